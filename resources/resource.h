@@ -1,0 +1,32 @@
+// Resource ids shared by tickabee.rc and the code.
+#pragma once
+
+// Strings
+#define IDS_CREDIT              106
+#define IDS_PRODUCT_NAME        149
+#define IDS_WINDOW_CLASS        150
+#define IDS_COPYRIGHT           151
+#define IDS_VERSION             152
+
+// Dialog templates
+#define IDD_ABOUT               133
+#define IDD_OPTIONS             209
+
+// Bitmaps and icons
+#define IDB_LOGO                135
+#define IDI_TICKABEE            210
+
+// Options dialog controls (OK 1 and Cancel 2 are IDOK and IDCANCEL)
+#define IDC_COLOR_BUTTON        3
+#define IDC_SET_DEFAULT         6
+#define IDC_ABOUT               7
+#define IDC_HOME_PAGE           8
+#define IDC_WALLPAPER_LIST      1006
+#define IDC_IMAGE_LIST          1007
+#define IDC_TEXT_EDIT           1053
+
+// About box controls
+#define IDC_ABOUT_VERSION       1009
+#define IDC_ABOUT_CREDIT        1010
+#define IDC_ABOUT_COPYRIGHT     1011
+#define IDC_ABOUT_LOGO          1014

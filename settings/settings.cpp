@@ -1,0 +1,108 @@
+#include "settings/settings.h"
+
+#include <strsafe.h>
+
+const WCHAR settingsKeyPath[] = L"Software\\Morvell\\Tickabee";
+const WCHAR installPathValueName[] = L"Install path";
+const COLORREF defaultBaseColor = 0xFF8000;
+
+static const WCHAR defaultFileBack[] = L"31.bmp";
+static const WCHAR defaultFileDial[] = L"01.bmp";
+static const WCHAR defaultText[] = L"Hello Baby!";
+
+BOOL CopyRegistryString(const BYTE *data, DWORD size, WCHAR *destination)
+{
+    if (size > SettingsTextBytes)
+        return FALSE;
+    WCHAR buffer[SettingsTextChars];
+    ZeroMemory(buffer, sizeof(buffer));
+    CopyMemory(buffer, data, size);
+    // A value stored without its terminator is cut inside the buffer.
+    buffer[SettingsTextChars - 1] = L'\0';
+    StringCchCopyW(destination, SettingsTextChars, buffer);
+    return TRUE;
+}
+
+void TrimInstallPath(WCHAR *path)
+{
+    size_t length = 0;
+    if (FAILED(StringCchLengthW(path, SettingsTextChars, &length)) || length == 0)
+        return;
+    if (path[length - 1] == L'\\')
+        path[length - 1] = L'\0';
+}
+
+// Reads a REG_SZ value of at most SettingsTextBytes into a SettingsTextChars field.
+// The field is only written when the value exists with that type.
+static BOOL QueryStringValue(HKEY key, const WCHAR *name, WCHAR *field)
+{
+    BYTE data[SettingsTextBytes];
+    DWORD size = sizeof(data);
+    DWORD type = REG_NONE;
+    ZeroMemory(data, sizeof(data));
+    if (RegQueryValueExW(key, name, NULL, &type, data, &size) != ERROR_SUCCESS)
+        return FALSE;
+    if (type != REG_SZ)
+        return FALSE;
+    return CopyRegistryString(data, size, field);
+}
+
+int ReadInstallFolder(WCHAR *destination)
+{
+    HKEY key = NULL;
+    // Reading is all this needs; a standard user is refused wider access to the machine hive.
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, settingsKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return 0;
+    WCHAR folder[SettingsTextChars];
+    ZeroMemory(folder, sizeof(folder));
+    BOOL read = QueryStringValue(key, installPathValueName, folder);
+    RegCloseKey(key);
+    if (!read)
+        return 0;
+    TrimInstallPath(folder);
+    StringCchCopyW(destination, SettingsTextChars, folder);
+    return 1;
+}
+
+void SetDefaultSettings(Settings *settings)
+{
+    StringCchCopyW(settings->fileBack, ARRAYSIZE(settings->fileBack), defaultFileBack);
+    StringCchCopyW(settings->fileDial, ARRAYSIZE(settings->fileDial), defaultFileDial);
+    StringCchCopyW(settings->text, ARRAYSIZE(settings->text), defaultText);
+    settings->baseColor = defaultBaseColor;
+}
+
+void LoadSettings(Settings *settings)
+{
+    SetDefaultSettings(settings);
+    HKEY key = NULL;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return;
+
+    DWORD color = 0;
+    DWORD size = sizeof(color);
+    DWORD type = REG_NONE;
+    if (RegQueryValueExA(key, "baseColor", NULL, &type, (BYTE *)&color, &size) == ERROR_SUCCESS
+        && type == REG_DWORD)
+        settings->baseColor = color;
+
+    QueryStringValue(key, L"text", settings->text);
+    QueryStringValue(key, L"fileBack", settings->fileBack);
+    QueryStringValue(key, L"fileDial", settings->fileDial);
+    RegCloseKey(key);
+}
+
+void SaveSettings(const Settings *settings)
+{
+    HKEY key = NULL;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, NULL, REG_OPTION_NON_VOLATILE,
+                        KEY_WRITE, NULL, &key, NULL) != ERROR_SUCCESS)
+        return;
+    DWORD color = settings->baseColor;
+    RegSetValueExA(key, "baseColor", 0, REG_DWORD, (const BYTE *)&color, sizeof(color));
+    // The whole field is stored, terminator and the rest of the buffer included.
+    RegSetValueExW(key, L"text", 0, REG_SZ, (const BYTE *)settings->text, sizeof(settings->text));
+    RegSetValueExW(key, L"fileBack", 0, REG_SZ, (const BYTE *)settings->fileBack, sizeof(settings->fileBack));
+    RegSetValueExW(key, L"fileDial", 0, REG_SZ, (const BYTE *)settings->fileDial, sizeof(settings->fileDial));
+    RegCloseKey(key);
+}

@@ -1,0 +1,37 @@
+// The settings record and its registry persistence.
+#pragma once
+#include <windows.h>
+
+enum {
+    SettingsTextChars = 260,                                 // every string field, terminator included
+    SettingsTextBytes = SettingsTextChars * sizeof(WCHAR)    // 520: what a string value holds at most
+};
+
+// User choices plus the install folder that holds "Wall paper" and "Image".
+struct Settings {
+    WCHAR installFolder[SettingsTextChars];
+    WCHAR fileBack[SettingsTextChars];
+    WCHAR fileDial[SettingsTextChars];
+    WCHAR text[SettingsTextChars];
+    COLORREF baseColor;
+};
+
+extern const WCHAR settingsKeyPath[];        // "Software\Morvell\Tickabee", in both hives
+extern const WCHAR installPathValueName[];   // "Install path" under HKEY_LOCAL_MACHINE
+extern const COLORREF defaultBaseColor;      // 0xFF8000, azure
+
+void SetDefaultSettings(Settings *settings);
+int ReadInstallFolder(WCHAR *destination);   // destination holds SettingsTextChars
+void LoadSettings(Settings *settings);
+void SaveSettings(const Settings *settings);
+
+// Pure helpers the registry code is built on.
+
+// Copies a REG_SZ payload of `size` bytes into `destination` (SettingsTextChars):
+// stops at the first null, and cuts a string with no null inside the data at
+// SettingsTextChars - 1 characters. Returns FALSE, leaving the destination alone,
+// when the data is larger than SettingsTextBytes.
+BOOL CopyRegistryString(const BYTE *data, DWORD size, WCHAR *destination);
+
+// Removes one trailing backslash, if there is one.
+void TrimInstallPath(WCHAR *path);

@@ -1,0 +1,324 @@
+// The settings record against the (Wine) registry: defaults, loading each value on
+// its own, saving whole fields, and reading the install folder.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "settings/settings.h"
+#include "support/test_support.h"
+
+namespace {
+
+class SettingsRegistry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DeleteUserSettings();
+        DeleteInstallPath();
+    }
+    void TearDown() override
+    {
+        DeleteUserSettings();
+        DeleteInstallPath();
+    }
+};
+
+std::wstring Repeat(wchar_t c, size_t count)
+{
+    return std::wstring(count, c);
+}
+
+void ExpectDefaults(const Settings &s)
+{
+    EXPECT_STREQ(s.fileBack, L"31.bmp");
+    EXPECT_STREQ(s.fileDial, L"01.bmp");
+    EXPECT_STREQ(s.text, L"Hello Baby!");
+    EXPECT_EQ(s.baseColor, 0xFF8000u);
+}
+
+TEST(SettingsDefaults, SetDefaultSettingsWritesTheFourDefaultsAndKeepsTheFolder)
+{
+    Settings s;
+    memset(&s, 0x55, sizeof(s));
+    s.installFolder[0] = L'C';
+    s.installFolder[1] = L'\0';
+    SetDefaultSettings(&s);
+    ExpectDefaults(s);
+    EXPECT_STREQ(s.installFolder, L"C");
+}
+
+struct StringCase {
+    const char *name;
+    std::wstring data;    // bytes stored are data's characters, with a null when terminated
+    bool terminated;
+    BOOL accepted;
+    std::wstring expected;
+};
+
+class CopyRegistryStringCases : public ::testing::TestWithParam<StringCase> {};
+
+TEST_P(CopyRegistryStringCases, CutsAndTerminatesInsideTheBuffer)
+{
+    const StringCase &c = GetParam();
+    std::wstring bytes = c.data;
+    if (c.terminated)
+        bytes.push_back(L'\0');
+    WCHAR destination[SettingsTextChars + 8];
+    for (WCHAR &w : destination)
+        w = L'#';
+    BOOL result = CopyRegistryString((const BYTE *)bytes.data(), (DWORD)(bytes.size() * sizeof(WCHAR)), destination);
+    EXPECT_EQ(result, c.accepted);
+    if (c.accepted) {
+        EXPECT_EQ(std::wstring(destination), c.expected);
+    } else {
+        EXPECT_EQ(destination[0], L'#');
+    }
+    // Never a write past the field.
+    for (int i = SettingsTextChars; i < SettingsTextChars + 8; ++i)
+        EXPECT_EQ(destination[i], L'#');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CopyRegistryStringCases,
+    ::testing::Values(
+        StringCase{"short", L"abc", true, TRUE, L"abc"},
+        StringCase{"empty", L"", true, TRUE, L""},
+        StringCase{"no_bytes", L"", false, TRUE, L""},
+        StringCase{"unterminated_short", L"abcde", false, TRUE, L"abcde"},
+        StringCase{"longest", Repeat(L'x', 259), true, TRUE, Repeat(L'x', 259)},
+        StringCase{"unterminated_full", Repeat(L'y', 260), false, TRUE, Repeat(L'y', 259)},
+        StringCase{"too_long", Repeat(L'z', 260), true, FALSE, L""},
+        StringCase{"stops_at_first_null", std::wstring(L"ab\0cd", 5), true, TRUE, L"ab"}),
+    [](const ::testing::TestParamInfo<StringCase> &info) { return std::string(info.param.name); });
+
+struct TrimCase {
+    const wchar_t *in;
+    const wchar_t *out;
+};
+
+TEST(TrimInstallPath, RemovesOneTrailingBackslash)
+{
+    const TrimCase cases[] = {
+        {L"C:\\Tickabee\\", L"C:\\Tickabee"},
+        {L"C:\\Tickabee", L"C:\\Tickabee"},
+        {L"C:\\Tickabee\\\\", L"C:\\Tickabee\\"},
+        {L"\\", L""},
+        {L"", L""},
+    };
+    for (const TrimCase &c : cases) {
+        WCHAR path[SettingsTextChars];
+        wcscpy(path, c.in);
+        TrimInstallPath(path);
+        EXPECT_STREQ(path, c.out) << "input " << std::wstring(c.in).size() << " chars";
+    }
+}
+
+struct InstallCase {
+    const char *name;
+    DWORD type;
+    std::wstring data;
+    bool terminated;
+    int result;
+    std::wstring folder;
+};
+
+class ReadInstallFolderCases : public SettingsRegistry, public ::testing::WithParamInterface<InstallCase> {};
+
+TEST_P(ReadInstallFolderCases, ReadsTheValueOrLeavesTheDestination)
+{
+    const InstallCase &c = GetParam();
+    std::wstring bytes = c.data;
+    if (c.terminated)
+        bytes.push_back(L'\0');
+    SetInstallPathRaw(c.type, bytes.data(), (DWORD)(bytes.size() * sizeof(WCHAR)));
+    WCHAR destination[SettingsTextChars];
+    wcscpy(destination, L"untouched");
+    EXPECT_EQ(ReadInstallFolder(destination), c.result);
+    EXPECT_EQ(std::wstring(destination), c.result ? c.folder : std::wstring(L"untouched"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ReadInstallFolderCases,
+    ::testing::Values(
+        InstallCase{"plain", REG_SZ, L"C:\\Program Files\\Tickabee", true, 1, L"C:\\Program Files\\Tickabee"},
+        InstallCase{"one_backslash", REG_SZ, L"C:\\Tickabee\\", true, 1, L"C:\\Tickabee"},
+        InstallCase{"two_backslashes", REG_SZ, L"C:\\Tickabee\\\\", true, 1, L"C:\\Tickabee\\"},
+        InstallCase{"only_backslash", REG_SZ, L"\\", true, 1, L""},
+        InstallCase{"empty", REG_SZ, L"", true, 1, L""},
+        InstallCase{"longest", REG_SZ, Repeat(L'a', 259), true, 1, Repeat(L'a', 259)},
+        InstallCase{"unterminated_short", REG_SZ, L"D:\\Saver", false, 1, L"D:\\Saver"},
+        InstallCase{"too_long", REG_SZ, Repeat(L'c', 300), true, 0, L""},
+        InstallCase{"expand_sz", REG_EXPAND_SZ, L"%ProgramFiles%\\Tickabee", true, 0, L""},
+        InstallCase{"dword", REG_DWORD, L"ab", false, 0, L""},
+        InstallCase{"binary", REG_BINARY, L"C:\\Tickabee", true, 0, L""}),
+    [](const ::testing::TestParamInfo<InstallCase> &info) { return std::string(info.param.name); });
+
+// A full 520-byte value without a terminator: Windows hands it over as it is and it
+// is cut to 259 characters; Wine's registry refuses it as too long for the buffer.
+// Either way nothing past the buffer is read and the result is a terminated string.
+TEST_F(SettingsRegistry, UnterminatedFullValueIsCutOrRefused)
+{
+    std::wstring full(260, L'b');
+    SetInstallPathRaw(REG_SZ, full.data(), 520);
+    WCHAR destination[SettingsTextChars] = L"untouched";
+    if (ReadInstallFolder(destination))
+        EXPECT_EQ(std::wstring(destination), std::wstring(259, L'b'));
+    else
+        EXPECT_STREQ(destination, L"untouched");
+
+    SetUserValueRaw(L"text", REG_SZ, full.data(), 520);
+    Settings s;
+    memset(&s, 0, sizeof(s));
+    LoadSettings(&s);
+    std::wstring text = s.text;
+    EXPECT_TRUE(text == std::wstring(259, L'b') || text == L"Hello Baby!");
+}
+
+TEST_F(SettingsRegistry, ReadInstallFolderFailsWithoutKeyOrValue)
+{
+    WCHAR destination[SettingsTextChars] = L"untouched";
+    EXPECT_EQ(ReadInstallFolder(destination), 0);
+    // The key alone, without the value.
+    SetInstallPathRaw(REG_SZ, L"x", 4);
+    HKEY key = NULL;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, settingsKeyPath, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    RegDeleteValueW(key, installPathValueName);
+    RegCloseKey(key);
+    EXPECT_EQ(ReadInstallFolder(destination), 0);
+    EXPECT_STREQ(destination, L"untouched");
+}
+
+TEST_F(SettingsRegistry, LoadWithoutKeyGivesDefaults)
+{
+    Settings s;
+    memset(&s, 0, sizeof(s));
+    LoadSettings(&s);
+    ExpectDefaults(s);
+}
+
+struct ValueCase {
+    const char *name;
+    const wchar_t *valueName;
+    DWORD type;
+    std::wstring data;     // for REG_DWORD cases, the first two characters carry the 4 bytes
+    bool terminated;
+    bool taken;            // the field takes the value; otherwise it keeps its default
+    std::wstring expected; // the string field after loading, when taken
+};
+
+class LoadValueCases : public SettingsRegistry, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(LoadValueCases, EachValueStandsOnItsOwn)
+{
+    const ValueCase &c = GetParam();
+    std::wstring bytes = c.data;
+    if (c.terminated)
+        bytes.push_back(L'\0');
+    SetUserValueRaw(c.valueName, c.type, bytes.data(), (DWORD)(bytes.size() * sizeof(WCHAR)));
+    // A good value beside it is always taken.
+    const wchar_t *other = wcscmp(c.valueName, L"text") == 0 ? L"fileDial" : L"text";
+    SetUserValueRaw(other, REG_SZ, L"other", sizeof(L"other"));
+
+    Settings s;
+    memset(&s, 0, sizeof(s));
+    LoadSettings(&s);
+
+    Settings defaults;
+    memset(&defaults, 0, sizeof(defaults));
+    SetDefaultSettings(&defaults);
+    const WCHAR *field = s.text;
+    const WCHAR *fallback = defaults.text;
+    if (wcscmp(c.valueName, L"fileBack") == 0) {
+        field = s.fileBack;
+        fallback = defaults.fileBack;
+    } else if (wcscmp(c.valueName, L"fileDial") == 0) {
+        field = s.fileDial;
+        fallback = defaults.fileDial;
+    }
+    if (wcscmp(c.valueName, L"baseColor") == 0) {
+        EXPECT_EQ(s.baseColor, c.taken ? *(const DWORD *)bytes.data() : 0xFF8000u);
+    } else {
+        EXPECT_EQ(std::wstring(field), c.taken ? c.expected : std::wstring(fallback));
+        EXPECT_EQ(s.baseColor, 0xFF8000u);
+    }
+    EXPECT_STREQ(wcscmp(other, L"text") == 0 ? s.text : s.fileDial, L"other");
+}
+
+const std::wstring blueColor(L"\x1234\x0056", 2);   // 0x00561234 as two UTF-16 units
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, LoadValueCases,
+    ::testing::Values(
+        ValueCase{"text_taken", L"text", REG_SZ, L"Good morning", true, true, L"Good morning"},
+        ValueCase{"text_empty", L"text", REG_SZ, L"", true, true, L""},
+        ValueCase{"text_longest", L"text", REG_SZ, Repeat(L't', 259), true, true, Repeat(L't', 259)},
+        ValueCase{"text_too_long", L"text", REG_SZ, Repeat(L't', 260), true, false, L""},
+        ValueCase{"text_unterminated", L"text", REG_SZ, L"Tick", false, true, L"Tick"},
+        ValueCase{"text_expand_sz", L"text", REG_EXPAND_SZ, L"Hi", true, false, L""},
+        ValueCase{"text_dword", L"text", REG_DWORD, blueColor, false, false, L""},
+        ValueCase{"fileBack_taken", L"fileBack", REG_SZ, L"stars.png", true, true, L"stars.png"},
+        ValueCase{"fileBack_binary", L"fileBack", REG_BINARY, L"stars.png", true, false, L""},
+        ValueCase{"fileDial_taken", L"fileDial", REG_SZ, L"bee.jpg", true, true, L"bee.jpg"},
+        ValueCase{"fileDial_too_long", L"fileDial", REG_SZ, Repeat(L'f', 400), true, false, L""},
+        ValueCase{"color_taken", L"baseColor", REG_DWORD, blueColor, false, true, L""},
+        ValueCase{"color_as_string", L"baseColor", REG_SZ, L"255", true, false, L""},
+        ValueCase{"color_too_long", L"baseColor", REG_DWORD, L"abcdef", false, false, L""},
+        ValueCase{"color_binary", L"baseColor", REG_BINARY, blueColor, false, false, L""}),
+    [](const ::testing::TestParamInfo<ValueCase> &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsRegistry, SaveWritesWholeFieldsThatReadBack)
+{
+    Settings s;
+    memset(&s, 0, sizeof(s));
+    SetDefaultSettings(&s);
+    wcscpy(s.text, L"Tick tock");
+    wcscpy(s.fileBack, L"sky.png");
+    wcscpy(s.fileDial, L"bee.jpg");
+    s.text[200] = L'!';   // garbage after the terminator is stored with the field
+    s.baseColor = 0x123456;
+    SaveSettings(&s);
+
+    HKEY key = NULL;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS);
+    const wchar_t *names[] = {L"text", L"fileBack", L"fileDial"};
+    for (const wchar_t *name : names) {
+        DWORD type = 0;
+        DWORD size = 0;
+        EXPECT_EQ(RegQueryValueExW(key, name, NULL, &type, NULL, &size), ERROR_SUCCESS);
+        EXPECT_EQ(type, (DWORD)REG_SZ);
+        EXPECT_EQ(size, 520u);
+    }
+    DWORD type = 0;
+    DWORD color = 0;
+    DWORD size = sizeof(color);
+    EXPECT_EQ(RegQueryValueExA(key, "baseColor", NULL, &type, (BYTE *)&color, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, (DWORD)REG_DWORD);
+    EXPECT_EQ(color, 0x123456u);
+    RegCloseKey(key);
+
+    Settings back;
+    memset(&back, 0, sizeof(back));
+    LoadSettings(&back);
+    EXPECT_STREQ(back.text, L"Tick tock");
+    EXPECT_STREQ(back.fileBack, L"sky.png");
+    EXPECT_STREQ(back.fileDial, L"bee.jpg");
+    EXPECT_EQ(back.baseColor, 0x123456u);
+}
+
+TEST_F(SettingsRegistry, SaveNeverWritesTheInstallFolder)
+{
+    Settings s;
+    memset(&s, 0, sizeof(s));
+    SetDefaultSettings(&s);
+    wcscpy(s.installFolder, L"C:\\Elsewhere");
+    SaveSettings(&s);
+    HKEY key = NULL;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_NE(RegQueryValueExW(key, installPathValueName, NULL, NULL, NULL, NULL), ERROR_SUCCESS);
+    DWORD values = 0;
+    RegQueryInfoKeyW(key, NULL, NULL, NULL, NULL, NULL, NULL, &values, NULL, NULL, NULL, NULL);
+    EXPECT_EQ(values, 4u);
+    RegCloseKey(key);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Start-up's pure choices: splitting the command line, the run mode from the switch
+// character, the window-handle text and its conversion, and the resource texts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/host.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct ModeCase {
+    const wchar_t *commandLine;
+    RunMode mode;
+    const wchar_t *handleText;   // NULL in Saver mode
+};
+
+const ModeCase modeCases[] = {
+    {L"tickabee.scr", RunModeSaver, NULL},
+    {L"tickabee.scr /s", RunModeSaver, NULL},
+    {L"tickabee.scr /S", RunModeSaver, NULL},
+    {L"tickabee.scr -s", RunModeSaver, NULL},
+    {L"tickabee.scr /x", RunModeSaver, NULL},
+    {L"tickabee.scr s", RunModeSaver, NULL},
+    {L"tickabee.scr \"\" 1234", RunModeSaver, NULL},
+    {L"tickabee.scr /p 1234", RunModePreview, L"1234"},
+    {L"tickabee.scr -P 1234", RunModePreview, L"1234"},
+    {L"tickabee.scr xp 1234", RunModePreview, L"1234"},
+    {L"tickabee.scr /p", RunModePreview, L""},
+    {L"tickabee.scr /p:1234", RunModePreview, L""},
+    {L"tickabee.scr /c:1234", RunModeConfigure, L"1234"},
+    {L"tickabee.scr /C:1234", RunModeConfigure, L"1234"},
+    {L"tickabee.scr /c", RunModeConfigure, L""},
+    {L"tickabee.scr /c:", RunModeConfigure, L""},
+    {L"tickabee.scr /c 1234", RunModeConfigure, L""},
+    {L"tickabee.scr /cx1234", RunModeConfigure, L"1234"},
+    {L"tickabee.scr /config", RunModeConfigure, L"nfig"},
+    {L"tickabee.scr /a 1234", RunModeChangePassword, L"1234"},
+    {L"tickabee.scr /A 1234 extra", RunModeChangePassword, L"1234"},
+    {L"tickabee.scr /a", RunModeChangePassword, L""},
+    {L"\"C:\\My Savers\\tickabee.scr\" /p \"56\"", RunModePreview, L"56"},
+};
+
+TEST(RunModeTable, SwitchCharacterChoosesModeAndHandleText)
+{
+    for (const ModeCase &c : modeCases) {
+        WCHAR first[ArgumentChars];
+        WCHAR second[ArgumentChars];
+        ReadArguments(c.commandLine, first, second);
+        RunMode mode = ChooseRunMode(first);
+        EXPECT_EQ(mode, c.mode) << std::string(c.commandLine, c.commandLine + wcslen(c.commandLine));
+        const WCHAR *text = HandleTextFor(mode, first, second);
+        if (c.handleText == NULL)
+            EXPECT_EQ(text, nullptr);
+        else
+            EXPECT_STREQ(text, c.handleText);
+    }
+}
+
+TEST(RunModeTable, EmptyAndOneCharacterArgumentsRunTheSaver)
+{
+    EXPECT_EQ(ChooseRunMode(L""), RunModeSaver);
+    EXPECT_EQ(ChooseRunMode(L"p"), RunModeSaver);
+    EXPECT_EQ(ChooseRunMode(L"/"), RunModeSaver);
+}
+
+TEST(ReadArguments, CutsLongArgumentsAndIgnoresTheThird)
+{
+    std::wstring longArgument(300, L'q');
+    std::wstring line = L"tickabee.scr " + longArgument + L" second third";
+    WCHAR first[ArgumentChars + 4];
+    WCHAR second[ArgumentChars + 4];
+    for (int i = 0; i < ArgumentChars + 4; ++i)
+        first[i] = second[i] = L'#';
+    ReadArguments(line.c_str(), first, second);
+    EXPECT_EQ(std::wstring(first), std::wstring(259, L'q'));
+    EXPECT_STREQ(second, L"second");
+    // Both buffers are zero-filled first and nothing lands past them.
+    EXPECT_EQ(second[ArgumentChars - 1], L'\0');
+    for (int i = ArgumentChars; i < ArgumentChars + 4; ++i) {
+        EXPECT_EQ(first[i], L'#');
+        EXPECT_EQ(second[i], L'#');
+    }
+}
+
+TEST(ReadArguments, MissingArgumentsLeaveBuffersEmpty)
+{
+    WCHAR first[ArgumentChars];
+    WCHAR second[ArgumentChars];
+    ReadArguments(L"tickabee.scr", first, second);
+    EXPECT_STREQ(first, L"");
+    EXPECT_STREQ(second, L"");
+    ReadArguments(L"tickabee.scr /p", first, second);
+    EXPECT_STREQ(first, L"/p");
+    EXPECT_STREQ(second, L"");
+}
+
+TEST(HandleNumber, ConvertsLikeWcstol)
+{
+    struct {
+        const wchar_t *text;
+        long number;
+    } cases[] = {
+        {L"1234", 1234},       {L"  77", 77},        {L"+12", 12},       {L"-5", -5},
+        {L"12abc", 12},        {L"abc", 0},          {L"", 0},           {L"fig", 0},
+        {L"99999999999", LONG_MAX}, {L"-99999999999", LONG_MIN}, {L"0x10", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ParseHandleNumber(c.text), c.number);
+}
+
+TEST(HandleNumber, LiveWindowIsKeptAndAnythingElseIsTheDesktop)
+{
+    HWND window = CreateWindowExA(0, "STATIC", "probe", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    ASSERT_NE(window, nullptr);
+    std::wstring text = std::to_wstring((long)(LONG_PTR)window);
+    EXPECT_EQ(WindowFromHandleText(text.c_str()), window);
+    EXPECT_EQ(WindowFromHandleText((L" " + text + L"xyz").c_str()), window);
+    EXPECT_EQ(WindowFromHandleText(L""), GetDesktopWindow());
+    EXPECT_EQ(WindowFromHandleText(L"0"), GetDesktopWindow());
+    EXPECT_EQ(WindowFromHandleText(L"abc"), GetDesktopWindow());
+    DestroyWindow(window);
+    EXPECT_EQ(WindowFromHandleText(text.c_str()), GetDesktopWindow());
+}
+
+TEST(ResourceTexts, LoadTheFourTexts)
+{
+    HostState state;
+    memset(&state, 0, sizeof(state));
+    LoadResourceTexts(GetModuleHandleA(NULL), &state);
+    EXPECT_STREQ(state.productName, "Tickabee");
+    EXPECT_STREQ(state.windowClassName, "TICKABEE");
+    EXPECT_STREQ(state.versionText, "1.0");
+    EXPECT_GT(strlen(state.copyrightText), 10u);
+    EXPECT_NE(strstr(state.copyrightText, "Copyright"), nullptr);
+}
+
+}  // namespace
