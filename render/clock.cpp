@@ -3,7 +3,6 @@
 
 ClockBuffers clockBuffers;
 BOOL faceDirty = TRUE;
-const char homePageAddress[] = TICKABEE_HOME_PAGE;
 
 void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height,
                  const Settings *, RunMode, const SYSTEMTIME *)

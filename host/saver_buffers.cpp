@@ -1,0 +1,42 @@
+#include "host/saver_window.h"
+
+void ChooseBufferSize(BOOL preview, int clientWidth, int clientHeight, int *width, int *height)
+{
+    int w = clientWidth > 0 ? clientWidth : 1;
+    int h = clientHeight > 0 ? clientHeight : 1;
+    if (preview) {
+        int shorter = clientWidth < clientHeight ? clientWidth : clientHeight;
+        int factor = shorter > 0 ? 768 / shorter : 1;
+        if (factor < 1)
+            factor = 1;
+        w *= factor;
+        h *= factor;
+    }
+    *width = w;
+    *height = h;
+}
+
+void CreateClockBuffers(HDC windowDC, int width, int height, ClockBuffers *buffers)
+{
+    buffers->frameDC = CreateCompatibleDC(windowDC);
+    buffers->faceDC = CreateCompatibleDC(windowDC);
+    buffers->frameBitmap = CreateCompatibleBitmap(windowDC, width, height);
+    buffers->faceBitmap = CreateCompatibleBitmap(windowDC, width, height);
+    SelectObject(buffers->frameDC, buffers->frameBitmap);
+    SelectObject(buffers->faceDC, buffers->faceBitmap);
+    buffers->width = width;
+    buffers->height = height;
+}
+
+void ReleaseClockBuffers(ClockBuffers *buffers)
+{
+    if (buffers->faceDC != NULL)
+        DeleteDC(buffers->faceDC);
+    if (buffers->faceBitmap != NULL)
+        DeleteObject(buffers->faceBitmap);
+    if (buffers->frameDC != NULL)
+        DeleteDC(buffers->frameDC);
+    if (buffers->frameBitmap != NULL)
+        DeleteObject(buffers->frameBitmap);
+    ZeroMemory(buffers, sizeof(*buffers));
+}
