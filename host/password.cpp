@@ -1,14 +1,86 @@
-// Placeholder password hooks until they land.
+// Hooks into the Windows 9x screen-saver password services, loaded by name at run time
+// so that the program also starts where they do not exist.
 #include "host/password.h"
+
+#include "host/host.h"
 
 BOOL passwordCheckActive = FALSE;
 
+typedef BOOL (WINAPI *VerifyScreenSavePwdProc)(HWND window);
+typedef DWORD (WINAPI *PwdChangePasswordAProc)(LPCSTR provider, HWND window, DWORD reserved1, DWORD reserved2);
+
+static BOOL IsWindows9xFamily(void)
+{
+    OSVERSIONINFOA version;   // the 148-byte structure
+    ZeroMemory(&version, sizeof(version));
+    version.dwOSVersionInfoSize = sizeof(version);
+    GetVersionExA(&version);
+    return version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS;
+}
+
+// Whether the user switched the platform's saver password on. A value longer than
+// 4 bytes cannot be read and counts as off.
+static BOOL IsSaverPasswordOn(void)
+{
+    HKEY key = NULL;
+    if (RegOpenKeyA(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key) != ERROR_SUCCESS)
+        return FALSE;
+    DWORD usePassword = 0;
+    DWORD size = sizeof(usePassword);
+    LONG status = RegQueryValueExA(key, "ScreenSaveUsePassword", NULL, NULL, (BYTE *)&usePassword, &size);
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS && usePassword != 0;
+}
+
+// Asks PASSWORD.CPL; a missing library or function lets the saver close.
+static int AskPlatformPassword(void)
+{
+    HMODULE library = LoadLibraryA("PASSWORD.CPL");
+    if (library == NULL)
+        return 1;
+    VerifyScreenSavePwdProc verify =
+        (VerifyScreenSavePwdProc)(void *)GetProcAddress(library, "VerifyScreenSavePwd");
+    int result = 1;
+    if (verify != NULL)
+        result = verify(host.parentWindow);
+    FreeLibrary(library);
+    return result;
+}
+
 int VerifySaverPassword(void)
 {
+    if (host.runMode != RunModeSaver)
+        return 1;
+    if (!IsWindows9xFamily())
+        return 1;
+    // Close requests that arrive while the platform's dialog is up are ignored.
+    passwordCheckActive = TRUE;
+    int result = 1;
+    if (IsSaverPasswordOn())
+        result = AskPlatformPassword();
+    passwordCheckActive = FALSE;
+    return result;
+}
+
+static int ShowChangePasswordFailure(const char *text)
+{
+    MessageBoxA(NULL, text, host.productName, MB_ICONHAND);
     return 1;
 }
 
-int ChangeSaverPassword(HWND)
+int ChangeSaverPassword(HWND parentWindow)
 {
+    HMODULE library = LoadLibraryA("MPR.DLL");
+    if (library == NULL)
+        return ShowChangePasswordFailure("File MPR.DLL not found! (This file needed for change password.)");
+    PwdChangePasswordAProc change =
+        (PwdChangePasswordAProc)(void *)GetProcAddress(library, "PwdChangePasswordA");
+    if (change == NULL) {
+        FreeLibrary(library);
+        return ShowChangePasswordFailure(
+            "Function PwdChangePasswordA in file MPR.DLL not fount! (This function needed for change password.)");
+    }
+    change("SCRSAVE", parentWindow, 0, 0);   // its status is not looked at
+    FreeLibrary(library);
     return 0;
 }

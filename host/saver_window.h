@@ -12,6 +12,10 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 // and neither side is ever below 1 pixel.
 void ChooseBufferSize(BOOL preview, int clientWidth, int clientHeight, int *width, int *height);
 
+// The movement rule: true when the cursor moved more than 10 pixels on either axis
+// from the reference (exactly 10 on both axes is no jump).
+BOOL IsCursorJump(POINT reference, POINT position);
+
 // Creates the frame and face buffers of width x height, compatible with windowDC
 // (frame device context, face device context, frame bitmap, face bitmap). Their
 // contents are not cleared.
