@@ -1,20 +1,36 @@
-// Placeholder renderer: fills the frame white until the dial face and hands land.
+// DrawClock: the set-up every call shares, then the face (while it is dirty) and the frame.
 #include "render/clock.h"
+
+#include "render/clock_parts.h"
 
 ClockBuffers clockBuffers;
 BOOL faceDirty = TRUE;
 
 void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height,
-                 const Settings *, RunMode, const SYSTEMTIME *)
+                 const Settings *settings, RunMode mode, const SYSTEMTIME *time)
 {
+    if (width <= 0 || height <= 0)
+        return;
+    ClockFrameInputs inputs;
+    ZeroMemory(&inputs, sizeof(inputs));
+    inputs.geometry = ComputeClockGeometry(width, height);
+    GdipCreateSolidFill(0xFFFFFFFF, &inputs.brush);
+    inputs.fullColor = FullColorFrom(settings->baseColor);
+    inputs.darkColor = DarkColorFrom(settings->baseColor);
+
     if (drawFace)
-        PatBlt(faceDC, 0, 0, width, height, WHITENESS);
-    BitBlt(frameDC, 0, 0, width, height, faceDC, 0, 0, SRCCOPY);
+        DrawClockFace(faceDC, width, height, &inputs, settings);
+    DrawClockFrame(frameDC, faceDC, width, height, &inputs, mode, time);
+
+    if (inputs.brush != NULL)
+        GdipDeleteBrush((GpBrush *)inputs.brush);
 }
 
 void DrawClock(int width, int height)
 {
+    // The time is read once, so the hands of one frame all show the same second.
     SYSTEMTIME now;
+    ZeroMemory(&now, sizeof(now));
     GetLocalTime(&now);
     DrawClockAt(clockBuffers.faceDC, clockBuffers.frameDC, faceDirty, width, height,
                 &host.settings, host.runMode, &now);

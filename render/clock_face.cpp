@@ -1,0 +1,196 @@
+// The static dial face, drawn into the face buffer once per buffer.
+#include "render/clock_parts.h"
+
+#include <strsafe.h>
+
+namespace {
+
+const WCHAR typefaceName[] = L"BD Cartoon Shout";
+const ARGB white = 0xFFFFFFFF;
+const ARGB dialShadowColor = 0x20000000;
+const ARGB outlineColor = 0xFF4B4B4B;
+const ARGB captionColor = 0xFFE6E6E6;
+const int dialShadowOffset = 7;   // pixels, whatever the screen size
+
+// A picture under installFolder\subfolder, or NULL when the path is unusable or the
+// file does not load. The caller disposes of it.
+GpImage *LoadPicture(const Settings *settings, const WCHAR *subfolder, const WCHAR *file)
+{
+    WCHAR path[MAX_PATH];
+    if (!BuildPicturePath(path, ARRAYSIZE(path), settings->installFolder, subfolder, file))
+        return NULL;
+    GpImage *image = NULL;
+    if (GdipLoadImageFromFile(path, &image) != Ok)
+        return NULL;
+    return image;
+}
+
+UINT PictureWidth(GpImage *image)
+{
+    UINT width = 0;
+    if (image != NULL)
+        GdipGetImageWidth(image, &width);
+    return width;
+}
+
+UINT PictureHeight(GpImage *image)
+{
+    UINT height = 0;
+    if (image != NULL)
+        GdipGetImageHeight(image, &height);
+    return height;
+}
+
+// The wallpaper repeated at its own size from the top-left corner, or plain white.
+void DrawWallpaper(GpGraphics *graphics, int width, int height, const Settings *settings)
+{
+    GpImage *wallpaper = LoadPicture(settings, L"Wall paper", settings->fileBack);
+    if (PictureWidth(wallpaper) != 0) {
+        GpTexture *texture = NULL;
+        GdipCreateTexture(wallpaper, WrapModeTile, &texture);
+        GdipFillRectangleI(graphics, (GpBrush *)texture, 0, 0, width, height);
+        if (texture != NULL)
+            GdipDeleteBrush((GpBrush *)texture);
+    } else {
+        GdipGraphicsClear(graphics, white);
+    }
+    if (wallpaper != NULL)
+        GdipDisposeImage(wallpaper);
+}
+
+void DrawDial(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r)
+{
+    int cx = inputs->geometry.centerX;
+    int cy = inputs->geometry.centerY;
+    // The shadow is shifted 7 pixels right and down and is 7 pixels larger.
+    GdipSetSolidFillColor(inputs->brush, dialShadowColor);
+    GdipFillEllipseI(graphics, (GpBrush *)inputs->brush, cx - r->r90 + dialShadowOffset,
+                     cy - r->r90 + dialShadowOffset, 2 * r->r90 + dialShadowOffset,
+                     2 * r->r90 + dialShadowOffset);
+    GdipSetSolidFillColor(inputs->brush, white);
+    GdipFillEllipseI(graphics, (GpBrush *)inputs->brush, cx - r->r85, cy - r->r85, 2 * r->r85, 2 * r->r85);
+}
+
+void DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r,
+                       const Settings *settings)
+{
+    GpImage *picture = LoadPicture(settings, L"Image", settings->fileDial);
+    PictureRect rect;
+    if (FitPicture(inputs->geometry.centerX, inputs->geometry.centerY, r->pictureBox, PictureWidth(picture),
+                   PictureHeight(picture), &rect))
+        GdipDrawImageRectI(graphics, picture, rect.x, rect.y, rect.width, rect.height);
+    if (picture != NULL)
+        GdipDisposeImage(picture);
+}
+
+void AddCircle(GpPath *path, int cx, int cy, int radius)
+{
+    GdipAddPathEllipseI(path, cx - radius, cy - radius, 2 * radius, 2 * radius);
+}
+
+// The outer ring, light at the top-left, and the thin bevel ring inside it, shaded
+// the other way. Under the alternate fill rule two circles make a ring.
+void DrawRings(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r)
+{
+    int cx = inputs->geometry.centerX;
+    int cy = inputs->geometry.centerY;
+    GpPath *path = NULL;
+    GdipCreatePath(FillModeAlternate, &path);
+    GpPoint start = {cx - r->r85, cy - r->r85};
+    GpPoint end = {cx + r->r85, cy + r->r85};
+    GpLineGradient *gradient = NULL;
+    GdipCreateLineBrushI(&start, &end, inputs->fullColor, inputs->darkColor, WrapModeTile, &gradient);
+
+    AddCircle(path, cx, cy, r->r90);
+    AddCircle(path, cx, cy, r->r80);
+    GdipFillPath(graphics, (GpBrush *)gradient, path);
+
+    GdipResetPath(path);
+    GdipSetLineColors(gradient, inputs->darkColor, inputs->fullColor);
+    AddCircle(path, cx, cy, r->r82);
+    AddCircle(path, cx, cy, r->r80);
+    GdipFillPath(graphics, (GpBrush *)gradient, path);
+
+    if (gradient != NULL)
+        GdipDeleteBrush((GpBrush *)gradient);
+    if (path != NULL)
+        GdipDeletePath(path);
+}
+
+// One text as an outlined path: filled with the shared brush in `fill`, edged in grey.
+void DrawOutlinedText(GpGraphics *graphics, const ClockFrameInputs *inputs, const WCHAR *text,
+                      GpFontFamily *family, REAL emSize, const RectF *box, GpStringFormat *format,
+                      ARGB fill)
+{
+    GdipSetSolidFillColor(inputs->brush, fill);
+    GpPath *path = NULL;
+    GdipCreatePath(FillModeAlternate, &path);
+    GpPen *pen = NULL;
+    GdipCreatePen1(outlineColor, 1.0f, UnitWorld, &pen);
+    GdipAddPathString(path, text, -1, family, FontStyleRegular, emSize, box, format);
+    GdipFillPath(graphics, (GpBrush *)inputs->brush, path);
+    GdipDrawPath(graphics, pen, path);
+    if (pen != NULL)
+        GdipDeletePen(pen);
+    if (path != NULL)
+        GdipDeletePath(path);
+}
+
+// 12 first, then 1 to 11, each in its own colour on the circle of radius Rn.
+void DrawNumerals(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r,
+                  GpFontFamily *family, GpStringFormat *format)
+{
+    REAL emSize = (REAL)(20 * inputs->geometry.unit);
+    for (int k = 0; k < 12; ++k) {
+        NumeralBox box = ComputeNumeralBox(&inputs->geometry, r->numeralRadius, k);
+        WCHAR text[8];
+        StringCchPrintfW(text, ARRAYSIZE(text), L"%d", box.numeral);
+        RectF layout = {box.left, box.top, box.width, box.height};
+        DrawOutlinedText(graphics, inputs, text, family, emSize, &layout, format, NumeralColor(box.numeral));
+    }
+}
+
+// The caption, centred across the buffer in the band from the centre down to cy + R80.
+void DrawCaption(GpGraphics *graphics, int width, const ClockFrameInputs *inputs, const FaceRadii *r,
+                 const Settings *settings, GpFontFamily *family, GpStringFormat *format)
+{
+    RectF layout = {0.0f, (REAL)inputs->geometry.centerY, (REAL)width, (REAL)r->r80};
+    DrawOutlinedText(graphics, inputs, settings->text, family, (REAL)(15 * inputs->geometry.unit), &layout,
+                     format, captionColor);
+}
+
+}  // namespace
+
+void DrawClockFace(HDC faceDC, int width, int height, const ClockFrameInputs *inputs,
+                   const Settings *settings)
+{
+    GpGraphics *graphics = NULL;
+    if (GdipCreateFromHDC(faceDC, &graphics) != Ok)
+        return;
+    GdipSetSmoothingMode(graphics, SmoothingModeHighQuality);
+    FaceRadii radii = ComputeFaceRadii(inputs->geometry.dialRadius);
+
+    DrawWallpaper(graphics, width, height, settings);
+    DrawDial(graphics, inputs, &radii);
+    DrawMiddlePicture(graphics, inputs, &radii, settings);
+    DrawRings(graphics, inputs, &radii);
+
+    // Without the typeface the family stays NULL, the text paths stay empty and
+    // neither numerals nor caption appear.
+    GpFontFamily *family = NULL;
+    GdipCreateFontFamilyFromName(typefaceName, NULL, &family);
+    GpStringFormat *format = NULL;
+    GdipCreateStringFormat(0, LANG_NEUTRAL, &format);
+    GdipSetStringFormatAlign(format, StringAlignmentCenter);
+    GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
+    if (family != NULL) {
+        DrawNumerals(graphics, inputs, &radii, family, format);
+        DrawCaption(graphics, width, inputs, &radii, settings, family, format);
+    }
+
+    if (format != NULL)
+        GdipDeleteStringFormat(format);
+    if (family != NULL)
+        GdipDeleteFontFamily(family);
+    GdipDeleteGraphics(graphics);
+}

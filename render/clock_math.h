@@ -1,0 +1,98 @@
+// The clock's arithmetic: geometry, radii, colours, numeral boxes, picture fit,
+// hand lengths, angles and tips. Pure functions; the drawing code calls them.
+#pragma once
+#include <windows.h>
+
+#include "render/gdiplus_flat.h"   // ARGB
+
+// Whole degrees to radians with 3.14 for pi, as every angle of the clock uses.
+extern const double degreesToRadians;   // 3.14 / 180
+
+struct ClockGeometry {
+    int centerX;      // cx
+    int centerY;      // cy
+    int halfSize;     // m, the smaller of cx and cy
+    int unit;         // u, the scale unit of font sizes, offsets, pen widths and caps
+    int dialRadius;   // R
+};
+
+// The radii of the face, each truncated from R (numeralRadius from the truncated r80).
+struct FaceRadii {
+    int r90;             // shadow disc, outer edge of the outer ring
+    int r85;             // white disc, end points of the ring gradient
+    int r82;             // outer edge of the inner bevel ring
+    int r80;             // inner edge of both rings, height of the caption box
+    int pictureBox;      // B, the side of the square the middle picture must fit
+    int numeralRadius;   // Rn
+};
+
+// A numeral's text layout box (200 x 200) and the horizontal correction it got.
+struct NumeralBox {
+    int numeral;         // 12, 1, 2, ... 11 for k = 0, 1, ... 11
+    int xOffset;
+    int yOffset;
+    int correction;      // hc
+    float left;
+    float top;
+    float width;
+    float height;
+};
+
+struct PictureRect {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+struct HandLengths {
+    int hour;      // Lh
+    int minute;    // Lm, also the second hand
+    int tail;      // Lt
+};
+
+struct HandTip {
+    float x;
+    float y;
+};
+
+ClockGeometry ComputeClockGeometry(int width, int height);
+FaceRadii ComputeFaceRadii(int dialRadius);
+
+// COLORREF 0x00BBGGRR to opaque ARGB, and the same with each channel halved.
+ARGB FullColorFrom(COLORREF baseColor);
+ARGB DarkColorFrom(COLORREF baseColor);
+
+// The colour of numeral n (1..12); numeralColors[0] is numeral 1.
+extern const ARGB numeralColors[12];
+ARGB NumeralColor(int numeral);
+
+// The layout box of the k-th numeral drawn (k = 0 is 12). When Rn is 0 the
+// correction would be 0 / 0; it is taken as 0 then.
+NumeralBox ComputeNumeralBox(const ClockGeometry *geometry, int numeralRadius, int k);
+
+// Where a picture of W x H goes in the square box of side `box` about (cx, cy):
+// shrunk to fit, never enlarged. FALSE (nothing to draw) for a picture that did not
+// load (a side of 0) or a box of side 0 or less, where the scale has no finite value.
+BOOL FitPicture(int centerX, int centerY, int box, UINT pictureWidth, UINT pictureHeight,
+                PictureRect *rect);
+
+HandLengths ComputeHandLengths(int dialRadius);
+
+// Radians, clockwise from 12 o'clock.
+double HourAngle(int hour, int minute);
+double MinuteAngle(int minute);
+double SecondAngle(int second);
+double TailAngle(int second);
+
+// The tip of a hand of `length` at `angle` about the pivot (px, py).
+HandTip ComputeHandTip(int pivotX, int pivotY, int length, double angle);
+
+// TRUE for a file name without any folder part: no '\', '/', ':' and no "..".
+BOOL IsPlainFileName(const WCHAR *name);
+
+// folder + "\" + subfolder + "\" + file into `path` (pathChars characters). FALSE, with
+// `path` empty, when the file name holds a folder part or the whole would not fit:
+// such a picture counts as one that did not load.
+BOOL BuildPicturePath(WCHAR *path, size_t pathChars, const WCHAR *folder, const WCHAR *subfolder,
+                      const WCHAR *file);
