@@ -1,0 +1,228 @@
+; TickabeeSetup.exe: installs the Tickabee screen saver, its pictures and its uninstaller.
+;
+; makensis defines (installer/build_installer.cmake passes them):
+;   OUTFILE   the installer to write
+;   SCR32     the 32-bit tickabee.scr
+;   SCR64     the 64-bit tickabee.scr (optional: without it 64-bit Windows gets the 32-bit saver)
+;   ICON      the installer's and uninstaller's icon
+;   WIZARD    the 164 x 314 picture of the welcome and finish pages
+;   PICTURES  pictures.nsh, the generated lists of the pictures (InstallPictures / RemovePictures)
+;
+; Where the saver goes: the Screen Saver Settings of 64-bit Windows list the .scr files in
+; %WINDIR%\System32 (64-bit programs), %WINDIR%\SysWOW64 (32-bit programs) and %WINDIR%.
+; The 64-bit saver goes into the real System32 on 64-bit Windows, the 32-bit one into
+; System32 on 32-bit Windows and into SysWOW64 on 64-bit Windows when there is no 64-bit
+; build. "Install path" is written into the registry view the installed build reads.
+;
+; Silent use: TickabeeSetup.exe /S [/SETSAVER] [/D=folder]   (/SETSAVER: make Tickabee the
+; current user's screen saver; /D= the pictures' folder, last on the line, without quotes)
+;             uninstall.exe /S
+
+Unicode true
+SetCompressor /SOLID lzma
+RequestExecutionLevel admin
+ManifestDPIAware true
+
+!include MUI2.nsh
+!include LogicLib.nsh
+!include x64.nsh
+!include FileFunc.nsh
+
+!define PRODUCT "Tickabee"
+!define VERSION "1.0"
+!define PUBLISHER "Morvell"
+!define SETTINGS_KEY "Software\Morvell\Tickabee"
+!define MAKER_KEY "Software\Morvell"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tickabee"
+!define DESKTOP_KEY "Control Panel\Desktop"
+!define SPI_SETSCREENSAVEACTIVE 17
+!define SPIF_UPDATE_AND_SEND 3
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+BrandingText "${PRODUCT} ${VERSION}"
+ShowInstDetails show
+ShowUninstDetails show
+
+VIProductVersion "1.0.0.0"
+VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} ${VERSION} Setup"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}"
+
+Var SaverFolder   ; the folder tickabee.scr goes into
+Var Native64      ; 1 when the 64-bit saver is installed (64-bit file system and registry views)
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WIZARD}"
+!define MUI_ABORTWARNING
+
+!define MUI_WELCOMEPAGE_TEXT "Tickabee is a big, cheerful clock made of your own pictures, shown while your computer rests.$\r$\n$\r$\nSetup installs the screen saver and its pictures. Click Next to continue."
+!insertmacro MUI_PAGE_WELCOME
+!define MUI_DIRECTORYPAGE_TEXT_TOP "Tickabee keeps its pictures in this folder, in the sub-folders $\"Wall paper$\" and $\"Image$\". Pictures you put there later show up in Tickabee's settings."
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_TEXT "Tickabee is installed. You find it under Screen Saver Settings."
+!define MUI_FINISHPAGE_SHOWREADME
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Make Tickabee my screen saver"
+!define MUI_FINISHPAGE_SHOWREADME_FUNCTION MakeCurrentSaver
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Open Tickabee's settings"
+!define MUI_FINISHPAGE_RUN_FUNCTION OpenSettings
+!insertmacro MUI_PAGE_FINISH
+
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+!insertmacro MUI_LANGUAGE "English"
+
+!include "${PICTURES}"
+
+; The same choice in the installer and the uninstaller: the build that fits this Windows.
+!macro ChooseLayout
+  StrCpy $Native64 0
+  StrCpy $SaverFolder "$SYSDIR"
+  ${If} ${RunningX64}
+    !ifdef SCR64
+      StrCpy $Native64 1
+      StrCpy $SaverFolder "$WINDIR\System32"
+    !else
+      StrCpy $SaverFolder "$WINDIR\SysWOW64"
+    !endif
+  ${EndIf}
+!macroend
+
+; While the 64-bit saver is handled, this 32-bit program sees the real System32.
+!macro SaverFilesBegin
+  ${If} ${RunningX64}
+    ${DisableX64FSRedirection}
+  ${EndIf}
+!macroend
+!macro SaverFilesEnd
+  ${If} ${RunningX64}
+    ${EnableX64FSRedirection}
+  ${EndIf}
+!macroend
+
+; The registry view that the installed build reads: 64-bit for the 64-bit saver, else the
+; 32-bit one (on 64-bit Windows HKLM\Software\WOW6432Node).
+!macro SaverRegViewBegin
+  ${If} $Native64 = 1
+    SetRegView 64
+  ${Else}
+    SetRegView 32
+  ${EndIf}
+!macroend
+
+Function .onInit
+  !insertmacro ChooseLayout
+  ${If} $INSTDIR == ""
+    ${If} $Native64 = 1
+      StrCpy $INSTDIR "$PROGRAMFILES64\${PRODUCT}"
+    ${Else}
+      StrCpy $INSTDIR "$PROGRAMFILES\${PRODUCT}"
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+Section "Tickabee" SectionMain
+  SectionIn RO
+
+  DetailPrint "Screen saver: $SaverFolder\tickabee.scr"
+  !insertmacro SaverFilesBegin
+  SetOutPath "$SaverFolder"
+  SetOverwrite on
+  !ifdef SCR64
+    ${If} $Native64 = 1
+      File "/oname=tickabee.scr" "${SCR64}"
+    ${Else}
+      File "/oname=tickabee.scr" "${SCR32}"
+    ${EndIf}
+  !else
+    File "/oname=tickabee.scr" "${SCR32}"
+  !endif
+  !insertmacro SaverFilesEnd
+
+  SetOutPath "$INSTDIR\Wall paper"
+  !insertmacro InstallWallpapers
+  SetOutPath "$INSTDIR\Image"
+  !insertmacro InstallImages
+  SetOutPath "$INSTDIR"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+
+  !insertmacro SaverRegViewBegin
+  WriteRegStr HKLM "${SETTINGS_KEY}" "Install path" "$INSTDIR"
+
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$SaverFolder\tickabee.scr,0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ; Kilobytes: the pictures' folder and the saver.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  !insertmacro SaverFilesBegin
+  ${GetSize} "$SaverFolder" "/M=tickabee.scr /S=0K /G=0" $3 $1 $2
+  !insertmacro SaverFilesEnd
+  IntOp $0 $0 + $3
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+
+  ${GetParameters} $1
+  ClearErrors
+  ${GetOptions} $1 "/SETSAVER" $2
+  ${IfNot} ${Errors}
+    Call MakeCurrentSaver
+  ${EndIf}
+SectionEnd
+
+; The current user's screen saver, as the Screen Saver Settings would set it.
+Function MakeCurrentSaver
+  WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$SaverFolder\tickabee.scr"
+  System::Call 'user32::SystemParametersInfoW(i ${SPI_SETSCREENSAVEACTIVE}, i 1, p 0, i ${SPIF_UPDATE_AND_SEND})'
+FunctionEnd
+
+; The saver's own settings dialog, as its Settings button would open it.
+Function OpenSettings
+  !insertmacro SaverFilesBegin
+  Exec '"$SaverFolder\tickabee.scr" /c'
+  !insertmacro SaverFilesEnd
+FunctionEnd
+
+Function un.onInit
+  !insertmacro ChooseLayout
+FunctionEnd
+
+; Removes what the installer wrote, file by file; folders go only when they are empty, so
+; pictures the user added stay where they are.
+Section "Uninstall"
+  !insertmacro SaverFilesBegin
+  Delete "$SaverFolder\tickabee.scr"
+  !insertmacro SaverFilesEnd
+
+  ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  ${If} $0 == "$SaverFolder\tickabee.scr"
+    DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+    System::Call 'user32::SystemParametersInfoW(i ${SPI_SETSCREENSAVEACTIVE}, i 0, p 0, i ${SPIF_UPDATE_AND_SEND})'
+  ${EndIf}
+
+  !insertmacro RemoveWallpapers "$INSTDIR\Wall paper"
+  !insertmacro RemoveImages "$INSTDIR\Image"
+  RMDir "$INSTDIR\Wall paper"
+  RMDir "$INSTDIR\Image"
+
+  !insertmacro SaverRegViewBegin
+  DeleteRegValue HKLM "${SETTINGS_KEY}" "Install path"
+  DeleteRegKey /ifempty HKLM "${SETTINGS_KEY}"
+  DeleteRegKey /ifempty HKLM "${MAKER_KEY}"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+SectionEnd

@@ -1,0 +1,20 @@
+# The application manifest in the built programs, and the installer in the test prefix.
+tickabee_test(manifest_tests RESOURCES SOURCES manifest_tests.cpp)
+add_dependencies(manifest_tests tickabee)
+if(TARGET tickabee-render)
+  add_dependencies(manifest_tests tickabee-render)
+  target_compile_definitions(manifest_tests PRIVATE TEST_HAS_RENDER_TOOL)
+endif()
+
+# The installer is made in the 32-bit build only (installer/CMakeLists.txt).
+if(TARGET installer)
+  add_executable(installed_saver_probe installed_saver_probe.cpp)
+  target_link_libraries(installed_saver_probe PRIVATE test_support)
+  set_target_properties(installed_saver_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_dependencies(installed_saver_probe installer)
+  # A shell script that runs wine itself; it changes the prefix's registry and files.
+  add_test(NAME installer_tests
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/installer_tests.sh ${CMAKE_BINARY_DIR} ${TICKABEE_WINEPREFIX}
+            $<TARGET_FILE:installed_saver_probe>)
+  set_tests_properties(installer_tests PROPERTIES TIMEOUT 300 RESOURCE_LOCK registry)
+endif()
