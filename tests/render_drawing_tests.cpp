@@ -1,0 +1,325 @@
+// DrawClockAt on real screen-compatible buffers, read back pixel by pixel: wallpaper,
+// dial shadow, rings, hands, the home-page overlay, the face kept while it is clean,
+// tiny sizes and picture names that must not load.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <math.h>
+#include <strsafe.h>
+
+#include <string>
+
+#include "host/saver_window.h"
+#include "render/clock.h"
+#include "render/clock_math.h"
+#include "render_support.h"
+#include "support/test_support.h"
+
+namespace {
+
+const ARGB white = 0xFFFFFFFF;
+const int shadowOnWhite = 223;   // white under black at alpha 32 of 255
+
+struct Registered {
+    Registered() { UseGdiplusInTests(); }
+} registered;
+
+class ClockDrawing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = MakePictureFolder(L"tickabee-drawing");
+        ZeroMemory(&settings, sizeof(settings));
+        StringCchCopyW(settings.installFolder, ARRAYSIZE(settings.installFolder), folder.c_str());
+        StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), L"missing.bmp");
+        StringCchCopyW(settings.fileDial, ARRAYSIZE(settings.fileDial), L"missing.bmp");
+        settings.text[0] = L'\0';   // no caption over the hands
+        settings.baseColor = 0xFF8000;
+        ZeroMemory(&time, sizeof(time));
+    }
+    void TearDown() override
+    {
+        ReleaseClockBuffers(&buffers);
+        RemovePictureFolder(folder);
+    }
+
+    void MakeBuffers(int width, int height)
+    {
+        ReleaseClockBuffers(&buffers);
+        HDC screen = GetDC(NULL);
+        CreateClockBuffers(screen, width, height, &buffers);
+        ReleaseDC(NULL, screen);
+        ASSERT_NE(buffers.faceBitmap, nullptr);
+        ASSERT_NE(buffers.frameBitmap, nullptr);
+    }
+
+    void Draw(int width, int height, BOOL drawFace, RunMode mode = RunModeSaver)
+    {
+        if (buffers.width != width || buffers.height != height)
+            MakeBuffers(width, height);
+        DrawClockAt(buffers.faceDC, buffers.frameDC, drawFace, width, height, &settings, mode, &time);
+    }
+
+    void SetTime(int hour, int minute, int second)
+    {
+        time.wHour = (WORD)hour;
+        time.wMinute = (WORD)minute;
+        time.wSecond = (WORD)second;
+    }
+
+    ARGB Face(int x, int y) { return ArgbFromColorref(GetPixel(buffers.faceDC, x, y)); }
+    ARGB Frame(int x, int y) { return ArgbFromColorref(GetPixel(buffers.frameDC, x, y)); }
+
+    std::wstring WallpaperPath(const wchar_t *name) { return folder + L"\\Wall paper\\" + name; }
+    std::wstring ImagePath(const wchar_t *name) { return folder + L"\\Image\\" + name; }
+
+    std::wstring folder;
+    Settings settings;
+    SYSTEMTIME time;
+    ClockBuffers buffers = {};
+};
+
+#define EXPECT_COLOUR_NEAR(actual, expected, tolerance)                                             \
+    EXPECT_LE(ChannelDistance((actual), (expected)), (tolerance))                                   \
+        << std::hex << "actual 0x" << (actual) << ", expected 0x" << (expected)
+
+TEST_F(ClockDrawing, MissingWallpaperGivesAnOpaqueWhiteBackground)
+{
+    Draw(1024, 768, TRUE);
+    const POINT corners[] = {{0, 0}, {1023, 0}, {0, 767}, {1023, 767}, {100, 384}};
+    for (const POINT &p : corners) {
+        EXPECT_EQ(Face(p.x, p.y), white) << p.x << "," << p.y;
+        EXPECT_EQ(Frame(p.x, p.y), white) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(ClockDrawing, SmallWallpaperIsTiledFromTheTopLeftCorner)
+{
+    const ARGB quadrants[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+    ASSERT_TRUE(SaveQuadrantPicture(WallpaperPath(L"tile.png"), 16, 16, quadrants, L"image/png"));
+    StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), L"tile.png");
+    Draw(1024, 768, TRUE);
+    // Sampled away from the quadrant edges, in the first tile and in far ones.
+    const POINT points[] = {{0, 0}, {3, 3}, {12, 3}, {3, 12}, {12, 12}, {19, 4}, {28, 28}, {1002, 4},
+                            {1012, 12}, {4, 762}, {1020, 764}, {40, 400}};
+    for (const POINT &p : points) {
+        int quadrant = (p.x % 16 >= 8 ? 1 : 0) + (p.y % 16 >= 8 ? 2 : 0);
+        EXPECT_COLOUR_NEAR(Frame(p.x, p.y), quadrants[quadrant], 8) << " at " << p.x << "," << p.y;
+    }
+}
+
+TEST_F(ClockDrawing, EveryPictureFormatOfOurWallpapersIsShown)
+{
+    const wchar_t *names[] = {L"31.bmp", L"32.png", L"33.jpg"};
+    for (const wchar_t *name : names) {
+        SCOPED_TRACE(std::string(name, name + wcslen(name)));
+        PicturePixels tile;
+        std::wstring picturesFolder = BuildPath(L"pictures");
+        ASSERT_TRUE(ReadPicture(picturesFolder + L"\\Wall paper\\" + name, &tile));
+        StringCchCopyW(settings.installFolder, ARRAYSIZE(settings.installFolder), picturesFolder.c_str());
+        StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), name);
+        Draw(800, 600, TRUE);
+        const POINT points[] = {{0, 0}, {5, 9}, {tile.width + 3, 2}, {2, tile.height + 5}};
+        for (const POINT &p : points)
+            EXPECT_COLOUR_NEAR(Frame(p.x, p.y), tile.At(p.x % tile.width, p.y % tile.height), 8)
+                << " at " << p.x << "," << p.y;
+    }
+}
+
+TEST_F(ClockDrawing, DialShadowLiesSevenPixelsRightAndDown)
+{
+    Draw(1024, 768, TRUE);
+    ClockGeometry g = ComputeClockGeometry(1024, 768);
+    FaceRadii r = ComputeFaceRadii(g.dialRadius);
+    int cx = g.centerX;
+    int cy = g.centerY;
+    // Just outside the outer ring: shadowed to the right and below, white to the left and above.
+    ARGB right = Face(cx + r.r90 + 8, cy + 10);
+    ARGB below = Face(cx + 10, cy + r.r90 + 8);
+    ARGB left = Face(cx - r.r90 - 8, cy + 10);
+    ARGB above = Face(cx + 10, cy - r.r90 - 8);
+    EXPECT_NEAR(RedOf(right), shadowOnWhite, 5);
+    EXPECT_NEAR(BlueOf(right), shadowOnWhite, 5);
+    EXPECT_NEAR(GreenOf(below), shadowOnWhite, 5);
+    EXPECT_EQ(left, white);
+    EXPECT_EQ(above, white);
+    // The shadow ends 3.5 pixels beyond R90 about (cx + 10.5, cy + 10.5).
+    EXPECT_EQ(Face(cx + 10 + r.r90 + 8, cy + 10), white);
+}
+
+TEST_F(ClockDrawing, RingsAreLightTopLeftAndDarkBottomRightTheBevelTheOtherWay)
+{
+    settings.baseColor = 0x0000FF;   // red: fullColor 0xFFFF0000, darkColor 0xFF7F0000
+    Draw(1024, 768, TRUE);
+    ClockGeometry g = ComputeClockGeometry(1024, 768);
+    FaceRadii r = ComputeFaceRadii(g.dialRadius);
+    // Mid-band points at 290 degrees (upper left, between 9 and 10) and 110 degrees
+    // (lower right, between 3 and 4), clear of the numerals.
+    auto ringPoint = [&](double degrees, double radius) {
+        double a = degrees * 3.14159265358979 / 180;
+        return Face(g.centerX + (int)lround(radius * sin(a)), g.centerY - (int)lround(radius * cos(a)));
+    };
+    ARGB outerTopLeft = ringPoint(290, (r.r80 + r.r90) / 2.0);
+    ARGB outerBottomRight = ringPoint(110, (r.r80 + r.r90) / 2.0);
+    ARGB bevelTopLeft = ringPoint(290, (r.r80 + r.r82) / 2.0);
+    ARGB bevelBottomRight = ringPoint(110, (r.r80 + r.r82) / 2.0);
+    EXPECT_GT(RedOf(outerTopLeft), 215);
+    EXPECT_LT(RedOf(outerBottomRight), 170);
+    EXPECT_LT(RedOf(bevelTopLeft), RedOf(outerTopLeft) - 50);
+    EXPECT_GT(RedOf(bevelBottomRight), RedOf(outerBottomRight) + 50);
+    const ARGB samples[] = {outerTopLeft, outerBottomRight, bevelTopLeft, bevelBottomRight};
+    for (ARGB c : samples) {
+        EXPECT_LT(GreenOf(c), 10);
+        EXPECT_LT(BlueOf(c), 10);
+    }
+}
+
+TEST_F(ClockDrawing, HandsAndShadowsAtThreeOClockAndThirtySeconds)
+{
+    SetTime(3, 0, 30);
+    Draw(800, 600, TRUE);
+    const ARGB full = FullColorFrom(settings.baseColor);
+    const ARGB dark = DarkColorFrom(settings.baseColor);
+    const int cx = 400, cy = 300, px = 393, py = 293;
+    EXPECT_COLOUR_NEAR(Frame(px + 80, py), dark, 12) << " hour hand, pointing right";
+    EXPECT_NEAR(GreenOf(Frame(cx + 80, cy + 6)), shadowOnWhite, 6) << "hour hand's shadow";
+    EXPECT_COLOUR_NEAR(Frame(px, py - 140), dark, 12) << " minute hand, pointing up";
+    EXPECT_NEAR(RedOf(Frame(cx + 4, cy - 140)), shadowOnWhite, 6) << "minute hand's shadow";
+    EXPECT_COLOUR_NEAR(Frame(px, py + 70), full, 12) << " second hand, pointing down";
+    EXPECT_NEAR(RedOf(Frame(cx, cy + 70)), shadowOnWhite, 6) << "second hand's shadow";
+    EXPECT_COLOUR_NEAR(Frame(px, py - 30), full, 12) << " tail, pointing up over the minute hand";
+    EXPECT_COLOUR_NEAR(Frame(px, py), dark, 12) << " inner cap";
+    EXPECT_COLOUR_NEAR(Frame(px + 8, py + 1), full, 12) << " outer cap";
+    EXPECT_COLOUR_NEAR(Frame(px - 80, py), white, 0) << " nothing on the left";
+    // The face holds no hands.
+    EXPECT_EQ(Face(px + 80, py), white);
+}
+
+TEST_F(ClockDrawing, HomePageBandAtMinuteSevenInSaverModeOnly)
+{
+    struct { int minute; RunMode mode; bool shown; } cases[] = {
+        {7, RunModeSaver, true}, {8, RunModeSaver, false}, {6, RunModeSaver, false},
+        {7, RunModePreview, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.minute);
+        SetTime(10, c.minute, 0);
+        Draw(1024, 768, TRUE, c.mode);
+        int dark = 0;
+        int darkBelowBand = 0;
+        for (int y = 0; y < 50; ++y) {
+            for (int x = 524; x < 1024; ++x) {
+                ARGB p = Frame(x, y);
+                if (RedOf(p) < 100 && GreenOf(p) < 100 && BlueOf(p) < 100)
+                    ++(y < 40 ? dark : darkBelowBand);
+            }
+        }
+        EXPECT_EQ(dark > 30, c.shown) << dark << " dark pixels in the band";
+        EXPECT_EQ(darkBelowBand, 0);
+        // The text ends at the right edge of the frame.
+        int darkAtRight = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 1024 - 20; x < 1024; ++x)
+                if (GreenOf(Frame(x, y)) < 100)
+                    ++darkAtRight;
+        EXPECT_EQ(darkAtRight > 0, c.shown);
+        EXPECT_EQ(Face(1020, 20), white) << "the overlay never reaches the face";
+    }
+}
+
+TEST_F(ClockDrawing, CleanFaceIsLeftUntouchedAndTheFrameIsStillComplete)
+{
+    SetTime(3, 0, 30);
+    Draw(800, 600, TRUE);
+    ASSERT_EQ(Face(10, 10), white);
+    // Settings and picture files change; the face drawn before stays as it was.
+    ASSERT_TRUE(SaveSolidPicture(WallpaperPath(L"red.png"), 8, 8, 0xFFFF0000, L"image/png"));
+    StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), L"red.png");
+    settings.baseColor = 0x0000FF;
+    HBRUSH marker = CreateSolidBrush(RGB(255, 0, 255));
+    RECT corner = {0, 0, 20, 20};
+    FillRect(buffers.faceDC, &corner, marker);
+    DeleteObject(marker);
+
+    SetTime(3, 0, 31);
+    Draw(800, 600, FALSE);
+    EXPECT_EQ(Face(10, 10), 0xFFFF00FFu) << "the face was drawn again";
+    EXPECT_EQ(Face(30, 30), white);
+    EXPECT_EQ(Frame(10, 10), 0xFFFF00FFu) << "the frame starts from a copy of the face";
+    EXPECT_EQ(Frame(30, 30), white);
+    // The hands are drawn in the colour of this call.
+    EXPECT_COLOUR_NEAR(Frame(393 + 80, 293), DarkColorFrom(0x0000FF), 12);
+}
+
+TEST_F(ClockDrawing, TinySizesDrawWithoutFailing)
+{
+    ASSERT_TRUE(SaveSolidPicture(ImagePath(L"picture.png"), 40, 30, 0xFF00FF00, L"image/png"));
+    StringCchCopyW(settings.fileDial, ARRAYSIZE(settings.fileDial), L"picture.png");
+    StringCchCopyW(settings.text, ARRAYSIZE(settings.text), L"Hello Baby!");
+    const SIZE sizes[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {7, 7}, {8, 8}, {9, 9}, {1, 600}, {600, 1}, {15, 15}};
+    for (const SIZE &s : sizes) {
+        SCOPED_TRACE(std::to_string(s.cx) + "x" + std::to_string(s.cy));
+        Draw(s.cx, s.cy, TRUE);
+        EXPECT_NE(GetPixel(buffers.frameDC, s.cx - 1, s.cy - 1), CLR_INVALID);
+        EXPECT_NE(GetPixel(buffers.faceDC, 0, 0), CLR_INVALID);
+    }
+}
+
+TEST_F(ClockDrawing, PictureNamesWithAFolderPartDoNotLoad)
+{
+    // These files exist, but only by leaving the picture folder.
+    ASSERT_TRUE(SaveSolidPicture(ImagePath(L"red.png"), 32, 32, 0xFFFF0000, L"image/png"));
+    ASSERT_TRUE(SaveSolidPicture(folder + L"\\red.png", 32, 32, 0xFFFF0000, L"image/png"));
+    const std::wstring names[] = {L"..\\Image\\red.png", L"../Image/red.png", L"..\\red.png",
+                                  ImagePath(L"red.png"), L"\\" + ImagePath(L"red.png").substr(3)};
+    for (const std::wstring &name : names) {
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), name.c_str());
+        Draw(640, 480, TRUE);
+        EXPECT_EQ(Face(5, 5), white);
+    }
+    // The same picture under its own name in its own folder does show.
+    ASSERT_TRUE(SaveSolidPicture(WallpaperPath(L"red.png"), 32, 32, 0xFFFF0000, L"image/png"));
+    StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), L"red.png");
+    Draw(640, 480, TRUE);
+    EXPECT_COLOUR_NEAR(Face(5, 5), 0xFFFF0000u, 8);
+}
+
+TEST_F(ClockDrawing, APicturePathLongerThanTheBufferDoesNotLoadAnotherFile)
+{
+    // A file whose whole path is 259 characters, the most the buffer holds.
+    std::wstring prefix = folder + L"\\Wall paper\\";
+    ASSERT_LT(prefix.size(), 200u);
+    std::wstring name(259 - prefix.size(), L'w');
+    ASSERT_TRUE(SaveSolidPicture(prefix + name, 16, 16, 0xFF0000FF, L"image/png"));
+
+    StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), name.c_str());
+    Draw(640, 480, TRUE);
+    EXPECT_COLOUR_NEAR(Face(5, 5), 0xFF0000FFu, 8) << " the 259-character path loads";
+
+    // One more character: cut at the buffer's end it would name the file above.
+    StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), (name + L"x").c_str());
+    Draw(640, 480, TRUE);
+    EXPECT_EQ(Face(5, 5), white);
+    DeleteFileW((prefix + name).c_str());
+}
+
+TEST_F(ClockDrawing, MiddlePictureIsCentredAndShrunkIntoTheBox)
+{
+    ASSERT_TRUE(SaveSolidPicture(ImagePath(L"big.png"), 700, 700, 0xFF00C000, L"image/png"));
+    StringCchCopyW(settings.fileDial, ARRAYSIZE(settings.fileDial), L"big.png");
+    SetTime(0, 0, 0);
+    Draw(1024, 768, TRUE);
+    // 435 x 435 at (295, 167): inside near each edge, outside just beyond it.
+    EXPECT_COLOUR_NEAR(Face(297, 384), 0xFF00C000u, 10);
+    EXPECT_COLOUR_NEAR(Face(727, 384), 0xFF00C000u, 10);
+    EXPECT_COLOUR_NEAR(Face(512, 169), 0xFF00C000u, 10);
+    EXPECT_COLOUR_NEAR(Face(512, 599), 0xFF00C000u, 10);
+    EXPECT_EQ(Face(292, 384), white);
+    EXPECT_EQ(Face(733, 384), white);
+    EXPECT_EQ(Face(512, 164), white);
+    EXPECT_EQ(Face(512, 605), white);
+}
+
+}  // namespace

@@ -1,0 +1,364 @@
+// The clock's arithmetic against worked examples: geometry, radii, colours, numeral
+// boxes, picture fits, hands, angles, picture paths and the render tool's arguments.
+#include <gtest/gtest.h>
+
+#include <float.h>
+#include <math.h>
+
+#include <string>
+
+#include "render/clock_math.h"
+#include "tools/render_args.h"
+
+namespace {
+
+struct GeometryCase {
+    int width, height;
+    int cx, cy, m, u, r;
+};
+
+class GeometryCases : public ::testing::TestWithParam<GeometryCase> {};
+
+TEST_P(GeometryCases, CentreHalfSizeUnitAndDialRadius)
+{
+    const GeometryCase &c = GetParam();
+    ClockGeometry g = ComputeClockGeometry(c.width, c.height);
+    EXPECT_EQ(g.centerX, c.cx);
+    EXPECT_EQ(g.centerY, c.cy);
+    EXPECT_EQ(g.halfSize, c.m);
+    EXPECT_EQ(g.unit, c.u);
+    EXPECT_EQ(g.dialRadius, c.r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GeometryCases, ::testing::Values(
+    GeometryCase{1920, 1080, 960, 540, 540, 3, 513},
+    GeometryCase{1024, 768, 512, 384, 384, 2, 364},     // R from 364.8
+    GeometryCase{800, 600, 400, 300, 300, 2, 285},
+    GeometryCase{640, 480, 320, 240, 240, 1, 228},
+    GeometryCase{801, 600, 400, 300, 300, 2, 285},      // an odd width rounds the centre down
+    GeometryCase{510, 600, 255, 300, 255, 1, 242},      // u steps from 1 to 2 between m 255 and 256
+    GeometryCase{512, 600, 256, 300, 256, 2, 243},
+    GeometryCase{1022, 1080, 511, 540, 511, 2, 485},    // and from 2 to 3 between 511 and 512
+    GeometryCase{1024, 1080, 512, 540, 512, 3, 486}));
+
+struct RadiiCase {
+    int r;
+    int r90, r85, r82, r80, box, rn;
+};
+
+class RadiiCases : public ::testing::TestWithParam<RadiiCase> {};
+
+TEST_P(RadiiCases, EachRadiusTruncatedFromTheDialRadius)
+{
+    const RadiiCase &c = GetParam();
+    FaceRadii r = ComputeFaceRadii(c.r);
+    EXPECT_EQ(r.r90, c.r90);
+    EXPECT_EQ(r.r85, c.r85);
+    EXPECT_EQ(r.r82, c.r82);
+    EXPECT_EQ(r.r80, c.r80);
+    EXPECT_EQ(r.pictureBox, c.box);
+    EXPECT_EQ(r.numeralRadius, c.rn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RadiiCases, ::testing::Values(
+    RadiiCase{513, 461, 436, 420, 410, 615, 356},    // 1920 x 1080
+    RadiiCase{364, 327, 309, 298, 291, 436, 253},    // 1024 x 768
+    RadiiCase{285, 256, 242, 233, 228, 342, 198},    // 800 x 600
+    RadiiCase{228, 205, 193, 186, 182, 273, 158},    // 640 x 480
+    RadiiCase{2, 1, 1, 1, 1, 2, 0},                  // Rn from the truncated R80: 1 x 0.87
+    RadiiCase{0, 0, 0, 0, 0, 0, 0}));
+
+TEST(ClockColours, FullAndDarkFromTheBaseColour)
+{
+    struct { COLORREF base; ARGB full, dark; } cases[] = {
+        {0xFF8000, 0xFF0080FF, 0xFF00407F},     // the default azure
+        {0xFFFFFF, 0xFFFFFFFF, 0xFF7F7F7F},
+        {0x010101, 0xFF010101, 0xFF000000},     // half of 1 is 0
+        {0x000000, 0xFF000000, 0xFF000000},
+        {0x0000FF, 0xFFFF0000, 0xFF7F0000},     // red sits in the low byte of a COLORREF
+        {0xAB00FF00, 0xFF00FF00, 0xFF007F00},   // bits 24 to 31 are ignored
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.base);
+        EXPECT_EQ(FullColorFrom(c.base), c.full);
+        EXPECT_EQ(DarkColorFrom(c.base), c.dark);
+    }
+}
+
+TEST(ClockColours, TwelveHuesStartingWithRedAtOne)
+{
+    const ARGB expected[13] = {0, 0xFFFF0000, 0xFFFF8000, 0xFFFFFF00, 0xFF80FF00, 0xFF00FF00, 0xFF00FF80,
+                               0xFF00FFFF, 0xFF0080FF, 0xFF0000FF, 0xFF8000FF, 0xFFFF00FF, 0xFFFF0080};
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_EQ(NumeralColor(n), expected[n]) << "numeral " << n;
+}
+
+TEST(NumeralBoxes, TheTwelveBoxesAt1920x1080)
+{
+    struct { int numeral; float left, top; } expected[12] = {
+        {12, 860, 93}, {1, 1045, 141}, {2, 1183, 271}, {3, 1232, 449}, {4, 1183, 626}, {5, 1047, 757},
+        {6, 860, 804}, {7, 675, 757}, {8, 538, 627}, {9, 488, 449}, {10, 552, 272}, {11, 673, 142},
+    };
+    ClockGeometry g = ComputeClockGeometry(1920, 1080);
+    FaceRadii r = ComputeFaceRadii(g.dialRadius);
+    for (int k = 0; k < 12; ++k) {
+        NumeralBox box = ComputeNumeralBox(&g, r.numeralRadius, k);
+        SCOPED_TRACE(box.numeral);
+        EXPECT_EQ(box.numeral, expected[k].numeral);
+        EXPECT_EQ(box.left, expected[k].left);
+        EXPECT_EQ(box.top, expected[k].top);
+        EXPECT_EQ(box.width, 200.0f);
+        EXPECT_EQ(box.height, 200.0f);
+    }
+}
+
+TEST(NumeralBoxes, CorrectionFollowsTheSineExceptAtTen)
+{
+    ClockGeometry g = ComputeClockGeometry(1920, 1080);
+    FaceRadii r = ComputeFaceRadii(g.dialRadius);
+    EXPECT_EQ(ComputeNumeralBox(&g, r.numeralRadius, 0).correction, 0);     // 12
+    EXPECT_EQ(ComputeNumeralBox(&g, r.numeralRadius, 3).correction, -17);   // 3: most, pushed right
+    EXPECT_EQ(ComputeNumeralBox(&g, r.numeralRadius, 9).correction, 17);    // 9: most, pushed left
+    EXPECT_EQ(ComputeNumeralBox(&g, r.numeralRadius, 10).correction, 0);    // 10: none
+    EXPECT_EQ(ComputeNumeralBox(&g, r.numeralRadius, 11).correction, 9);     // 178 / 356 is exactly 0.5
+}
+
+struct FitCase {
+    int cx, cy, box;
+    UINT w, h;
+    BOOL drawn;
+    PictureRect expected;
+};
+
+class FitCases : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitCases, ShrunkIntoTheBoxNeverEnlarged)
+{
+    const FitCase &c = GetParam();
+    PictureRect rect;
+    EXPECT_EQ(FitPicture(c.cx, c.cy, c.box, c.w, c.h, &rect), c.drawn);
+    if (c.drawn) {
+        EXPECT_EQ(rect.x, c.expected.x);
+        EXPECT_EQ(rect.y, c.expected.y);
+        EXPECT_EQ(rect.width, c.expected.width);
+        EXPECT_EQ(rect.height, c.expected.height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, FitCases, ::testing::Values(
+    FitCase{960, 540, 615, 300, 200, TRUE, {810, 440, 300, 200}},
+    FitCase{960, 540, 615, 800, 600, TRUE, {653, 310, 615, 461}},
+    FitCase{960, 540, 615, 1230, 615, TRUE, {653, 387, 615, 307}},
+    FitCase{960, 540, 615, 615, 400, TRUE, {653, 340, 615, 400}},    // scale exactly 1: unscaled
+    FitCase{512, 384, 436, 700, 700, TRUE, {295, 167, 435, 435}},    // one short: single-precision scale
+    FitCase{512, 384, 436, 1000, 1000, TRUE, {294, 166, 436, 436}},
+    FitCase{512, 384, 436, 0, 0, FALSE, {0, 0, 0, 0}},                // did not load
+    FitCase{512, 384, 436, 300, 0, FALSE, {0, 0, 0, 0}},
+    FitCase{1, 1, 0, 300, 200, FALSE, {0, 0, 0, 0}}));                 // B = 0: no finite scale
+
+TEST(Hands, LengthsFromTheDialRadius)
+{
+    struct { int r, hour, minute, tail; } cases[] = {
+        {285, 128, 171, 42}, {513, 230, 307, 76}, {228, 102, 136, 34}, {0, 0, 0, 0}};
+    for (const auto &c : cases) {
+        HandLengths lengths = ComputeHandLengths(c.r);
+        EXPECT_EQ(lengths.hour, c.hour) << c.r;
+        EXPECT_EQ(lengths.minute, c.minute) << c.r;
+        EXPECT_EQ(lengths.tail, c.tail) << c.r;
+    }
+}
+
+TEST(Hands, TipsAtThreeOClockOn800x600)
+{
+    ClockGeometry g = ComputeClockGeometry(800, 600);
+    HandLengths lengths = ComputeHandLengths(g.dialRadius);
+    int px = g.centerX - 7;
+    int py = g.centerY - 7;
+    EXPECT_EQ(px, 393);
+    EXPECT_EQ(py, 293);
+
+    HandTip hour = ComputeHandTip(px, py, lengths.hour, HourAngle(3, 0));
+    EXPECT_NEAR(hour.x, 521.0, 0.01);
+    EXPECT_NEAR(hour.y, 292.9, 0.01);
+    HandTip minute = ComputeHandTip(px, py, lengths.minute, MinuteAngle(0));
+    EXPECT_EQ(minute.x, 393.0f);
+    EXPECT_EQ(minute.y, 122.0f);
+    HandTip second = ComputeHandTip(px, py, lengths.minute, SecondAngle(0));
+    EXPECT_EQ(second.x, 393.0f);
+    EXPECT_EQ(second.y, 122.0f);
+    HandTip tail = ComputeHandTip(px, py, lengths.tail, TailAngle(0));
+    EXPECT_NEAR(tail.x, 393.07, 0.005);   // a fraction of a pixel right of vertical
+    EXPECT_NEAR(tail.y, 335.0, 0.01);
+}
+
+TEST(Angles, HourAngleInDegreesTimesThePointZeroOneSevenFactor)
+{
+    const double f = 0.017444444444444446;
+    struct { int hour, minute; double degrees; } cases[] = {
+        {0, 0, 0}, {12, 0, 360}, {13, 0, 30}, {1, 0, 30}, {15, 30, 105}, {11, 59, 359.5}, {23, 59, 359.5},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(HourAngle(c.hour, c.minute), c.degrees * f, 1e-12) << c.hour << ":" << c.minute;
+    EXPECT_NEAR(HourAngle(12, 0), 6.28, 1e-12);   // a hair anticlockwise of straight up
+}
+
+TEST(Angles, MinuteAndSecondJumpSixDegrees)
+{
+    EXPECT_EQ(MinuteAngle(0), 0.0);
+    EXPECT_NEAR(MinuteAngle(30), 3.14, 1e-12);
+    EXPECT_NEAR(SecondAngle(15), 90 * 0.017444444444444446, 1e-12);
+}
+
+TEST(Angles, TailPointsOppositeTheSecondHand)
+{
+    EXPECT_NEAR(TailAngle(0), 3.14, 1e-12);
+    // At 30 the sum reaches 6.28 and drops to practically 0: the tail points up.
+    EXPECT_GE(TailAngle(30), 0.0);
+    EXPECT_LT(TailAngle(30), 1e-9);
+    for (int s = 0; s < 60; ++s) {
+        double sum = SecondAngle(s) + 3.14;
+        double expected = s >= 30 ? sum - 6.28 : sum;
+        EXPECT_NEAR(TailAngle(s), expected, 1e-12) << s;
+        EXPECT_LT(TailAngle(s), 6.28) << s;
+    }
+}
+
+// Runs `body` with the invalid-operation and divide-by-zero exceptions unmasked, so
+// that a 0 / 0 or a conversion of a non-finite value to an integer stops the program.
+template <typename Body>
+void WithFloatingPointTraps(Body body)
+{
+    unsigned int previous = _controlfp(0, 0);
+    _clearfp();
+    _controlfp(previous & ~(unsigned)(_EM_INVALID | _EM_ZERODIVIDE), _MCW_EM);
+    body();
+    _clearfp();
+    _controlfp(previous, _MCW_EM);
+}
+
+TEST(TinySizes, NoNonFiniteArithmeticDownToOnePixel)
+{
+    int nonZeroCorrections = 0;
+    WithFloatingPointTraps([&nonZeroCorrections] {
+        for (int width = 1; width <= 12; ++width) {
+            for (int height = 1; height <= 12; ++height) {
+                ClockGeometry g = ComputeClockGeometry(width, height);
+                FaceRadii r = ComputeFaceRadii(g.dialRadius);
+                for (int k = 0; k < 12; ++k) {
+                    NumeralBox box = ComputeNumeralBox(&g, r.numeralRadius, k);
+                    if (r.numeralRadius == 0 && box.correction != 0)
+                        ++nonZeroCorrections;
+                }
+                PictureRect rect;
+                FitPicture(g.centerX, g.centerY, r.pictureBox, 300, 200, &rect);
+                HandLengths lengths = ComputeHandLengths(g.dialRadius);
+                ComputeHandTip(g.centerX - 7, g.centerY - 7, lengths.minute, SecondAngle(17));
+            }
+        }
+    });
+    EXPECT_EQ(nonZeroCorrections, 0) << "a correction other than 0 where Rn is 0";
+    // The sizes where the guards matter really are in the range above.
+    EXPECT_EQ(ComputeFaceRadii(ComputeClockGeometry(7, 7).dialRadius).numeralRadius, 0);
+    EXPECT_EQ(ComputeFaceRadii(ComputeClockGeometry(3, 3).dialRadius).pictureBox, 0);
+    PictureRect rect;
+    EXPECT_FALSE(FitPicture(1, 1, 0, 300, 200, &rect));
+}
+
+TEST(PicturePaths, PlainFileNamesOnly)
+{
+    struct { const wchar_t *name; BOOL plain; } cases[] = {
+        {L"31.bmp", TRUE}, {L"my picture.png", TRUE}, {L"01.bmp", TRUE}, {L"", TRUE},
+        {L"..\\Image\\01.bmp", FALSE}, {L"sub\\01.bmp", FALSE}, {L"sub/01.bmp", FALSE},
+        {L"C:01.bmp", FALSE}, {L"C:\\Windows\\x.bmp", FALSE}, {L"\\\\server\\share\\x.bmp", FALSE},
+        {L"..", FALSE}, {L"a..b.bmp", FALSE},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(IsPlainFileName(c.name), c.plain) << std::wstring(c.name).size();
+        WCHAR path[MAX_PATH];
+        EXPECT_EQ(BuildPicturePath(path, ARRAYSIZE(path), L"C:\\Tickabee", L"Wall paper", c.name), c.plain);
+        if (!c.plain)
+            EXPECT_STREQ(path, L"");
+    }
+}
+
+TEST(PicturePaths, FolderSubfolderAndFile)
+{
+    WCHAR path[MAX_PATH];
+    ASSERT_TRUE(BuildPicturePath(path, ARRAYSIZE(path), L"C:\\Program Files\\Tickabee", L"Wall paper", L"31.bmp"));
+    EXPECT_STREQ(path, L"C:\\Program Files\\Tickabee\\Wall paper\\31.bmp");
+    ASSERT_TRUE(BuildPicturePath(path, ARRAYSIZE(path), L"", L"Image", L"01.bmp"));
+    EXPECT_STREQ(path, L"\\Image\\01.bmp");
+}
+
+TEST(PicturePaths, APathThatWouldNotFitIsRefusedAndNothingWrittenBeyond)
+{
+    const size_t extra = 16;
+    const WCHAR guard = 0x5A5A;
+    // "\Wall paper\" and "x.bmp" are 17 characters: a folder of 242 fills 259 exactly.
+    for (size_t folderLength = 238; folderLength <= 250; ++folderLength) {
+        std::wstring folder(folderLength, L'f');
+        WCHAR path[MAX_PATH + extra];
+        for (WCHAR &c : path)
+            c = guard;
+        BOOL fits = folderLength + 17 <= MAX_PATH - 1;
+        EXPECT_EQ(BuildPicturePath(path, MAX_PATH, folder.c_str(), L"Wall paper", L"x.bmp"), fits)
+            << folderLength;
+        if (fits)
+            EXPECT_EQ(wcslen(path), folderLength + 17);
+        else
+            EXPECT_STREQ(path, L"");
+        for (size_t i = MAX_PATH; i < MAX_PATH + extra; ++i)
+            EXPECT_EQ(path[i], guard) << "written beyond the buffer at " << i;
+    }
+}
+
+struct ArgumentsCase {
+    std::vector<std::wstring> arguments;
+    BOOL accepted;
+    int width, height, hour, minute, second;
+    BOOL preview;
+};
+
+class RenderArgumentCases : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(RenderArgumentCases, SizeTimeFileAndPreview)
+{
+    const ArgumentsCase &c = GetParam();
+    std::vector<const WCHAR *> pointers;
+    for (const std::wstring &a : c.arguments)
+        pointers.push_back(a.c_str());
+    RenderRequest request;
+    EXPECT_EQ(ParseRenderArguments((int)pointers.size(), pointers.data(), &request), c.accepted);
+    if (!c.accepted)
+        return;
+    EXPECT_EQ(request.width, c.width);
+    EXPECT_EQ(request.height, c.height);
+    EXPECT_EQ(request.time.wHour, c.hour);
+    EXPECT_EQ(request.time.wMinute, c.minute);
+    EXPECT_EQ(request.time.wSecond, c.second);
+    EXPECT_EQ(request.preview, c.preview);
+    EXPECT_STREQ(request.outputPath, c.arguments[2].c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, RenderArgumentCases, ::testing::Values(
+    ArgumentsCase{{L"1024x768", L"10:08:30", L"out.png"}, TRUE, 1024, 768, 10, 8, 30, FALSE},
+    ArgumentsCase{{L"152x112", L"23:59:59", L"p.png", L"--preview"}, TRUE, 152, 112, 23, 59, 59, TRUE},
+    ArgumentsCase{{L"1X1", L"0:0:0", L"a.png"}, TRUE, 1, 1, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"16384x16384", L"12:00:00", L"a.png"}, TRUE, 16384, 16384, 12, 0, 0, FALSE},
+    ArgumentsCase{{}, FALSE},
+    ArgumentsCase{{L"1024x768", L"10:08:30"}, FALSE},
+    ArgumentsCase{{L"1024x768", L"10:08:30", L"a.png", L"--big"}, FALSE},
+    ArgumentsCase{{L"1024x768", L"10:08:30", L"a.png", L"--preview", L"x"}, FALSE},
+    ArgumentsCase{{L"0x768", L"10:08:30", L"a.png"}, FALSE},
+    ArgumentsCase{{L"16385x768", L"10:08:30", L"a.png"}, FALSE},
+    ArgumentsCase{{L"1024", L"10:08:30", L"a.png"}, FALSE},
+    ArgumentsCase{{L"1024x768x", L"10:08:30", L"a.png"}, FALSE},
+    ArgumentsCase{{L"-4x768", L"10:08:30", L"a.png"}, FALSE},
+    ArgumentsCase{{L"1024x768", L"24:00:00", L"a.png"}, FALSE},
+    ArgumentsCase{{L"1024x768", L"10:60:00", L"a.png"}, FALSE},
+    ArgumentsCase{{L"1024x768", L"10:08:60", L"a.png"}, FALSE},
+    ArgumentsCase{{L"1024x768", L"10:08", L"a.png"}, FALSE},
+    ArgumentsCase{{L"1024x768", L"100:08:30", L"a.png"}, FALSE},
+    ArgumentsCase{{L"1024x768", L"10:08:30", L""}, FALSE}));
+
+}  // namespace

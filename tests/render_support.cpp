@@ -1,0 +1,147 @@
+#include "render_support.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+namespace {
+
+class GdiplusEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        GdiplusStartupInput input;
+        ZeroMemory(&input, sizeof(input));
+        input.GdiplusVersion = 1;
+        ASSERT_EQ(GdiplusStartup(&token, &input, NULL), Ok);
+    }
+    void TearDown() override
+    {
+        if (token != 0)
+            GdiplusShutdown(token);
+        token = 0;
+    }
+
+private:
+    ULONG_PTR token = 0;
+};
+
+bool FindEncoder(const wchar_t *mimeType, CLSID *encoder)
+{
+    UINT count = 0;
+    UINT bytes = 0;
+    if (GdipGetImageEncodersSize(&count, &bytes) != Ok || bytes == 0)
+        return false;
+    std::vector<BYTE> buffer(bytes);
+    ImageCodecInfo *codecs = (ImageCodecInfo *)buffer.data();
+    if (GdipGetImageEncoders(count, bytes, codecs) != Ok)
+        return false;
+    for (UINT i = 0; i < count; ++i) {
+        if (codecs[i].MimeType != NULL && wcscmp(codecs[i].MimeType, mimeType) == 0) {
+            *encoder = codecs[i].Clsid;
+            return true;
+        }
+    }
+    return false;
+}
+
+void RemoveFilesIn(const std::wstring &folder)
+{
+    WIN32_FIND_DATAW found;
+    ZeroMemory(&found, sizeof(found));
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+}  // namespace
+
+void UseGdiplusInTests()
+{
+    static bool registered = false;
+    if (!registered)
+        ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
+    registered = true;
+}
+
+std::wstring MakePictureFolder(const wchar_t *name)
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring folder = std::wstring(temp) + name + L"-" + std::to_wstring(GetCurrentProcessId());
+    RemovePictureFolder(folder);
+    CreateDirectoryW(folder.c_str(), NULL);
+    CreateDirectoryW((folder + L"\\Wall paper").c_str(), NULL);
+    CreateDirectoryW((folder + L"\\Image").c_str(), NULL);
+    return folder;
+}
+
+void RemovePictureFolder(const std::wstring &folder)
+{
+    const wchar_t *subfolders[] = {L"\\Wall paper", L"\\Image"};
+    for (const wchar_t *sub : subfolders) {
+        RemoveFilesIn(folder + sub);
+        RemoveDirectoryW((folder + sub).c_str());
+    }
+    RemoveFilesIn(folder);
+    RemoveDirectoryW(folder.c_str());
+}
+
+bool SaveQuadrantPicture(const std::wstring &path, int width, int height, const ARGB colours[4],
+                         const wchar_t *mimeType)
+{
+    CLSID encoder;
+    if (!FindEncoder(mimeType, &encoder))
+        return false;
+    GpBitmap *bitmap = NULL;
+    if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, NULL, &bitmap) != Ok)
+        return false;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int quadrant = (x >= width / 2 ? 1 : 0) + (y >= height / 2 ? 2 : 0);
+            GdipBitmapSetPixel(bitmap, x, y, colours[quadrant]);
+        }
+    }
+    bool saved = GdipSaveImageToFile((GpImage *)bitmap, path.c_str(), &encoder, NULL) == Ok;
+    GdipDisposeImage((GpImage *)bitmap);
+    return saved;
+}
+
+bool SaveSolidPicture(const std::wstring &path, int width, int height, ARGB colour, const wchar_t *mimeType)
+{
+    const ARGB colours[4] = {colour, colour, colour, colour};
+    return SaveQuadrantPicture(path, width, height, colours, mimeType);
+}
+
+bool ReadPicture(const std::wstring &path, PicturePixels *picture)
+{
+    GpBitmap *bitmap = NULL;
+    if (GdipCreateBitmapFromFile(path.c_str(), &bitmap) != Ok)
+        return false;
+    UINT width = 0;
+    UINT height = 0;
+    GdipGetImageWidth((GpImage *)bitmap, &width);
+    GdipGetImageHeight((GpImage *)bitmap, &height);
+    picture->width = (int)width;
+    picture->height = (int)height;
+    picture->pixels.assign((size_t)width * height, 0);
+    for (UINT y = 0; y < height; ++y)
+        for (UINT x = 0; x < width; ++x)
+            GdipBitmapGetPixel(bitmap, x, y, &picture->pixels[(size_t)y * width + x]);
+    GdipDisposeImage((GpImage *)bitmap);
+    return width > 0 && height > 0;
+}
+
+int ChannelDistance(ARGB a, ARGB b)
+{
+    int red = abs(RedOf(a) - RedOf(b));
+    int green = abs(GreenOf(a) - GreenOf(b));
+    int blue = abs(BlueOf(a) - BlueOf(b));
+    int most = red > green ? red : green;
+    return most > blue ? most : blue;
+}

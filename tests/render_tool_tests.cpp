@@ -1,0 +1,269 @@
+// tickabee-render.exe started as a user would: exit codes, the PNGs it writes for the
+// saver and the preview, the overlay minute, and the typeface with and without the
+// test prefix's stand-in for "BD Cartoon Shout".
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include <string>
+
+#include "render/clock_math.h"
+#include "render_support.h"
+#include "support/test_support.h"
+
+namespace {
+
+const DWORD timeLimitMs = 60000;
+const wchar_t replacementsKey[] = L"Software\\Wine\\Fonts\\Replacements";
+const wchar_t typefaceName[] = L"BD Cartoon Shout";
+
+struct Registered {
+    Registered() { UseGdiplusInTests(); }
+} registered;
+
+class RenderTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = MakePictureFolder(L"tickabee-render-tool");
+        DeleteUserSettings();
+        SetInstallPath(BuildPath(L"pictures").c_str());
+    }
+    void TearDown() override
+    {
+        KillChild(&child);
+        DeleteUserSettings();
+        DeleteInstallPath();
+        RemovePictureFolder(folder);
+    }
+
+    DWORD Run(const std::wstring &arguments)
+    {
+        std::wstring line = L"\"" + BuildPath(L"tickabee-render.exe") + L"\" " + arguments;
+        EXPECT_TRUE(StartChild(line, &child));
+        return WaitChild(&child, timeLimitMs);
+    }
+
+    // Renders and reads the PNG back; false when either fails.
+    bool Render(const std::wstring &size, const std::wstring &time, const wchar_t *extra, PicturePixels *picture)
+    {
+        std::wstring out = folder + L"\\frame.png";
+        DeleteFileW(out.c_str());
+        DWORD code = Run(size + L" " + time + L" \"" + out + L"\"" + extra);
+        EXPECT_EQ(code, 0u);
+        return code == 0 && ReadPicture(out, picture);
+    }
+
+    std::wstring folder;
+    ChildProcess child = {};
+};
+
+TEST_F(RenderTool, BadArgumentsGiveExitCodeTwo)
+{
+    const wchar_t *argumentSets[] = {
+        L"", L"640x480", L"640x480 10:08:30", L"640x480 10:08:30 a.png --big", L"0x480 10:08:30 a.png",
+        L"640x480 24:00:00 a.png", L"640x480 10:08 a.png", L"big 10:08:30 a.png",
+    };
+    for (const wchar_t *arguments : argumentSets) {
+        SCOPED_TRACE(std::string(arguments, arguments + wcslen(arguments)));
+        EXPECT_EQ(Run(arguments), 2u);
+    }
+}
+
+TEST_F(RenderTool, MissingInstallFolderGivesExitCodeOneAndNoFile)
+{
+    DeleteInstallPath();
+    std::wstring out = folder + L"\\never.png";
+    EXPECT_EQ(Run(L"640x480 10:08:30 \"" + out + L"\""), 1u);
+    EXPECT_EQ(GetFileAttributesW(out.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(RenderTool, UnwritableOutputGivesExitCodeOne)
+{
+    EXPECT_EQ(Run(L"64x48 10:08:30 \"" + folder + L"\\no such folder\\x.png\""), 1u);
+}
+
+TEST_F(RenderTool, SaverFrameAtTheGivenSizeWithTheDefaultSettings)
+{
+    PicturePixels wallpaper;
+    ASSERT_TRUE(ReadPicture(BuildPath(L"pictures\\Wall paper\\31.bmp"), &wallpaper));
+    PicturePixels frame;
+    ASSERT_TRUE(Render(L"1024x768", L"10:08:30", L"", &frame));
+    EXPECT_EQ(frame.width, 1024);
+    EXPECT_EQ(frame.height, 768);
+    const POINT points[] = {{0, 0}, {7, 50}, {1000, 700}, {130, 300}};
+    for (const POINT &p : points)
+        EXPECT_LE(ChannelDistance(frame.At(p.x, p.y), wallpaper.At(p.x % wallpaper.width, p.y % wallpaper.height)), 8)
+            << p.x << "," << p.y;
+    // The hour hand at 10:08 in the default dark azure.
+    double a = HourAngle(10, 8);
+    int x = 505 + (int)(100 * sin(a));
+    int y = 377 - (int)(100 * cos(a));
+    EXPECT_LE(ChannelDistance(frame.At(x, y), DarkColorFrom(0xFF8000)), 12);
+}
+
+TEST_F(RenderTool, PreviewIsShrunkToTheWindowSizeWithoutTheOverlay)
+{
+    PicturePixels preview;
+    ASSERT_TRUE(Render(L"152x112", L"10:07:30", L" --preview", &preview));
+    EXPECT_EQ(preview.width, 152);
+    EXPECT_EQ(preview.height, 112);
+    // The dial's white disc is at the centre region, the rings around it.
+    ARGB ring = preview.At(76 - 45, 56);   // R 319 in the 912 x 672 buffer, ring mid-band 271 / 6
+    EXPECT_GT(BlueOf(ring), 150);
+    EXPECT_LT(RedOf(ring), 60);
+    int dark = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 60; x < 152; ++x)
+            if (GreenOf(preview.At(x, y)) < 60 && RedOf(preview.At(x, y)) < 60)
+                ++dark;
+    EXPECT_EQ(dark, 0) << "no home-page text in the preview";
+}
+
+TEST_F(RenderTool, SaverShowsTheHomePageDuringMinuteSeven)
+{
+    struct { const wchar_t *time; bool shown; } cases[] = {{L"10:07:00", true}, {L"10:08:00", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        PicturePixels frame;
+        ASSERT_TRUE(Render(L"1024x768", c.time, L"", &frame));
+        int black = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 524; x < 1024; ++x) {
+                ARGB p = frame.At(x, y);
+                if (RedOf(p) < 40 && GreenOf(p) < 40 && BlueOf(p) < 40)
+                    ++black;
+            }
+        EXPECT_EQ(black > 30, c.shown) << black;
+    }
+}
+
+// Counts pixels close to each numeral's colour inside the dial (within R90), in its
+// layout box: wide enough for centred text and for text placed at the box's top.
+int NumeralsShown(const PicturePixels &frame, int *totalPixels)
+{
+    ClockGeometry g = ComputeClockGeometry(frame.width, frame.height);
+    FaceRadii r = ComputeFaceRadii(g.dialRadius);
+    int shown = 0;
+    *totalPixels = 0;
+    for (int k = 0; k < 12; ++k) {
+        NumeralBox box = ComputeNumeralBox(&g, r.numeralRadius, k);
+        ARGB colour = NumeralColor(box.numeral);
+        int count = 0;
+        for (int y = (int)box.top; y < (int)(box.top + box.height); ++y) {
+            for (int x = (int)box.left; x < (int)(box.left + box.width); ++x) {
+                if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
+                    continue;
+                double dx = x - g.centerX, dy = y - g.centerY;
+                // Inside the outer ring, whose grey is far from every numeral colour.
+                if (dx * dx + dy * dy >= (r.r90 - 2) * (r.r90 - 2))
+                    continue;
+                if (ChannelDistance(frame.At(x, y), colour) <= 50)
+                    ++count;
+            }
+        }
+        if (count >= 10)
+            ++shown;
+        *totalPixels += count;
+    }
+    return shown;
+}
+
+// Dark outline pixels of the caption, in the band below the centre.
+int CaptionPixels(const PicturePixels &frame)
+{
+    ClockGeometry g = ComputeClockGeometry(frame.width, frame.height);
+    FaceRadii r = ComputeFaceRadii(g.dialRadius);
+    int count = 0;
+    for (int y = g.centerY + 14; y < g.centerY + r.r80 / 2 + 30; ++y)
+        for (int x = g.centerX - 150; x < g.centerX + 150; ++x) {
+            ARGB p = frame.At(x, y);
+            if (RedOf(p) < 0x70 && GreenOf(p) < 0x70 && BlueOf(p) < 0x70)
+                ++count;
+        }
+    return count;
+}
+
+class Typeface : public RenderTool {
+protected:
+    void SetUp() override
+    {
+        RenderTool::SetUp();
+        // Grey rings and hands and a plain white disc: nothing but the numerals has their colours.
+        DWORD grey = 0x808080;
+        SetUserValueRaw(L"baseColor", REG_DWORD, &grey, sizeof(grey));
+        const wchar_t missing[] = L"missing.bmp";
+        SetUserValueRaw(L"fileDial", REG_SZ, missing, sizeof(missing));
+        const wchar_t text[] = L"Hello Baby!";
+        SetUserValueRaw(L"text", REG_SZ, text, sizeof(text));
+        DWORD size = sizeof(replacement);
+        hadReplacement = RegGetValueW(HKEY_CURRENT_USER, replacementsKey, typefaceName, RRF_RT_REG_SZ, NULL,
+                                      replacement, &size) == ERROR_SUCCESS;
+    }
+    void TearDown() override
+    {
+        RestoreReplacement();
+        RenderTool::TearDown();
+    }
+
+    void RemoveReplacement()
+    {
+        HKEY key = NULL;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, replacementsKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+            RegDeleteValueW(key, typefaceName);
+            RegCloseKey(key);
+        }
+    }
+    void RestoreReplacement()
+    {
+        if (!hadReplacement)
+            return;
+        HKEY key = NULL;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, replacementsKey, 0, NULL, 0, KEY_SET_VALUE, NULL, &key, NULL)
+            == ERROR_SUCCESS) {
+            RegSetValueExW(key, typefaceName, 0, REG_SZ, (const BYTE *)replacement,
+                           (DWORD)((wcslen(replacement) + 1) * sizeof(wchar_t)));
+            RegCloseKey(key);
+        }
+    }
+
+    bool hadReplacement = false;
+    wchar_t replacement[128] = {};
+};
+
+TEST_F(Typeface, WithTheStandInNumeralsAndCaptionShow)
+{
+    ASSERT_TRUE(hadReplacement) << "the test prefix maps the typeface to a free font";
+    PicturePixels frame;
+    ASSERT_TRUE(Render(L"1024x768", L"10:08:50", L"", &frame));
+    int total = 0;
+    EXPECT_EQ(NumeralsShown(frame, &total), 12) << total;
+    EXPECT_GT(CaptionPixels(frame), 20);
+}
+
+TEST_F(Typeface, WithoutTheTypefaceTheDialStillDraws)
+{
+    RemoveReplacement();
+    PicturePixels frame;
+    ASSERT_TRUE(Render(L"1024x768", L"10:08:50", L"", &frame));
+    RestoreReplacement();
+
+    int total = 0;
+    EXPECT_EQ(NumeralsShown(frame, &total), 0);
+    EXPECT_EQ(total, 0);
+    EXPECT_EQ(CaptionPixels(frame), 0);
+
+    PicturePixels wallpaper;
+    ASSERT_TRUE(ReadPicture(BuildPath(L"pictures\\Wall paper\\31.bmp"), &wallpaper));
+    EXPECT_LE(ChannelDistance(frame.At(3, 3), wallpaper.At(3, 3)), 8) << "wallpaper";
+    EXPECT_EQ(frame.At(512 + 100, 384 + 240) & 0xFFFFFF, 0xFFFFFFu) << "white disc";
+    EXPECT_EQ(frame.At(512 - 180, 384) & 0xFFFFFF, 0xFFFFFFu) << "no middle picture";
+    ARGB ringTopLeft = frame.At(512 - 218, 384 - 218);
+    ARGB ringBottomRight = frame.At(512 + 218, 384 + 218);
+    EXPECT_GT(RedOf(ringTopLeft), RedOf(ringBottomRight) + 30) << "ring, lighter at the top-left";
+    double a = HourAngle(10, 8);
+    ARGB hour = frame.At(505 + (int)(100 * sin(a)), 377 - (int)(100 * cos(a)));
+    EXPECT_LE(ChannelDistance(hour, DarkColorFrom(0x808080)), 12) << "hour hand";
+}
+
+}  // namespace
