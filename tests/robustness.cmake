@@ -1,0 +1,32 @@
+# Robustness: random registry values and command lines, a corpus of bad pictures, a
+# soak of thousands of frames, and one quick run of the benchmark.
+
+# The bad pictures, written by our own script into <build>/bad-pictures.
+set(BAD_PICTURES_DIR ${CMAKE_BINARY_DIR}/bad-pictures)
+add_custom_command(
+  OUTPUT ${BAD_PICTURES_DIR}/corpus.stamp
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/make-bad-pictures ${BAD_PICTURES_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${BAD_PICTURES_DIR}/corpus.stamp
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/make-bad-pictures
+  COMMENT "Writing the corpus of bad pictures")
+add_custom_target(bad_pictures DEPENDS ${BAD_PICTURES_DIR}/corpus.stamp)
+
+tickabee_test(robustness_registry REGISTRY SOURCES robustness_registry.cpp)
+tickabee_test(robustness_command_line SOURCES robustness_command_line.cpp LIBS shell32)
+tickabee_test(robustness_pictures TIMEOUT 180
+  SOURCES robustness_pictures.cpp robustness_picture_corpus.cpp)
+add_dependencies(robustness_pictures bad_pictures)
+tickabee_test(robustness_soak TIMEOUT 300 SOURCES robustness_soak.cpp LIBS process_usage)
+add_dependencies(robustness_soak pictures)
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/robustness_dialog_pictures.cpp)
+  tickabee_test(robustness_dialog_pictures REGISTRY RESOURCES TIMEOUT 180
+    SOURCES robustness_dialog_pictures.cpp robustness_picture_corpus.cpp)
+  add_dependencies(robustness_dialog_pictures bad_pictures)
+endif()
+
+# The benchmark once, with tiny counts: it runs and prints its table. Its target was made
+# before the emulator was set, so it is given the emulator here.
+set_target_properties(tickabee-bench PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_CROSSCOMPILING_EMULATOR}")
+add_test(NAME bench_runs COMMAND tickabee-bench --frames 3 --steady 3 --faces 1)
+set_tests_properties(bench_runs PROPERTIES TIMEOUT 180
+  PASS_REGULAR_EXPRESSION "goal 1920x1080 steady paint")

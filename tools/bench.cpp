@@ -1,0 +1,423 @@
+// tickabee-bench: how long the clock's paints take and how much memory they hold.
+//
+//   tickabee-bench [--json] [--frames N] [--steady N] [--faces N] [--folder PATH]
+//
+// For each full-screen size: the first DrawClock (face and frame), a steady DrawClock
+// (frame only), a whole steady paint (frame plus the copy to a device context
+// compatible with a window), and the floor those paints cannot beat: the same two
+// full-size block copies alone. Then the private memory and working set after N frames
+// and after N more, against the size of the two buffers. Last, the preview path: the
+// enlarged buffers of a 152 x 112 preview shrunk with half-tone stretching.
+// Times are medians over the repetitions, from the high-resolution counter.
+#include <windows.h>
+#include <shellapi.h>
+#include <strsafe.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "host/saver_window.h"
+#include "render/clock.h"
+#include "render/gdiplus_flat.h"
+#include "tools/process_usage.h"
+
+namespace {
+
+struct BenchOptions {
+    BOOL json;
+    int memoryFrames;    // frames before the memory is read, and again before it is read a second time
+    int steadyRuns;      // repetitions of each steady measure
+    int faceRuns;        // repetitions of the first paint
+    WCHAR folder[MAX_PATH];
+};
+
+struct SizeFigures {
+    int width;
+    int height;
+    double coldFirstMs;    // the very first DrawClock at this size
+    double firstMs;        // median of face-and-frame calls
+    double steadyDrawMs;   // median DrawClock, frame only
+    double steadyPaintMs;  // median frame plus the copy to the window-compatible context
+    double floorMs;        // median of the two block copies alone
+    double buffersMB;      // the two buffers: width x height x bytes per pixel, twice
+    double privateMB;      // after memoryFrames frames
+    double workingSetMB;
+    double privateGrowthMB;  // from memoryFrames to twice that many
+};
+
+struct PreviewFigures {
+    int clientWidth;
+    int clientHeight;
+    int bufferWidth;
+    int bufferHeight;
+    double firstMs;
+    double steadyDrawMs;
+    double shrinkMs;       // the half-tone StretchBlt alone
+    double steadyPaintMs;  // frame plus the shrink
+};
+
+const double megabyte = 1024.0 * 1024.0;
+
+double Now()
+{
+    static LARGE_INTEGER frequency;
+    if (frequency.QuadPart == 0)
+        QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return (double)counter.QuadPart * 1000.0 / (double)frequency.QuadPart;
+}
+
+double Median(std::vector<double> samples)
+{
+    if (samples.empty())
+        return 0.0;
+    std::sort(samples.begin(), samples.end());
+    size_t middle = samples.size() / 2;
+    if (samples.size() % 2 == 1)
+        return samples[middle];
+    return (samples[middle - 1] + samples[middle]) / 2.0;
+}
+
+void StepTime(SYSTEMTIME *time)
+{
+    // One second a frame, kept out of minute 7 so that the overlay does not come and go.
+    time->wSecond = (WORD)((time->wSecond + 1) % 60);
+    if (time->wSecond == 0)
+        time->wMinute = (WORD)(time->wMinute == 6 ? 8 : (time->wMinute + 1) % 60);
+}
+
+HWND CreateBenchWindow(int width, int height)
+{
+    // Hidden: its device context is only the pattern the buffers are made compatible with.
+    return CreateWindowExA(0, "STATIC", "tickabee-bench", WS_POPUP, 0, 0, width, height, NULL, NULL,
+                           GetModuleHandleA(NULL), NULL);
+}
+
+struct Canvas {
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ previous;
+};
+
+void CreateCanvas(HDC pattern, int width, int height, Canvas *canvas)
+{
+    canvas->dc = CreateCompatibleDC(pattern);
+    canvas->bitmap = CreateCompatibleBitmap(pattern, width, height);
+    canvas->previous = SelectObject(canvas->dc, canvas->bitmap);
+}
+
+void ReleaseCanvas(Canvas *canvas)
+{
+    SelectObject(canvas->dc, canvas->previous);
+    DeleteDC(canvas->dc);
+    DeleteObject(canvas->bitmap);
+    ZeroMemory(canvas, sizeof(*canvas));
+}
+
+void MeasureSize(const BenchOptions *options, const Settings *settings, int width, int height, SizeFigures *out)
+{
+    ZeroMemory(out, sizeof(*out));
+    out->width = width;
+    out->height = height;
+    HWND window = CreateBenchWindow(width, height);
+    HDC windowDC = GetDC(window);
+    ClockBuffers buffers;
+    ZeroMemory(&buffers, sizeof(buffers));
+    CreateClockBuffers(windowDC, width, height, &buffers);
+    Canvas target;
+    CreateCanvas(windowDC, width, height, &target);
+    out->buffersMB = 2.0 * width * height * (GetDeviceCaps(windowDC, BITSPIXEL) / 8) / megabyte;
+
+    SYSTEMTIME time;
+    ZeroMemory(&time, sizeof(time));
+    time.wYear = 2024;
+    time.wMonth = 5;
+    time.wDay = 14;
+    time.wHour = 10;
+    time.wMinute = 9;
+    time.wSecond = 12;
+
+    std::vector<double> first;
+    for (int run = 0; run < options->faceRuns; ++run) {
+        double start = Now();
+        DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, width, height, settings, RunModeSaver, &time);
+        double elapsed = Now() - start;
+        if (run == 0)
+            out->coldFirstMs = elapsed;
+        first.push_back(elapsed);
+        StepTime(&time);
+    }
+    out->firstMs = Median(first);
+
+    // The three steady measures take turns, so that a slow patch of the machine hits all alike.
+    std::vector<double> draw;
+    std::vector<double> paint;
+    std::vector<double> floor;
+    for (int run = 0; run < options->steadyRuns; ++run) {
+        double start = Now();
+        DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, width, height, settings, RunModeSaver, &time);
+        draw.push_back(Now() - start);
+        StepTime(&time);
+
+        start = Now();
+        DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, width, height, settings, RunModeSaver, &time);
+        BitBlt(target.dc, 0, 0, width, height, buffers.frameDC, 0, 0, SRCCOPY);
+        paint.push_back(Now() - start);
+        StepTime(&time);
+
+        start = Now();
+        BitBlt(buffers.frameDC, 0, 0, width, height, buffers.faceDC, 0, 0, SRCCOPY);
+        BitBlt(target.dc, 0, 0, width, height, buffers.frameDC, 0, 0, SRCCOPY);
+        floor.push_back(Now() - start);
+    }
+    out->steadyDrawMs = Median(draw);
+    out->steadyPaintMs = Median(paint);
+    out->floorMs = Median(floor);
+    ReleaseCanvas(&target);
+
+    // Memory: frames copied to the window's own device context, as the saver paints.
+    for (int frame = 0; frame < options->memoryFrames; ++frame) {
+        DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, width, height, settings, RunModeSaver, &time);
+        BitBlt(windowDC, 0, 0, width, height, buffers.frameDC, 0, 0, SRCCOPY);
+        StepTime(&time);
+    }
+    SIZE_T privateBytes = 0;
+    SIZE_T workingSet = 0;
+    ReadMemoryUsage(GetCurrentProcess(), &privateBytes, &workingSet);
+    out->privateMB = privateBytes / megabyte;
+    out->workingSetMB = workingSet / megabyte;
+    for (int frame = 0; frame < options->memoryFrames; ++frame) {
+        DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, width, height, settings, RunModeSaver, &time);
+        BitBlt(windowDC, 0, 0, width, height, buffers.frameDC, 0, 0, SRCCOPY);
+        StepTime(&time);
+    }
+    SIZE_T laterPrivate = 0;
+    ReadMemoryUsage(GetCurrentProcess(), &laterPrivate, &workingSet);
+    out->privateGrowthMB = ((double)laterPrivate - (double)privateBytes) / megabyte;
+
+    ReleaseClockBuffers(&buffers);
+    ReleaseDC(window, windowDC);
+    DestroyWindow(window);
+}
+
+void MeasurePreview(const BenchOptions *options, const Settings *settings, PreviewFigures *out)
+{
+    ZeroMemory(out, sizeof(*out));
+    out->clientWidth = 152;
+    out->clientHeight = 112;
+    ChooseBufferSize(TRUE, out->clientWidth, out->clientHeight, &out->bufferWidth, &out->bufferHeight);
+    HWND window = CreateBenchWindow(out->clientWidth, out->clientHeight);
+    HDC windowDC = GetDC(window);
+    ClockBuffers buffers;
+    ZeroMemory(&buffers, sizeof(buffers));
+    CreateClockBuffers(windowDC, out->bufferWidth, out->bufferHeight, &buffers);
+    Canvas target;
+    CreateCanvas(windowDC, out->clientWidth, out->clientHeight, &target);
+    SetStretchBltMode(target.dc, HALFTONE);
+
+    SYSTEMTIME time;
+    ZeroMemory(&time, sizeof(time));
+    time.wYear = 2024;
+    time.wMonth = 5;
+    time.wDay = 14;
+    time.wHour = 16;
+    time.wMinute = 41;
+    int w = out->bufferWidth;
+    int h = out->bufferHeight;
+
+    std::vector<double> first;
+    for (int run = 0; run < options->faceRuns; ++run) {
+        double start = Now();
+        DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, w, h, settings, RunModePreview, &time);
+        first.push_back(Now() - start);
+        StepTime(&time);
+    }
+    out->firstMs = Median(first);
+
+    std::vector<double> draw;
+    std::vector<double> shrink;
+    std::vector<double> paint;
+    for (int run = 0; run < options->steadyRuns; ++run) {
+        double start = Now();
+        DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, w, h, settings, RunModePreview, &time);
+        draw.push_back(Now() - start);
+        StepTime(&time);
+
+        start = Now();
+        StretchBlt(target.dc, 0, 0, out->clientWidth, out->clientHeight, buffers.frameDC, 0, 0, w, h, SRCCOPY);
+        shrink.push_back(Now() - start);
+
+        start = Now();
+        DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, w, h, settings, RunModePreview, &time);
+        StretchBlt(target.dc, 0, 0, out->clientWidth, out->clientHeight, buffers.frameDC, 0, 0, w, h, SRCCOPY);
+        paint.push_back(Now() - start);
+        StepTime(&time);
+    }
+    out->steadyDrawMs = Median(draw);
+    out->shrinkMs = Median(shrink);
+    out->steadyPaintMs = Median(paint);
+
+    ReleaseCanvas(&target);
+    ReleaseClockBuffers(&buffers);
+    ReleaseDC(window, windowDC);
+    DestroyWindow(window);
+}
+
+double Ratio(double a, double b)
+{
+    return b > 0.0 ? a / b : 0.0;
+}
+
+void PrintTable(const BenchOptions *options, const SizeFigures *sizes, int count, const PreviewFigures *preview,
+                double baselineMB)
+{
+    printf("Tickabee benchmark: medians in ms (%d first paints, %d steady runs); memory in MB after %d and %d frames\n",
+           options->faceRuns, options->steadyRuns, options->memoryFrames, 2 * options->memoryFrames);
+    printf("%-10s %8s %8s %8s %8s %8s %7s %8s %8s %8s %8s %8s\n", "size", "first", "(cold)", "steady", "paint",
+           "floor", "p/floor", "buffers", "private", "work.set", "growth", "first/p");
+    for (int i = 0; i < count; ++i) {
+        const SizeFigures &s = sizes[i];
+        char size[32];
+        StringCchPrintfA(size, ARRAYSIZE(size), "%dx%d", s.width, s.height);
+        printf("%-10s %8.2f %8.2f %8.3f %8.3f %8.3f %7.2f %8.1f %8.1f %8.1f %8.2f %8.1f\n", size, s.firstMs,
+               s.coldFirstMs, s.steadyDrawMs, s.steadyPaintMs, s.floorMs, Ratio(s.steadyPaintMs, s.floorMs),
+               s.buffersMB, s.privateMB, s.workingSetMB, s.privateGrowthMB, Ratio(s.firstMs, s.steadyPaintMs));
+    }
+    printf("preview %dx%d (buffers %dx%d): first %.2f, steady %.3f, half-tone shrink %.3f, steady paint %.3f\n",
+           preview->clientWidth, preview->clientHeight, preview->bufferWidth, preview->bufferHeight,
+           preview->firstMs, preview->steadyDrawMs, preview->shrinkMs, preview->steadyPaintMs);
+    printf("private memory before the first size: %.1f MB\n", baselineMB);
+}
+
+void PrintJson(const BenchOptions *options, const SizeFigures *sizes, int count, const PreviewFigures *preview,
+               double baselineMB)
+{
+    printf("{\n  \"faceRuns\": %d, \"steadyRuns\": %d, \"memoryFrames\": %d, \"baselinePrivateMB\": %.2f,\n",
+           options->faceRuns, options->steadyRuns, options->memoryFrames, baselineMB);
+    printf("  \"sizes\": [\n");
+    for (int i = 0; i < count; ++i) {
+        const SizeFigures &s = sizes[i];
+        printf("    {\"width\": %d, \"height\": %d, \"firstMs\": %.4f, \"coldFirstMs\": %.4f, \"steadyDrawMs\": %.4f, "
+               "\"steadyPaintMs\": %.4f, \"floorMs\": %.4f, \"paintToFloor\": %.4f, \"firstToPaint\": %.4f, "
+               "\"buffersMB\": %.3f, \"privateMB\": %.3f, \"workingSetMB\": %.3f, \"privateGrowthMB\": %.3f}%s\n",
+               s.width, s.height, s.firstMs, s.coldFirstMs, s.steadyDrawMs, s.steadyPaintMs, s.floorMs,
+               Ratio(s.steadyPaintMs, s.floorMs), Ratio(s.firstMs, s.steadyPaintMs), s.buffersMB, s.privateMB,
+               s.workingSetMB, s.privateGrowthMB, i + 1 < count ? "," : "");
+    }
+    printf("  ],\n  \"preview\": {\"clientWidth\": %d, \"clientHeight\": %d, \"bufferWidth\": %d, \"bufferHeight\": %d, "
+           "\"firstMs\": %.4f, \"steadyDrawMs\": %.4f, \"shrinkMs\": %.4f, \"steadyPaintMs\": %.4f}\n}\n",
+           preview->clientWidth, preview->clientHeight, preview->bufferWidth, preview->bufferHeight,
+           preview->firstMs, preview->steadyDrawMs, preview->shrinkMs, preview->steadyPaintMs);
+}
+
+// The goals the figures are judged by: exit code 0 whether they hold or not; they are reported.
+void PrintGoals(const SizeFigures *sizes, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const SizeFigures &s = sizes[i];
+        if (s.width >= 1920) {
+            double ratio = Ratio(s.steadyPaintMs, s.floorMs);
+            printf("goal %dx%d steady paint <= 1.5 x floor: %.2f %s\n", s.width, s.height, ratio,
+                   ratio <= 1.5 ? "met" : "MISSED");
+        }
+        if (s.width == 1920) {
+            double ratio = Ratio(s.firstMs, s.steadyPaintMs);
+            printf("goal %dx%d first paint <= 10 x steady paint: %.1f %s\n", s.width, s.height, ratio,
+                   ratio <= 10.0 ? "met" : "MISSED");
+        }
+        double limit = s.buffersMB + 16.0;
+        printf("goal %dx%d private memory <= buffers + 16 MB (%.1f): %.1f %s; growth %.2f MB %s\n", s.width,
+               s.height, limit, s.privateMB, s.privateMB <= limit ? "met" : "MISSED", s.privateGrowthMB,
+               s.privateGrowthMB <= 0.5 ? "none" : "GROWING");
+    }
+}
+
+BOOL ReadOptions(BenchOptions *options)
+{
+    ZeroMemory(options, sizeof(*options));
+    options->memoryFrames = 1000;
+    options->steadyRuns = 300;
+    options->faceRuns = 7;
+    // By default the pictures folder beside the program (build/pictures beside build/tickabee-bench.exe).
+    GetModuleFileNameW(NULL, options->folder, ARRAYSIZE(options->folder));
+    WCHAR *slash = wcsrchr(options->folder, L'\\');
+    if (slash != NULL)
+        *slash = L'\0';
+    StringCchCatW(options->folder, ARRAYSIZE(options->folder), L"\\pictures");
+
+    int count = 0;
+    LPWSTR *arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments == NULL)
+        return FALSE;
+    BOOL ok = TRUE;
+    for (int i = 1; i < count && ok; ++i) {
+        const WCHAR *a = arguments[i];
+        BOOL hasValue = i + 1 < count;
+        if (lstrcmpW(a, L"--json") == 0)
+            options->json = TRUE;
+        else if (lstrcmpW(a, L"--frames") == 0 && hasValue)
+            options->memoryFrames = _wtoi(arguments[++i]);
+        else if (lstrcmpW(a, L"--steady") == 0 && hasValue)
+            options->steadyRuns = _wtoi(arguments[++i]);
+        else if (lstrcmpW(a, L"--faces") == 0 && hasValue)
+            options->faceRuns = _wtoi(arguments[++i]);
+        else if (lstrcmpW(a, L"--folder") == 0 && hasValue)
+            StringCchCopyW(options->folder, ARRAYSIZE(options->folder), arguments[++i]);
+        else
+            ok = FALSE;
+    }
+    LocalFree(arguments);
+    if (options->memoryFrames < 1 || options->steadyRuns < 1 || options->faceRuns < 1)
+        ok = FALSE;
+    return ok;
+}
+
+}  // namespace
+
+int main()
+{
+    BenchOptions options;
+    if (!ReadOptions(&options)) {
+        fprintf(stderr, "usage: tickabee-bench [--json] [--frames N] [--steady N] [--faces N] [--folder PATH]\n");
+        return 2;
+    }
+    Settings settings;
+    ZeroMemory(&settings, sizeof(settings));
+    SetDefaultSettings(&settings);
+    StringCchCopyW(settings.installFolder, ARRAYSIZE(settings.installFolder), options.folder);
+    WCHAR probe[MAX_PATH];
+    StringCchPrintfW(probe, ARRAYSIZE(probe), L"%s\\Wall paper\\%s", settings.installFolder, settings.fileBack);
+    if (GetFileAttributesW(probe) == INVALID_FILE_ATTRIBUTES)
+        fprintf(stderr, "warning: %ls not found; the clock is drawn without its pictures\n", probe);
+
+    ULONG_PTR token = 0;
+    GdiplusStartupInput input;
+    ZeroMemory(&input, sizeof(input));
+    input.GdiplusVersion = 1;
+    if (GdiplusStartup(&token, &input, NULL) != Ok) {
+        fprintf(stderr, "GDI+ did not start\n");
+        return 1;
+    }
+    SIZE_T baseline = 0;
+    SIZE_T workingSet = 0;
+    ReadMemoryUsage(GetCurrentProcess(), &baseline, &workingSet);
+
+    static const SIZE screens[] = {{800, 600}, {1920, 1080}, {3840, 2160}};
+    SizeFigures sizes[ARRAYSIZE(screens)];
+    for (int i = 0; i < (int)ARRAYSIZE(screens); ++i)
+        MeasureSize(&options, &settings, screens[i].cx, screens[i].cy, &sizes[i]);
+    PreviewFigures preview;
+    MeasurePreview(&options, &settings, &preview);
+
+    if (options.json) {
+        PrintJson(&options, sizes, ARRAYSIZE(sizes), &preview, baseline / megabyte);
+    } else {
+        PrintTable(&options, sizes, ARRAYSIZE(sizes), &preview, baseline / megabyte);
+        PrintGoals(sizes, ARRAYSIZE(sizes));
+    }
+    GdiplusShutdown(token);
+    return 0;
+}
