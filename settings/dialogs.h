@@ -2,5 +2,12 @@
 #pragma once
 #include <windows.h>
 
+#include "settings/settings.h"
+
 INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK AboutBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Shows a settings record in the options dialog's controls.
+void SettingsToControls(HWND dialog, const Settings *settings);
+// Rebuilds the colour button's bitmap from the number held in the button's text.
+void UpdateColorSwatch(HWND dialog, int buttonId);

@@ -1,0 +1,37 @@
+// Arithmetic of the options dialog's picture previews and of its file paths.
+#pragma once
+#include <windows.h>
+
+enum {
+    PicturePathChars = 260,   // every folder pattern and file path of the lists, terminator included
+    ThumbnailMargin = 4       // white border around every thumbnail
+};
+
+struct ThumbnailRect {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// Where a picture of pictureWidth x pictureHeight goes in a list item of itemWidth x itemHeight:
+// its longer side becomes the item's longer side less twice the margin, proportions kept.
+ThumbnailRect FitThumbnail(int itemWidth, int itemHeight, int pictureWidth, int pictureHeight);
+
+// The area of a wallpaper item that the tiled picture fills: the item inside the margin.
+ThumbnailRect WallpaperFillRect(int itemWidth, int itemHeight);
+
+// The picture column (or row) shown at column (or row) `itemCoordinate` of a wallpaper
+// item: the tiles are anchored at the item's top-left corner.
+int WallpaperTileSource(int itemCoordinate, int pictureSize);
+
+// folder + subFolder + name into destination (destinationChars). Returns FALSE and leaves
+// an empty string when the whole path would not fit.
+BOOL JoinPicturePath(WCHAR *destination, size_t destinationChars, const WCHAR *folder,
+                     const WCHAR *subFolder, const WCHAR *name);
+
+// The about box's first line: product, " version ", version. Cut to fit `bytes`.
+void FormatVersionLine(char *destination, size_t bytes, const char *product, const char *version);
+
+// The colour chooser's sixteen custom colours: twelve hues 30 degrees apart, then four greys.
+extern const COLORREF chooserCustomColors[16];

@@ -1,0 +1,244 @@
+#include "dialogs_support.h"
+
+#include "settings/settings.h"
+
+static void RemoveTree(const std::wstring &path)
+{
+    WIN32_FIND_DATAW found;
+    ZeroMemory(&found, sizeof(found));
+    HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            std::wstring child = path + L"\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(child);
+            else
+                DeleteFileW(child.c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
+static void MakeFolders(const std::wstring &path)
+{
+    // Each level in turn, so that a fresh build tree works too.
+    for (size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1))
+        CreateDirectoryW(path.substr(0, at).c_str(), NULL);
+    CreateDirectoryW(path.c_str(), NULL);
+}
+
+void MakePictureFolder(PictureFolder *folder, const std::wstring &root)
+{
+    RemoveTree(root);
+    folder->root = root;
+    folder->made.clear();
+    MakeFolders(root);
+}
+
+void AddSubFolder(PictureFolder *folder, const std::wstring &relative)
+{
+    std::wstring path = folder->root + L"\\" + relative;
+    CreateDirectoryW(path.c_str(), NULL);
+    folder->made.push_back(path);
+}
+
+static void WriteFileBytes(PictureFolder *folder, const std::wstring &path, const std::vector<BYTE> &bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, NULL);
+    CloseHandle(file);
+    folder->made.push_back(path);
+}
+
+void AddBitmapFile(PictureFolder *folder, const std::wstring &relative, int width, int height,
+                   const std::function<COLORREF(int, int)> &pixel)
+{
+    int rowBytes = (width * 3 + 3) & ~3;
+    BITMAPFILEHEADER fileHeader;
+    BITMAPINFOHEADER info;
+    ZeroMemory(&fileHeader, sizeof(fileHeader));
+    ZeroMemory(&info, sizeof(info));
+    fileHeader.bfType = 0x4D42;   // "BM"
+    fileHeader.bfOffBits = sizeof(fileHeader) + sizeof(info);
+    fileHeader.bfSize = fileHeader.bfOffBits + rowBytes * height;
+    info.biSize = sizeof(info);
+    info.biWidth = width;
+    info.biHeight = height;   // bottom-up
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    std::vector<BYTE> bytes(fileHeader.bfSize, 0);
+    CopyMemory(&bytes[0], &fileHeader, sizeof(fileHeader));
+    CopyMemory(&bytes[sizeof(fileHeader)], &info, sizeof(info));
+    for (int y = 0; y < height; y++) {
+        BYTE *row = &bytes[fileHeader.bfOffBits + (height - 1 - y) * rowBytes];
+        for (int x = 0; x < width; x++) {
+            COLORREF color = pixel(x, y);
+            row[x * 3 + 0] = GetBValue(color);
+            row[x * 3 + 1] = GetGValue(color);
+            row[x * 3 + 2] = GetRValue(color);
+        }
+    }
+    WriteFileBytes(folder, folder->root + L"\\" + relative, bytes);
+}
+
+void AddTextFile(PictureFolder *folder, const std::wstring &relative, const char *text)
+{
+    std::vector<BYTE> bytes(text, text + lstrlenA(text));
+    WriteFileBytes(folder, folder->root + L"\\" + relative, bytes);
+}
+
+void RemovePictureFolder(PictureFolder *folder)
+{
+    if (!folder->root.empty())
+        RemoveTree(folder->root);
+    folder->made.clear();
+}
+
+struct NestedDialogRun {
+    const char *title;
+    const std::function<void(HWND)> *act;
+    HWND keep;
+    DWORD deadline;
+    bool found;
+};
+
+static NestedDialogRun *nestedRun = NULL;
+
+struct ThreadWindowSearch {
+    const char *title;
+    HWND keep;
+    HWND found;
+};
+
+static BOOL CALLBACK FindTitledWindow(HWND window, LPARAM param)
+{
+    ThreadWindowSearch *search = (ThreadWindowSearch *)param;
+    if (!IsWindowVisible(window) || window == search->keep)
+        return TRUE;
+    if (search->title != NULL && WindowTextA(window) != search->title)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+static void CALLBACK NestedDialogTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    NestedDialogRun *run = nestedRun;
+    if (run == NULL)
+        return;
+    if (!run->found) {
+        ThreadWindowSearch search = {run->title, run->keep, NULL};
+        EnumThreadWindows(GetCurrentThreadId(), FindTitledWindow, (LPARAM)&search);
+        if (search.found != NULL) {
+            run->found = true;
+            (*run->act)(search.found);
+            return;
+        }
+    }
+    if (GetTickCount() > run->deadline) {
+        // Time is up: end whatever dialog still runs here, so that the test goes on.
+        for (;;) {
+            ThreadWindowSearch search = {NULL, run->keep, NULL};
+            EnumThreadWindows(GetCurrentThreadId(), FindTitledWindow, (LPARAM)&search);
+            if (search.found == NULL)
+                break;
+            EndDialog(search.found, IDCANCEL);
+            ShowWindow(search.found, SW_HIDE);
+        }
+    }
+}
+
+bool RunNestedDialog(const std::function<void()> &open, const char *title,
+                     const std::function<void(HWND)> &act, HWND keep, DWORD timeoutMs)
+{
+    NestedDialogRun run = {title, &act, keep, GetTickCount() + timeoutMs, false};
+    nestedRun = &run;
+    UINT_PTR timer = SetTimer(NULL, 0, 50, NestedDialogTimer);
+    open();
+    KillTimer(NULL, timer);
+    nestedRun = NULL;
+    return run.found;
+}
+
+void PostEscape(HWND dialog)
+{
+    HWND focus = GetFocus();
+    if (focus == NULL || (focus != dialog && !IsChild(dialog, focus)))
+        focus = dialog;
+    PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+}
+
+DWORD WaitChildPumping(ChildProcess *child, DWORD timeoutMs)
+{
+    if (child->info.hProcess == NULL)
+        return STILL_ACTIVE;
+    DWORD start = GetTickCount();
+    for (;;) {
+        DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= timeoutMs)
+            break;
+        DWORD result = MsgWaitForMultipleObjects(1, &child->info.hProcess, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
+        if (result == WAIT_OBJECT_0)
+            return WaitChild(child, 0);
+        MSG message;
+        while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    KillChild(child);
+    return STILL_ACTIVE;
+}
+
+COLORREF BitmapPixel(HBITMAP bitmap, int x, int y)
+{
+    HDC dc = CreateCompatibleDC(NULL);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    COLORREF color = GetPixel(dc, x, y);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return color;
+}
+
+bool QueryUserValue(const wchar_t *name, DWORD *type, std::vector<BYTE> *data)
+{
+    HKEY key = NULL;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    DWORD size = 0;
+    bool found = RegQueryValueExW(key, name, NULL, type, NULL, &size) == ERROR_SUCCESS;
+    if (found) {
+        data->assign(size, 0);
+        found = RegQueryValueExW(key, name, NULL, type, data->data(), &size) == ERROR_SUCCESS;
+    }
+    RegCloseKey(key);
+    return found;
+}
+
+bool UserSettingsKeyExists()
+{
+    HKEY key = NULL;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+std::wstring UserString(const wchar_t *name)
+{
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+    if (!QueryUserValue(name, &type, &data) || type != REG_SZ || data.size() < sizeof(wchar_t))
+        return L"<missing>";
+    std::wstring text((const wchar_t *)data.data(), data.size() / sizeof(wchar_t));
+    return text.substr(0, text.find(L'\0'));
+}

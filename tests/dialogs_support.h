@@ -1,0 +1,50 @@
+// Helpers of the dialog tests: picture folders the tests draw themselves, nested modal
+// dialogs driven by a timer with a time limit, and waits that keep this thread's
+// messages flowing.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+// A folder tree under the build tree that removes what it made when it goes.
+struct PictureFolder {
+    std::wstring root;
+    std::vector<std::wstring> made;   // folders and files, in the order they were made
+};
+
+// Makes `root` afresh (what an earlier run left there is removed first).
+void MakePictureFolder(PictureFolder *folder, const std::wstring &root);
+void AddSubFolder(PictureFolder *folder, const std::wstring &relative);
+// A 24-bit BMP of width x height whose pixel (x, y) is pixel(x, y).
+void AddBitmapFile(PictureFolder *folder, const std::wstring &relative, int width, int height,
+                   const std::function<COLORREF(int, int)> &pixel);
+void AddTextFile(PictureFolder *folder, const std::wstring &relative, const char *text);
+void RemovePictureFolder(PictureFolder *folder);
+
+// Calls `open` (which runs a modal dialog on this thread and returns when it ends).
+// Meanwhile a timer looks for a visible window of this thread titled `title`; the first
+// time it is there, `act` is called with it (to read it and to close it). Should a
+// dialog still be open after timeoutMs, every dialog of this thread but `keep` is ended,
+// so that `open` returns. Returns whether the window was found.
+bool RunNestedDialog(const std::function<void()> &open, const char *title,
+                     const std::function<void(HWND)> &act, HWND keep, DWORD timeoutMs);
+
+// Presses Esc in a dialog of this thread, as the keyboard does: the key goes to the
+// control with the focus.
+void PostEscape(HWND dialog);
+
+// WaitChild that keeps this thread's messages flowing: a dialog owned by one of our
+// windows sends it messages while it opens and closes.
+DWORD WaitChildPumping(ChildProcess *child, DWORD timeoutMs);
+
+// The colour of pixel (x, y) of a bitmap.
+COLORREF BitmapPixel(HBITMAP bitmap, int x, int y);
+
+// Registry reads of the user's settings: type and size of a value, and its data.
+bool QueryUserValue(const wchar_t *name, DWORD *type, std::vector<BYTE> *data);
+bool UserSettingsKeyExists();
+std::wstring UserString(const wchar_t *name);

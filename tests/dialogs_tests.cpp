@@ -1,0 +1,837 @@
+// The options dialog and the about box run in this process on the saver's own
+// resources, driven as a user drives them: the lists and their thumbnails, the stored
+// names and text, OK and Cancel, "Set to default", the colour chooser and the about box.
+// Each nested modal dialog is ended by a timer at the latest after nestedLimitMs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs_support.h"
+#include "host/host.h"
+#include "render/gdiplus_flat.h"
+#include "resources/resource.h"
+#include "settings/dialogs.h"
+#include "settings/settings.h"
+#include "settings/thumbnail.h"
+
+#include <strsafe.h>
+
+namespace {
+
+const DWORD nestedLimitMs = 10000;
+const COLORREF white = RGB(255, 255, 255);
+const COLORREF red = RGB(255, 0, 0);
+const COLORREF blue = RGB(0, 0, 255);
+const COLORREF green = RGB(0, 160, 0);
+
+bool IsWhite(COLORREF color)
+{
+    return GetRValue(color) >= 250 && GetGValue(color) >= 250 && GetBValue(color) >= 250;
+}
+
+bool Near(COLORREF a, COLORREF b, int tolerance = 8)
+{
+    return abs(GetRValue(a) - GetRValue(b)) <= tolerance && abs(GetGValue(a) - GetGValue(b)) <= tolerance
+        && abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+std::string Hex(COLORREF color)
+{
+    char text[16];
+    StringCchPrintfA(text, ARRAYSIZE(text), "0x%06lX", (unsigned long)color);
+    return text;
+}
+
+// The small wallpaper: every pixel its own colour, so a tile's offset shows.
+COLORREF PatternPixel(int x, int y)
+{
+    return RGB(x * 25, y * 25, 200);
+}
+
+void SetUserString(const wchar_t *name, const wchar_t *text)
+{
+    SetUserValueRaw(name, REG_SZ, text, (DWORD)((wcslen(text) + 1) * sizeof(wchar_t)));
+}
+
+void SetUserColor(COLORREF color)
+{
+    HKEY key = NULL;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL)
+        != ERROR_SUCCESS)
+        return;
+    RegSetValueExA(key, "baseColor", 0, REG_DWORD, (const BYTE *)&color, sizeof(color));
+    RegCloseKey(key);
+}
+
+DWORD UserColor()
+{
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+    if (!QueryUserValue(L"baseColor", &type, &data) || type != REG_DWORD || data.size() != 4)
+        return 0xFFFFFFFF;
+    return *(const DWORD *)data.data();
+}
+
+std::wstring ListText(HWND list, int index)
+{
+    WCHAR text[PicturePathChars];
+    text[0] = L'\0';
+    if (SendMessageW(list, LB_GETTEXTLEN, index, 0) < PicturePathChars)
+        SendMessageW(list, LB_GETTEXT, index, (LPARAM)text);
+    return text;
+}
+
+std::vector<std::wstring> ListTexts(HWND list)
+{
+    std::vector<std::wstring> texts;
+    int count = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count; i++)
+        texts.push_back(ListText(list, i));
+    return texts;
+}
+
+std::wstring SelectedText(HWND list)
+{
+    LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    return selected == LB_ERR ? L"<none>" : ListText(list, (int)selected);
+}
+
+std::wstring Narrow(const std::string &text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+std::wstring ControlText(HWND dialog, int id)
+{
+    WCHAR text[1024];
+    text[0] = L'\0';
+    GetDlgItemTextW(dialog, id, text, ARRAYSIZE(text));
+    return text;
+}
+
+// A 32-bit top-down DIB section to draw items into and read back.
+struct Surface {
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ previous;
+    DWORD *bits;
+    int width, height;
+};
+
+void MakeSurface(Surface *surface, int width, int height, COLORREF fill)
+{
+    BITMAPINFO info;
+    ZeroMemory(&info, sizeof(info));
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = NULL;
+    surface->bitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    surface->bits = (DWORD *)bits;
+    surface->dc = CreateCompatibleDC(NULL);
+    surface->previous = SelectObject(surface->dc, surface->bitmap);
+    surface->width = width;
+    surface->height = height;
+    RECT all = {0, 0, width, height};
+    HBRUSH brush = CreateSolidBrush(fill);
+    FillRect(surface->dc, &all, brush);
+    DeleteObject(brush);
+    GdiFlush();
+}
+
+void FreeSurface(Surface *surface)
+{
+    SelectObject(surface->dc, surface->previous);
+    DeleteDC(surface->dc);
+    DeleteObject(surface->bitmap);
+}
+
+COLORREF SurfacePixel(const Surface &surface, int x, int y)
+{
+    GdiFlush();
+    DWORD value = surface.bits[y * surface.width + x];
+    return RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+}
+
+class DialogsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        host.instance = GetModuleHandleW(NULL);
+        LoadResourceTexts(host.instance, &host);
+        GdiplusStartupInput input;
+        ZeroMemory(&input, sizeof(input));
+        input.GdiplusVersion = 1;
+        GdiplusStartup(&gdiplusToken, &input, NULL);
+    }
+    static void TearDownTestSuite()
+    {
+        GdiplusShutdown(gdiplusToken);
+    }
+
+    void SetUp() override
+    {
+        DeleteUserSettings();
+        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = test->name();
+        MakePictureFolder(&pictures, BuildPath(L"tests\\dialogs-pictures\\") + Narrow(name));
+        AddSubFolder(&pictures, L"Image");
+        AddSubFolder(&pictures, L"Wall paper");
+        // Made out of order: the lists sort them.
+        AddBitmapFile(&pictures, L"Image\\Bee.bmp", 30, 60, [](int, int) { return RGB(255, 200, 0); });
+        AddBitmapFile(&pictures, L"Image\\10.bmp", 29, 29, [](int, int) { return red; });
+        AddTextFile(&pictures, L"Image\\notes.txt", "not a picture");
+        AddBitmapFile(&pictures, L"Image\\01.bmp", 400, 200, [](int x, int) { return x < 200 ? red : blue; });
+        AddBitmapFile(&pictures, L"Image\\apple.bmp", 10, 10, [](int, int) { return green; });
+        AddBitmapFile(&pictures, L"Image\\02.bmp", 46, 23, [](int, int) { return blue; });
+        AddBitmapFile(&pictures, L"Wall paper\\tile.bmp", 10, 10, PatternPixel);
+        AddBitmapFile(&pictures, L"Wall paper\\31.bmp", 20, 20, [](int, int) { return RGB(255, 255, 0); });
+        AddBitmapFile(&pictures, L"Wall paper\\Stripes.bmp", 300, 300,
+                      [](int x, int y) { return RGB(x % 256, y % 256, 50); });
+        UseInstallFolder(pictures.root);
+    }
+
+    void TearDown() override
+    {
+        if (dialog != NULL)
+            DestroyWindow(dialog);
+        dialog = NULL;
+        PumpMessages(50);
+        DeleteUserSettings();
+        RemovePictureFolder(&pictures);
+    }
+
+    void UseInstallFolder(const std::wstring &folder)
+    {
+        StringCchCopyW(host.settings.installFolder, ARRAYSIZE(host.settings.installFolder), folder.c_str());
+    }
+
+    // Opens the options dialog modelessly (so that this thread can look at it) and
+    // lets it paint.
+    HWND Open()
+    {
+        dialog = CreateDialogParamA(host.instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, 0);
+        if (dialog != NULL) {
+            ShowWindow(dialog, SW_SHOW);
+            UpdateWindow(dialog);
+            PumpDialog(150);
+        }
+        return dialog;
+    }
+
+    // Pumps messages the way the modal loop does, keyboard navigation included.
+    void PumpDialog(DWORD ms)
+    {
+        DWORD start = GetTickCount();
+        do {
+            MSG message;
+            while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
+                if (dialog != NULL && IsDialogMessageW(dialog, &message))
+                    continue;
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            Sleep(10);
+        } while (GetTickCount() - start < ms);
+    }
+
+    // Clicks a push button as the mouse does and lets the dialog act on it.
+    void Click(int id)
+    {
+        SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+        PumpDialog(50);
+    }
+
+    // Clicks the item of a list as the mouse does.
+    void ClickItem(int listId, int index)
+    {
+        HWND list = GetDlgItem(dialog, listId);
+        RECT item;
+        ZeroMemory(&item, sizeof(item));
+        SendMessageW(list, LB_GETITEMRECT, index, (LPARAM)&item);
+        LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+        SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(list, WM_LBUTTONUP, 0, at);
+        PumpDialog(50);
+    }
+
+    // Whether the dialog has ended (EndDialog hides a modeless one).
+    bool Ended()
+    {
+        return dialog == NULL || !IsWindowVisible(dialog);
+    }
+
+    HWND List(int id)
+    {
+        return GetDlgItem(dialog, id);
+    }
+
+    // Draws item `name` of a list as the list would, into a width x height surface.
+    void DrawItem(Surface *surface, int listId, const wchar_t *name, UINT action, UINT state)
+    {
+        HWND list = List(listId);
+        DRAWITEMSTRUCT item;
+        ZeroMemory(&item, sizeof(item));
+        item.CtlType = ODT_LISTBOX;
+        item.CtlID = listId;
+        item.itemID = (UINT)SendMessageW(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
+        item.itemAction = action;
+        item.itemState = state;
+        item.hwndItem = list;
+        item.hDC = surface->dc;
+        SetRect(&item.rcItem, 0, 0, surface->width, surface->height);
+        OptionsDialogProc(dialog, WM_DRAWITEM, listId, (LPARAM)&item);
+    }
+
+    static ULONG_PTR gdiplusToken;
+    PictureFolder pictures;
+    HWND dialog = NULL;
+};
+
+ULONG_PTR DialogsTest::gdiplusToken = 0;
+
+TEST_F(DialogsTest, OpensWithItsTitleAndBothListsHoldTheirFoldersFilesSorted)
+{
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(WindowTextA(dialog), "Options of Tickabee");
+    std::vector<std::wstring> images = {L"01.bmp", L"02.bmp", L"10.bmp", L"apple.bmp", L"Bee.bmp", L"notes.txt"};
+    EXPECT_EQ(ListTexts(List(IDC_IMAGE_LIST)), images);
+    std::vector<std::wstring> wallpapers = {L"31.bmp", L"Stripes.bmp", L"tile.bmp"};
+    EXPECT_EQ(ListTexts(List(IDC_WALLPAPER_LIST)), wallpapers);
+}
+
+TEST_F(DialogsTest, ListItemsAreSquaresAsHighAsTheList)
+{
+    ASSERT_NE(Open(), nullptr);
+    for (int id : {IDC_IMAGE_LIST, IDC_WALLPAPER_LIST}) {
+        RECT client, item;
+        ZeroMemory(&client, sizeof(client));
+        ZeroMemory(&item, sizeof(item));
+        GetClientRect(List(id), &client);
+        SendMessageW(List(id), LB_GETITEMRECT, 0, (LPARAM)&item);
+        EXPECT_EQ(SendMessageW(List(id), LB_GETITEMHEIGHT, 0, 0), item.bottom - item.top) << id;
+        EXPECT_GT(item.bottom - item.top, 100) << id;
+        EXPECT_LE(item.bottom - item.top, client.bottom) << id;
+    }
+}
+
+struct SelectionCase {
+    const wchar_t *storedDial;
+    const wchar_t *storedBack;
+    const wchar_t *selectedDial;
+    const wchar_t *selectedBack;
+};
+
+const SelectionCase selectionCases[] = {
+    {L"10.bmp", L"tile.bmp", L"10.bmp", L"tile.bmp"},
+    // A name that matches no file selects the first item.
+    {L"missing.bmp", L"nothing.png", L"01.bmp", L"31.bmp"},
+    // A prefix selects the first match in sorted order, case ignored.
+    {L"0", L"s", L"01.bmp", L"Stripes.bmp"},
+    {L"A", L"TILE.BMP", L"apple.bmp", L"tile.bmp"},
+    {L"b", L"3", L"Bee.bmp", L"31.bmp"},
+    {L"NOTES", L"31.bmp", L"notes.txt", L"31.bmp"},
+};
+
+TEST_F(DialogsTest, StoredNamesSelectTheirItemsAndOkStoresTheSelectedNames)
+{
+    for (const SelectionCase &c : selectionCases) {
+        SCOPED_TRACE(std::string("stored ") + std::string(c.storedDial, c.storedDial + wcslen(c.storedDial)));
+        DeleteUserSettings();
+        SetUserString(L"fileDial", c.storedDial);
+        SetUserString(L"fileBack", c.storedBack);
+        ASSERT_NE(Open(), nullptr);
+        EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), c.selectedDial);
+        EXPECT_EQ(SelectedText(List(IDC_WALLPAPER_LIST)), c.selectedBack);
+        Click(IDOK);
+        EXPECT_TRUE(Ended());
+        EXPECT_EQ(UserString(L"fileDial"), c.selectedDial);
+        EXPECT_EQ(UserString(L"fileBack"), c.selectedBack);
+        DestroyWindow(dialog);
+        dialog = NULL;
+    }
+}
+
+TEST_F(DialogsTest, WithoutStoredSettingsTheDefaultsShow)
+{
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(ControlText(dialog, IDC_TEXT_EDIT), L"Hello Baby!");
+    EXPECT_EQ(GetDlgItemInt(dialog, IDC_COLOR_BUTTON, NULL, FALSE), 0xFF8000u);
+    EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"01.bmp");
+    EXPECT_EQ(SelectedText(List(IDC_WALLPAPER_LIST)), L"31.bmp");
+}
+
+TEST_F(DialogsTest, OkWritesTheFourValuesWithWhatTheUserChose)
+{
+    ASSERT_NE(Open(), nullptr);
+    ClickItem(IDC_IMAGE_LIST, 4);
+    ClickItem(IDC_WALLPAPER_LIST, 2);
+    SetDlgItemTextW(dialog, IDC_TEXT_EDIT, L"Good night!");
+    EXPECT_FALSE(UserSettingsKeyExists());
+    Click(IDOK);
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(UserString(L"fileDial"), L"Bee.bmp");
+    EXPECT_EQ(UserString(L"fileBack"), L"tile.bmp");
+    EXPECT_EQ(UserString(L"text"), L"Good night!");
+    EXPECT_EQ(UserColor(), 0xFF8000u);
+    for (const wchar_t *name : {L"text", L"fileBack", L"fileDial"}) {
+        DWORD type = REG_NONE;
+        std::vector<BYTE> data;
+        ASSERT_TRUE(QueryUserValue(name, &type, &data));
+        EXPECT_EQ(type, (DWORD)REG_SZ);
+        EXPECT_EQ(data.size(), 520u);
+    }
+}
+
+TEST_F(DialogsTest, CancelStoresNothing)
+{
+    ASSERT_NE(Open(), nullptr);
+    ClickItem(IDC_IMAGE_LIST, 3);
+    SetDlgItemTextW(dialog, IDC_TEXT_EDIT, L"Changed");
+    Click(IDCANCEL);
+    EXPECT_TRUE(Ended());
+    EXPECT_FALSE(UserSettingsKeyExists());
+}
+
+TEST_F(DialogsTest, EscCancels)
+{
+    SetUserString(L"text", L"Kept");
+    ASSERT_NE(Open(), nullptr);
+    SetFocus(GetDlgItem(dialog, IDC_TEXT_EDIT));
+    SetDlgItemTextW(dialog, IDC_TEXT_EDIT, L"Changed");
+    PostEscape(dialog);
+    PumpDialog(100);
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(UserString(L"text"), L"Kept");
+    EXPECT_EQ(UserString(L"fileDial"), L"<missing>");
+}
+
+TEST_F(DialogsTest, LongStoredTextShowsWholeAndIsSavedWholeButTypingStopsAtTwenty)
+{
+    const wchar_t longText[] = L"Twenty-five characters!!!";
+    ASSERT_EQ(wcslen(longText), 25u);
+    SetUserString(L"text", longText);
+    ASSERT_NE(Open(), nullptr);
+    HWND edit = GetDlgItem(dialog, IDC_TEXT_EDIT);
+    EXPECT_EQ(ControlText(dialog, IDC_TEXT_EDIT), longText);
+    EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 20);
+    Click(IDOK);
+    EXPECT_EQ(UserString(L"text"), longText);
+    DestroyWindow(dialog);
+    dialog = NULL;
+
+    // Typed from empty, the edit takes 20 characters and no more.
+    ASSERT_NE(Open(), nullptr);
+    edit = GetDlgItem(dialog, IDC_TEXT_EDIT);
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_CHAR, VK_BACK, 0);
+    for (int i = 0; i < 30; i++)
+        SendMessageW(edit, WM_CHAR, L'a' + i % 26, 0);
+    EXPECT_EQ(ControlText(dialog, IDC_TEXT_EDIT), L"abcdefghijklmnopqrst");
+}
+
+TEST_F(DialogsTest, SetToDefaultShowsTheDefaultsAndStoresNothingUntilOk)
+{
+    SetUserString(L"text", L"Stored text");
+    SetUserString(L"fileDial", L"Bee.bmp");
+    SetUserString(L"fileBack", L"tile.bmp");
+    SetUserColor(RGB(10, 20, 30));
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(GetDlgItemInt(dialog, IDC_COLOR_BUTTON, NULL, FALSE), (UINT)RGB(10, 20, 30));
+    HBITMAP swatch = (HBITMAP)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_GETIMAGE, IMAGE_BITMAP, 0);
+    ASSERT_NE(swatch, nullptr);
+    EXPECT_EQ(Hex(BitmapPixel(swatch, 2, 2)), Hex(RGB(10, 20, 30)));
+
+    Click(IDC_SET_DEFAULT);
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(ControlText(dialog, IDC_COLOR_BUTTON), L"16744448");
+    swatch = (HBITMAP)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_GETIMAGE, IMAGE_BITMAP, 0);
+    ASSERT_NE(swatch, nullptr);
+    EXPECT_EQ(Hex(BitmapPixel(swatch, 2, 2)), Hex(RGB(0, 128, 255)));
+    EXPECT_EQ(ControlText(dialog, IDC_TEXT_EDIT), L"Hello Baby!");
+    EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"01.bmp");
+    EXPECT_EQ(SelectedText(List(IDC_WALLPAPER_LIST)), L"31.bmp");
+    // Nothing reached the registry.
+    EXPECT_EQ(UserString(L"text"), L"Stored text");
+    EXPECT_EQ(UserString(L"fileDial"), L"Bee.bmp");
+    EXPECT_EQ(UserColor(), (DWORD)RGB(10, 20, 30));
+
+    Click(IDCANCEL);
+    EXPECT_EQ(UserString(L"text"), L"Stored text");
+    EXPECT_EQ(UserString(L"fileBack"), L"tile.bmp");
+    EXPECT_EQ(UserColor(), (DWORD)RGB(10, 20, 30));
+    DestroyWindow(dialog);
+    dialog = NULL;
+
+    // Followed by OK, the defaults are stored.
+    ASSERT_NE(Open(), nullptr);
+    Click(IDC_SET_DEFAULT);
+    Click(IDOK);
+    EXPECT_EQ(UserString(L"text"), L"Hello Baby!");
+    EXPECT_EQ(UserString(L"fileDial"), L"01.bmp");
+    EXPECT_EQ(UserString(L"fileBack"), L"31.bmp");
+    EXPECT_EQ(UserColor(), 0xFF8000u);
+}
+
+// Draws into a 100 x 100 item, the size the thumbnail arithmetic is stated for.
+TEST_F(DialogsTest, PictureThumbnailIsFittedInsideTheMargin)
+{
+    ASSERT_NE(Open(), nullptr);
+    Surface surface;
+    MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
+    DrawItem(&surface, IDC_IMAGE_LIST, L"01.bmp", ODA_DRAWENTIRE, 0);
+    // 400 x 200, left half red and right half blue: 92 x 46 at 4, 27.
+    EXPECT_EQ(Hex(SurfacePixel(surface, 20, 50)), Hex(red));
+    EXPECT_EQ(Hex(SurfacePixel(surface, 80, 50)), Hex(blue));
+    EXPECT_TRUE(IsWhite(SurfacePixel(surface, 50, 25))) << Hex(SurfacePixel(surface, 50, 25));
+    EXPECT_FALSE(IsWhite(SurfacePixel(surface, 20, 28)));
+    EXPECT_FALSE(IsWhite(SurfacePixel(surface, 20, 71)));
+    EXPECT_TRUE(IsWhite(SurfacePixel(surface, 20, 74))) << Hex(SurfacePixel(surface, 20, 74));
+    EXPECT_TRUE(IsWhite(SurfacePixel(surface, 2, 50)));
+    EXPECT_TRUE(IsWhite(SurfacePixel(surface, 97, 50)));
+    EXPECT_TRUE(IsWhite(SurfacePixel(surface, 0, 0)));   // not selected: no frame
+
+    // 29 x 29 comes out 91 x 91 at 4, 4: column 95 stays white.
+    DrawItem(&surface, IDC_IMAGE_LIST, L"10.bmp", ODA_DRAWENTIRE, 0);
+    EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(red));
+    EXPECT_FALSE(IsWhite(SurfacePixel(surface, 93, 50)));
+    EXPECT_TRUE(IsWhite(SurfacePixel(surface, 95, 50))) << Hex(SurfacePixel(surface, 95, 50));
+    EXPECT_TRUE(IsWhite(SurfacePixel(surface, 50, 95))) << Hex(SurfacePixel(surface, 50, 95));
+    EXPECT_TRUE(IsWhite(SurfacePixel(surface, 2, 2)));
+
+    // 46 x 23 is enlarged to 92 x 46 at 4, 27.
+    DrawItem(&surface, IDC_IMAGE_LIST, L"02.bmp", ODA_DRAWENTIRE, 0);
+    EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(blue));
+    EXPECT_FALSE(IsWhite(SurfacePixel(surface, 6, 30)));
+    EXPECT_TRUE(IsWhite(SurfacePixel(surface, 50, 25)));
+    EXPECT_TRUE(IsWhite(SurfacePixel(surface, 50, 75)));
+    FreeSurface(&surface);
+}
+
+TEST_F(DialogsTest, WallpaperThumbnailTilesFromTheItemsCornerInsideAWhiteMargin)
+{
+    ASSERT_NE(Open(), nullptr);
+    Surface surface;
+    MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
+    DrawItem(&surface, IDC_WALLPAPER_LIST, L"tile.bmp", ODA_DRAWENTIRE, 0);
+    const int points[][2] = {{4, 4}, {9, 4}, {4, 9}, {10, 10}, {15, 23}, {50, 50}, {95, 95}, {37, 88}};
+    for (const auto &p : points) {
+        COLORREF expected = PatternPixel(WallpaperTileSource(p[0], 10), WallpaperTileSource(p[1], 10));
+        COLORREF actual = SurfacePixel(surface, p[0], p[1]);
+        EXPECT_TRUE(Near(actual, expected)) << p[0] << "," << p[1] << ": " << Hex(actual) << " not " << Hex(expected);
+    }
+    for (int i = 0; i < 100; i += 7) {
+        EXPECT_TRUE(IsWhite(SurfacePixel(surface, i, 2))) << i;
+        EXPECT_TRUE(IsWhite(SurfacePixel(surface, 2, i))) << i;
+        EXPECT_TRUE(IsWhite(SurfacePixel(surface, i, 97))) << i;
+        EXPECT_TRUE(IsWhite(SurfacePixel(surface, 97, i))) << i;
+    }
+
+    // A picture larger than the item shows its region from 4, 4 on.
+    DrawItem(&surface, IDC_WALLPAPER_LIST, L"Stripes.bmp", ODA_DRAWENTIRE, 0);
+    EXPECT_TRUE(Near(SurfacePixel(surface, 4, 4), RGB(4, 4, 50))) << Hex(SurfacePixel(surface, 4, 4));
+    EXPECT_TRUE(Near(SurfacePixel(surface, 90, 60), RGB(90, 60, 50))) << Hex(SurfacePixel(surface, 90, 60));
+    FreeSurface(&surface);
+}
+
+TEST_F(DialogsTest, SelectedItemIsFramedInTheActiveCaptionColour)
+{
+    ASSERT_NE(Open(), nullptr);
+    Surface surface;
+    MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
+    DrawItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", ODA_DRAWENTIRE, ODS_SELECTED | ODS_FOCUS);
+    COLORREF frame = GetSysColor(COLOR_ACTIVECAPTION);
+    const int edge[][2] = {{0, 0}, {50, 0}, {99, 99}, {0, 60}, {99, 10}, {30, 99}};
+    for (const auto &p : edge)
+        EXPECT_EQ(Hex(SurfacePixel(surface, p[0], p[1])), Hex(frame)) << p[0] << "," << p[1];
+    EXPECT_TRUE(IsWhite(SurfacePixel(surface, 1, 1)));
+    EXPECT_TRUE(Near(SurfacePixel(surface, 50, 50), green));
+    FreeSurface(&surface);
+}
+
+TEST_F(DialogsTest, SelectionAndFocusChangesAloneDrawNothing)
+{
+    ASSERT_NE(Open(), nullptr);
+    for (UINT action : {(UINT)ODA_SELECT, (UINT)ODA_FOCUS}) {
+        Surface surface;
+        MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
+        DrawItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", action, ODS_SELECTED);
+        for (int i = 0; i < 100; i += 9)
+            EXPECT_EQ(SurfacePixel(surface, i, i), RGB(0, 0, 0)) << action << " at " << i;
+        FreeSurface(&surface);
+    }
+}
+
+TEST_F(DialogsTest, FileThatIsNoPictureShowsAsAWhiteSquare)
+{
+    ASSERT_NE(Open(), nullptr);
+    Surface surface;
+    MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
+    DrawItem(&surface, IDC_IMAGE_LIST, L"notes.txt", ODA_DRAWENTIRE, 0);
+    for (int y = 0; y < 100; y += 11)
+        for (int x = 0; x < 100; x += 11)
+            EXPECT_EQ(Hex(SurfacePixel(surface, x, y)), Hex(white)) << x << "," << y;
+    FreeSurface(&surface);
+}
+
+// The list as it shows on screen, read back through the list's own painting.
+TEST_F(DialogsTest, ListShowsThePicturesInItsItems)
+{
+    ASSERT_NE(Open(), nullptr);
+    HWND list = List(IDC_IMAGE_LIST);
+    RECT client;
+    ZeroMemory(&client, sizeof(client));
+    GetClientRect(list, &client);
+    Surface surface;
+    MakeSurface(&surface, client.right, client.bottom, RGB(0, 0, 0));
+    ASSERT_TRUE(PrintWindow(list, surface.dc, PW_CLIENTONLY));
+
+    // Item 0 is 01.bmp, selected by the default name; item 1 is 02.bmp.
+    RECT item;
+    ZeroMemory(&item, sizeof(item));
+    SendMessageW(list, LB_GETITEMRECT, 0, (LPARAM)&item);
+    int side = item.bottom - item.top;
+    ThumbnailRect fit = FitThumbnail(item.right - item.left, side, 400, 200);
+    int middleY = item.top + fit.y + fit.height / 2;
+    EXPECT_EQ(Hex(SurfacePixel(surface, item.left + fit.x + fit.width / 4, middleY)), Hex(red));
+    EXPECT_EQ(Hex(SurfacePixel(surface, item.left + fit.x + fit.width * 3 / 4, middleY)), Hex(blue));
+    EXPECT_TRUE(IsWhite(SurfacePixel(surface, item.left + fit.x + fit.width / 2, item.top + fit.y - 3)));
+    EXPECT_EQ(Hex(SurfacePixel(surface, item.left, middleY)), Hex(GetSysColor(COLOR_ACTIVECAPTION)));
+
+    RECT second;
+    ZeroMemory(&second, sizeof(second));
+    SendMessageW(list, LB_GETITEMRECT, 1, (LPARAM)&second);
+    EXPECT_EQ(second.left, item.right);
+    EXPECT_EQ(Hex(SurfacePixel(surface, (second.left + second.right) / 2, (second.top + second.bottom) / 2)), Hex(blue));
+    // Not selected: no frame.
+    EXPECT_NE(Hex(SurfacePixel(surface, second.left, middleY)), Hex(GetSysColor(COLOR_ACTIVECAPTION)));
+    FreeSurface(&surface);
+}
+
+struct FolderCase {
+    const char *what;
+    const wchar_t *folder;   // relative to the test's picture folder; NULL: one that does not exist
+};
+
+TEST_F(DialogsTest, EmptyOrMissingFoldersGiveEmptyListsAndOkKeepsTheNames)
+{
+    AddSubFolder(&pictures, L"empty");
+    AddSubFolder(&pictures, L"empty\\Image");
+    AddSubFolder(&pictures, L"empty\\Wall paper");
+    const FolderCase cases[] = {{"empty folders", L"\\empty"}, {"no such folder", L"\\missing"}};
+    for (const FolderCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        UseInstallFolder(pictures.root + c.folder);
+        for (bool stored : {true, false}) {
+            DeleteUserSettings();
+            if (stored) {
+                SetUserString(L"fileDial", L"mine.bmp");
+                SetUserString(L"fileBack", L"my wall.bmp");
+            }
+            ASSERT_NE(Open(), nullptr);
+            EXPECT_EQ(SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0), 0);
+            EXPECT_EQ(SendMessageW(List(IDC_WALLPAPER_LIST), LB_GETCOUNT, 0, 0), 0);
+            Click(IDOK);
+            EXPECT_TRUE(Ended());
+            EXPECT_EQ(UserString(L"fileDial"), stored ? L"mine.bmp" : L"01.bmp");
+            EXPECT_EQ(UserString(L"fileBack"), stored ? L"my wall.bmp" : L"31.bmp");
+            DestroyWindow(dialog);
+            dialog = NULL;
+        }
+    }
+}
+
+// An install folder so long that the wallpaper pattern does not fit its 260 characters,
+// and only the shortest file name of the picture folder still makes a path that does.
+TEST_F(DialogsTest, PathsThatWouldNotFitTheirBuffersAreSkipped)
+{
+    const size_t folderChars = 259 - 7 - 5;   // folder + "\Image\" + "a.bmp" is 259 characters
+    std::wstring folder = pictures.root + L"\\";
+    folder += std::wstring(folderChars - folder.size(), L'd');
+    ASSERT_EQ(folder.size(), folderChars);
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), NULL));
+    CreateDirectoryW((folder + L"\\Image").c_str(), NULL);
+    CreateDirectoryW((folder + L"\\Wall paper").c_str(), NULL);
+    PictureFolder deep = {folder, {}};
+    AddBitmapFile(&deep, L"Image\\a.bmp", 10, 10, [](int, int) { return red; });
+    AddBitmapFile(&deep, L"Image\\ab.bmp", 10, 10, [](int, int) { return blue; });
+    AddBitmapFile(&deep, L"Wall paper\\w.bmp", 10, 10, [](int, int) { return blue; });
+    ASSERT_EQ(deep.made.size(), 3u) << "the test folder could not be made";
+    UseInstallFolder(folder);
+    SetUserString(L"fileBack", L"my wall.bmp");
+
+    ASSERT_NE(Open(), nullptr);
+    std::vector<std::wstring> images = {L"a.bmp"};
+    EXPECT_EQ(ListTexts(List(IDC_IMAGE_LIST)), images);
+    EXPECT_EQ(SendMessageW(List(IDC_WALLPAPER_LIST), LB_GETCOUNT, 0, 0), 0);
+    Surface surface;
+    MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
+    DrawItem(&surface, IDC_IMAGE_LIST, L"a.bmp", ODA_DRAWENTIRE, 0);
+    EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(red));
+    FreeSurface(&surface);
+    Click(IDOK);
+    EXPECT_EQ(UserString(L"fileDial"), L"a.bmp");
+    EXPECT_EQ(UserString(L"fileBack"), L"my wall.bmp");
+}
+
+// A name in a list longer than the settings field keeps the stored name on OK.
+TEST_F(DialogsTest, OkKeepsTheStoredNameWhenTheSelectedNameWouldNotFitItsField)
+{
+    SetUserString(L"fileDial", L"02.bmp");
+    ASSERT_NE(Open(), nullptr);
+    std::wstring tooLong(300, L'z');
+    HWND list = List(IDC_IMAGE_LIST);
+    LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)tooLong.c_str());
+    ASSERT_GE(index, 0);
+    SendMessageW(list, LB_SETCURSEL, index, 0);
+    Click(IDOK);
+    EXPECT_EQ(UserString(L"fileDial"), L"02.bmp");
+    EXPECT_EQ(UserString(L"fileBack"), L"31.bmp");
+}
+
+struct AboutCase {
+    const char *how;
+    INT_PTR result;
+};
+
+void CloseAbout(HWND about, const char *how)
+{
+    if (lstrcmpA(how, "OK") == 0)
+        SendMessageW(GetDlgItem(about, IDOK), BM_CLICK, 0, 0);
+    else if (lstrcmpA(how, "Esc") == 0)
+        PostEscape(about);
+    else
+        PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+const AboutCase aboutCases[] = {{"OK", IDOK}, {"Esc", IDCANCEL}, {"close box", IDCANCEL}};
+
+TEST_F(DialogsTest, AboutBoxShowsItsThreeLinesAndTheLogo)
+{
+    for (const AboutCase &c : aboutCases) {
+        SCOPED_TRACE(c.how);
+        std::string version, credit, copyright, title;
+        HANDLE logo = NULL;
+        INT_PTR result = -1;
+        bool found = RunNestedDialog(
+            [&] { result = DialogBoxParamA(host.instance, MAKEINTRESOURCEA(IDD_ABOUT), NULL, AboutBoxProc, 0); },
+            "About",
+            [&](HWND about) {
+                version = WindowTextA(GetDlgItem(about, IDC_ABOUT_VERSION));
+                credit = WindowTextA(GetDlgItem(about, IDC_ABOUT_CREDIT));
+                copyright = WindowTextA(GetDlgItem(about, IDC_ABOUT_COPYRIGHT));
+                logo = (HANDLE)SendDlgItemMessageW(about, IDC_ABOUT_LOGO, STM_GETIMAGE, IMAGE_BITMAP, 0);
+                CloseAbout(about, c.how);
+            },
+            NULL, nestedLimitMs);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(version, "Tickabee version 1.0");
+        char expectedCredit[512];
+        LoadStringA(host.instance, IDS_CREDIT, expectedCredit, sizeof(expectedCredit));
+        EXPECT_GT(lstrlenA(expectedCredit), 0);
+        EXPECT_EQ(credit, expectedCredit);
+        EXPECT_EQ(copyright, host.copyrightText);
+        EXPECT_NE(copyright.find("Copyright"), std::string::npos);
+        EXPECT_NE(logo, nullptr);
+    }
+}
+
+TEST_F(DialogsTest, AboutButtonOpensTheAboutBoxOwnedByTheDialogWhichStaysOpen)
+{
+    ASSERT_NE(Open(), nullptr);
+    for (const AboutCase &c : aboutCases) {
+        SCOPED_TRACE(c.how);
+        HWND owner = NULL;
+        std::string version;
+        bool found = RunNestedDialog([&] { Click(IDC_ABOUT); }, "About",
+                                     [&](HWND about) {
+                                         owner = GetWindow(about, GW_OWNER);
+                                         version = WindowTextA(GetDlgItem(about, IDC_ABOUT_VERSION));
+                                         CloseAbout(about, c.how);
+                                     },
+                                     dialog, nestedLimitMs);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(owner, dialog);
+        EXPECT_EQ(version, "Tickabee version 1.0");
+        EXPECT_FALSE(Ended());
+        EXPECT_TRUE(IsWindowEnabled(dialog));
+    }
+    EXPECT_FALSE(UserSettingsKeyExists());
+}
+
+// Whether a window shows a pixel of exactly `color` on screen (the chooser paints its
+// colour boxes straight onto its controls, so only the screen has them).
+bool ShowsColor(HWND window, COLORREF color)
+{
+    UpdateWindow(window);
+    RECT client;
+    ZeroMemory(&client, sizeof(client));
+    GetClientRect(window, &client);
+    Surface surface;
+    MakeSurface(&surface, client.right, client.bottom, RGB(1, 2, 3));
+    HDC windowDC = GetDC(window);
+    BitBlt(surface.dc, 0, 0, client.right, client.bottom, windowDC, 0, 0, SRCCOPY);
+    ReleaseDC(window, windowDC);
+    bool shown = false;
+    for (int y = 0; y < client.bottom && !shown; y++)
+        for (int x = 0; x < client.right && !shown; x++)
+            shown = SurfacePixel(surface, x, y) == color;
+    FreeSurface(&surface);
+    return shown;
+}
+
+TEST_F(DialogsTest, ColourChooserOpensFromTheColourButtonAndCancelChangesNothing)
+{
+    SetUserColor(RGB(10, 20, 30));
+    ASSERT_NE(Open(), nullptr);
+    HBITMAP swatchBefore = (HBITMAP)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_GETIMAGE, IMAGE_BITMAP, 0);
+    HWND owner = NULL;
+    bool greys = false;
+    bool found = RunNestedDialog([&] { Click(IDC_COLOR_BUTTON); }, NULL,
+                                 [&](HWND chooser) {
+                                     owner = GetWindow(chooser, GW_OWNER);
+                                     // Two of the custom greys, in no basic colour.
+                                     greys = ShowsColor(chooser, RGB(175, 175, 175))
+                                          && ShowsColor(chooser, RGB(100, 100, 100));
+                                     PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
+                                 },
+                                 dialog, nestedLimitMs);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(owner, dialog);
+    EXPECT_TRUE(greys);
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(GetDlgItemInt(dialog, IDC_COLOR_BUTTON, NULL, FALSE), (UINT)RGB(10, 20, 30));
+    HBITMAP swatchAfter = (HBITMAP)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_GETIMAGE, IMAGE_BITMAP, 0);
+    EXPECT_EQ(swatchAfter, swatchBefore);
+    EXPECT_EQ(Hex(BitmapPixel(swatchAfter, 3, 3)), Hex(RGB(10, 20, 30)));
+    EXPECT_EQ(UserColor(), (DWORD)RGB(10, 20, 30));
+}
+
+TEST_F(DialogsTest, ChosenColourShowsAtOnceAndIsStoredByOk)
+{
+    ASSERT_NE(Open(), nullptr);
+    bool found = RunNestedDialog([&] { Click(IDC_COLOR_BUTTON); }, NULL,
+                                 [&](HWND chooser) {
+                                     // The chooser's red, green and blue fields, typed in.
+                                     SetDlgItemTextW(chooser, 706, L"200");
+                                     SetDlgItemTextW(chooser, 707, L"40");
+                                     SetDlgItemTextW(chooser, 708, L"90");
+                                     PostMessageW(chooser, WM_COMMAND, IDOK, 0);
+                                 },
+                                 dialog, nestedLimitMs);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(GetDlgItemInt(dialog, IDC_COLOR_BUTTON, NULL, FALSE), (UINT)RGB(200, 40, 90));
+    HBITMAP swatch = (HBITMAP)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_GETIMAGE, IMAGE_BITMAP, 0);
+    EXPECT_EQ(Hex(BitmapPixel(swatch, 3, 3)), Hex(RGB(200, 40, 90)));
+    EXPECT_FALSE(UserSettingsKeyExists());
+    Click(IDOK);
+    EXPECT_EQ(UserColor(), (DWORD)RGB(200, 40, 90));
+}
+
+}  // namespace
