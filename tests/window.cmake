@@ -1,0 +1,64 @@
+# The saver window and the password hooks: in-process tests of the window procedure,
+# whole-program tests of the saver and its preview, and the stand-ins those put
+# beside copies of the saver (LoadLibrary looks in the program's folder first).
+set(WINDOW_STAND_INS ${CMAKE_BINARY_DIR}/tests/stand-ins)
+
+# window_stand_in_dll(TARGET FOLDER NAME SUFFIX SOURCE DEF): a test-only DLL named
+# NAME.SUFFIX in stand-ins/FOLDER, its exports undecorated through the .def file.
+function(window_stand_in_dll target folder name suffix source def)
+  add_library(${target} SHARED ${source} ${def})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE user32 advapi32)
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${name} SUFFIX ${suffix}
+    RUNTIME_OUTPUT_DIRECTORY ${WINDOW_STAND_INS}/${folder}
+    ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/stand-in-libs/${target})
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    # The .def names the stdcall functions without their @n suffix.
+    target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup)
+  endif()
+endfunction()
+
+window_stand_in_dll(window_password_cpl verify PASSWORD .CPL window_password_cpl.cpp window_password_cpl.def)
+window_stand_in_dll(window_mpr_without mpr-without MPR .DLL window_mpr_without.cpp window_mpr_without.def)
+window_stand_in_dll(window_mpr_with mpr-with MPR .DLL window_mpr_with.cpp window_mpr_with.def)
+
+# Copies of the saver beside the stand-ins. Wine reports the Windows 9x family to
+# tickabee-win98.scr once the tests set its AppDefaults version; tickabee.scr in the
+# same folder stays on the NT family.
+set(saver_copies
+  verify/tickabee-win98.scr verify/tickabee.scr no-cpl/tickabee-win98.scr
+  mpr-without/tickabee.scr mpr-with/tickabee.scr)
+set(copy_commands)
+foreach(copy ${saver_copies})
+  get_filename_component(folder ${WINDOW_STAND_INS}/${copy} DIRECTORY)
+  list(APPEND copy_commands
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:tickabee> ${WINDOW_STAND_INS}/${copy})
+endforeach()
+add_custom_target(window_saver_copies ALL ${copy_commands} DEPENDS tickabee VERBATIM)
+
+# Helper programs the whole-program tests (and scripts/demo --preview) start.
+add_executable(window_preview_host WIN32 window_preview_host.cpp)
+target_link_libraries(window_preview_host PRIVATE shell32 user32 gdi32)
+add_executable(window_running_probe window_running_probe.cpp)
+set_target_properties(window_preview_host window_running_probe PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
+# The saver window takes activation and the cursor: these programs run alone, so
+# that no other test's window deactivates it or moves the mouse meanwhile.
+tickabee_test(window_tests SOURCES window_tests.cpp)
+tickabee_test(window_process_tests REGISTRY TIMEOUT 300 SOURCES window_process_tests.cpp)
+add_dependencies(window_process_tests tickabee window_preview_host window_running_probe)
+tickabee_test(window_password_tests REGISTRY TIMEOUT 300 SOURCES window_password_tests.cpp)
+add_dependencies(window_password_tests window_saver_copies window_password_cpl window_mpr_without
+  window_mpr_with window_running_probe)
+set_tests_properties(window_tests window_process_tests window_password_tests PROPERTIES RUN_SERIAL TRUE)
+
+# Without a window manager Wine waits two seconds for every managed top-level window
+# it hides. The in-process tests open dozens: Wine is told not to manage this test
+# program's windows (its own window handling; nothing of the saver's changes).
+add_test(NAME window_tests_wine_setup
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run ${TICKABEE_WINEPREFIX} reg add
+          "HKCU\\Software\\Wine\\AppDefaults\\window_tests.exe\\X11 Driver" /v Managed /t REG_SZ /d N /f)
+set_tests_properties(window_tests_wine_setup PROPERTIES FIXTURES_SETUP window_tests_wine)
+set_tests_properties(window_tests PROPERTIES FIXTURES_REQUIRED window_tests_wine)

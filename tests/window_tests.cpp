@@ -1,0 +1,570 @@
+// The saver window in this process: a real window of the class, driven by sent
+// messages. Which messages dismiss in which mode, the movement rule, the buffers,
+// the paint, and what happens after tear-down.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/password.h"
+#include "host/saver_window.h"
+#include "render/clock.h"
+#include "render/gdiplus_flat.h"
+#include "support/test_support.h"
+#include "window_ring.h"
+
+#include <strsafe.h>
+
+namespace {
+
+// GDI+ runs for the whole program, as in the saver; the class is registered once.
+class SaverClassEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        GdiplusStartupInput input;
+        ZeroMemory(&input, sizeof(input));
+        input.GdiplusVersion = 1;
+        ASSERT_EQ(GdiplusStartup(&token, &input, NULL), Ok);
+        host.instance = GetModuleHandleA(NULL);
+        StringCchCopyA(host.productName, ARRAYSIZE(host.productName), "Tickabee");
+        StringCchCopyA(host.windowClassName, ARRAYSIZE(host.windowClassName), "TICKABEE");
+        SetDefaultSettings(&host.settings);
+        ASSERT_NE(RegisterSaverClass(host.instance), 0);
+    }
+    void TearDown() override { GdiplusShutdown(token); }
+
+private:
+    ULONG_PTR token = 0;
+};
+
+::testing::Environment *const saverClassEnvironment =
+    ::testing::AddGlobalTestEnvironment(new SaverClassEnvironment);
+
+const char hostClassName[] = "WindowTestsPreviewHost";
+
+// A top-level window with the given client size, the preview's parent.
+HWND CreatePreviewParent(int width, int height)
+{
+    static ATOM registered = 0;
+    if (registered == 0) {
+        WNDCLASSEXA windowClass;
+        ZeroMemory(&windowClass, sizeof(windowClass));
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(NULL);
+        windowClass.lpszClassName = hostClassName;
+        registered = RegisterClassExA(&windowClass);
+    }
+    DWORD style = WS_POPUP | WS_VISIBLE;
+    return CreateWindowExA(0, hostClassName, "host", style, 30, 30, width, height, NULL, NULL,
+                           GetModuleHandleA(NULL), NULL);
+}
+
+// Takes the quit message that TearDown posts; returns whether there was one and its code.
+bool TakeQuitMessage(WPARAM *code)
+{
+    MSG message;
+    ZeroMemory(&message, sizeof(message));
+    if (!PeekMessageA(&message, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+        return false;
+    if (code != NULL)
+        *code = message.wParam;
+    return true;
+}
+
+bool BuffersReleased()
+{
+    return clockBuffers.faceDC == NULL && clockBuffers.frameDC == NULL && clockBuffers.faceBitmap == NULL
+        && clockBuffers.frameBitmap == NULL;
+}
+
+class SaverWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        passwordCheckActive = FALSE;
+        SetCursorPos(400, 300);
+        PumpMessages(50);
+    }
+    void TearDown() override
+    {
+        CloseSaver();
+        if (parent != NULL)
+            DestroyWindow(parent);
+        parent = NULL;
+        TakeQuitMessage(NULL);
+        passwordCheckActive = FALSE;
+    }
+
+    // Opens the window as start-up does for `mode`: full screen, or as a child of a
+    // parent window with the given client size. The dial face is the slow part of a
+    // paint: only the tests that look at the picture have it drawn.
+    HWND OpenSaver(RunMode mode, int parentWidth = 152, int parentHeight = 112, bool drawFace = false)
+    {
+        CloseSaver();
+        host.runMode = mode;
+        host.parentWindow = NULL;
+        if (mode == RunModePreview) {
+            parent = CreatePreviewParent(parentWidth, parentHeight);
+            host.parentWindow = parent;
+        }
+        faceDirty = drawFace ? TRUE : FALSE;
+        if (!CreateSaverWindow(host.instance, SW_SHOWNORMAL))
+            return NULL;
+        if (mode == RunModePreview)
+            window = FindWindowExA(parent, NULL, "TICKABEE", NULL);
+        else
+            window = FindWindowA("TICKABEE", NULL);
+        TakeQuitMessage(NULL);
+        return window;
+    }
+
+    void CloseSaver()
+    {
+        if (window != NULL && IsWindow(window))
+            DestroyWindow(window);
+        window = NULL;
+        if (parent != NULL)
+            DestroyWindow(parent);
+        parent = NULL;
+        ReleaseClockBuffers(&clockBuffers);
+        TakeQuitMessage(NULL);
+    }
+
+    // Whether the window tore itself down (buffers released, quit posted with 0).
+    bool TornDown()
+    {
+        WPARAM code = 99;
+        bool quit = TakeQuitMessage(&code);
+        bool released = BuffersReleased();
+        EXPECT_EQ(quit, released) << "the quit message and the release go together";
+        if (quit) {
+            EXPECT_EQ(code, 0u);
+        }
+        return quit && released;
+    }
+
+    HWND window = NULL;
+    HWND parent = NULL;
+};
+
+struct MessageCase {
+    const char *name;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool closesSaver;
+    bool closesPreview;
+};
+
+const MessageCase messageCases[] = {
+    {"key", WM_KEYDOWN, 'A', 0, true, false},
+    {"Alt alone", WM_SYSKEYDOWN, VK_MENU, 0x20000000, true, false},
+    {"left button", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5), true, false},
+    {"right button", WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5), true, false},
+    {"middle button", WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(5, 5), true, false},
+    {"left button release", WM_LBUTTONUP, 0, MAKELPARAM(5, 5), false, false},
+    {"right button release", WM_RBUTTONUP, 0, MAKELPARAM(5, 5), false, false},
+    {"wheel", WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(5, 5), false, false},
+    {"extra button", WM_XBUTTONDOWN, MAKEWPARAM(MK_XBUTTON1, XBUTTON1), MAKELPARAM(5, 5), false, false},
+    {"key release", WM_KEYUP, 'A', (LPARAM)0xC0000001u, false, false},
+    {"character", WM_CHAR, 'a', 0, false, false},
+    {"deactivation", WM_ACTIVATE, WA_INACTIVE, 0, true, true},
+    {"inactive and minimised", WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0, false, false},
+    {"activation", WM_ACTIVATE, WA_ACTIVE, 0, false, false},
+    {"application deactivated", WM_ACTIVATEAPP, FALSE, 0, true, true},
+    {"application activated", WM_ACTIVATEAPP, TRUE, 0, false, false},
+    {"caption inactive", WM_NCACTIVATE, FALSE, 0, true, true},
+    {"caption active", WM_NCACTIVATE, TRUE, 0, false, false},
+    {"start screen saver", WM_SYSCOMMAND, SC_SCREENSAVE, 0, false, false},
+    {"system close", WM_SYSCOMMAND, SC_CLOSE, 0, false, false},
+    {"next window", WM_SYSCOMMAND, SC_NEXTWINDOW, 0, false, false},
+    {"previous window", WM_SYSCOMMAND, SC_PREVWINDOW, 0, false, false},
+    {"system close, low bits set", WM_SYSCOMMAND, SC_CLOSE | 3, 0, false, false},
+    {"monitor power", WM_SYSCOMMAND, SC_MONITORPOWER, 2, false, false},
+    {"suspend", WM_POWERBROADCAST, PBT_APMSUSPEND, 0, true, true},
+    {"suspend query", WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0, false, false},
+    {"resume", WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0, false, false},
+    {"close", WM_CLOSE, 0, 0, true, true},
+};
+
+TEST_F(SaverWindow, EachMessageClosesOnlyWhereItShould)
+{
+    const RunMode modes[] = {RunModeSaver, RunModePreview};
+    for (RunMode mode : modes) {
+        for (const MessageCase &c : messageCases) {
+            SCOPED_TRACE(std::string(c.name) + (mode == RunModeSaver ? " (saver)" : " (preview)"));
+            ASSERT_NE(OpenSaver(mode), nullptr);
+            ASSERT_FALSE(BuffersReleased());
+            SendMessageA(window, c.message, c.wParam, c.lParam);
+            EXPECT_EQ(TornDown(), mode == RunModeSaver ? c.closesSaver : c.closesPreview);
+            EXPECT_TRUE(IsWindow(window)) << "close handling never destroys the window";
+        }
+    }
+}
+
+struct ResultCase {
+    const char *name;
+    UINT message;
+    WPARAM wParam;
+    LRESULT saverResult;
+    LRESULT previewResult;
+};
+
+// Results of the messages the window answers itself.
+const ResultCase resultCases[] = {
+    {"key", WM_KEYDOWN, 'A', 0, 0},
+    {"left button", WM_LBUTTONDOWN, 0, 0, 0},
+    {"movement", WM_MOUSEMOVE, 0, 0, 0},
+    {"set cursor", WM_SETCURSOR, 0, 0, 0},
+    {"start screen saver", WM_SYSCOMMAND, SC_SCREENSAVE, 0, 0},
+    {"timer", WM_TIMER, 1, 0, 0},
+    {"suspend query granted", WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 1, 1},
+    {"suspend", WM_POWERBROADCAST, PBT_APMSUSPEND, 0, 0},
+    {"other power event", WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0, 0},
+    {"close", WM_CLOSE, 0, 0, 0},
+};
+
+TEST_F(SaverWindow, AnswersWithTheFixedResults)
+{
+    const RunMode modes[] = {RunModeSaver, RunModePreview};
+    for (RunMode mode : modes) {
+        for (const ResultCase &c : resultCases) {
+            SCOPED_TRACE(std::string(c.name) + (mode == RunModeSaver ? " (saver)" : " (preview)"));
+            ASSERT_NE(OpenSaver(mode), nullptr);
+            LRESULT result = SendMessageA(window, c.message, c.wParam, 0);
+            EXPECT_EQ(result, mode == RunModeSaver ? c.saverResult : c.previewResult);
+        }
+    }
+}
+
+TEST_F(SaverWindow, DeactivationIsPassedOnToTheDefaultProcedure)
+{
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    // The default procedure answers a caption deactivation with TRUE (go ahead).
+    EXPECT_EQ(SendMessageA(window, WM_NCACTIVATE, FALSE, 0), DefWindowProcA(window, WM_NCACTIVATE, FALSE, 0));
+    EXPECT_NE(SendMessageA(window, WM_NCACTIVATE, TRUE, 0), 0);
+}
+
+TEST_F(SaverWindow, SetCursorHidesTheCursorInSaverModeOnly)
+{
+    HCURSOR arrow = LoadCursor(NULL, IDC_ARROW);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    SetCursor(arrow);
+    SendMessageA(window, WM_SETCURSOR, (WPARAM)window, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), nullptr);
+
+    ASSERT_NE(OpenSaver(RunModePreview), nullptr);
+    SetCursor(arrow);
+    SendMessageA(window, WM_SETCURSOR, (WPARAM)window, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), arrow);
+}
+
+// One movement: the cursor goes to the start position plus (dx, dy), then a mouse-move
+// message arrives.
+struct Step {
+    int dx;
+    int dy;
+};
+
+struct MovementCase {
+    const char *name;
+    std::vector<Step> steps;
+    bool closes;
+};
+
+std::vector<Step> StepsOfFive(int count)
+{
+    std::vector<Step> steps;
+    for (int i = 1; i <= count; ++i)
+        steps.push_back({5 * i, 0});
+    return steps;
+}
+
+const MovementCase movementCases[] = {
+    {"resting cursor", {{0, 0}}, false},
+    {"10 in x and 10 in y", {{10, 10}}, false},
+    {"10 and 10, then 10 and 10 more (the reference moves along)", {{10, 10}, {20, 20}}, false},
+    {"11 in x", {{11, 0}}, true},
+    {"11 back in x", {{-11, 0}}, true},
+    {"11 in y", {{0, 11}}, true},
+    {"11 up in y", {{0, -11}}, true},
+    {"10, then 11 more from there", {{10, 0}, {21, 0}}, true},
+    {"100 in steps of 5", StepsOfFive(20), false},
+};
+
+TEST_F(SaverWindow, MovementRuleDismissesOnlyAJumpOfMoreThanTenPixels)
+{
+    const POINT start = {400, 300};
+    for (const MovementCase &c : movementCases) {
+        SCOPED_TRACE(c.name);
+        SetCursorPos(start.x, start.y);
+        ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+        bool closed = false;
+        for (const Step &step : c.steps) {
+            SetCursorPos(start.x + step.dx, start.y + step.dy);
+            // The message's own coordinates are not used: they claim no movement at all.
+            SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(start.x, start.y));
+            closed = closed || TornDown();
+        }
+        EXPECT_EQ(closed, c.closes);
+    }
+}
+
+TEST_F(SaverWindow, MovementIsIgnoredInThePreview)
+{
+    SetCursorPos(400, 300);
+    ASSERT_NE(OpenSaver(RunModePreview), nullptr);
+    SetCursorPos(600, 500);
+    SendMessageA(window, WM_MOUSEMOVE, 0, 0);
+    EXPECT_FALSE(TornDown());
+}
+
+struct JumpCase {
+    POINT reference;
+    POINT position;
+    BOOL jump;
+};
+
+const JumpCase jumpCases[] = {
+    {{100, 100}, {100, 100}, FALSE}, {{100, 100}, {110, 110}, FALSE}, {{100, 100}, {90, 90}, FALSE},
+    {{100, 100}, {111, 100}, TRUE},  {{100, 100}, {89, 100}, TRUE},   {{100, 100}, {100, 111}, TRUE},
+    {{100, 100}, {100, 89}, TRUE},   {{0, 0}, {-11, 0}, TRUE},        {{-5, -5}, {5, 5}, FALSE},
+};
+
+TEST(CursorJump, MoreThanTenPixelsOnEitherAxis)
+{
+    for (const JumpCase &c : jumpCases)
+        EXPECT_EQ(IsCursorJump(c.reference, c.position), c.jump)
+            << c.reference.x << "," << c.reference.y << " -> " << c.position.x << "," << c.position.y;
+}
+
+TEST_F(SaverWindow, FullScreenBuffersHaveTheScreenSizeAndTheFirstPaintDrewTheClock)
+{
+    ASSERT_NE(OpenSaver(RunModeSaver, 0, 0, true), nullptr);
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_EQ(clockBuffers.width, screenWidth);
+    EXPECT_EQ(clockBuffers.height, screenHeight);
+    BITMAP bitmap;
+    ZeroMemory(&bitmap, sizeof(bitmap));
+    ASSERT_NE(GetObjectA(clockBuffers.frameBitmap, sizeof(bitmap), &bitmap), 0);
+    EXPECT_EQ(bitmap.bmWidth, screenWidth);
+    EXPECT_EQ(bitmap.bmHeight, screenHeight);
+    ASSERT_NE(GetObjectA(clockBuffers.faceBitmap, sizeof(bitmap), &bitmap), 0);
+    EXPECT_EQ(bitmap.bmWidth, screenWidth);
+    EXPECT_EQ(bitmap.bmHeight, screenHeight);
+    // Each bitmap is the one selected into its device context.
+    EXPECT_EQ(GetCurrentObject(clockBuffers.frameDC, OBJ_BITMAP), clockBuffers.frameBitmap);
+    EXPECT_EQ(GetCurrentObject(clockBuffers.faceDC, OBJ_BITMAP), clockBuffers.faceBitmap);
+    // The paint during creation drew the clock, showed it one to one and cleared the flag.
+    EXPECT_FALSE(faceDirty);
+    POINT ring = RingPoint(screenWidth, screenHeight);
+    COLORREF framePixel = GetPixel(clockBuffers.frameDC, ring.x, ring.y);
+    EXPECT_TRUE(IsRingBlue(framePixel)) << std::hex << framePixel;
+    HDC windowDC = GetDC(window);
+    EXPECT_EQ(GetPixel(windowDC, ring.x, ring.y), framePixel);
+    ReleaseDC(window, windowDC);
+}
+
+TEST_F(SaverWindow, PaintDrawsTheFaceOnceAndCopiesTheFrameOneToOne)
+{
+    ASSERT_NE(OpenSaver(RunModeSaver, 0, 0, true), nullptr);
+    int x = 2;
+    int y = clockBuffers.height - 3;   // far from the hands and the top band of the overlay
+    const COLORREF marker = RGB(12, 200, 34);
+    SetPixel(clockBuffers.faceDC, x, y, marker);
+    InvalidateRect(window, NULL, FALSE);
+    UpdateWindow(window);
+    // The face was not drawn again; the frame is a copy of it, and the window shows the frame.
+    EXPECT_EQ(GetPixel(clockBuffers.faceDC, x, y), marker);
+    EXPECT_EQ(GetPixel(clockBuffers.frameDC, x, y), marker);
+    HDC windowDC = GetDC(window);
+    EXPECT_EQ(GetPixel(windowDC, x, y), marker);
+    int cx = clockBuffers.width / 2;
+    int cy = clockBuffers.height / 2;
+    EXPECT_EQ(GetPixel(windowDC, cx - 50, cy + 40), GetPixel(clockBuffers.frameDC, cx - 50, cy + 40));
+    ReleaseDC(window, windowDC);
+}
+
+TEST_F(SaverWindow, TimerInvalidatesTheWholeClientArea)
+{
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    const UINT_PTR timerIds[] = {1, 7};
+    for (UINT_PTR id : timerIds) {
+        ValidateRect(window, NULL);
+        EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE));
+        EXPECT_EQ(SendMessageA(window, WM_TIMER, id, 0), 0);
+        RECT update;
+        ZeroMemory(&update, sizeof(update));
+        ASSERT_TRUE(GetUpdateRect(window, &update, FALSE)) << "timer id " << id;
+        RECT client;
+        GetClientRect(window, &client);
+        EXPECT_TRUE(EqualRect(&update, &client)) << "timer id " << id;
+    }
+}
+
+TEST_F(SaverWindow, CloseRequestsDuringThePasswordCheckAreIgnored)
+{
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    passwordCheckActive = TRUE;
+    EXPECT_EQ(SendMessageA(window, WM_CLOSE, 0, 0), 0);
+    SendMessageA(window, WM_KEYDOWN, 'A', 0);
+    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(TornDown());
+    passwordCheckActive = FALSE;
+    SendMessageA(window, WM_KEYDOWN, 'A', 0);
+    EXPECT_TRUE(TornDown());
+}
+
+TEST_F(SaverWindow, PaintAndTimerAfterTearDownDrawNothingAndDoNotCrash)
+{
+    const RunMode modes[] = {RunModeSaver, RunModePreview};
+    for (RunMode mode : modes) {
+        SCOPED_TRACE(mode == RunModeSaver ? "saver" : "preview");
+        ASSERT_NE(OpenSaver(mode), nullptr);
+        SendMessageA(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(TornDown());
+        SendMessageA(window, WM_TIMER, 1, 0);
+        InvalidateRect(window, NULL, FALSE);
+        UpdateWindow(window);
+        SendMessageA(window, WM_PAINT, 0, 0);
+        EXPECT_TRUE(BuffersReleased());
+        EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE)) << "the late paint still validates";
+        EXPECT_TRUE(IsWindow(window));
+    }
+}
+
+TEST_F(SaverWindow, TearDownTwiceReleasesNothingTheSecondTime)
+{
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(TornDown());
+    // Objects made after the release may reuse the released handles; a second
+    // tear-down (input already queued, then the destroy notice) must leave them be.
+    HDC screen = GetDC(NULL);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
+    ReleaseDC(NULL, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageA(window, WM_KEYDOWN, 'A', 0);
+    DestroyWindow(window);
+    window = NULL;
+    WPARAM code = 99;
+    EXPECT_TRUE(TakeQuitMessage(&code)) << "the quit message may be posted again";
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(GetObjectType(dc), (DWORD)OBJ_MEMDC);
+    EXPECT_EQ(GetObjectType(bitmap), (DWORD)OBJ_BITMAP);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+}
+
+TEST_F(SaverWindow, DestroyingTheWindowTearsDown)
+{
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    DestroyWindow(window);
+    window = NULL;
+    EXPECT_TRUE(TornDown());
+}
+
+struct PreviewCase {
+    int clientWidth;
+    int clientHeight;
+    int bufferWidth;
+    int bufferHeight;
+};
+
+const PreviewCase previewCases[] = {
+    {152, 112, 912, 672}, {768, 600, 768, 600}, {200, 150, 1000, 750}, {100, 100, 700, 700},
+    {1000, 500, 1000, 500}, {800, 900, 800, 900}, {0, 0, 1, 1}, {0, 40, 1, 40}, {1, 1, 768, 768},
+};
+
+TEST_F(SaverWindow, PreviewIsAChildOfTheParentWithEnlargedBuffers)
+{
+    for (const PreviewCase &c : previewCases) {
+        SCOPED_TRACE(std::to_string(c.clientWidth) + "x" + std::to_string(c.clientHeight));
+        ASSERT_NE(OpenSaver(RunModePreview, c.clientWidth, c.clientHeight), nullptr);
+        RECT parentClient;
+        GetClientRect(parent, &parentClient);
+        ASSERT_EQ(parentClient.right, c.clientWidth) << "the test's parent window";
+        ASSERT_EQ(parentClient.bottom, c.clientHeight) << "the test's parent window";
+        EXPECT_EQ(GetParent(window), parent);
+        EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_CHILD);
+        RECT client;
+        GetClientRect(window, &client);
+        EXPECT_EQ(client.right, c.clientWidth);
+        EXPECT_EQ(client.bottom, c.clientHeight);
+        EXPECT_EQ(clockBuffers.width, c.bufferWidth);
+        EXPECT_EQ(clockBuffers.height, c.bufferHeight);
+        BITMAP bitmap;
+        ZeroMemory(&bitmap, sizeof(bitmap));
+        ASSERT_NE(GetObjectA(clockBuffers.faceBitmap, sizeof(bitmap), &bitmap), 0);
+        EXPECT_EQ(bitmap.bmWidth, c.bufferWidth);
+        EXPECT_EQ(bitmap.bmHeight, c.bufferHeight);
+        EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE)) << "painted during creation";
+        // A later tick paints again without trouble.
+        SendMessageA(window, WM_TIMER, 1, 0);
+        UpdateWindow(window);
+        EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE));
+    }
+}
+
+TEST_F(SaverWindow, PreviewShowsTheFrameShrunkIntoTheWindow)
+{
+    ASSERT_NE(OpenSaver(RunModePreview, 152, 112), nullptr);
+    // A frame of one colour shrinks to that colour whatever the half-tone filter does.
+    const COLORREF marker = RGB(240, 40, 40);
+    HBRUSH brush = CreateSolidBrush(marker);
+    RECT whole = {0, 0, clockBuffers.width, clockBuffers.height};
+    FillRect(clockBuffers.faceDC, &whole, brush);
+    DeleteObject(brush);
+    InvalidateRect(window, NULL, FALSE);
+    UpdateWindow(window);
+    HDC windowDC = GetDC(window);
+    EXPECT_EQ(GetPixel(windowDC, 2, 109), marker);
+    EXPECT_EQ(GetPixel(windowDC, 149, 109), marker);
+    ReleaseDC(window, windowDC);
+}
+
+TEST_F(SaverWindow, DestroyingThePreviewParentEndsThePreview)
+{
+    ASSERT_NE(OpenSaver(RunModePreview, 152, 112), nullptr);
+    DestroyWindow(parent);
+    parent = NULL;
+    EXPECT_FALSE(IsWindow(window));
+    window = NULL;
+    EXPECT_TRUE(TornDown());
+}
+
+struct BufferSizeCase {
+    BOOL preview;
+    int clientWidth;
+    int clientHeight;
+    int width;
+    int height;
+};
+
+const BufferSizeCase bufferSizeCases[] = {
+    {FALSE, 1920, 1080, 1920, 1080}, {FALSE, 1024, 768, 1024, 768}, {FALSE, 0, 0, 1, 1},
+    {TRUE, 152, 112, 912, 672},      {TRUE, 112, 152, 672, 912},    {TRUE, 768, 600, 768, 600},
+    {TRUE, 200, 150, 1000, 750},     {TRUE, 100, 100, 700, 700},    {TRUE, 1000, 500, 1000, 500},
+    {TRUE, 769, 769, 769, 769},      {TRUE, 2000, 1500, 2000, 1500}, {TRUE, 0, 0, 1, 1},
+    {TRUE, 0, 300, 1, 300},          {TRUE, 300, 0, 300, 1},        {TRUE, -5, 10, 1, 10},
+    {TRUE, 385, 385, 385, 385},      {TRUE, 384, 384, 768, 768},
+};
+
+TEST(BufferSize, PreviewEnlargesByTheWholeFactorAndNeverBelowOnePixel)
+{
+    for (const BufferSizeCase &c : bufferSizeCases) {
+        int width = 0;
+        int height = 0;
+        ChooseBufferSize(c.preview, c.clientWidth, c.clientHeight, &width, &height);
+        EXPECT_EQ(width, c.width) << c.clientWidth << "x" << c.clientHeight << (c.preview ? " preview" : "");
+        EXPECT_EQ(height, c.height) << c.clientWidth << "x" << c.clientHeight << (c.preview ? " preview" : "");
+    }
+}
+
+}  // namespace
