@@ -1,0 +1,170 @@
+// The face fills only a corner block of the wallpaper with the texture and repeats it
+// with block copies. Its side, and the pixels: outside the dial they must be exactly
+// what one texture fill of the whole buffer gives, for each of our wallpapers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/saver_window.h"
+#include "render/clock.h"
+#include "render/clock_math.h"
+#include "render/gdiplus_flat.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct BlockCase {
+    int tile;
+    int side;
+    int block;
+};
+
+const BlockCase blockCases[] = {
+    {128, 1920, 256},   // whole tiles until 256
+    {64, 1080, 256},
+    {160, 1920, 320},
+    {300, 1920, 300},   // one tile is enough
+    {1, 800, 256},
+    {255, 256, 256},    // two tiles would pass the side: the whole side, no copies
+    {128, 200, 200},
+    {5000, 1920, 1920}, // a tile larger than the buffer
+    {0, 640, 640},      // no period: one fill of the whole side
+    {-3, 100, 100},
+};
+
+TEST(WallpaperBlock, SideIsWholeTilesUpTo256AndNeverPastTheBuffer)
+{
+    for (const BlockCase &c : blockCases)
+        EXPECT_EQ(WallpaperBlockSide(c.tile, c.side), c.block) << c.tile << " in " << c.side;
+}
+
+class WallpaperTiles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        GdiplusStartupInput input;
+        ZeroMemory(&input, sizeof(input));
+        input.GdiplusVersion = 1;
+        GdiplusStartup(&token, &input, NULL);
+    }
+    static void TearDownTestSuite()
+    {
+        GdiplusShutdown(token);
+    }
+    static ULONG_PTR token;
+};
+
+ULONG_PTR WallpaperTiles::token = 0;
+
+std::vector<DWORD> ReadPixels(HDC dc, HBITMAP bitmap, int width, int height)
+{
+    BITMAPINFO info;
+    ZeroMemory(&info, sizeof(info));
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels((size_t)width * height);
+    GetDIBits(dc, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+    for (DWORD &p : pixels)
+        p &= 0x00FFFFFF;
+    return pixels;
+}
+
+std::vector<std::wstring> OurWallpapers()
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    ZeroMemory(&found, sizeof(found));
+    HANDLE search = FindFirstFileW(BuildPath(L"pictures\\Wall paper\\*.*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+struct FaceSize {
+    int width;
+    int height;
+};
+
+TEST_F(WallpaperTiles, OutsideTheDialTheFaceIsOneTextureFillOfTheWholeBuffer)
+{
+    std::vector<std::wstring> wallpapers = OurWallpapers();
+    ASSERT_GE(wallpapers.size(), 3u);
+    const FaceSize sizes[] = {{1000, 700}, {333, 211}};
+    HDC screen = GetDC(NULL);
+    for (const FaceSize &size : sizes) {
+        for (const std::wstring &name : wallpapers) {
+            SCOPED_TRACE(std::string(name.begin(), name.end()) + " at " + std::to_string(size.width));
+            Settings settings;
+            ZeroMemory(&settings, sizeof(settings));
+            SetDefaultSettings(&settings);
+            lstrcpynW(settings.installFolder, BuildPath(L"pictures").c_str(), SettingsTextChars);
+            lstrcpynW(settings.fileBack, name.c_str(), SettingsTextChars);
+            settings.text[0] = L'\0';
+            ClockBuffers buffers;
+            ZeroMemory(&buffers, sizeof(buffers));
+            CreateClockBuffers(screen, size.width, size.height, &buffers);
+            SYSTEMTIME time;
+            ZeroMemory(&time, sizeof(time));
+            time.wHour = 10;
+            time.wMinute = 10;
+            DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, size.width, size.height, &settings,
+                        RunModePreview, &time);
+
+            // The reference: the whole buffer filled with the texture at once.
+            HDC referenceDC = CreateCompatibleDC(screen);
+            HBITMAP referenceBitmap = CreateCompatibleBitmap(screen, size.width, size.height);
+            HGDIOBJ previous = SelectObject(referenceDC, referenceBitmap);
+            GpGraphics *graphics = NULL;
+            GpImage *picture = NULL;
+            std::wstring path = std::wstring(settings.installFolder) + L"\\Wall paper\\" + name;
+            ASSERT_EQ(GdipLoadImageFromFile(path.c_str(), &picture), Ok);
+            GdipCreateFromHDC(referenceDC, &graphics);
+            GdipSetSmoothingMode(graphics, SmoothingModeHighQuality);
+            GpTexture *texture = NULL;
+            GdipCreateTexture(picture, WrapModeTile, &texture);
+            GdipFillRectangleI(graphics, (GpBrush *)texture, 0, 0, size.width, size.height);
+            GdipDeleteBrush((GpBrush *)texture);
+            GdipDeleteGraphics(graphics);
+            GdipDisposeImage(picture);
+
+            std::vector<DWORD> face = ReadPixels(buffers.faceDC, buffers.faceBitmap, size.width, size.height);
+            std::vector<DWORD> reference = ReadPixels(referenceDC, referenceBitmap, size.width, size.height);
+            // Outside the dial's shadow: the rows above it and the columns left of it.
+            ClockGeometry geometry = ComputeClockGeometry(size.width, size.height);
+            FaceRadii radii = ComputeFaceRadii(geometry.dialRadius);
+            int top = geometry.centerY - radii.r90 - 2;
+            int left = geometry.centerX - radii.r90 - 2;
+            int differing = 0;
+            int compared = 0;
+            for (int y = 0; y < size.height; ++y) {
+                for (int x = 0; x < size.width; ++x) {
+                    if (y >= top && x >= left)
+                        continue;
+                    ++compared;
+                    if (face[(size_t)y * size.width + x] != reference[(size_t)y * size.width + x])
+                        ++differing;
+                }
+            }
+            EXPECT_GT(compared, size.width * 10);
+            EXPECT_EQ(differing, 0);
+
+            SelectObject(referenceDC, previous);
+            DeleteObject(referenceBitmap);
+            DeleteDC(referenceDC);
+            ReleaseClockBuffers(&buffers);
+        }
+    }
+    ReleaseDC(NULL, screen);
+}
+
+}  // namespace
