@@ -4,3 +4,8 @@ tickabee_test(dialogs_pure_tests SOURCES dialogs_pure_tests.cpp)
 tickabee_test(dialogs_tests REGISTRY RESOURCES TIMEOUT 300 SOURCES dialogs_tests.cpp dialogs_support.cpp)
 tickabee_test(dialogs_process_tests REGISTRY TIMEOUT 180 SOURCES dialogs_process_tests.cpp dialogs_support.cpp)
 add_dependencies(dialogs_process_tests tickabee)
+
+# Finds and clicks the dialogs for scripts/screenshots.
+add_executable(dialogs_window_tool dialogs_window_tool.cpp)
+target_link_libraries(dialogs_window_tool PRIVATE user32)
+set_target_properties(dialogs_window_tool PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
