@@ -276,8 +276,9 @@ TEST(PicturePaths, PlainFileNamesOnly)
         EXPECT_EQ(IsPlainFileName(c.name), c.plain) << std::wstring(c.name).size();
         WCHAR path[MAX_PATH];
         EXPECT_EQ(BuildPicturePath(path, ARRAYSIZE(path), L"C:\\Tickabee", L"Wall paper", c.name), c.plain);
-        if (!c.plain)
+        if (!c.plain) {
             EXPECT_STREQ(path, L"");
+        }
     }
 }
 
@@ -303,10 +304,11 @@ TEST(PicturePaths, APathThatWouldNotFitIsRefusedAndNothingWrittenBeyond)
         BOOL fits = folderLength + 17 <= MAX_PATH - 1;
         EXPECT_EQ(BuildPicturePath(path, MAX_PATH, folder.c_str(), L"Wall paper", L"x.bmp"), fits)
             << folderLength;
-        if (fits)
+        if (fits) {
             EXPECT_EQ(wcslen(path), folderLength + 17);
-        else
+        } else {
             EXPECT_STREQ(path, L"");
+        }
         for (size_t i = MAX_PATH; i < MAX_PATH + extra; ++i)
             EXPECT_EQ(path[i], guard) << "written beyond the buffer at " << i;
     }
@@ -345,20 +347,20 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, RenderArgumentCases, ::testing::Values(
     ArgumentsCase{{L"152x112", L"23:59:59", L"p.png", L"--preview"}, TRUE, 152, 112, 23, 59, 59, TRUE},
     ArgumentsCase{{L"1X1", L"0:0:0", L"a.png"}, TRUE, 1, 1, 0, 0, 0, FALSE},
     ArgumentsCase{{L"16384x16384", L"12:00:00", L"a.png"}, TRUE, 16384, 16384, 12, 0, 0, FALSE},
-    ArgumentsCase{{}, FALSE},
-    ArgumentsCase{{L"1024x768", L"10:08:30"}, FALSE},
-    ArgumentsCase{{L"1024x768", L"10:08:30", L"a.png", L"--big"}, FALSE},
-    ArgumentsCase{{L"1024x768", L"10:08:30", L"a.png", L"--preview", L"x"}, FALSE},
-    ArgumentsCase{{L"0x768", L"10:08:30", L"a.png"}, FALSE},
-    ArgumentsCase{{L"16385x768", L"10:08:30", L"a.png"}, FALSE},
-    ArgumentsCase{{L"1024", L"10:08:30", L"a.png"}, FALSE},
-    ArgumentsCase{{L"1024x768x", L"10:08:30", L"a.png"}, FALSE},
-    ArgumentsCase{{L"-4x768", L"10:08:30", L"a.png"}, FALSE},
-    ArgumentsCase{{L"1024x768", L"24:00:00", L"a.png"}, FALSE},
-    ArgumentsCase{{L"1024x768", L"10:60:00", L"a.png"}, FALSE},
-    ArgumentsCase{{L"1024x768", L"10:08:60", L"a.png"}, FALSE},
-    ArgumentsCase{{L"1024x768", L"10:08", L"a.png"}, FALSE},
-    ArgumentsCase{{L"1024x768", L"100:08:30", L"a.png"}, FALSE},
-    ArgumentsCase{{L"1024x768", L"10:08:30", L""}, FALSE}));
+    ArgumentsCase{{}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768", L"10:08:30"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768", L"10:08:30", L"a.png", L"--big"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768", L"10:08:30", L"a.png", L"--preview", L"x"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"0x768", L"10:08:30", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"16385x768", L"10:08:30", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024", L"10:08:30", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768x", L"10:08:30", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"-4x768", L"10:08:30", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768", L"24:00:00", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768", L"10:60:00", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768", L"10:08:60", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768", L"10:08", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768", L"100:08:30", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768", L"10:08:30", L""}, FALSE, 0, 0, 0, 0, 0, FALSE}));
 
 }  // namespace
