@@ -5,7 +5,11 @@
 // saver's; 99 when the saver outlives the host by the time limit (it is then killed),
 // 98 when it could not be started, 97 for bad arguments. Without a time limit (0)
 // the host stays until it is closed.
-#include <windows.h>
+// SAVER "-" runs the saver's own window code in this process instead, as a child of
+// the host window (Wine does not show a child window that another process draws).
+#include "host/host.h"
+#include "host/saver_window.h"
+#include "render/gdiplus_flat.h"
 
 #include <shellapi.h>
 #include <stdlib.h>
@@ -38,7 +42,7 @@ static HWND CreateHostWindow(HINSTANCE instance, int width, int height)
     windowClass.hbrBackground = (HBRUSH)GetStockObject(GRAY_BRUSH);
     windowClass.lpszClassName = hostClassName;
     RegisterClassExA(&windowClass);
-    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | WS_VISIBLE;
     RECT frame = {0, 0, width, height};
     AdjustWindowRect(&frame, style, FALSE);
     return CreateWindowExA(0, hostClassName, "Tickabee preview", style, 40, 40,
@@ -58,6 +62,34 @@ static BOOL StartSaver(const WCHAR *saver, HWND host, PROCESS_INFORMATION *proce
     return CreateProcessW(NULL, commandLine, NULL, NULL, FALSE, 0, NULL, NULL, &startup, process);
 }
 
+// The preview as tickabee.scr /p shows it, drawn by this process; returns the exit code.
+static int RunPreviewInProcess(HINSTANCE instance, HWND window)
+{
+    host.instance = instance;
+    StringCchCopyA(host.productName, ARRAYSIZE(host.productName), "Tickabee");
+    StringCchCopyA(host.windowClassName, ARRAYSIZE(host.windowClassName), "TICKABEE");
+    ReadInstallFolder(host.settings.installFolder);
+    LoadSettings(&host.settings);
+    GdiplusStartupInput startupInput;
+    ZeroMemory(&startupInput, sizeof(startupInput));
+    startupInput.GdiplusVersion = 1;
+    ULONG_PTR token = 0;
+    if (GdiplusStartup(&token, &startupInput, NULL) != Ok)
+        return 98;
+    host.runMode = RunModePreview;
+    host.parentWindow = window;
+    if (RegisterSaverClass(instance) != 0)
+        CreateSaverWindow(instance, SW_SHOW);
+    MSG message;
+    ZeroMemory(&message, sizeof(message));
+    while (GetMessageA(&message, NULL, 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    GdiplusShutdown(token);
+    return (int)message.wParam;
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     int count = 0;
@@ -69,6 +101,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     DWORD timeLimitMs = count > 4 ? (DWORD)_wtoi(arguments[4]) : 60000;
 
     HWND window = CreateHostWindow(instance, width, height);
+    if (window != NULL && lstrcmpW(arguments[3], L"-") == 0) {
+        LocalFree(arguments);
+        if (timeLimitMs != 0)
+            SetTimer(window, 1, timeLimitMs, NULL);
+        return RunPreviewInProcess(instance, window);
+    }
     PROCESS_INFORMATION saver;
     if (window == NULL || !StartSaver(arguments[3], window, &saver)) {
         LocalFree(arguments);
