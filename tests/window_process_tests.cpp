@@ -116,6 +116,10 @@ TEST_F(SaverProcess, HidesTheCursorOverItsWindow)
     // A small move within the threshold makes the system ask the window for a cursor.
     SetCursorPos(startCursor.x + 3, startCursor.y + 3);
     PumpMessages(settleMs);
+    POINT position = {startCursor.x + 3, startCursor.y + 3};
+    EXPECT_EQ(WindowFromPoint(position), window);
+    // Under Wine a thread starts without a cursor, so this alone cannot tell the
+    // hiding apart; window_tests shows WM_SETCURSOR taking a shown cursor away.
     CURSORINFO info;
     ZeroMemory(&info, sizeof(info));
     info.cbSize = sizeof(info);
