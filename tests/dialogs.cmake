@@ -9,3 +9,8 @@ add_dependencies(dialogs_process_tests tickabee)
 add_executable(dialogs_window_tool dialogs_window_tool.cpp)
 target_link_libraries(dialogs_window_tool PRIVATE user32)
 set_target_properties(dialogs_window_tool PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
+# Stands in for the browser when the tests press "Home page".
+add_executable(dialogs_url_probe dialogs_url_probe.cpp)
+set_target_properties(dialogs_url_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+add_dependencies(dialogs_tests dialogs_url_probe)

@@ -9,6 +9,7 @@
 
 #include "dialogs_support.h"
 #include "host/host.h"
+#include "render/clock.h"
 #include "render/gdiplus_flat.h"
 #include "resources/resource.h"
 #include "settings/dialogs.h"
@@ -832,6 +833,91 @@ TEST_F(DialogsTest, ChosenColourShowsAtOnceAndIsStoredByOk)
     EXPECT_FALSE(UserSettingsKeyExists());
     Click(IDOK);
     EXPECT_EQ(UserColor(), (DWORD)RGB(200, 40, 90));
+}
+
+// The browser is stood in for by a probe program that writes down what it was given:
+// the handler of the address's scheme points at it while the test runs.
+class HomePageTest : public DialogsTest {
+protected:
+    void SetUp() override
+    {
+        DialogsTest::SetUp();
+        std::string address = homePageAddress;
+        scheme = Narrow(address.substr(0, address.find(':')));
+        probeOut = pictures.root + L"\\opened.txt";
+        SetEnvironmentVariableW(L"DIALOGS_URL_PROBE_OUT", probeOut.c_str());
+        std::wstring command = L"\"" + BuildPath(L"tests\\dialogs_url_probe.exe") + L"\" \"%1\"";
+        // The prefix's own handler is kept and put back afterwards.
+        HKEY key = NULL;
+        if (RegCreateKeyExW(HKEY_CLASSES_ROOT, CommandKey().c_str(), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL)
+            != ERROR_SUCCESS)
+            return;
+        WCHAR old[1024];
+        DWORD size = sizeof(old) - sizeof(WCHAR);
+        DWORD type = REG_NONE;
+        ZeroMemory(old, sizeof(old));
+        hadHandler = RegQueryValueExW(key, NULL, NULL, &type, (BYTE *)old, &size) == ERROR_SUCCESS;
+        oldHandlerType = type;
+        oldHandler = old;
+        RegSetValueExW(key, NULL, 0, REG_SZ, (const BYTE *)command.c_str(),
+                       (DWORD)((command.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
+    void TearDown() override
+    {
+        HKEY key = NULL;
+        if (RegOpenKeyExW(HKEY_CLASSES_ROOT, CommandKey().c_str(), 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+            if (hadHandler)
+                RegSetValueExW(key, NULL, 0, oldHandlerType, (const BYTE *)oldHandler.c_str(),
+                               (DWORD)((oldHandler.size() + 1) * sizeof(wchar_t)));
+            else
+                RegDeleteValueW(key, NULL);
+            RegCloseKey(key);
+        }
+        SetEnvironmentVariableW(L"DIALOGS_URL_PROBE_OUT", NULL);
+        DialogsTest::TearDown();
+    }
+    std::wstring CommandKey() { return scheme + L"\\shell\\open\\command"; }
+
+    // What the probe wrote, once it has written something.
+    std::wstring WaitForProbe(DWORD timeoutMs)
+    {
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < timeoutMs) {
+            HANDLE file = CreateFileW(probeOut.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                                      OPEN_EXISTING, 0, NULL);
+            if (file != INVALID_HANDLE_VALUE) {
+                WCHAR text[1024];
+                DWORD read = 0;
+                ReadFile(file, text, sizeof(text) - sizeof(WCHAR), &read, NULL);
+                CloseHandle(file);
+                text[read / sizeof(WCHAR)] = L'\0';
+                std::wstring content = text;
+                if (content.find(L'\n') != std::wstring::npos)
+                    return content;
+            }
+            PumpDialog(100);
+        }
+        return L"";
+    }
+
+    std::wstring scheme;
+    std::wstring probeOut;
+    bool hadHandler = false;
+    DWORD oldHandlerType = REG_SZ;
+    std::wstring oldHandler;
+};
+
+TEST_F(HomePageTest, HomePageButtonOpensTheBuiltInAddress)
+{
+    ASSERT_NE(Open(), nullptr);
+    Click(IDC_HOME_PAGE);
+    std::wstring opened = WaitForProbe(10000);
+    std::wstring expected = L"\"" + Narrow(homePageAddress) + L"\"";
+    EXPECT_NE(opened.find(expected), std::wstring::npos) << std::string(opened.begin(), opened.end());
+    EXPECT_EQ(Narrow(homePageAddress), Narrow(TICKABEE_HOME_PAGE));
+    EXPECT_FALSE(Ended());
+    EXPECT_FALSE(UserSettingsKeyExists());
 }
 
 }  // namespace
