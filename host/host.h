@@ -32,6 +32,11 @@ extern HostState host;
 // The whole program: start-up, the chosen run mode, shut-down. Returns the exit code.
 int RunTickabee(HINSTANCE instance, int showCommand);
 
+// Start-up up to the run mode: the resource texts, the install folder, the settings
+// and GDI+, into `host`. Returns NULL when all went well, with GDI+ running under
+// *gdiplusToken; otherwise the text of the fatal message, with nothing left running.
+const char *StartTickabee(HINSTANCE instance, ULONG_PTR *gdiplusToken);
+
 // Loads the four resource texts into `state` (string ids 149, 150, 152, 151).
 void LoadResourceTexts(HINSTANCE instance, HostState *state);
 

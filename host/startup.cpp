@@ -149,22 +149,25 @@ static int RunSaverWindow(HINSTANCE instance, int showCommand)
     return (int)message.wParam;
 }
 
-int RunTickabee(HINSTANCE instance, int showCommand)
+const char *StartTickabee(HINSTANCE instance, ULONG_PTR *gdiplusToken)
 {
     host.instance = instance;
     LoadResourceTexts(instance, &host);
-    if (!ReadInstallFolder(host.settings.installFolder)) {
-        ShowFatalMessage("Registry information is damaged. Please reinstall screen saver");
-        return 1;
-    }
+    if (!ReadInstallFolder(host.settings.installFolder))
+        return "Registry information is damaged. Please reinstall screen saver";
     LoadSettings(&host.settings);
 
-    GdiplusStartupInput startupInput;
-    ZeroMemory(&startupInput, sizeof(startupInput));
-    startupInput.GdiplusVersion = 1;
+    if (StartGdiplus(gdiplusToken) != Ok)
+        return "Error loading GDI+ library.";
+    return NULL;
+}
+
+int RunTickabee(HINSTANCE instance, int showCommand)
+{
     ULONG_PTR gdiplusToken = 0;
-    if (GdiplusStartup(&gdiplusToken, &startupInput, NULL) != Ok) {
-        ShowFatalMessage("Error loading GDI+ library.");
+    const char *failure = StartTickabee(instance, &gdiplusToken);
+    if (failure != NULL) {
+        ShowFatalMessage(failure);
         return 1;
     }
 

@@ -8,3 +8,13 @@
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
+
+// Starts GDI+ version 1 with no debug callback, its background thread and external
+// codecs left on; the token is for GdiplusShutdown.
+inline Status StartGdiplus(ULONG_PTR *token)
+{
+    GdiplusStartupInput input;
+    ZeroMemory(&input, sizeof(input));
+    input.GdiplusVersion = 1;
+    return GdiplusStartup(token, &input, NULL);
+}

@@ -164,10 +164,7 @@ protected:
     {
         host.instance = GetModuleHandleW(NULL);
         LoadResourceTexts(host.instance, &host);
-        GdiplusStartupInput input;
-        ZeroMemory(&input, sizeof(input));
-        input.GdiplusVersion = 1;
-        GdiplusStartup(&gdiplusToken, &input, NULL);
+        StartGdiplus(&gdiplusToken);
     }
     static void TearDownTestSuite()
     {

@@ -10,10 +10,7 @@ class GdiplusEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        GdiplusStartupInput input;
-        ZeroMemory(&input, sizeof(input));
-        input.GdiplusVersion = 1;
-        ASSERT_EQ(GdiplusStartup(&token, &input, NULL), Ok);
+        ASSERT_EQ(StartGdiplus(&token), Ok);
     }
     void TearDown() override
     {

@@ -70,11 +70,8 @@ static int RunPreviewInProcess(HINSTANCE instance, HWND window)
     StringCchCopyA(host.windowClassName, ARRAYSIZE(host.windowClassName), "TICKABEE");
     ReadInstallFolder(host.settings.installFolder);
     LoadSettings(&host.settings);
-    GdiplusStartupInput startupInput;
-    ZeroMemory(&startupInput, sizeof(startupInput));
-    startupInput.GdiplusVersion = 1;
     ULONG_PTR token = 0;
-    if (GdiplusStartup(&token, &startupInput, NULL) != Ok)
+    if (StartGdiplus(&token) != Ok)
         return 98;
     host.runMode = RunModePreview;
     host.parentWindow = window;

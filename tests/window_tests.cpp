@@ -23,10 +23,7 @@ class SaverClassEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        GdiplusStartupInput input;
-        ZeroMemory(&input, sizeof(input));
-        input.GdiplusVersion = 1;
-        ASSERT_EQ(GdiplusStartup(&token, &input, NULL), Ok);
+        ASSERT_EQ(StartGdiplus(&token), Ok);
         host.instance = GetModuleHandleA(NULL);
         StringCchCopyA(host.productName, ARRAYSIZE(host.productName), "Tickabee");
         StringCchCopyA(host.windowClassName, ARRAYSIZE(host.windowClassName), "TICKABEE");

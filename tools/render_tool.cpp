@@ -124,20 +124,10 @@ int RunRenderTool()
     }
 
     // The saver's own start-up: resource texts, install folder, settings, GDI+.
-    host.instance = GetModuleHandleA(NULL);
-    LoadResourceTexts(host.instance, &host);
-    if (!ReadInstallFolder(host.settings.installFolder)) {
-        fprintf(stderr, "Registry information is damaged. Please reinstall screen saver\n");
-        LocalFree(arguments);
-        return 1;
-    }
-    LoadSettings(&host.settings);
-    GdiplusStartupInput startupInput;
-    ZeroMemory(&startupInput, sizeof(startupInput));
-    startupInput.GdiplusVersion = 1;
     ULONG_PTR gdiplusToken = 0;
-    if (GdiplusStartup(&gdiplusToken, &startupInput, NULL) != Ok) {
-        fprintf(stderr, "Error loading GDI+ library.\n");
+    const char *failure = StartTickabee(GetModuleHandleA(NULL), &gdiplusToken);
+    if (failure != NULL) {
+        fprintf(stderr, "%s\n", failure);
         LocalFree(arguments);
         return 1;
     }
