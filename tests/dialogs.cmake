@@ -14,3 +14,5 @@ set_target_properties(dialogs_window_tool PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${
 add_executable(dialogs_url_probe dialogs_url_probe.cpp)
 set_target_properties(dialogs_url_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(dialogs_tests dialogs_url_probe)
+
+tickabee_unmanaged_windows(dialogs_tests)

@@ -54,11 +54,4 @@ add_dependencies(window_password_tests window_saver_copies window_password_cpl w
   window_mpr_with window_running_probe)
 set_tests_properties(window_tests window_process_tests window_password_tests PROPERTIES RUN_SERIAL TRUE)
 
-# Without a window manager Wine waits two seconds for every managed top-level window
-# it hides. The in-process tests open dozens: Wine is told not to manage this test
-# program's windows (its own window handling; nothing of the saver's changes).
-add_test(NAME window_tests_wine_setup
-  COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run ${TICKABEE_WINEPREFIX} reg add
-          "HKCU\\Software\\Wine\\AppDefaults\\window_tests.exe\\X11 Driver" /v Managed /t REG_SZ /d N /f)
-set_tests_properties(window_tests_wine_setup PROPERTIES FIXTURES_SETUP window_tests_wine)
-set_tests_properties(window_tests PROPERTIES FIXTURES_REQUIRED window_tests_wine)
+tickabee_unmanaged_windows(window_tests)
