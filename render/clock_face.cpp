@@ -41,45 +41,14 @@ UINT PictureHeight(GpImage *image)
     return height;
 }
 
-// Copies the block at the corner across the top rows, then those rows down the buffer,
-// doubling the copied width or height each time. Every target lies a whole number of
-// blocks from the corner, so the tiling's period is kept.
-void RepeatCornerBlock(HDC dc, int width, int height, int blockWidth, int blockHeight)
-{
-    for (int x = blockWidth; x < width;) {
-        int w = x < width - x ? x : width - x;
-        BitBlt(dc, x, 0, w, blockHeight, dc, 0, 0, SRCCOPY);
-        x += w;
-    }
-    for (int y = blockHeight; y < height;) {
-        int h = y < height - y ? y : height - y;
-        BitBlt(dc, 0, y, width, h, dc, 0, 0, SRCCOPY);
-        y += h;
-    }
-}
-
 // The wallpaper repeated at its own size from the top-left corner, or plain white.
-// The texture fills only a corner block of whole tiles, which block copies then repeat
-// over the buffer: the same pixels as one fill of the whole buffer, at a fraction of the
-// cost where the texture fill is done pixel by pixel in software (under Wine it made the
-// face take about a second at 1920 x 1080). Should the surface not give its device
-// context, the texture fills the whole buffer.
 void DrawWallpaper(GpGraphics *graphics, int width, int height, const Settings *settings)
 {
     GpImage *wallpaper = LoadPicture(settings, L"Wall paper", settings->fileBack);
     if (PictureWidth(wallpaper) != 0) {
-        int blockWidth = WallpaperBlockSide((int)PictureWidth(wallpaper), width);
-        int blockHeight = WallpaperBlockSide((int)PictureHeight(wallpaper), height);
         GpTexture *texture = NULL;
         GdipCreateTexture(wallpaper, WrapModeTile, &texture);
-        GdipFillRectangleI(graphics, (GpBrush *)texture, 0, 0, blockWidth, blockHeight);
-        HDC dc = NULL;
-        if (GdipGetDC(graphics, &dc) == Ok) {
-            RepeatCornerBlock(dc, width, height, blockWidth, blockHeight);
-            GdipReleaseDC(graphics, dc);
-        } else {
-            GdipFillRectangleI(graphics, (GpBrush *)texture, 0, 0, width, height);
-        }
+        GdipFillRectangleI(graphics, (GpBrush *)texture, 0, 0, width, height);
         if (texture != NULL)
             GdipDeleteBrush((GpBrush *)texture);
     } else {

@@ -170,13 +170,3 @@ BOOL BuildPicturePath(WCHAR *path, size_t pathChars, const WCHAR *folder, const 
     }
     return TRUE;
 }
-
-int WallpaperBlockSide(int tileSide, int bufferSide)
-{
-    if (tileSide <= 0)
-        return bufferSide;
-    int block = tileSide;
-    while (block < wallpaperBlockMinimum && block < bufferSide)
-        block += tileSide;
-    return block < bufferSide ? block : bufferSide;
-}

@@ -88,13 +88,6 @@ double TailAngle(int second);
 // The tip of a hand of `length` at `angle` about the pivot (px, py).
 HandTip ComputeHandTip(int pivotX, int pivotY, int length, double angle);
 
-// The side of the corner block that the wallpaper's texture fills before the block is
-// copied across the buffer: whole tiles (the picture's pixel size, the tiling period)
-// until at least wallpaperBlockMinimum pixels, never more than the buffer's side. A side
-// of 0 or less has no period: the block is the whole buffer side.
-enum { wallpaperBlockMinimum = 256 };
-int WallpaperBlockSide(int tileSide, int bufferSide);
-
 // TRUE for a file name without any folder part: no '\', '/', ':' and no "..".
 BOOL IsPlainFileName(const WCHAR *name);
 

@@ -31,6 +31,6 @@ add_test(NAME bench_runs COMMAND tickabee-bench --frames 3 --steady 3 --faces 1)
 set_tests_properties(bench_runs PROPERTIES TIMEOUT 180
   PASS_REGULAR_EXPRESSION "goal 1920x1080 steady paint")
 
-# The wallpaper's corner block and its copies give the pixels of one whole texture fill.
+# The face's wallpaper is one texture fill of the whole buffer, tiled from the corner.
 tickabee_test(robustness_wallpaper_tiles TIMEOUT 180 SOURCES robustness_wallpaper_tiles.cpp)
 add_dependencies(robustness_wallpaper_tiles pictures)

@@ -19,10 +19,7 @@ class DialogCorpus : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        GdiplusStartupInput input;
-        ZeroMemory(&input, sizeof(input));
-        input.GdiplusVersion = 1;
-        GdiplusStartup(&token, &input, NULL);
+        StartGdiplus(&token);
         StartHangWatchdog(60);
     }
     static void TearDownTestSuite()

@@ -24,10 +24,7 @@ class PictureCorpus : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        GdiplusStartupInput input;
-        ZeroMemory(&input, sizeof(input));
-        input.GdiplusVersion = 1;
-        GdiplusStartup(&token, &input, NULL);
+        StartGdiplus(&token);
         StartHangWatchdog(60);
     }
     static void TearDownTestSuite()

@@ -158,10 +158,7 @@ class Soak : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        GdiplusStartupInput input;
-        ZeroMemory(&input, sizeof(input));
-        input.GdiplusVersion = 1;
-        GdiplusStartup(&token, &input, NULL);
+        StartGdiplus(&token);
     }
     static void TearDownTestSuite()
     {

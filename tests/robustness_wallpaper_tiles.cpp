@@ -1,6 +1,6 @@
-// The face fills only a corner block of the wallpaper with the texture and repeats it
-// with block copies. Its side, and the pixels: outside the dial they must be exactly
-// what one texture fill of the whole buffer gives, for each of our wallpapers.
+// The wallpaper tiles from the buffer's top-left corner at the picture's own pixel size:
+// outside the dial the face must be exactly what one texture fill of the whole buffer
+// gives, for each of our wallpapers and at sizes that are no multiple of the tiles.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,39 +14,11 @@
 
 namespace {
 
-struct BlockCase {
-    int tile;
-    int side;
-    int block;
-};
-
-const BlockCase blockCases[] = {
-    {128, 1920, 256},   // whole tiles until 256
-    {64, 1080, 256},
-    {160, 1920, 320},
-    {300, 1920, 300},   // one tile is enough
-    {1, 800, 256},
-    {255, 256, 256},    // two tiles would pass the side: the whole side, no copies
-    {128, 200, 200},
-    {5000, 1920, 1920}, // a tile larger than the buffer
-    {0, 640, 640},      // no period: one fill of the whole side
-    {-3, 100, 100},
-};
-
-TEST(WallpaperBlock, SideIsWholeTilesUpTo256AndNeverPastTheBuffer)
-{
-    for (const BlockCase &c : blockCases)
-        EXPECT_EQ(WallpaperBlockSide(c.tile, c.side), c.block) << c.tile << " in " << c.side;
-}
-
 class WallpaperTiles : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        GdiplusStartupInput input;
-        ZeroMemory(&input, sizeof(input));
-        input.GdiplusVersion = 1;
-        GdiplusStartup(&token, &input, NULL);
+        StartGdiplus(&token);
     }
     static void TearDownTestSuite()
     {

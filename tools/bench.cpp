@@ -394,10 +394,7 @@ int main()
         fprintf(stderr, "warning: %ls not found; the clock is drawn without its pictures\n", probe);
 
     ULONG_PTR token = 0;
-    GdiplusStartupInput input;
-    ZeroMemory(&input, sizeof(input));
-    input.GdiplusVersion = 1;
-    if (GdiplusStartup(&token, &input, NULL) != Ok) {
+    if (StartGdiplus(&token) != Ok) {
         fprintf(stderr, "GDI+ did not start\n");
         return 1;
     }
