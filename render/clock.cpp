@@ -6,6 +6,16 @@
 ClockBuffers clockBuffers;
 BOOL faceDirty = TRUE;
 
+SYSTEMTIME ClockTime(int hour, int minute, int second)
+{
+    SYSTEMTIME time;
+    ZeroMemory(&time, sizeof(time));
+    time.wHour = (WORD)hour;
+    time.wMinute = (WORD)minute;
+    time.wSecond = (WORD)second;
+    return time;
+}
+
 void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height,
                  const Settings *settings, RunMode mode, const SYSTEMTIME *time)
 {

@@ -22,6 +22,9 @@ extern const char homePageAddress[];   // the maker's home page, drawn by the ov
 // Draws the current local time into clockBuffers, for host.runMode and host.settings.
 void DrawClock(int width, int height);
 
+// A local time that shows hour:minute:second; the clock reads nothing else of it.
+SYSTEMTIME ClockTime(int hour, int minute, int second);
+
 // DrawClock's work for a given time and run mode: the face into faceDC when
 // drawFace is set, then the frame into frameDC.
 void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height,

@@ -112,13 +112,7 @@ TEST_F(DialogsProcess, OkWritesTheFourValuesEachStringValueIn520Bytes)
     EXPECT_EQ(UserString(L"text"), longText);
     EXPECT_EQ(UserString(L"fileDial"), L"b.bmp");
     EXPECT_EQ(UserString(L"fileBack"), L"w1.bmp");
-    for (const wchar_t *name : {L"text", L"fileBack", L"fileDial"}) {
-        DWORD type = REG_NONE;
-        std::vector<BYTE> data;
-        ASSERT_TRUE(QueryUserValue(name, &type, &data));
-        EXPECT_EQ(type, (DWORD)REG_SZ);
-        EXPECT_EQ(data.size(), 520u);
-    }
+    ExpectStringValuesStoredWhole();
     DWORD type = REG_NONE;
     std::vector<BYTE> color;
     ASSERT_TRUE(QueryUserValue(L"baseColor", &type, &color));

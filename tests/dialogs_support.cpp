@@ -1,5 +1,7 @@
 #include "dialogs_support.h"
 
+#include <gtest/gtest.h>
+
 #include "settings/settings.h"
 
 static void RemoveTree(const std::wstring &path)
@@ -241,4 +243,15 @@ std::wstring UserString(const wchar_t *name)
         return L"<missing>";
     std::wstring text((const wchar_t *)data.data(), data.size() / sizeof(wchar_t));
     return text.substr(0, text.find(L'\0'));
+}
+
+void ExpectStringValuesStoredWhole()
+{
+    for (const wchar_t *name : {L"text", L"fileBack", L"fileDial"}) {
+        DWORD type = REG_NONE;
+        std::vector<BYTE> data;
+        ASSERT_TRUE(QueryUserValue(name, &type, &data)) << "value " << std::string(name, name + wcslen(name));
+        EXPECT_EQ(type, (DWORD)REG_SZ);
+        EXPECT_EQ(data.size(), 520u);
+    }
 }

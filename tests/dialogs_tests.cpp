@@ -376,13 +376,7 @@ TEST_F(DialogsTest, OkWritesTheFourValuesWithWhatTheUserChose)
     EXPECT_EQ(UserString(L"fileBack"), L"tile.bmp");
     EXPECT_EQ(UserString(L"text"), L"Good night!");
     EXPECT_EQ(UserColor(), 0xFF8000u);
-    for (const wchar_t *name : {L"text", L"fileBack", L"fileDial"}) {
-        DWORD type = REG_NONE;
-        std::vector<BYTE> data;
-        ASSERT_TRUE(QueryUserValue(name, &type, &data));
-        EXPECT_EQ(type, (DWORD)REG_SZ);
-        EXPECT_EQ(data.size(), 520u);
-    }
+    ExpectStringValuesStoredWhole();
 }
 
 TEST_F(DialogsTest, CancelStoresNothing)

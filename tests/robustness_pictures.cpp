@@ -54,14 +54,7 @@ protected:
         lstrcpynW(settings.fileBack, wallpaper, SettingsTextChars);
         lstrcpynW(settings.fileDial, middle, SettingsTextChars);
         PatBlt(buffers.faceDC, 0, 0, bufferWidth, bufferHeight, BLACKNESS);
-        SYSTEMTIME time;
-        ZeroMemory(&time, sizeof(time));
-        time.wYear = 2024;
-        time.wMonth = 6;
-        time.wDay = 1;
-        time.wHour = 4;
-        time.wMinute = 7;
-        time.wSecond = 45;
+        SYSTEMTIME time = ClockTime(4, 7, 45);
         DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, bufferWidth, bufferHeight, &settings,
                     RunModeSaver, &time);
     }

@@ -116,14 +116,7 @@ void RunSoak(int frames, FrameHook hook, void *context, SoakFigures *figures)
     SetDefaultSettings(&settings);
     std::wstring folder = BuildPath(L"pictures");
     lstrcpynW(settings.installFolder, folder.c_str(), SettingsTextChars);
-    SYSTEMTIME time;
-    ZeroMemory(&time, sizeof(time));
-    time.wYear = 2024;
-    time.wMonth = 3;
-    time.wDay = 9;
-    time.wHour = 11;
-    time.wMinute = 58;
-    time.wSecond = 30;
+    SYSTEMTIME time = ClockTime(11, 58, 30);
 
     // Warm-up: the first round through every size fills whatever the platform caches.
     RunFrames(&settings, 10 * ARRAYSIZE(soakSizes), 10, NULL, NULL, &time);

@@ -85,10 +85,7 @@ TEST_F(WallpaperTiles, OutsideTheDialTheFaceIsOneTextureFillOfTheWholeBuffer)
             ClockBuffers buffers;
             ZeroMemory(&buffers, sizeof(buffers));
             CreateClockBuffers(screen, size.width, size.height, &buffers);
-            SYSTEMTIME time;
-            ZeroMemory(&time, sizeof(time));
-            time.wHour = 10;
-            time.wMinute = 10;
+            SYSTEMTIME time = ClockTime(10, 10, 0);
             DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, size.width, size.height, &settings,
                         RunModePreview, &time);
 

@@ -131,14 +131,7 @@ void MeasureSize(const BenchOptions *options, const Settings *settings, int widt
     CreateCanvas(windowDC, width, height, &target);
     out->buffersMB = 2.0 * width * height * (GetDeviceCaps(windowDC, BITSPIXEL) / 8) / megabyte;
 
-    SYSTEMTIME time;
-    ZeroMemory(&time, sizeof(time));
-    time.wYear = 2024;
-    time.wMonth = 5;
-    time.wDay = 14;
-    time.wHour = 10;
-    time.wMinute = 9;
-    time.wSecond = 12;
+    SYSTEMTIME time = ClockTime(10, 9, 12);
 
     std::vector<double> first;
     for (int run = 0; run < options->faceRuns; ++run) {
@@ -218,13 +211,7 @@ void MeasurePreview(const BenchOptions *options, const Settings *settings, Previ
     CreateCanvas(windowDC, out->clientWidth, out->clientHeight, &target);
     SetStretchBltMode(target.dc, HALFTONE);
 
-    SYSTEMTIME time;
-    ZeroMemory(&time, sizeof(time));
-    time.wYear = 2024;
-    time.wMonth = 5;
-    time.wDay = 14;
-    time.wHour = 16;
-    time.wMinute = 41;
+    SYSTEMTIME time = ClockTime(16, 41, 0);
     int w = out->bufferWidth;
     int h = out->bufferHeight;
 

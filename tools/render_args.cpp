@@ -2,6 +2,8 @@
 
 #include <wchar.h>
 
+#include "render/clock.h"
+
 const char renderUsage[] = "usage: tickabee-render WIDTHxHEIGHT HH:MM:SS OUT.png [--preview]";
 
 // Reads 1..maxDigits decimal digits from *text, advancing it; FALSE without any.
@@ -48,10 +50,7 @@ BOOL ParseRenderTime(const WCHAR *text, SYSTEMTIME *time)
         return FALSE;
     if (hour > 23 || minute > 59 || second > 59)
         return FALSE;
-    ZeroMemory(time, sizeof(*time));
-    time->wHour = (WORD)hour;
-    time->wMinute = (WORD)minute;
-    time->wSecond = (WORD)second;
+    *time = ClockTime(hour, minute, second);
     return TRUE;
 }
 
