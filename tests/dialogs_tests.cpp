@@ -11,6 +11,7 @@
 #include "host/host.h"
 #include "render/clock.h"
 #include "render/gdiplus_flat.h"
+#include "render/picture_path.h"
 #include "resources/resource.h"
 #include "settings/dialogs.h"
 #include "settings/settings.h"
@@ -906,7 +907,7 @@ TEST_F(HomePageTest, HomePageButtonOpensTheBuiltInAddress)
     std::wstring opened = WaitForProbe(10000);
     std::wstring expected = L"\"" + Narrow(homePageAddress) + L"\"";
     EXPECT_NE(opened.find(expected), std::wstring::npos) << std::string(opened.begin(), opened.end());
-    EXPECT_EQ(Narrow(homePageAddress), Narrow(TICKABEE_HOME_PAGE));
+    EXPECT_STREQ(homePageAddress, "https://www.morvell.example/tickabee/");
     EXPECT_FALSE(Ended());
     EXPECT_FALSE(UserSettingsKeyExists());
 }
