@@ -70,6 +70,7 @@ void SetDefaultSettings(Settings *settings)
     StringCchCopyW(settings->fileDial, ARRAYSIZE(settings->fileDial), defaultFileDial);
     StringCchCopyW(settings->text, ARRAYSIZE(settings->text), defaultText);
     settings->baseColor = defaultBaseColor;
+    settings->monitors = MonitorsEvery;
 }
 
 void LoadSettings(Settings *settings)
