@@ -1,6 +1,6 @@
 // The options dialog: thumbnail lists of the two picture folders, the base colour,
-// the caption text, and the buttons that store, reset, and open the about box and
-// the home page.
+// the caption text, whether every monitor shows the clock, and the buttons that store,
+// reset, and open the about box and the home page.
 #include "settings/dialogs.h"
 
 #include <commdlg.h>
@@ -126,6 +126,8 @@ void SettingsToControls(HWND dialog, const Settings *settings)
     SelectStoredName(dialog, IDC_IMAGE_LIST, settings->fileDial);
     SetDlgItemInt(dialog, IDC_COLOR_BUTTON, settings->baseColor, FALSE);
     UpdateColorSwatch(dialog, IDC_COLOR_BUTTON);
+    CheckDlgButton(dialog, IDC_EVERY_MONITOR,
+                   settings->monitors == MonitorsMainOnly ? BST_UNCHECKED : BST_CHECKED);
 }
 
 static void CreatePreviewCanvas(HWND dialog)
@@ -247,6 +249,8 @@ static void StoreAndClose(HWND dialog)
     GetDlgItemTextW(dialog, IDC_TEXT_EDIT, settings->text, ARRAYSIZE(settings->text));
     ReadSelectedName(dialog, IDC_WALLPAPER_LIST, settings->fileBack);
     ReadSelectedName(dialog, IDC_IMAGE_LIST, settings->fileDial);
+    BOOL everyMonitor = IsDlgButtonChecked(dialog, IDC_EVERY_MONITOR) == BST_CHECKED;
+    settings->monitors = everyMonitor ? MonitorsEvery : MonitorsMainOnly;
     SaveSettings(settings);
     EndDialog(dialog, IDOK);
 }
