@@ -284,6 +284,13 @@ protected:
         PumpDialog(50);
     }
 
+    // Destroys the dialog that OK or Cancel ended (it is only hidden), to open it afresh.
+    void CloseEnded()
+    {
+        DestroyWindow(dialog);
+        dialog = NULL;
+    }
+
     // Whether the dialog has ended (EndDialog hides a modeless one).
     bool Ended()
     {
@@ -535,8 +542,7 @@ TEST_F(DialogsTest, EveryMonitorBoxShowsTheStoredValueAndOkStoresWhatItShows)
             EXPECT_TRUE(Ended());
             EXPECT_EQ(UserMonitors(), ok ? c.afterOk : before) << (ok ? "OK" : "Cancel");
             EXPECT_EQ(UserString(L"text"), L"Kept");
-            DestroyWindow(dialog);
-            dialog = NULL;
+            CloseEnded();
         }
     }
 }
@@ -552,8 +558,7 @@ TEST_F(DialogsTest, ClickingEveryMonitorBoxIsStoredByOkAndNotByCancel)
     EXPECT_FALSE(UserSettingsKeyExists());
     Click(IDCANCEL);
     EXPECT_FALSE(UserSettingsKeyExists());
-    DestroyWindow(dialog);
-    dialog = NULL;
+    CloseEnded();
 
     // Unchecked, then OK: the main monitor only; the other values are stored as usual.
     ASSERT_NE(Open(), nullptr);
@@ -562,8 +567,7 @@ TEST_F(DialogsTest, ClickingEveryMonitorBoxIsStoredByOkAndNotByCancel)
     EXPECT_EQ(UserMonitors(), "1");
     EXPECT_EQ(UserString(L"text"), L"Hello Baby!");
     EXPECT_EQ(UserColor(), 0xFF8000u);
-    DestroyWindow(dialog);
-    dialog = NULL;
+    CloseEnded();
 
     // Opens unchecked; checked again, then OK: every monitor.
     ASSERT_NE(Open(), nullptr);
@@ -584,8 +588,7 @@ TEST_F(DialogsTest, SetToDefaultChecksEveryMonitorAndStoresNothingUntilOk)
     EXPECT_EQ(UserMonitors(), "1");
     Click(IDCANCEL);
     EXPECT_EQ(UserMonitors(), "1");
-    DestroyWindow(dialog);
-    dialog = NULL;
+    CloseEnded();
 
     ASSERT_NE(Open(), nullptr);
     Click(IDC_SET_DEFAULT);
