@@ -21,9 +21,7 @@ namespace {
 const ARGB white = 0xFFFFFFFF;
 const int shadowOnWhite = 223;   // white under black at alpha 32 of 255
 
-struct Registered {
-    Registered() { UseGdiplusInTests(); }
-} registered;
+::testing::Environment *const gdiplus = UseGdiplusInTests();
 
 class ClockDrawing : public ::testing::Test {
 protected:

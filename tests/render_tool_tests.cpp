@@ -17,9 +17,7 @@ const DWORD timeLimitMs = 60000;
 const wchar_t replacementsKey[] = L"Software\\Wine\\Fonts\\Replacements";
 const wchar_t typefaceName[] = L"BD Cartoon Shout";
 
-struct Registered {
-    Registered() { UseGdiplusInTests(); }
-} registered;
+::testing::Environment *const gdiplus = UseGdiplusInTests();
 
 class RenderTool : public ::testing::Test {
 protected:
@@ -39,8 +37,7 @@ protected:
 
     DWORD Run(const std::wstring &arguments)
     {
-        std::wstring line = L"\"" + BuildPath(L"tickabee-render.exe") + L"\" " + arguments;
-        EXPECT_TRUE(StartChild(line, &child));
+        EXPECT_TRUE(StartChild(CommandLineOf(BuildPath(L"tickabee-render.exe"), arguments), &child));
         return WaitChild(&child, timeLimitMs);
     }
 
@@ -208,23 +205,12 @@ protected:
 
     void RemoveReplacement()
     {
-        HKEY key = NULL;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, replacementsKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-            RegDeleteValueW(key, typefaceName);
-            RegCloseKey(key);
-        }
+        DeleteRegistryValue(HKEY_CURRENT_USER, replacementsKey, typefaceName);
     }
     void RestoreReplacement()
     {
-        if (!hadReplacement)
-            return;
-        HKEY key = NULL;
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, replacementsKey, 0, NULL, 0, KEY_SET_VALUE, NULL, &key, NULL)
-            == ERROR_SUCCESS) {
-            RegSetValueExW(key, typefaceName, 0, REG_SZ, (const BYTE *)replacement,
-                           (DWORD)((wcslen(replacement) + 1) * sizeof(wchar_t)));
-            RegCloseKey(key);
-        }
+        if (hadReplacement)
+            SetRegistryString(HKEY_CURRENT_USER, replacementsKey, typefaceName, replacement);
     }
 
     bool hadReplacement = false;
