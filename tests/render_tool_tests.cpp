@@ -55,6 +55,15 @@ protected:
     ChildProcess child = {};
 };
 
+// A point of the hour hand at hour:minute in a frame: 100 pixels from the hands' pivot.
+POINT HourHandPoint(const PicturePixels &frame, int hour, int minute)
+{
+    ClockGeometry g = ComputeClockGeometry(frame.width, frame.height);
+    double a = HourAngle(hour, minute);
+    POINT point = {g.centerX - handsOffset + (int)(100 * sin(a)), g.centerY - handsOffset - (int)(100 * cos(a))};
+    return point;
+}
+
 TEST_F(RenderTool, BadArgumentsGiveExitCodeTwo)
 {
     const wchar_t *argumentSets[] = {
@@ -93,10 +102,8 @@ TEST_F(RenderTool, SaverFrameAtTheGivenSizeWithTheDefaultSettings)
         EXPECT_LE(ChannelDistance(frame.At(p.x, p.y), wallpaper.At(p.x % wallpaper.width, p.y % wallpaper.height)), 8)
             << p.x << "," << p.y;
     // The hour hand at 10:08 in the default dark azure.
-    double a = HourAngle(10, 8);
-    int x = 505 + (int)(100 * sin(a));
-    int y = 377 - (int)(100 * cos(a));
-    EXPECT_LE(ChannelDistance(frame.At(x, y), DarkColorFrom(0xFF8000)), 12);
+    POINT hour = HourHandPoint(frame, 10, 8);
+    EXPECT_LE(ChannelDistance(frame.At(hour.x, hour.y), DarkColorFrom(0xFF8000)), 12);
 }
 
 TEST_F(RenderTool, PreviewIsShrunkToTheWindowSizeWithoutTheOverlay)
@@ -247,8 +254,8 @@ TEST_F(Typeface, WithoutTheTypefaceTheDialStillDraws)
     ARGB ringTopLeft = frame.At(512 - 218, 384 - 218);
     ARGB ringBottomRight = frame.At(512 + 218, 384 + 218);
     EXPECT_GT(RedOf(ringTopLeft), RedOf(ringBottomRight) + 30) << "ring, lighter at the top-left";
-    double a = HourAngle(10, 8);
-    ARGB hour = frame.At(505 + (int)(100 * sin(a)), 377 - (int)(100 * cos(a)));
+    POINT hourPoint = HourHandPoint(frame, 10, 8);
+    ARGB hour = frame.At(hourPoint.x, hourPoint.y);
     EXPECT_LE(ChannelDistance(hour, DarkColorFrom(0x808080)), 12) << "hour hand";
 }
 
