@@ -430,9 +430,11 @@ TEST_F(DialogsTest, WallpaperThumbnailTilesFromTheItemsCornerInsideAWhiteMargin)
     Surface surface;
     MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
     DrawItem(&surface, IDC_WALLPAPER_LIST, L"tile.bmp", ODA_DRAWENTIRE, 0);
-    const int points[][2] = {{4, 4}, {9, 4}, {4, 9}, {10, 10}, {15, 23}, {50, 50}, {95, 95}, {37, 88}};
+    // Item pixel (x, y) and the pixel of the 10 x 10 picture it shows.
+    const int points[][4] = {{4, 4, 4, 4},   {9, 4, 9, 4},   {4, 9, 4, 9},   {10, 10, 0, 0},
+                             {15, 23, 5, 3}, {50, 50, 0, 0}, {95, 95, 5, 5}, {37, 88, 7, 8}};
     for (const auto &p : points) {
-        COLORREF expected = PatternPixel(WallpaperTileSource(p[0], 10), WallpaperTileSource(p[1], 10));
+        COLORREF expected = PatternPixel(p[2], p[3]);
         COLORREF actual = SurfacePixel(surface, p[0], p[1]);
         EXPECT_TRUE(Near(actual, expected)) << p[0] << "," << p[1] << ": " << Hex(actual) << " not " << Hex(expected);
     }
@@ -643,12 +645,8 @@ TEST_F(DialogsTest, AboutBoxShowsItsThreeLinesAndTheLogo)
         ASSERT_TRUE(found);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(version, "Tickabee version 1.0");
-        char expectedCredit[512];
-        LoadStringA(host.instance, IDS_CREDIT, expectedCredit, sizeof(expectedCredit));
-        EXPECT_GT(lstrlenA(expectedCredit), 0);
-        EXPECT_EQ(credit, expectedCredit);
-        EXPECT_EQ(copyright, host.copyrightText);
-        EXPECT_NE(copyright.find("Copyright"), std::string::npos);
+        EXPECT_EQ(credit, "Made with love for little ones.");
+        EXPECT_EQ(copyright, "Copyright (C) 2026 Morvell");
         EXPECT_NE(logo, nullptr);
     }
 }
