@@ -14,6 +14,7 @@
 #include "render/clock_buffers.h"
 #include "render/clock_math.h"
 #include "render_support.h"
+#include "support/surface.h"
 #include "support/test_support.h"
 
 namespace {
@@ -21,9 +22,7 @@ namespace {
 const ARGB white = 0xFFFFFFFF;
 const int shadowOnWhite = 223;   // white under black at alpha 32 of 255
 
-struct Registered {
-    Registered() { UseGdiplusInTests(); }
-} registered;
+::testing::Environment *const gdiplus = UseGdiplusInTests();
 
 class ClockDrawing : public ::testing::Test {
 protected:
@@ -252,17 +251,43 @@ TEST_F(ClockDrawing, CleanFaceIsLeftUntouchedAndTheFrameIsStillComplete)
     EXPECT_COLOUR_NEAR(Frame(393 + 80, 293), DarkColorFrom(0x0000FF), 12);
 }
 
+// Face and frame buffers of exactly the size drawn, their pixels between rows of guard
+// pixels: every pixel of both is drawn, and nothing is written beyond them.
 TEST_F(ClockDrawing, TinySizesDrawWithoutFailing)
 {
     ASSERT_TRUE(SaveSolidPicture(ImagePath(L"picture.png"), 40, 30, 0xFF00FF00, L"image/png"));
     StringCchCopyW(settings.fileDial, ARRAYSIZE(settings.fileDial), L"picture.png");
     StringCchCopyW(settings.text, ARRAYSIZE(settings.text), L"Hello Baby!");
+    const COLORREF unpainted = RGB(255, 0, 255);
     const SIZE sizes[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {7, 7}, {8, 8}, {9, 9}, {1, 600}, {600, 1}, {15, 15}};
+    const SYSTEMTIME times[] = {ClockTime(0, 0, 0), ClockTime(10, 7, 30)};   // the second with the overlay
     for (const SIZE &s : sizes) {
-        SCOPED_TRACE(std::to_string(s.cx) + "x" + std::to_string(s.cy));
-        Draw(s.cx, s.cy, TRUE);
-        EXPECT_NE(GetPixel(buffers.frameDC, s.cx - 1, s.cy - 1), CLR_INVALID);
-        EXPECT_NE(GetPixel(buffers.faceDC, 0, 0), CLR_INVALID);
+        for (const SYSTEMTIME &at : times) {
+            SCOPED_TRACE(std::to_string(s.cx) + "x" + std::to_string(s.cy) + " at minute " + std::to_string(at.wMinute));
+            Surface face, frame;
+            ASSERT_TRUE(MakeGuardedSurface(&face, s.cx, s.cy, unpainted, 16));
+            ASSERT_TRUE(MakeGuardedSurface(&frame, s.cx, s.cy, unpainted, 16));
+            DrawClockAt(face.dc, frame.dc, TRUE, s.cx, s.cy, &settings, RunModeSaver, &at);
+            EXPECT_EQ(SurfacePixelsOf(face, unpainted), 0);
+            EXPECT_EQ(SurfacePixelsOf(frame, unpainted), 0);
+            EXPECT_EQ(ChangedGuardPixels(face), 0);
+            EXPECT_EQ(ChangedGuardPixels(frame), 0);
+            FreeSurface(&face);
+            FreeSurface(&frame);
+        }
+    }
+}
+
+// The guard pixels the test above relies on see a write just before or just after the pixels.
+TEST(GuardedSurface, SeesAWriteJustOutsideItsPixels)
+{
+    for (int outside : {-1, 7 * 5}) {
+        Surface surface;
+        ASSERT_TRUE(MakeGuardedSurface(&surface, 7, 5, RGB(0, 0, 0), 2));
+        EXPECT_EQ(ChangedGuardPixels(surface), 0);
+        surface.bits[outside] = 0;
+        EXPECT_EQ(ChangedGuardPixels(surface), 1) << outside;
+        FreeSurface(&surface);
     }
 }
 

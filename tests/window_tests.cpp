@@ -20,21 +20,18 @@
 namespace {
 
 // GDI+ runs for the whole program, as in the saver; the class is registered once.
+::testing::Environment *const gdiplus = UseGdiplusInTests();
+
 class SaverClassEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        ASSERT_EQ(StartGdiplus(&token), Ok);
         host.instance = GetModuleHandleA(NULL);
         StringCchCopyA(host.productName, ARRAYSIZE(host.productName), "Tickabee");
         StringCchCopyA(host.windowClassName, ARRAYSIZE(host.windowClassName), "TICKABEE");
         SetDefaultSettings(&host.settings);
         ASSERT_NE(RegisterSaverClass(host.instance), 0);
     }
-    void TearDown() override { GdiplusShutdown(token); }
-
-private:
-    ULONG_PTR token = 0;
 };
 
 ::testing::Environment *const saverClassEnvironment =
