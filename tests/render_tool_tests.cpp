@@ -76,6 +76,23 @@ TEST_F(RenderTool, BadArgumentsGiveExitCodeTwo)
     }
 }
 
+TEST_F(RenderTool, AFrameTooLargeForMemorySaysSoAndGivesExitCodeOne)
+{
+#ifdef _WIN64
+    GTEST_SKIP() << "a 64-bit process has room for two 1 GiB buffers: nothing to provoke the failure with";
+#endif
+    // Two 16384 x 16384 buffers want 2 GiB: more than a 32-bit process can have.
+    std::wstring out = folder + L"\\never.png";
+    std::wstring errors = folder + L"\\errors.txt";
+    std::wstring line = L"\"" + BuildPath(L"tickabee-render.exe") + L"\" 16384x16384 10:08:30 \"" + out + L"\"";
+    ASSERT_TRUE(StartChildWithErrors(line, errors, &child));
+    EXPECT_EQ(WaitChild(&child, timeLimitMs), 1u);
+    std::string said = ReadTextFile(errors);
+    EXPECT_NE(said.find("could not create a 16384x16384 frame"), std::string::npos) << said;
+    EXPECT_EQ(said.find("could not write"), std::string::npos) << said;
+    EXPECT_EQ(GetFileAttributesW(out.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(RenderTool, MissingInstallFolderGivesExitCodeOneAndNoFile)
 {
     DeleteInstallPath();

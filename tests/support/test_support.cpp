@@ -119,6 +119,45 @@ bool StartChild(const std::wstring &commandLine, ChildProcess *child)
     return CreateProcessW(NULL, &mutableLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &child->info) != 0;
 }
 
+bool StartChildWithErrors(const std::wstring &commandLine, const std::wstring &errorPath, ChildProcess *child)
+{
+    SECURITY_ATTRIBUTES inheritable;
+    ZeroMemory(&inheritable, sizeof(inheritable));
+    inheritable.nLength = sizeof(inheritable);
+    inheritable.bInheritHandle = TRUE;
+    HANDLE errors = CreateFileW(errorPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, NULL);
+    if (errors == INVALID_HANDLE_VALUE)
+        return false;
+    STARTUPINFOW startup;
+    ZeroMemory(&startup, sizeof(startup));
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = errors;
+    startup.hStdError = errors;
+    ZeroMemory(&child->info, sizeof(child->info));
+    std::wstring mutableLine = commandLine;
+    BOOL started = CreateProcessW(NULL, &mutableLine[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &child->info);
+    CloseHandle(errors);
+    return started != 0;
+}
+
+std::string ReadTextFile(const std::wstring &path)
+{
+    std::string text;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                              0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return text;
+    char chunk[4096];
+    DWORD read = 0;
+    while (ReadFile(file, chunk, sizeof(chunk), &read, NULL) && read > 0)
+        text.append(chunk, read);
+    CloseHandle(file);
+    return text;
+}
+
 DWORD WaitChild(ChildProcess *child, DWORD timeoutMs)
 {
     DWORD exitCode = STILL_ACTIVE;

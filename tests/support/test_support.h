@@ -43,6 +43,10 @@ struct ChildProcess {
     PROCESS_INFORMATION info;
 };
 bool StartChild(const std::wstring &commandLine, ChildProcess *child);
+// The same with the child's standard error written to the file `errorPath`.
+bool StartChildWithErrors(const std::wstring &commandLine, const std::wstring &errorPath, ChildProcess *child);
+// A file's whole content as 8-bit text; empty when it cannot be read.
+std::string ReadTextFile(const std::wstring &path);
 DWORD WaitChild(ChildProcess *child, DWORD timeoutMs);
 void KillChild(ChildProcess *child);
 
