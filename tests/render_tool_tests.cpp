@@ -84,7 +84,7 @@ TEST_F(RenderTool, AFrameTooLargeForMemorySaysSoAndGivesExitCodeOne)
     // Two 16384 x 16384 buffers want 2 GiB: more than a 32-bit process can have.
     std::wstring out = folder + L"\\never.png";
     std::wstring errors = folder + L"\\errors.txt";
-    std::wstring line = L"\"" + BuildPath(L"tickabee-render.exe") + L"\" 16384x16384 10:08:30 \"" + out + L"\"";
+    std::wstring line = CommandLineOf(BuildPath(L"tickabee-render.exe"), L"16384x16384 10:08:30 \"" + out + L"\"");
     ASSERT_TRUE(StartChildWithErrors(line, errors, &child));
     EXPECT_EQ(WaitChild(&child, timeLimitMs), 1u);
     std::string said = ReadTextFile(errors);

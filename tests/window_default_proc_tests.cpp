@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "render/gdiplus_flat.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -44,19 +44,18 @@ extern "C" LRESULT WINAPI RecordingDefWindowProcA(HWND window, UINT message, WPA
 
 namespace {
 
+::testing::Environment *const gdiplus = UseGdiplusInTests();
+
 class DefaultProcedure : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(StartGdiplus(&token), Ok);
         host.instance = GetModuleHandleA(NULL);
         StringCchCopyA(host.productName, ARRAYSIZE(host.productName), "Tickabee");
         StringCchCopyA(host.windowClassName, ARRAYSIZE(host.windowClassName), "TICKABEE");
         SetDefaultSettings(&host.settings);
         ASSERT_NE(RegisterSaverClass(host.instance), 0);
     }
-    static void TearDownTestSuite() { GdiplusShutdown(token); }
-
     void TearDown() override
     {
         if (window != NULL)
@@ -95,12 +94,9 @@ protected:
         return passed;
     }
 
-    static ULONG_PTR token;
     HWND window = NULL;
     HWND parent = NULL;
 };
-
-ULONG_PTR DefaultProcedure::token = 0;
 
 TEST_F(DefaultProcedure, MonitorPowerReachesItUnchangedInSaverModeOnly)
 {
