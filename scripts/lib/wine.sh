@@ -4,6 +4,7 @@
 #   wine_session_stop                   stops what wine_session_start started
 #   wine_env PREFIX                     the environment every Wine program of ours runs in
 #   wine_session_check                  fails with a message unless a session serves $WINEPREFIX
+#   wine_set_install_path FOLDER        points the saver's "Install path" at FOLDER
 # The prefix never is the user's own: callers pass one inside the build tree.
 
 wine_session_xvfb_pid=""
@@ -117,4 +118,15 @@ wine_session_stop() {
     wait "$wine_session_xvfb_pid" 2>/dev/null || true
     wine_session_xvfb_pid=""
   fi
+}
+
+# The saver finds its pictures under HKLM "Install path". The 32-bit build reads the
+# 32-bit registry view, the 64-bit build the 64-bit one: both get the folder.
+wine_set_install_path() {
+  local folder view
+  folder=$(winepath -w "$(cd "$1" && pwd)" 2>/dev/null) || return 1
+  for view in 32 64; do
+    wine reg add 'HKLM\Software\Morvell\Tickabee' /v 'Install path' /t REG_SZ /d "$folder" /f "/reg:$view" \
+      >/dev/null 2>&1 || return 1
+  done
 }
