@@ -11,6 +11,7 @@
 #include "render/clock.h"
 #include "render/clock_buffers.h"
 #include "render/gdiplus_flat.h"
+#include "render/monitor_layout.h"
 #include "tools/render_args.h"
 
 namespace {
@@ -74,35 +75,64 @@ BOOL SavePng(HDC source, int width, int height, const WCHAR *path)
     return saved;
 }
 
-// Draws the frame as the saver window would and saves it. In preview the buffers are
-// enlarged as the window enlarges them and the frame is shrunk into the client size.
-BOOL RenderToPng(const RenderRequest *request)
+// Draws one clock of width x height into fresh buffers, then copies (or shrinks) the frame
+// to width x height at x, y of target. FALSE when the buffers could not be made.
+BOOL DrawClockInto(HDC screen, HDC target, int x, int y, int width, int height, int bufferWidth, int bufferHeight,
+                   const SYSTEMTIME *time)
 {
-    int bufferWidth = 0;
-    int bufferHeight = 0;
-    ChooseBufferSize(request->preview, request->width, request->height, &bufferWidth, &bufferHeight);
-    HDC screen = GetDC(NULL);
     ClockBuffers buffers;
     ZeroMemory(&buffers, sizeof(buffers));
     CreateClockBuffers(screen, bufferWidth, bufferHeight, &buffers);
-    BOOL saved = FALSE;
-    if (buffers.faceBitmap != NULL && buffers.frameBitmap != NULL) {
-        DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, bufferWidth, bufferHeight, &host.settings,
-                    host.runMode, &request->time);
-        if (request->preview) {
-            HDC windowDC = CreateCompatibleDC(screen);
-            HBITMAP windowBitmap = CreateCompatibleBitmap(screen, request->width, request->height);
-            HGDIOBJ previous = SelectObject(windowDC, windowBitmap);
-            PresentFrame(windowDC, 0, 0, request->width, request->height, &buffers);
-            saved = SavePng(windowDC, request->width, request->height, request->outputPath);
-            SelectObject(windowDC, previous);
-            DeleteDC(windowDC);
-            DeleteObject(windowBitmap);
-        } else {
-            saved = SavePng(buffers.frameDC, bufferWidth, bufferHeight, request->outputPath);
-        }
+    BOOL made = buffers.faceBitmap != NULL && buffers.frameBitmap != NULL;
+    if (made) {
+        DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, bufferWidth, bufferHeight, &host.settings, host.runMode,
+                    time);
+        PresentFrame(target, x, y, width, height, &buffers);
     }
     ReleaseClockBuffers(&buffers);
+    return made;
+}
+
+// Draws the picture as the saver window would and saves it: in preview one clock in
+// enlarged buffers shrunk into the client size; full screen the whole virtual screen,
+// black where no clock is, each clock drawn at its monitor's size and place.
+BOOL RenderToPng(const RenderRequest *request)
+{
+    MonitorLayout layout;
+    ZeroMemory(&layout, sizeof(layout));
+    int bufferWidth = 0;
+    int bufferHeight = 0;
+    if (request->preview) {
+        ChooseBufferSize(TRUE, request->width, request->height, &bufferWidth, &bufferHeight);
+        layout.clockCount = 1;
+        layout.clocks[0].width = request->width;
+        layout.clocks[0].height = request->height;
+    } else {
+        RECT bounds = MonitorBounds(request->monitors, request->monitorCount);
+        ComputeMonitorLayout(&bounds, request->monitors, request->monitorCount, 0,
+                             host.settings.monitors == MonitorsMainOnly, &layout);
+    }
+    HDC screen = GetDC(NULL);
+    HDC windowDC = CreateCompatibleDC(screen);
+    HBITMAP windowBitmap = CreateCompatibleBitmap(screen, request->width, request->height);
+    HGDIOBJ previous = SelectObject(windowDC, windowBitmap);
+    BOOL saved = windowBitmap != NULL;
+    if (saved) {
+        RECT all = {0, 0, request->width, request->height};
+        FillRect(windowDC, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    }
+    for (int i = 0; i < layout.clockCount && saved; ++i) {
+        const ClockPlace *clock = &layout.clocks[i];
+        saved = DrawClockInto(screen, windowDC, clock->x, clock->y, clock->width, clock->height,
+                              request->preview ? bufferWidth : clock->width,
+                              request->preview ? bufferHeight : clock->height, &request->time);
+    }
+    if (saved)
+        saved = SavePng(windowDC, request->width, request->height, request->outputPath);
+    SelectObject(windowDC, previous);
+    DeleteDC(windowDC);
+    if (windowBitmap != NULL)
+        DeleteObject(windowBitmap);
     ReleaseDC(NULL, screen);
     return saved;
 }
