@@ -87,6 +87,12 @@ void LoadSettings(Settings *settings)
         && type == REG_DWORD)
         settings->baseColor = color;
 
+    DWORD monitors = 0;
+    size = sizeof(monitors);
+    if (RegQueryValueExA(key, "monitors", NULL, &type, (BYTE *)&monitors, &size) == ERROR_SUCCESS
+        && type == REG_DWORD)
+        settings->monitors = monitors;
+
     QueryStringValue(key, L"text", settings->text);
     QueryStringValue(key, L"fileBack", settings->fileBack);
     QueryStringValue(key, L"fileDial", settings->fileDial);
