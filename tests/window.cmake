@@ -55,3 +55,12 @@ add_dependencies(window_password_tests window_saver_copies window_password_cpl w
 set_tests_properties(window_tests window_process_tests window_password_tests PROPERTIES RUN_SERIAL TRUE)
 
 tickabee_unmanaged_windows(window_tests)
+
+# The saver on two monitors, in a Wine session (Xvfb, prefix, wineserver) of its own.
+add_executable(window_monitors_tests window_monitors_tests.cpp)
+target_link_libraries(window_monitors_tests PRIVATE test_support gtest_main)
+set_target_properties(window_monitors_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+add_dependencies(window_monitors_tests tickabee pictures)
+add_test(NAME window_monitors_tests
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_monitors_tests.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+set_tests_properties(window_monitors_tests PROPERTIES TIMEOUT 600)

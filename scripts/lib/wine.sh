@@ -51,3 +51,42 @@ wine_session_stop() {
     wine_session_xvfb_pid=""
   fi
 }
+
+# wine_session_monitors PREFIX PRIMARY WxH+X+Y...  a session like wine_session_start's on a
+#   private Xvfb that shows several monitors to Wine: an X screen the size of their bounding
+#   box, one RandR monitor a rectangle (X and Y from 0), Wine's own RandR use off so that it
+#   reads those monitors, and PRIMARY (an index into the list) as Windows' main monitor. The
+#   prefix's registry is changed: give it a prefix of its own. wine_session_stop ends it.
+wine_session_monitors() {
+  local prefix=$1 primary=$2; shift 2
+  local width=0 height=0 spec w h x y
+  for spec in "$@"; do
+    IFS='x+' read -r w h x y <<<"$spec"
+    [ $((x + w)) -gt "$width" ] && width=$((x + w))
+    [ $((y + h)) -gt "$height" ] && height=$((y + h))
+  done
+  local fifo number
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  # -noreset: without it the monitors go when the last client leaves.
+  Xvfb -noreset -screen 0 "${width}x${height}x24" -nolisten tcp -displayfd 3 3>"$fifo" >/dev/null 2>&1 &
+  wine_session_xvfb_pid=$!
+  read -r number <"$fifo"
+  rm -f "$fifo"
+  export DISPLAY=":$number"
+  local index=0 output=screen
+  for spec in "$@"; do
+    IFS='x+' read -r w h x y <<<"$spec"
+    # The physical size in millimetres, as for a 96-dpi monitor.
+    xrandr --setmonitor "M$index" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y" "$output" >/dev/null
+    output=none
+    index=$((index + 1))
+  done
+  USE_DISPLAY=1 wine_session_start "$prefix"
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v PrimaryMonitor /t REG_SZ /d "$primary" /f >/dev/null 2>&1
+  # Wine reads the monitors when its next session starts.
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  wineserver -p
+}
