@@ -2,6 +2,8 @@
 // Wine session that shows two monitors (tests/window_monitors_tests.sh sets it up):
 //   SideBySide.*      1024 x 768 at 0,0 (main) beside 800 x 600 at 1024,0
 //   MainOnTheRight.*  the same two, the 800 x 600 one the main: virtual screen from x = -1024
+//   DisplayChange.*   one 1280 x 1024 monitor that can change to 1024 x 768 and back, through
+//                     the 64-bit helper named by TICKABEE_DISPLAY_MODE_HELPER
 // The clocks are read back from the screen.
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 
 #include "settings/settings.h"
 #include "support/test_support.h"
+#include "tools/process_usage.h"
 #include "window_ring.h"
 
 namespace {
@@ -224,6 +227,72 @@ TEST_F(MainOnTheRight, BothClocksAreWhereTheMonitorsAre)
     ASSERT_NE(window, nullptr);
     ExpectAClockOnEachMonitor(window);
     EXPECT_EQ(ScreenPixel(400, 700), RGB(0, 0, 0)) << "below the main monitor";
+    EXPECT_EQ(EndWithKey(window), 0u);
+}
+
+class DisplayChange : public TwoMonitors {};
+
+// Changes the display mode through the helper; true when the system took the mode.
+bool ChangeMode(int width, int height)
+{
+    wchar_t helper[MAX_PATH] = L"";
+    if (GetEnvironmentVariableW(L"TICKABEE_DISPLAY_MODE_HELPER", helper, MAX_PATH) == 0)
+        return false;
+    ChildProcess change = {};
+    if (!StartChild(L"\"" + std::wstring(helper) + L"\" " + std::to_wstring(width) + L" " + std::to_wstring(height),
+                    &change))
+        return false;
+    return WaitChild(&change, timeLimitMs) == 100;
+}
+
+bool WaitForWindowRect(HWND window, const RECT &expected, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    RECT rect = {};
+    while (GetTickCount() - start < ms) {
+        GetWindowRect(window, &rect);
+        if (EqualRect(&rect, &expected))
+            return true;
+        PumpMessages(50);
+    }
+    return false;
+}
+
+SIZE_T PrivateBytes(HANDLE process)
+{
+    SIZE_T privateBytes = 0;
+    SIZE_T workingSet = 0;
+    ReadMemoryUsage(process, &privateBytes, &workingSet);
+    return privateBytes;
+}
+
+TEST_F(DisplayChange, TheWindowFollowsTwentyModeChangesAndRedrawsTheClock)
+{
+    ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 1);
+    RECT start = VirtualScreen();
+    const RECT large = {0, 0, 1280, 1024};
+    ASSERT_TRUE(EqualRect(&start, &large)) << Describe(start);
+    HWND window = StartSaver({400, 300});
+    ASSERT_NE(window, nullptr);
+    const RECT small = {0, 0, 1024, 768};
+    SIZE_T privateAfterTwo = 0;
+    for (int change = 0; change < 20; ++change) {
+        SCOPED_TRACE("change " + std::to_string(change));
+        const RECT &mode = change % 2 == 0 ? small : large;
+        ASSERT_TRUE(ChangeMode(mode.right, mode.bottom));
+        ASSERT_TRUE(WaitForWindowRect(window, mode, 5000)) << "the window takes the new size";
+        PumpMessages(1200);   // the next paint draws the face again
+        POINT ring = RingPoint(mode.right, mode.bottom);
+        COLORREF pixel = ScreenPixel(ring.x, ring.y);
+        EXPECT_TRUE(IsRingBlue(pixel)) << std::hex << pixel;
+        ASSERT_TRUE(StillRunning()) << "a display change is no reason to close";
+        if (change == 1)
+            privateAfterTwo = PrivateBytes(child.info.hProcess);
+    }
+    // The buffers are made afresh at each change (10 MB at 1280 x 1024): a leak of them shows.
+    SIZE_T privateAfterTwenty = PrivateBytes(child.info.hProcess);
+    EXPECT_LE(privateAfterTwenty, privateAfterTwo + (4u << 20))
+        << privateAfterTwo / 1024 << " KB -> " << privateAfterTwenty / 1024 << " KB";
     EXPECT_EQ(EndWithKey(window), 0u);
 }
 

@@ -90,3 +90,32 @@ wine_session_monitors() {
   wineserver -w >/dev/null 2>&1 || true
   wineserver -p
 }
+
+# wine_session_display_modes PREFIX WxH WxH...  a session on a private Xvfb of one monitor of
+#   the first size, whose X screen also offers the other sizes as modes: a 64-bit Windows
+#   program can change to them (ChangeDisplaySettingsEx), and Wine then tells the other
+#   windows (WM_DISPLAYCHANGE). Wine's own RandR use is on: values wine_session_monitors
+#   left in the prefix are removed. wine_session_stop ends it.
+wine_session_display_modes() {
+  local prefix=$1 first=$2; shift 2
+  local fifo number size w h
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -noreset -screen 0 "${first}x24" -nolisten tcp -displayfd 3 3>"$fifo" >/dev/null 2>&1 &
+  wine_session_xvfb_pid=$!
+  read -r number <"$fifo"
+  rm -f "$fifo"
+  export DISPLAY=":$number"
+  for size in "$@"; do
+    IFS='x' read -r w h <<<"$size"
+    # Any timings do for Xvfb; the mode needs a name of its own.
+    xrandr --newmode "${size}_mode" 60 "$w" $((w + 8)) $((w + 16)) $((w + 24)) "$h" $((h + 1)) $((h + 2)) $((h + 3)) >/dev/null
+    xrandr --addmode screen "${size}_mode" >/dev/null
+  done
+  USE_DISPLAY=1 wine_session_start "$prefix"
+  wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1 || true
+  wine reg delete 'HKCU\Software\Wine\X11 Driver' /v PrimaryMonitor /f >/dev/null 2>&1 || true
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  wineserver -p
+}
