@@ -52,6 +52,26 @@ wine_session_stop() {
   fi
 }
 
+# Used by the two below: a private Xvfb of one screen of SIZE (WxH) that keeps its RandR
+# monitors and modes when its last client leaves (-noreset); it is wine_session_stop's to end.
+wine_session_xvfb_noreset() {
+  local fifo number
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -noreset -screen 0 "$1x24" -nolisten tcp -displayfd 3 3>"$fifo" >/dev/null 2>&1 &
+  wine_session_xvfb_pid=$!
+  read -r number <"$fifo"
+  rm -f "$fifo"
+  export DISPLAY=":$number"
+}
+
+# Wine reads the displays when a session starts: a new persistent wineserver after the change.
+wine_session_restart_server() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  wineserver -p
+}
+
 # wine_session_monitors PREFIX PRIMARY WxH+X+Y...  a session like wine_session_start's on a
 #   private Xvfb that shows several monitors to Wine: an X screen the size of their bounding
 #   box, one RandR monitor a rectangle (X and Y from 0), Wine's own RandR use off so that it
@@ -65,15 +85,7 @@ wine_session_monitors() {
     [ $((x + w)) -gt "$width" ] && width=$((x + w))
     [ $((y + h)) -gt "$height" ] && height=$((y + h))
   done
-  local fifo number
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  # -noreset: without it the monitors go when the last client leaves.
-  Xvfb -noreset -screen 0 "${width}x${height}x24" -nolisten tcp -displayfd 3 3>"$fifo" >/dev/null 2>&1 &
-  wine_session_xvfb_pid=$!
-  read -r number <"$fifo"
-  rm -f "$fifo"
-  export DISPLAY=":$number"
+  wine_session_xvfb_noreset "${width}x${height}"
   local index=0 output=screen
   for spec in "$@"; do
     IFS='x+' read -r w h x y <<<"$spec"
@@ -85,10 +97,7 @@ wine_session_monitors() {
   USE_DISPLAY=1 wine_session_start "$prefix"
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v PrimaryMonitor /t REG_SZ /d "$primary" /f >/dev/null 2>&1
-  # Wine reads the monitors when its next session starts.
-  wineserver -k >/dev/null 2>&1 || true
-  wineserver -w >/dev/null 2>&1 || true
-  wineserver -p
+  wine_session_restart_server
 }
 
 # wine_session_display_modes PREFIX WxH WxH...  a session on a private Xvfb of one monitor of
@@ -98,14 +107,8 @@ wine_session_monitors() {
 #   left in the prefix are removed. wine_session_stop ends it.
 wine_session_display_modes() {
   local prefix=$1 first=$2; shift 2
-  local fifo number size w h
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -noreset -screen 0 "${first}x24" -nolisten tcp -displayfd 3 3>"$fifo" >/dev/null 2>&1 &
-  wine_session_xvfb_pid=$!
-  read -r number <"$fifo"
-  rm -f "$fifo"
-  export DISPLAY=":$number"
+  local size w h
+  wine_session_xvfb_noreset "$first"
   for size in "$@"; do
     IFS='x' read -r w h <<<"$size"
     # Any timings do for Xvfb; the mode needs a name of its own.
@@ -115,7 +118,5 @@ wine_session_display_modes() {
   USE_DISPLAY=1 wine_session_start "$prefix"
   wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1 || true
   wine reg delete 'HKCU\Software\Wine\X11 Driver' /v PrimaryMonitor /f >/dev/null 2>&1 || true
-  wineserver -k >/dev/null 2>&1 || true
-  wineserver -w >/dev/null 2>&1 || true
-  wineserver -p
+  wine_session_restart_server
 }
