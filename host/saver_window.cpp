@@ -17,15 +17,15 @@ enum {
 
 // The saver window's own state.
 struct SaverWindowState {
-    MonitorLayout layout;                   // the clocks: their buffers' sizes and places in the client area
-    ClockBuffers clocks[MaxMonitors];       // each clock's face and frame, from creation to tear-down
-    BOOL paintBlack;                        // the client area outside the clocks still to be painted black
-    POINT lastCursorPos;        // reference for the movement rule: taken at creation, moved by every small move
-    BOOL closing;               // set by TearDown: nothing is drawn or ticked after it
+    MonitorLayout layout;               // the clocks: their buffers' sizes and places in the client area
+    ClockBuffers clocks[MaxMonitors];   // each clock's face and frame, from creation to tear-down
+    BOOL paintBlack;                    // the client area outside the clocks still to be painted black
+    POINT lastCursorPos;    // reference for the movement rule: taken at creation, moved by every small move
+    BOOL closing;           // set by TearDown: nothing is drawn or ticked after it
+    DisplayReader displayReader;        // a test's stand-in for ReadDisplays; NULL for the system's
 };
 
 static SaverWindowState saverWindow;
-static DisplayReader displayReader = ReadDisplays;
 
 static BOOL InSaverMode(void)
 {
@@ -77,12 +77,15 @@ void ReadDisplays(DisplayLayout *display)
 
 void ReadSaverDisplays(DisplayLayout *display)
 {
-    displayReader(display);
+    if (saverWindow.displayReader != NULL)
+        saverWindow.displayReader(display);
+    else
+        ReadDisplays(display);
 }
 
 void SetDisplayReader(DisplayReader reader)
 {
-    displayReader = reader != NULL ? reader : ReadDisplays;
+    saverWindow.displayReader = reader;
 }
 
 const ClockBuffers *SaverClock(int index, ClockPlace *place)
