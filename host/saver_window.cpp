@@ -7,6 +7,7 @@
 #include "host/process_state.h"
 #include "render/clock.h"
 #include "render/clock_buffers.h"
+#include "render/monitor_layout.h"
 
 enum {
     TickTimerId = 1,
@@ -16,9 +17,12 @@ enum {
 
 // The saver window's own state.
 struct SaverWindowState {
-    ClockBuffers buffers;       // face and frame, from creation to tear-down
-    POINT lastCursorPos;        // reference for the movement rule: taken at creation, moved by every small move
-    BOOL closing;               // set by TearDown: nothing is drawn or ticked after it
+    MonitorLayout layout;               // the clocks: their buffers' sizes and places in the client area
+    ClockBuffers clocks[MaxMonitors];   // each clock's face and frame, from creation to tear-down
+    BOOL paintBlack;                    // the client area outside the clocks still to be painted black
+    POINT lastCursorPos;    // reference for the movement rule: taken at creation, moved by every small move
+    BOOL closing;           // set by TearDown: nothing is drawn or ticked after it
+    DisplayReader displayReader;        // a test's stand-in for ReadDisplays; NULL for the system's
 };
 
 static SaverWindowState saverWindow;
@@ -40,42 +44,142 @@ BOOL IsCursorJump(POINT reference, POINT position)
     return dx > MovementThreshold || dy > MovementThreshold;
 }
 
-// Releases both buffers (each at most once) and ends the message loop.
+static BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data)
+{
+    DisplayLayout *display = (DisplayLayout *)data;
+    if (display->count == MaxMonitors)
+        return FALSE;
+    MONITORINFO info;
+    ZeroMemory(&info, sizeof(info));
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoA(monitor, &info))
+        return TRUE;
+    if (info.dwFlags & MONITORINFOF_PRIMARY)
+        display->mainIndex = display->count;
+    display->monitors[display->count++] = info.rcMonitor;
+    return TRUE;
+}
+
+void ReadDisplays(DisplayLayout *display)
+{
+    ZeroMemory(display, sizeof(*display));
+    int x = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    int y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    SetRect(&display->virtualScreen, x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+            y + GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    EnumDisplayMonitors(NULL, NULL, AddMonitor, (LPARAM)display);
+    // Without an answer, the whole virtual screen is taken for one monitor.
+    if (display->count == 0) {
+        display->monitors[0] = display->virtualScreen;
+        display->count = 1;
+    }
+}
+
+void ReadSaverDisplays(DisplayLayout *display)
+{
+    if (saverWindow.displayReader != NULL)
+        saverWindow.displayReader(display);
+    else
+        ReadDisplays(display);
+}
+
+void SetDisplayReader(DisplayReader reader)
+{
+    saverWindow.displayReader = reader;
+}
+
+const ClockBuffers *SaverClock(int index, ClockPlace *place)
+{
+    if (index < 0 || index >= saverWindow.layout.clockCount)
+        return NULL;
+    if (place != NULL)
+        *place = saverWindow.layout.clocks[index];
+    return &saverWindow.clocks[index];
+}
+
+static void ReleaseClocks(void)
+{
+    for (int i = 0; i < MaxMonitors; ++i)
+        ReleaseClockBuffers(&saverWindow.clocks[i]);
+}
+
+// Releases every clock's buffers (each at most once) and ends the message loop.
 static void TearDown(void)
 {
     saverWindow.closing = TRUE;
-    ReleaseClockBuffers(&saverWindow.buffers);
+    ReleaseClocks();
     PostQuitMessage(0);
+}
+
+// The clocks' places: full screen one a monitor of `display` (or the main one only); in
+// the preview one clock in buffers enlarged from the client size.
+static void ChooseClocks(HWND window, const DisplayLayout *display, MonitorLayout *layout)
+{
+    ZeroMemory(layout, sizeof(*layout));
+    if (InSaverMode()) {
+        ComputeMonitorLayout(&display->virtualScreen, display->monitors, display->count, display->mainIndex,
+                             host.settings.monitors == MonitorsMainOnly, layout);
+        return;
+    }
+    RECT client;
+    ZeroMemory(&client, sizeof(client));
+    GetClientRect(window, &client);
+    layout->clockCount = 1;
+    ChooseBufferSize(TRUE, client.right, client.bottom, &layout->clocks[0].width, &layout->clocks[0].height);
+}
+
+// Makes every clock's buffers afresh (their faces are drawn again at the next paint).
+static void BuildClocks(HWND window, const DisplayLayout *display)
+{
+    // A window created again in the same process must not leak the earlier buffers.
+    ReleaseClocks();
+    ChooseClocks(window, display, &saverWindow.layout);
+    HDC windowDC = GetDC(window);
+    for (int i = 0; i < saverWindow.layout.clockCount; ++i) {
+        const ClockPlace *clock = &saverWindow.layout.clocks[i];
+        CreateClockBuffers(windowDC, clock->width, clock->height, &saverWindow.clocks[i]);
+    }
+    ReleaseDC(window, windowDC);
+    saverWindow.paintBlack = TRUE;
+    host.clockBuffers = &saverWindow.clocks[0];
 }
 
 static LRESULT OnCreate(HWND window)
 {
-    RECT client;
-    ZeroMemory(&client, sizeof(client));
-    GetClientRect(window, &client);
-    int width = 0;
-    int height = 0;
-    ChooseBufferSize(!InSaverMode(), client.right, client.bottom, &width, &height);
-    // A window created again in the same process must not leak the earlier buffers,
-    // and draws its face again into the new ones.
-    ReleaseClockBuffers(&saverWindow.buffers);
-    HDC windowDC = GetDC(window);
-    CreateClockBuffers(windowDC, width, height, &saverWindow.buffers);
-    ReleaseDC(window, windowDC);
+    DisplayLayout display;
+    ZeroMemory(&display, sizeof(display));
+    if (InSaverMode())
+        ReadSaverDisplays(&display);
+    BuildClocks(window, &display);
     saverWindow.closing = FALSE;
-    host.clockBuffers = &saverWindow.buffers;
     SetTimer(window, TickTimerId, TickPeriodMs, NULL);
     GetCursorPos(&saverWindow.lastCursorPos);
     return 0;
 }
 
-// Copies the frame to the window: one to one full screen, shrunk into the client area
-// in the preview.
-static void ShowFrame(HWND window, HDC paintDC)
+// Paints black what no clock covers.
+static void PaintUncovered(HWND window, HDC paintDC)
 {
-    const ClockBuffers *buffers = &saverWindow.buffers;
+    RECT client;
+    ZeroMemory(&client, sizeof(client));
+    GetClientRect(window, &client);
+    int saved = SaveDC(paintDC);
+    for (int i = 0; i < saverWindow.layout.clockCount; ++i) {
+        const ClockPlace *clock = &saverWindow.layout.clocks[i];
+        ExcludeClipRect(paintDC, clock->x, clock->y, clock->x + clock->width, clock->y + clock->height);
+    }
+    FillRect(paintDC, &client, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    RestoreDC(paintDC, saved);
+}
+
+// Copies a clock's frame to the window: one to one at its place full screen, shrunk
+// into the client area in the preview.
+static void ShowFrame(HWND window, HDC paintDC, int index)
+{
+    const ClockBuffers *buffers = &saverWindow.clocks[index];
     if (InSaverMode()) {
-        PresentFrame(paintDC, 0, 0, buffers->width, buffers->height, buffers);
+        const ClockPlace *clock = &saverWindow.layout.clocks[index];
+        PresentFrame(paintDC, clock->x, clock->y, clock->width, clock->height, buffers);
         return;
     }
     RECT client;
@@ -84,18 +188,49 @@ static void ShowFrame(HWND window, HDC paintDC)
     PresentFrame(paintDC, 0, 0, client.right, client.bottom, buffers);
 }
 
+// Draws and shows each clock in turn: DrawClock draws into host.clockBuffers.
+static void PaintClocks(HWND window, HDC paintDC)
+{
+    if (saverWindow.paintBlack && InSaverMode())
+        PaintUncovered(window, paintDC);
+    saverWindow.paintBlack = FALSE;
+    for (int i = 0; i < saverWindow.layout.clockCount; ++i) {
+        ClockBuffers *buffers = &saverWindow.clocks[i];
+        host.clockBuffers = buffers;
+        DrawClock(buffers->width, buffers->height);
+        ShowFrame(window, paintDC, i);
+        buffers->faceDirty = FALSE;
+    }
+    host.clockBuffers = &saverWindow.clocks[0];
+}
+
 static LRESULT OnPaint(HWND window)
 {
     PAINTSTRUCT paint;
     ZeroMemory(&paint, sizeof(paint));
     HDC paintDC = BeginPaint(window, &paint);
     // After TearDown the buffers are gone: a late paint only validates the window.
-    if (!saverWindow.closing) {
-        DrawClock(saverWindow.buffers.width, saverWindow.buffers.height);
-        ShowFrame(window, paintDC);
-        saverWindow.buffers.faceDirty = FALSE;
-    }
+    if (!saverWindow.closing)
+        PaintClocks(window, paintDC);
     EndPaint(window, &paint);
+    return 0;
+}
+
+// Monitors added, removed or resized: the window moves over the new virtual screen and
+// every clock is made again for its monitor. The cursor may have been moved by the
+// change, so its position is taken again as the movement rule's reference.
+static LRESULT OnDisplayChange(HWND window)
+{
+    if (!InSaverMode() || saverWindow.closing)
+        return 0;
+    DisplayLayout display;
+    ReadSaverDisplays(&display);
+    const RECT *screen = &display.virtualScreen;
+    SetWindowPos(window, HWND_TOPMOST, screen->left, screen->top, screen->right - screen->left,
+                 screen->bottom - screen->top, SWP_NOACTIVATE);
+    BuildClocks(window, &display);
+    GetCursorPos(&saverWindow.lastCursorPos);
+    InvalidateRect(window, NULL, FALSE);
     return 0;
 }
 
@@ -198,6 +333,7 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_SETCURSOR:      return OnSetCursor();
     case WM_SYSCOMMAND:     return OnSysCommand(window, wParam, lParam);
     case WM_POWERBROADCAST: return OnPowerBroadcast(window, wParam);
+    case WM_DISPLAYCHANGE:  return OnDisplayChange(window);
     case WM_CLOSE:          return OnClose();
     case WM_DESTROY:        return OnDestroy();
     default:                return DefWindowProcA(window, message, wParam, lParam);

@@ -95,16 +95,21 @@ int CreateSaverWindow(HINSTANCE instance, int showCommand)
 {
     DWORD exStyle = 0;
     DWORD style = WS_CHILD | WS_VISIBLE;
+    int x = 0;
+    int y = 0;
     int width = 0;
     int height = 0;
     HWND parent = NULL;
     if (host.runMode == RunModeSaver) {
         exStyle = WS_EX_TOPMOST;
         style = WS_POPUP | WS_VISIBLE;
-        HDC screen = GetDC(NULL);
-        width = GetDeviceCaps(screen, HORZRES);
-        height = GetDeviceCaps(screen, VERTRES);
-        ReleaseDC(NULL, screen);
+        // The whole virtual screen: every monitor gets a clock or black.
+        DisplayLayout display;
+        ReadSaverDisplays(&display);
+        x = display.virtualScreen.left;
+        y = display.virtualScreen.top;
+        width = display.virtualScreen.right - x;
+        height = display.virtualScreen.bottom - y;
     } else {
         RECT client;
         ZeroMemory(&client, sizeof(client));
@@ -114,7 +119,7 @@ int CreateSaverWindow(HINSTANCE instance, int showCommand)
         parent = host.parentWindow;
     }
     HWND window = CreateWindowExA(exStyle, host.windowClassName, host.productName, style,
-                                  0, 0, width, height, parent, NULL, instance, NULL);
+                                  x, y, width, height, parent, NULL, instance, NULL);
     if (window == NULL)
         return 0;
     ShowWindow(window, showCommand);

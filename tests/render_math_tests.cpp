@@ -8,6 +8,7 @@
 #include <string>
 
 #include "render/clock_math.h"
+#include "render/monitor_layout.h"
 #include "render/picture_path.h"
 #include "tools/render_args.h"
 
@@ -387,6 +388,194 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, RenderArgumentCases, ::testing::Values(
     ArgumentsCase{{L"1024x768", L"10:08:60", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
     ArgumentsCase{{L"1024x768", L"10:08", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
     ArgumentsCase{{L"1024x768", L"100:08:30", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
-    ArgumentsCase{{L"1024x768", L"10:08:30", L""}, FALSE, 0, 0, 0, 0, 0, FALSE}));
+    ArgumentsCase{{L"1024x768", L"10:08:30", L""}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    // A layout: the size is the virtual screen's; the preview takes a plain size only.
+    ArgumentsCase{{L"1024x768+0+0,800x600+1024+0", L"10:08:30", L"a.png"}, TRUE, 1824, 768, 10, 8, 30, FALSE},
+    ArgumentsCase{{L"1024x768+0+0,1024x768-1024+0", L"10:08:30", L"a.png"}, TRUE, 2048, 768, 10, 8, 30, FALSE},
+    ArgumentsCase{{L"1024x768+0+0,800x600+1024+0", L"10:08:30", L"a.png", L"--preview"}, FALSE, 0, 0, 0, 0, 0,
+                  FALSE},
+    ArgumentsCase{{L"152x112+0+0", L"10:08:30", L"a.png", L"--preview"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768+0+0,800x600+1000+0", L"10:08:30", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE}));
+
+// Each monitor as left, top, width, height; the expected clocks as x, y, width, height.
+struct LayoutCase {
+    const char *name;
+    RECT virtualScreen;
+    std::vector<ClockPlace> monitors;
+    int mainIndex;
+    BOOL mainOnly;
+    std::vector<ClockPlace> clocks;
+};
+
+RECT RectOf(const ClockPlace &p)
+{
+    RECT r = {p.x, p.y, p.x + p.width, p.y + p.height};
+    return r;
+}
+
+class LayoutCases : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutCases, ClockSizesAndPlacesInTheWindow)
+{
+    const LayoutCase &c = GetParam();
+    SCOPED_TRACE(c.name);
+    std::vector<RECT> monitors;
+    for (const ClockPlace &m : c.monitors)
+        monitors.push_back(RectOf(m));
+    MonitorLayout layout;
+    FillMemory(&layout, sizeof(layout), 0x5A);   // every field must be written
+    ComputeMonitorLayout(&c.virtualScreen, monitors.data(), (int)monitors.size(), c.mainIndex, c.mainOnly, &layout);
+    ASSERT_EQ(layout.clockCount, (int)c.clocks.size());
+    for (size_t i = 0; i < c.clocks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(layout.clocks[i].x, c.clocks[i].x);
+        EXPECT_EQ(layout.clocks[i].y, c.clocks[i].y);
+        EXPECT_EQ(layout.clocks[i].width, c.clocks[i].width);
+        EXPECT_EQ(layout.clocks[i].height, c.clocks[i].height);
+    }
+}
+
+std::vector<ClockPlace> SixteenInARow(int count)
+{
+    std::vector<ClockPlace> row;
+    for (int i = 0; i < count; ++i)
+        row.push_back({i * 100, 0, 100, 80});
+    return row;
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitors, LayoutCases, ::testing::Values(
+    LayoutCase{"one monitor", {0, 0, 1024, 768}, {{0, 0, 1024, 768}}, 0, FALSE, {{0, 0, 1024, 768}}},
+    LayoutCase{"one monitor, main only", {0, 0, 1024, 768}, {{0, 0, 1024, 768}}, 0, TRUE, {{0, 0, 1024, 768}}},
+    LayoutCase{"side by side", {0, 0, 3840, 1080}, {{0, 0, 1920, 1080}, {1920, 0, 1920, 1080}}, 0, FALSE,
+               {{0, 0, 1920, 1080}, {1920, 0, 1920, 1080}}},
+    LayoutCase{"different sizes, the second lower", {0, 0, 1824, 768}, {{0, 0, 1024, 768}, {1024, 0, 800, 600}},
+               0, FALSE, {{0, 0, 1024, 768}, {1024, 0, 800, 600}}},
+    LayoutCase{"stacked", {0, -1080, 1920, 1080}, {{0, 0, 1920, 1080}, {0, -1080, 1920, 1080}}, 0, FALSE,
+               {{0, 1080, 1920, 1080}, {0, 0, 1920, 1080}}},
+    LayoutCase{"main on the right: negative origin", {-1024, 0, 1024, 768},
+               {{0, 0, 1024, 768}, {-1024, 0, 1024, 768}}, 0, FALSE, {{1024, 0, 1024, 768}, {0, 0, 1024, 768}}},
+    LayoutCase{"portrait beside landscape", {0, 0, 3640, 1920}, {{0, 0, 2560, 1440}, {2560, 0, 1080, 1920}}, 0,
+               FALSE, {{0, 0, 2560, 1440}, {2560, 0, 1080, 1920}}},
+    LayoutCase{"a small one above and left", {-640, -480, 2560, 1920}, {{0, 0, 1920, 1440}, {-640, -480, 640, 480}},
+               0, FALSE, {{640, 480, 1920, 1440}, {0, 0, 640, 480}}},
+    LayoutCase{"mirrored: one clock", {0, 0, 1024, 768}, {{0, 0, 1024, 768}, {0, 0, 1024, 768}}, 1, FALSE,
+               {{0, 0, 1024, 768}}},
+    LayoutCase{"mirrored pair beside a third", {0, 0, 2048, 768},
+               {{0, 0, 1024, 768}, {1024, 0, 1024, 768}, {0, 0, 1024, 768}}, 0, FALSE,
+               {{0, 0, 1024, 768}, {1024, 0, 1024, 768}}},
+    LayoutCase{"main only: the main one wherever it is listed", {-1024, 0, 1824, 768},
+               {{-1024, 0, 1024, 768}, {0, 0, 800, 600}}, 1, TRUE, {{1024, 0, 800, 600}}},
+    LayoutCase{"main only, main index out of range: the first", {0, 0, 1824, 768},
+               {{0, 0, 1024, 768}, {1024, 0, 800, 600}}, 5, TRUE, {{0, 0, 1024, 768}}},
+    LayoutCase{"no monitor: no clock", {0, 0, 1024, 768}, {}, 0, FALSE, {}},
+    LayoutCase{"seventeen monitors: the first sixteen", {0, 0, 1700, 80}, SixteenInARow(17), 0, FALSE,
+               SixteenInARow(16)}));
+
+struct LayoutCheckCase {
+    const char *name;
+    std::vector<ClockPlace> monitors;
+    MonitorLayoutCheck check;
+};
+
+class LayoutCheckCases : public ::testing::TestWithParam<LayoutCheckCase> {};
+
+TEST_P(LayoutCheckCases, WhatMakesAListOfMonitorsUnusable)
+{
+    const LayoutCheckCase &c = GetParam();
+    std::vector<RECT> monitors;
+    for (const ClockPlace &m : c.monitors)
+        monitors.push_back(RectOf(m));
+    EXPECT_EQ(CheckMonitorLayout(monitors.data(), (int)monitors.size()), c.check) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitors, LayoutCheckCases, ::testing::Values(
+    LayoutCheckCase{"one", {{0, 0, 1024, 768}}, MonitorLayoutUsable},
+    LayoutCheckCase{"touching side by side", {{0, 0, 1024, 768}, {1024, 0, 800, 600}}, MonitorLayoutUsable},
+    LayoutCheckCase{"mirrored", {{0, 0, 1024, 768}, {0, 0, 1024, 768}}, MonitorLayoutUsable},
+    LayoutCheckCase{"apart, with a gap", {{0, 0, 100, 100}, {-300, 500, 100, 100}}, MonitorLayoutUsable},
+    LayoutCheckCase{"sixteen", SixteenInARow(16), MonitorLayoutUsable},
+    LayoutCheckCase{"16384 across", {{0, 0, 8192, 100}, {8192, 0, 8192, 100}}, MonitorLayoutUsable},
+    LayoutCheckCase{"none", {}, MonitorLayoutNoMonitor},
+    LayoutCheckCase{"seventeen", SixteenInARow(17), MonitorLayoutTooMany},
+    LayoutCheckCase{"zero width", {{0, 0, 1024, 768}, {1024, 0, 0, 600}}, MonitorLayoutEmptyMonitor},
+    LayoutCheckCase{"zero height", {{0, 0, 1024, 0}}, MonitorLayoutEmptyMonitor},
+    LayoutCheckCase{"one side past 16384", {{0, 0, 16385, 768}}, MonitorLayoutTooLarge},
+    LayoutCheckCase{"together past 16384", {{0, 0, 16384, 768}, {16384, 0, 1, 768}}, MonitorLayoutTooLarge},
+    LayoutCheckCase{"far apart past 16384", {{0, 0, 10, 10}, {0, 20000, 10, 10}}, MonitorLayoutTooLarge},
+    LayoutCheckCase{"overlapping by a pixel", {{0, 0, 1024, 768}, {1023, 0, 800, 600}}, MonitorLayoutOverlap},
+    LayoutCheckCase{"one inside another", {{0, 0, 1024, 768}, {100, 100, 200, 200}}, MonitorLayoutOverlap},
+    LayoutCheckCase{"same place, other size", {{0, 0, 1024, 768}, {0, 0, 800, 600}}, MonitorLayoutOverlap}));
+
+TEST(MonitorBounds, TheSmallestRectangleAroundEveryMonitor)
+{
+    const RECT monitors[] = {{0, 0, 1024, 768}, {-800, 100, 0, 700}, {1024, -200, 2048, 568}};
+    RECT bounds = MonitorBounds(monitors, 3);
+    EXPECT_EQ(bounds.left, -800);
+    EXPECT_EQ(bounds.top, -200);
+    EXPECT_EQ(bounds.right, 2048);
+    EXPECT_EQ(bounds.bottom, 768);
+    bounds = MonitorBounds(monitors, 1);
+    EXPECT_TRUE(EqualRect(&bounds, &monitors[0]));
+}
+
+struct RenderLayoutCase {
+    const wchar_t *text;
+    BOOL accepted;
+    std::vector<ClockPlace> monitors;   // left, top, width, height
+};
+
+class RenderLayoutCases : public ::testing::TestWithParam<RenderLayoutCase> {};
+
+TEST_P(RenderLayoutCases, MonitorsFromTheCommandLine)
+{
+    const RenderLayoutCase &c = GetParam();
+    SCOPED_TRACE(std::wstring(c.text).size());
+    RECT monitors[MaxMonitors];
+    int count = -1;
+    ASSERT_EQ(ParseRenderLayout(c.text, monitors, &count), c.accepted);
+    if (!c.accepted)
+        return;
+    ASSERT_EQ(count, (int)c.monitors.size());
+    for (int i = 0; i < count; ++i) {
+        RECT expected = RectOf(c.monitors[i]);
+        EXPECT_TRUE(EqualRect(&monitors[i], &expected)) << i;
+    }
+}
+
+std::wstring SeventeenMonitorsText(int count)
+{
+    std::wstring text;
+    for (int i = 0; i < count; ++i)
+        text += (i > 0 ? L"," : L"") + std::wstring(L"100x80+") + std::to_wstring(i * 100) + L"+0";
+    return text;
+}
+
+const std::wstring sixteenText = SeventeenMonitorsText(16);
+const std::wstring seventeenText = SeventeenMonitorsText(17);
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, RenderLayoutCases, ::testing::Values(
+    RenderLayoutCase{L"1024x768", TRUE, {{0, 0, 1024, 768}}},
+    RenderLayoutCase{L"1024x768+0+0", TRUE, {{0, 0, 1024, 768}}},
+    RenderLayoutCase{L"800x600+40+30", TRUE, {{40, 30, 800, 600}}},
+    RenderLayoutCase{L"1024x768+0+0,800x600+1024+0", TRUE, {{0, 0, 1024, 768}, {1024, 0, 800, 600}}},
+    RenderLayoutCase{L"1024x768+0+0,1024x768-1024+0", TRUE, {{0, 0, 1024, 768}, {-1024, 0, 1024, 768}}},
+    RenderLayoutCase{L"2560x1440+0+0,1080X1920+2560+0", TRUE, {{0, 0, 2560, 1440}, {2560, 0, 1080, 1920}}},
+    RenderLayoutCase{L"1920x1080+0+0,1920x1080+0-1080", TRUE, {{0, 0, 1920, 1080}, {0, -1080, 1920, 1080}}},
+    RenderLayoutCase{L"1024x768+0+0,1024x768+0+0", TRUE, {{0, 0, 1024, 768}, {0, 0, 1024, 768}}},
+    RenderLayoutCase{sixteenText.c_str(), TRUE, SixteenInARow(16)},
+    RenderLayoutCase{seventeenText.c_str(), FALSE, {}},
+    RenderLayoutCase{L"1024x768+0+0,800x600+1000+0", FALSE, {}},    // overlapping, not equal
+    RenderLayoutCase{L"1024x768+0+0,0x600+1024+0", FALSE, {}},      // zero width
+    RenderLayoutCase{L"1024x0", FALSE, {}},
+    RenderLayoutCase{L"16385x768+0+0", FALSE, {}},
+    RenderLayoutCase{L"16000x768+0+0,800x768+16000+0", FALSE, {}},  // 16800 across
+    RenderLayoutCase{L"1024x768,800x600+1024+0", FALSE, {}},        // a place for every monitor of several
+    RenderLayoutCase{L"1024x768+0+0,", FALSE, {}},
+    RenderLayoutCase{L",1024x768+0+0", FALSE, {}},
+    RenderLayoutCase{L"1024x768+0", FALSE, {}},
+    RenderLayoutCase{L"1024x768++0+0", FALSE, {}},
+    RenderLayoutCase{L"1024x768+0+0;800x600+1024+0", FALSE, {}},
+    RenderLayoutCase{L"1024x768+123456+0", FALSE, {}},
+    RenderLayoutCase{L"", FALSE, {}}));
 
 }  // namespace

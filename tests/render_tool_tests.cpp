@@ -276,4 +276,87 @@ TEST_F(Typeface, WithoutTheTypefaceTheDialStillDraws)
     EXPECT_LE(ChannelDistance(hour, DarkColorFrom(0x808080)), 12) << "hour hand";
 }
 
+TEST_F(RenderTool, BadLayoutsGiveExitCodeTwo)
+{
+    const wchar_t *layouts[] = {
+        L"1024x768+0+0,800x600+1000+0",     // overlapping, not the same
+        L"1024x768+0+0,0x600+1024+0",       // an empty monitor
+        L"16000x768+0+0,800x768+16000+0",   // past 16384 across
+        L"16385x600+0+0",
+        L"1x1+0+0,1x1+1+0,1x1+2+0,1x1+3+0,1x1+4+0,1x1+5+0,1x1+6+0,1x1+7+0,1x1+8+0,1x1+9+0,1x1+10+0,"
+        L"1x1+11+0,1x1+12+0,1x1+13+0,1x1+14+0,1x1+15+0,1x1+16+0",   // seventeen
+        L"1024x768,800x600+1024+0",
+    };
+    for (const wchar_t *layout : layouts) {
+        SCOPED_TRACE(std::string(layout, layout + wcslen(layout)));
+        EXPECT_EQ(Run(std::wstring(layout) + L" 10:08:30 \"" + folder + L"\\x.png\""), 2u);
+    }
+    EXPECT_EQ(Run(L"1024x768+0+0,800x600+1024+0 10:08:30 \"" + folder + L"\\x.png\" --preview"), 2u);
+}
+
+// Whether `part` is exactly the block of `whole` at x, y.
+::testing::AssertionResult SameBlock(const PicturePixels &whole, int x, int y, const PicturePixels &part)
+{
+    for (int j = 0; j < part.height; ++j)
+        for (int i = 0; i < part.width; ++i)
+            if ((whole.At(x + i, y + j) & 0xFFFFFF) != (part.At(i, j) & 0xFFFFFF))
+                return ::testing::AssertionFailure() << "differs at " << i << "," << j;
+    return ::testing::AssertionSuccess();
+}
+
+bool IsBlack(const PicturePixels &picture, int x, int y)
+{
+    return (picture.At(x, y) & 0xFFFFFF) == 0;
+}
+
+TEST_F(RenderTool, EachMonitorGetsTheClockAOneMonitorSaverOfItsSizeDraws)
+{
+    PicturePixels large;
+    PicturePixels small;
+    ASSERT_TRUE(Render(L"1024x768", L"10:08:30", L"", &large));
+    ASSERT_TRUE(Render(L"800x600", L"10:08:30", L"", &small));
+    struct { const wchar_t *layout; int largeX; int smallX; } cases[] = {
+        {L"1024x768+0+0,800x600+1024+0", 0, 1024},
+        {L"800x600+0+0,1024x768-1024+0", 0, 1024},   // the main one on the right: from x = -1024
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.layout, c.layout + wcslen(c.layout)));
+        PicturePixels screen;
+        ASSERT_TRUE(Render(c.layout, L"10:08:30", L"", &screen));
+        EXPECT_EQ(screen.width, 1824);
+        EXPECT_EQ(screen.height, 768);
+        EXPECT_TRUE(SameBlock(screen, c.largeX, 0, large));
+        EXPECT_TRUE(SameBlock(screen, c.smallX, 0, small));
+        // Below the smaller monitor no monitor shows anything.
+        EXPECT_TRUE(IsBlack(screen, 1024, 600));
+        EXPECT_TRUE(IsBlack(screen, 1823, 767));
+    }
+    // A layout of one monitor, or of two showing the same, is the plain size's picture.
+    const wchar_t *sameLayouts[] = {L"1024x768+0+0", L"1024x768+0+0,1024x768+0+0", L"1024x768-300-200"};
+    for (const wchar_t *layout : sameLayouts) {
+        PicturePixels screen;
+        ASSERT_TRUE(Render(layout, L"10:08:30", L"", &screen));
+        ASSERT_EQ(screen.width, 1024);
+        ASSERT_EQ(screen.height, 768);
+        EXPECT_TRUE(SameBlock(screen, 0, 0, large)) << std::string(layout, layout + wcslen(layout));
+    }
+}
+
+TEST_F(RenderTool, MainOnlyDrawsTheFirstMonitorAndTheOthersBlack)
+{
+    PicturePixels small;
+    ASSERT_TRUE(Render(L"800x600", L"10:08:30", L"", &small));
+    DWORD mainOnly = 1;
+    SetUserValueRaw(L"monitors", REG_DWORD, &mainOnly, sizeof(mainOnly));
+    PicturePixels screen;
+    ASSERT_TRUE(Render(L"800x600+0+0,1024x768-1024+0", L"10:08:30", L"", &screen));
+    EXPECT_TRUE(SameBlock(screen, 1024, 0, small));
+    int lit = 0;
+    for (int y = 0; y < 768; y += 7)
+        for (int x = 0; x < 1024; x += 7)
+            if (!IsBlack(screen, x, y))
+                ++lit;
+    EXPECT_EQ(lit, 0) << "the other monitor is black";
+}
+
 }  // namespace

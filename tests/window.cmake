@@ -46,7 +46,7 @@ set_target_properties(window_preview_host window_running_probe PROPERTIES
 
 # The saver window takes activation and the cursor: these programs run alone, so
 # that no other test's window deactivates it or moves the mouse meanwhile.
-tickabee_test(window_tests SOURCES window_tests.cpp)
+tickabee_test(window_tests SOURCES window_tests.cpp LIBS process_usage)
 tickabee_test(window_process_tests REGISTRY TIMEOUT 300 SOURCES window_process_tests.cpp)
 add_dependencies(window_process_tests tickabee window_preview_host window_running_probe)
 tickabee_test(window_password_tests REGISTRY TIMEOUT 300 SOURCES window_password_tests.cpp)
@@ -72,3 +72,25 @@ target_compile_definitions(window_default_proc_tests PRIVATE
   WRAPPED_SLOT="${symbol_prefix}__wrap_${import_slot}" REAL_SLOT="${symbol_prefix}__real_${import_slot}")
 set_tests_properties(window_default_proc_tests PROPERTIES RUN_SERIAL TRUE)
 tickabee_unmanaged_windows(window_default_proc_tests)
+
+# The saver on two monitors, and through display changes, in a Wine session (Xvfb, prefix,
+# wineserver) of its own. Wine changes display modes only for a 64-bit program: the helper
+# is this build's in the 64-bit build, the 64-bit build's beside the 32-bit one.
+add_executable(window_display_mode window_display_mode.cpp)
+set_target_properties(window_display_mode PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+add_executable(window_monitors_tests window_monitors_tests.cpp)
+target_link_libraries(window_monitors_tests PRIVATE test_support gtest_main process_usage)
+set_target_properties(window_monitors_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+add_dependencies(window_monitors_tests tickabee pictures window_display_mode)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(display_mode_helper $<TARGET_FILE:window_display_mode>)
+elseif(TICKABEE_SCR64)
+  get_filename_component(build64_dir ${TICKABEE_SCR64} DIRECTORY)
+  set(display_mode_helper ${build64_dir}/tests/window_display_mode.exe)
+else()
+  set(display_mode_helper "")
+endif()
+add_test(NAME window_monitors_tests
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_monitors_tests.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
+          ${display_mode_helper})
+set_tests_properties(window_monitors_tests PROPERTIES TIMEOUT 600)

@@ -13,6 +13,7 @@
 #include "render/clock_buffers.h"
 #include "render/gdiplus_flat.h"
 #include "support/test_support.h"
+#include "tools/process_usage.h"
 #include "window_ring.h"
 
 #include <strsafe.h>
@@ -639,6 +640,196 @@ TEST(BufferSize, PreviewEnlargesByTheWholeFactorAndNeverBelowOnePixel)
         EXPECT_EQ(width, c.width) << c.clientWidth << "x" << c.clientHeight << (c.preview ? " preview" : "");
         EXPECT_EQ(height, c.height) << c.clientWidth << "x" << c.clientHeight << (c.preview ? " preview" : "");
     }
+}
+
+// Displays of our own in place of the system's, through the saver's display reader.
+DisplayLayout fakeDisplay;
+
+void ReadFakeDisplay(DisplayLayout *display)
+{
+    *display = fakeDisplay;
+}
+
+void SetFakeDisplay(RECT virtualScreen, std::vector<RECT> monitors, int mainIndex)
+{
+    ZeroMemory(&fakeDisplay, sizeof(fakeDisplay));
+    fakeDisplay.virtualScreen = virtualScreen;
+    for (size_t i = 0; i < monitors.size() && i < MaxMonitors; ++i)
+        fakeDisplay.monitors[i] = monitors[i];
+    fakeDisplay.count = (int)monitors.size();
+    fakeDisplay.mainIndex = mainIndex;
+}
+
+// The real screen is 1024 x 768 at 0,0; the layouts keep the clocks the tests read on it.
+// Two monitors, the main one on the right, the virtual screen from x = -424: the left
+// monitor's clock is off the real screen, the main one's and the black below it are on it.
+const RECT twoVirtual = {-424, 0, 600, 500};
+const std::vector<RECT> twoMonitors = {{0, 0, 600, 400}, {-424, 0, 0, 500}};
+const RECT oneVirtual = {0, 0, 1024, 768};
+const std::vector<RECT> oneMonitor = {{0, 0, 1024, 768}};
+
+class SaverMonitors : public SaverWindow {
+protected:
+    void SetUp() override
+    {
+        SaverWindow::SetUp();
+        SetDisplayReader(ReadFakeDisplay);
+    }
+    void TearDown() override
+    {
+        SaverWindow::TearDown();
+        SetDisplayReader(NULL);
+        host.settings.monitors = MonitorsEvery;
+    }
+
+    // The window's pixel at a client point.
+    COLORREF ClientPixel(int x, int y)
+    {
+        HDC windowDC = GetDC(window);
+        COLORREF pixel = GetPixel(windowDC, x, y);
+        ReleaseDC(window, windowDC);
+        return pixel;
+    }
+
+    // Every clock has the size and place of its monitor, and the window shows its ring.
+    void ExpectClocks(const RECT &virtualScreen, const std::vector<RECT> &monitors)
+    {
+        RECT rect;
+        GetWindowRect(window, &rect);
+        EXPECT_TRUE(EqualRect(&rect, &virtualScreen))
+            << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+        for (size_t i = 0; i < monitors.size(); ++i) {
+            SCOPED_TRACE("clock " + std::to_string(i));
+            ClockPlace place = {};
+            const ClockBuffers *clock = SaverClock((int)i, &place);
+            ASSERT_NE(clock, nullptr);
+            EXPECT_EQ(place.x, monitors[i].left - virtualScreen.left);
+            EXPECT_EQ(place.y, monitors[i].top - virtualScreen.top);
+            EXPECT_EQ(place.width, monitors[i].right - monitors[i].left);
+            EXPECT_EQ(place.height, monitors[i].bottom - monitors[i].top);
+            EXPECT_EQ(clock->width, place.width);
+            EXPECT_EQ(clock->height, place.height);
+            EXPECT_FALSE(clock->faceDirty) << "the face was drawn";
+            POINT ring = RingPoint(place.width, place.height);
+            COLORREF framePixel = GetPixel(clock->frameDC, ring.x, ring.y);
+            EXPECT_TRUE(IsRingBlue(framePixel)) << std::hex << framePixel;
+            if (monitors[i].left + ring.x >= 0) {
+                EXPECT_EQ(ClientPixel(place.x + ring.x, place.y + ring.y), framePixel);
+            }
+        }
+        EXPECT_EQ(SaverClock((int)monitors.size(), NULL), nullptr) << "no clock more";
+    }
+};
+
+TEST_F(SaverMonitors, OneWindowOverTheVirtualScreenWithAClockOnEachMonitor)
+{
+    SetFakeDisplay(twoVirtual, twoMonitors, 0);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    ExpectClocks(twoVirtual, twoMonitors);
+    // Below the main monitor no monitor shows anything: black.
+    EXPECT_EQ(ClientPixel(424 + 300, 450), RGB(0, 0, 0));
+}
+
+struct MonitorsValueCase {
+    DWORD value;
+    bool everyMonitor;
+};
+
+const MonitorsValueCase monitorsValueCases[] = {
+    {MonitorsEvery, true}, {MonitorsMainOnly, false}, {2, true}, {0xFFFFFFFF, true},
+};
+
+TEST_F(SaverMonitors, MainOnlyForTheValueOneAloneWithTheOthersBlack)
+{
+    // The main monitor on the left here, so that the other one's black is on the real screen.
+    const RECT screen = {0, 0, 1024, 600};
+    const std::vector<RECT> monitors = {{0, 0, 600, 400}, {600, 0, 1024, 600}};
+    for (const MonitorsValueCase &c : monitorsValueCases) {
+        SCOPED_TRACE(c.value);
+        host.settings.monitors = c.value;
+        SetFakeDisplay(screen, monitors, 0);
+        ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+        if (c.everyMonitor) {
+            ExpectClocks(screen, monitors);
+        } else {
+            ExpectClocks(screen, {monitors[0]});
+            POINT ring = RingPoint(424, 600);
+            EXPECT_EQ(ClientPixel(600 + ring.x, ring.y), RGB(0, 0, 0));
+            EXPECT_EQ(ClientPixel(600 + 212, 300), RGB(0, 0, 0));
+        }
+    }
+}
+
+TEST_F(SaverMonitors, MirroredMonitorsShareOneClock)
+{
+    SetFakeDisplay(oneVirtual, {oneMonitor[0], oneMonitor[0]}, 1);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    ExpectClocks(oneVirtual, oneMonitor);
+}
+
+// The message comes after the system has changed what the enumeration returns.
+void ChangeDisplays(HWND window, RECT virtualScreen, const std::vector<RECT> &monitors)
+{
+    SetFakeDisplay(virtualScreen, monitors, 0);
+    SendMessageA(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(virtualScreen.right, virtualScreen.bottom));
+    UpdateWindow(window);
+}
+
+TEST_F(SaverMonitors, DisplayChangesMoveTheWindowAndRedrawEveryClockWithoutLeaking)
+{
+    SetFakeDisplay(oneVirtual, oneMonitor, 0);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    // One round first, so that whatever the platform keeps after its first use is counted.
+    ChangeDisplays(window, twoVirtual, twoMonitors);
+    ChangeDisplays(window, oneVirtual, oneMonitor);
+    ProcessUsage before;
+    ReadOwnUsage(&before);
+    for (int change = 0; change < 20; ++change) {
+        SCOPED_TRACE("change " + std::to_string(change));
+        bool two = change % 2 == 0;
+        ChangeDisplays(window, two ? twoVirtual : oneVirtual, two ? twoMonitors : oneMonitor);
+        ExpectClocks(two ? twoVirtual : oneVirtual, two ? twoMonitors : oneMonitor);
+        EXPECT_FALSE(TornDown()) << "a display change is no reason to close";
+    }
+    ProcessUsage after;
+    ReadOwnUsage(&after);
+    EXPECT_EQ(after.gdiObjects, before.gdiObjects);
+    EXPECT_LE(after.handles, before.handles + 2);
+}
+
+TEST_F(SaverMonitors, ACursorMovedByTheDisplayChangeDoesNotEndTheSaver)
+{
+    SetCursorPos(400, 300);
+    SetFakeDisplay(oneVirtual, oneMonitor, 0);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    // A monitor went away under the cursor: the system put it elsewhere.
+    SetCursorPos(100, 100);
+    ChangeDisplays(window, twoVirtual, twoMonitors);
+    SendMessageA(window, WM_MOUSEMOVE, 0, 0);
+    EXPECT_FALSE(TornDown());
+    SetCursorPos(112, 100);
+    SendMessageA(window, WM_MOUSEMOVE, 0, 0);
+    EXPECT_TRUE(TornDown()) << "the movement rule goes on from the new position";
+}
+
+TEST_F(SaverMonitors, ThePreviewKeepsItsOneClockOnADisplayChange)
+{
+    SetFakeDisplay(twoVirtual, twoMonitors, 0);
+    ASSERT_NE(OpenSaver(RunModePreview, 152, 112), nullptr);
+    ClockPlace place = {};
+    const ClockBuffers *clock = SaverClock(0, &place);
+    ASSERT_NE(clock, nullptr);
+    HBITMAP frame = clock->frameBitmap;
+    EXPECT_EQ(clock->width, 912);
+    EXPECT_EQ(SaverClock(1, NULL), nullptr);
+    ChangeDisplays(window, oneVirtual, oneMonitor);
+    EXPECT_EQ(SaverClock(0, NULL)->frameBitmap, frame) << "the same buffers";
+    EXPECT_EQ(SaverClock(1, NULL), nullptr);
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 152);
+    EXPECT_EQ(client.bottom, 112);
+    EXPECT_FALSE(TornDown());
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 // (frame only), a whole steady paint (frame plus the copy to a device context
 // compatible with a window), and the floor those paints cannot beat: the same two
 // full-size block copies alone. Then the private memory and working set after N frames
-// and after N more, against the size of the two buffers. Last, the preview path: the
+// and after N more, against the size of the two buffers. The same for two monitors side
+// by side: a clock on each, the floor two block copies a monitor. Last, the preview path: the
 // enlarged buffers of a 152 x 112 preview shrunk with half-tone stretching.
 // Times are medians over the repetitions, from the high-resolution counter.
 #include <windows.h>
@@ -21,6 +22,7 @@
 #include "render/clock.h"
 #include "render/clock_buffers.h"
 #include "render/gdiplus_flat.h"
+#include "render/monitor_layout.h"
 #include "render/picture_path.h"
 #include "tools/process_usage.h"
 
@@ -35,14 +37,16 @@ struct BenchOptions {
 };
 
 struct SizeFigures {
-    int width;
+    char label[48];        // "1920x1080", or the monitors joined by "+"
+    int width;             // the virtual screen's
     int height;
+    int monitors;
     double coldFirstMs;    // the very first DrawClock at this size
     double firstMs;        // median of face-and-frame calls
     double steadyDrawMs;   // median DrawClock, frame only
     double steadyPaintMs;  // median frame plus the copy to the window-compatible context
     double floorMs;        // median of the two block copies alone
-    double buffersMB;      // the two buffers: width x height x bytes per pixel, twice
+    double buffersMB;      // the buffers: width x height x bytes per pixel, twice for each monitor
     double privateMB;      // after memoryFrames frames
     double workingSetMB;
     double privateGrowthMB;  // from memoryFrames to twice that many
@@ -118,26 +122,72 @@ void ReleaseCanvas(Canvas *canvas)
     ZeroMemory(canvas, sizeof(*canvas));
 }
 
-void MeasureSize(const BenchOptions *options, const Settings *settings, int width, int height, SizeFigures *out)
+// The clocks of a layout, each in buffers of its monitor's size.
+struct BenchClocks {
+    MonitorLayout layout;
+    ClockBuffers buffers[MaxMonitors];
+};
+
+// One whole paint of every clock: the face (drawFace) and frame, then the copy to `target`.
+void PaintClocks(BenchClocks *clocks, HDC target, BOOL drawFace, const Settings *settings, const SYSTEMTIME *time)
+{
+    for (int i = 0; i < clocks->layout.clockCount; ++i) {
+        const ClockPlace &place = clocks->layout.clocks[i];
+        ClockBuffers &buffers = clocks->buffers[i];
+        DrawClockAt(buffers.faceDC, buffers.frameDC, drawFace, place.width, place.height, settings, RunModeSaver, time);
+        if (target != NULL)
+            PresentFrame(target, place.x, place.y, place.width, place.height, &buffers);
+    }
+}
+
+// The floor: each clock's two block copies, face to frame and frame to the target.
+void CopyClocks(BenchClocks *clocks, HDC target)
+{
+    for (int i = 0; i < clocks->layout.clockCount; ++i) {
+        const ClockPlace &place = clocks->layout.clocks[i];
+        ClockBuffers &buffers = clocks->buffers[i];
+        BitBlt(buffers.frameDC, 0, 0, place.width, place.height, buffers.faceDC, 0, 0, SRCCOPY);
+        PresentFrame(target, place.x, place.y, place.width, place.height, &buffers);
+    }
+}
+
+// Measures a full-screen window over `monitors` (one for a plain size).
+void MeasureLayout(const BenchOptions *options, const Settings *settings, const RECT *monitors, int count,
+                   SizeFigures *out)
 {
     ZeroMemory(out, sizeof(*out));
+    RECT bounds = MonitorBounds(monitors, count);
+    int width = bounds.right - bounds.left;
+    int height = bounds.bottom - bounds.top;
     out->width = width;
     out->height = height;
+    out->monitors = count;
+    for (int i = 0; i < count; ++i) {
+        char part[24];
+        StringCchPrintfA(part, ARRAYSIZE(part), "%s%ldx%ld", i > 0 ? "+" : "", monitors[i].right - monitors[i].left,
+                         monitors[i].bottom - monitors[i].top);
+        StringCchCatA(out->label, ARRAYSIZE(out->label), part);
+    }
     HWND window = CreateBenchWindow(width, height);
     HDC windowDC = GetDC(window);
-    ClockBuffers buffers;
-    ZeroMemory(&buffers, sizeof(buffers));
-    CreateClockBuffers(windowDC, width, height, &buffers);
+    BenchClocks clocks;
+    ZeroMemory(&clocks, sizeof(clocks));
+    ComputeMonitorLayout(&bounds, monitors, count, 0, FALSE, &clocks.layout);
+    int bytesPerPixel = GetDeviceCaps(windowDC, BITSPIXEL) / 8;
+    for (int i = 0; i < clocks.layout.clockCount; ++i) {
+        const ClockPlace &place = clocks.layout.clocks[i];
+        CreateClockBuffers(windowDC, place.width, place.height, &clocks.buffers[i]);
+        out->buffersMB += 2.0 * place.width * place.height * bytesPerPixel / megabyte;
+    }
     Canvas target;
     CreateCanvas(windowDC, width, height, &target);
-    out->buffersMB = 2.0 * width * height * (GetDeviceCaps(windowDC, BITSPIXEL) / 8) / megabyte;
 
     SYSTEMTIME time = ClockTime(10, 9, 12);
 
     std::vector<double> first;
     for (int run = 0; run < options->faceRuns; ++run) {
         double start = Now();
-        DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, width, height, settings, RunModeSaver, &time);
+        PaintClocks(&clocks, NULL, TRUE, settings, &time);
         double elapsed = Now() - start;
         if (run == 0)
             out->coldFirstMs = elapsed;
@@ -152,19 +202,17 @@ void MeasureSize(const BenchOptions *options, const Settings *settings, int widt
     std::vector<double> floor;
     for (int run = 0; run < options->steadyRuns; ++run) {
         double start = Now();
-        DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, width, height, settings, RunModeSaver, &time);
+        PaintClocks(&clocks, NULL, FALSE, settings, &time);
         draw.push_back(Now() - start);
         StepTime(&time);
 
         start = Now();
-        DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, width, height, settings, RunModeSaver, &time);
-        PresentFrame(target.dc, 0, 0, width, height, &buffers);
+        PaintClocks(&clocks, target.dc, FALSE, settings, &time);
         paint.push_back(Now() - start);
         StepTime(&time);
 
         start = Now();
-        BitBlt(buffers.frameDC, 0, 0, width, height, buffers.faceDC, 0, 0, SRCCOPY);
-        PresentFrame(target.dc, 0, 0, width, height, &buffers);
+        CopyClocks(&clocks, target.dc);
         floor.push_back(Now() - start);
     }
     out->steadyDrawMs = Median(draw);
@@ -174,8 +222,7 @@ void MeasureSize(const BenchOptions *options, const Settings *settings, int widt
 
     // Memory: frames copied to the window's own device context, as the saver paints.
     for (int frame = 0; frame < options->memoryFrames; ++frame) {
-        DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, width, height, settings, RunModeSaver, &time);
-        PresentFrame(windowDC, 0, 0, width, height, &buffers);
+        PaintClocks(&clocks, windowDC, FALSE, settings, &time);
         StepTime(&time);
     }
     SIZE_T privateBytes = 0;
@@ -184,15 +231,15 @@ void MeasureSize(const BenchOptions *options, const Settings *settings, int widt
     out->privateMB = privateBytes / megabyte;
     out->workingSetMB = workingSet / megabyte;
     for (int frame = 0; frame < options->memoryFrames; ++frame) {
-        DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, width, height, settings, RunModeSaver, &time);
-        PresentFrame(windowDC, 0, 0, width, height, &buffers);
+        PaintClocks(&clocks, windowDC, FALSE, settings, &time);
         StepTime(&time);
     }
     SIZE_T laterPrivate = 0;
     ReadMemoryUsage(GetCurrentProcess(), &laterPrivate, &workingSet);
     out->privateGrowthMB = ((double)laterPrivate - (double)privateBytes) / megabyte;
 
-    ReleaseClockBuffers(&buffers);
+    for (int i = 0; i < clocks.layout.clockCount; ++i)
+        ReleaseClockBuffers(&clocks.buffers[i]);
     ReleaseDC(window, windowDC);
     DestroyWindow(window);
 }
@@ -263,13 +310,11 @@ void PrintTable(const BenchOptions *options, const SizeFigures *sizes, int count
 {
     printf("Tickabee benchmark: medians in ms (%d first paints, %d steady runs); memory in MB after %d and %d frames\n",
            options->faceRuns, options->steadyRuns, options->memoryFrames, 2 * options->memoryFrames);
-    printf("%-10s %8s %8s %8s %8s %8s %7s %8s %8s %8s %8s %8s\n", "size", "first", "(cold)", "steady", "paint",
+    printf("%-20s %8s %8s %8s %8s %8s %7s %8s %8s %8s %8s %8s\n", "size", "first", "(cold)", "steady", "paint",
            "floor", "p/floor", "buffers", "private", "work.set", "growth", "first/p");
     for (int i = 0; i < count; ++i) {
         const SizeFigures &s = sizes[i];
-        char size[32];
-        StringCchPrintfA(size, ARRAYSIZE(size), "%dx%d", s.width, s.height);
-        printf("%-10s %8.2f %8.2f %8.3f %8.3f %8.3f %7.2f %8.1f %8.1f %8.1f %8.2f %8.1f\n", size, s.firstMs,
+        printf("%-20s %8.2f %8.2f %8.3f %8.3f %8.3f %7.2f %8.1f %8.1f %8.1f %8.2f %8.1f\n", s.label, s.firstMs,
                s.coldFirstMs, s.steadyDrawMs, s.steadyPaintMs, s.floorMs, Ratio(s.steadyPaintMs, s.floorMs),
                s.buffersMB, s.privateMB, s.workingSetMB, s.privateGrowthMB, Ratio(s.firstMs, s.steadyPaintMs));
     }
@@ -287,10 +332,10 @@ void PrintJson(const BenchOptions *options, const SizeFigures *sizes, int count,
     printf("  \"sizes\": [\n");
     for (int i = 0; i < count; ++i) {
         const SizeFigures &s = sizes[i];
-        printf("    {\"width\": %d, \"height\": %d, \"firstMs\": %.4f, \"coldFirstMs\": %.4f, \"steadyDrawMs\": %.4f, "
+        printf("    {\"label\": \"%s\", \"monitors\": %d, \"width\": %d, \"height\": %d, \"firstMs\": %.4f, \"coldFirstMs\": %.4f, \"steadyDrawMs\": %.4f, "
                "\"steadyPaintMs\": %.4f, \"floorMs\": %.4f, \"paintToFloor\": %.4f, \"firstToPaint\": %.4f, "
                "\"buffersMB\": %.3f, \"privateMB\": %.3f, \"workingSetMB\": %.3f, \"privateGrowthMB\": %.3f}%s\n",
-               s.width, s.height, s.firstMs, s.coldFirstMs, s.steadyDrawMs, s.steadyPaintMs, s.floorMs,
+               s.label, s.monitors, s.width, s.height, s.firstMs, s.coldFirstMs, s.steadyDrawMs, s.steadyPaintMs, s.floorMs,
                Ratio(s.steadyPaintMs, s.floorMs), Ratio(s.firstMs, s.steadyPaintMs), s.buffersMB, s.privateMB,
                s.workingSetMB, s.privateGrowthMB, i + 1 < count ? "," : "");
     }
@@ -307,17 +352,16 @@ void PrintGoals(const SizeFigures *sizes, int count)
         const SizeFigures &s = sizes[i];
         if (s.width >= 1920) {
             double ratio = Ratio(s.steadyPaintMs, s.floorMs);
-            printf("goal %dx%d steady paint <= 1.5 x floor: %.2f %s\n", s.width, s.height, ratio,
+            printf("goal %s steady paint <= 1.5 x floor: %.2f %s\n", s.label, ratio,
                    ratio <= 1.5 ? "met" : "MISSED");
         }
-        if (s.width == 1920) {
+        if (s.width == 1920 && s.monitors == 1) {
             double ratio = Ratio(s.firstMs, s.steadyPaintMs);
-            printf("goal %dx%d first paint <= 10 x steady paint: %.1f %s\n", s.width, s.height, ratio,
+            printf("goal %s first paint <= 10 x steady paint: %.1f %s\n", s.label, ratio,
                    ratio <= 10.0 ? "met" : "MISSED");
         }
         double limit = s.buffersMB + 16.0;
-        printf("goal %dx%d private memory <= buffers + 16 MB (%.1f): %.1f %s; growth %.2f MB %s\n", s.width,
-               s.height, limit, s.privateMB, s.privateMB <= limit ? "met" : "MISSED", s.privateGrowthMB,
+        printf("goal %s private memory <= buffers + 16 MB (%.1f): %.1f %s; growth %.2f MB %s\n", s.label, limit, s.privateMB, s.privateMB <= limit ? "met" : "MISSED", s.privateGrowthMB,
                s.privateGrowthMB <= 0.5 ? "none" : "GROWING");
     }
 }
@@ -389,10 +433,18 @@ int main()
     SIZE_T workingSet = 0;
     ReadMemoryUsage(GetCurrentProcess(), &baseline, &workingSet);
 
-    static const SIZE screens[] = {{800, 600}, {1920, 1080}, {3840, 2160}};
-    SizeFigures sizes[ARRAYSIZE(screens)];
-    for (int i = 0; i < (int)ARRAYSIZE(screens); ++i)
-        MeasureSize(&options, &settings, screens[i].cx, screens[i].cy, &sizes[i]);
+    // One monitor at three sizes, then two side by side: equal, and landscape beside portrait.
+    static const RECT one[][1] = {{{0, 0, 800, 600}}, {{0, 0, 1920, 1080}}, {{0, 0, 3840, 2160}}};
+    static const RECT two[][2] = {
+        {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}},
+        {{0, 0, 2560, 1440}, {2560, 0, 3640, 1920}},
+    };
+    const int count = ARRAYSIZE(one) + ARRAYSIZE(two);
+    SizeFigures sizes[count];
+    for (int i = 0; i < (int)ARRAYSIZE(one); ++i)
+        MeasureLayout(&options, &settings, one[i], 1, &sizes[i]);
+    for (int i = 0; i < (int)ARRAYSIZE(two); ++i)
+        MeasureLayout(&options, &settings, two[i], 2, &sizes[ARRAYSIZE(one) + i]);
     PreviewFigures preview;
     MeasurePreview(&options, &settings, &preview);
 

@@ -4,7 +4,8 @@
 
 #include "render/clock.h"
 
-const char renderUsage[] = "usage: tickabee-render WIDTHxHEIGHT HH:MM:SS OUT.png [--preview]";
+const char renderUsage[] =
+    "usage: tickabee-render WIDTHxHEIGHT|WxH+X+Y,WxH+X+Y,... HH:MM:SS OUT.png [--preview]";
 
 // Reads 1..maxDigits decimal digits from *text, advancing it; FALSE without any.
 static BOOL ReadNumber(const WCHAR **text, int maxDigits, int *value)
@@ -37,6 +38,64 @@ BOOL ParseRenderSize(const WCHAR *text, int *width, int *height)
     return TRUE;
 }
 
+// Reads "+N" or "-N" (up to 5 digits) from *text, advancing it.
+static BOOL ReadOffset(const WCHAR **text, int *value)
+{
+    WCHAR sign = **text;
+    if (sign != L'+' && sign != L'-')
+        return FALSE;
+    ++*text;
+    int number = 0;
+    if (!ReadNumber(text, 5, &number))
+        return FALSE;
+    *value = sign == L'-' ? -number : number;
+    return TRUE;
+}
+
+// One monitor, "WxH+X+Y", up to the comma or the end; *text is left after it.
+static BOOL ReadMonitor(const WCHAR **text, RECT *monitor)
+{
+    int w = 0;
+    int h = 0;
+    int x = 0;
+    int y = 0;
+    if (!ReadNumber(text, 5, &w) || (**text != L'x' && **text != L'X'))
+        return FALSE;
+    ++*text;
+    if (!ReadNumber(text, 5, &h) || !ReadOffset(text, &x) || !ReadOffset(text, &y))
+        return FALSE;
+    SetRect(monitor, x, y, x + w, y + h);
+    return TRUE;
+}
+
+BOOL ParseRenderLayout(const WCHAR *text, RECT *monitors, int *count)
+{
+    int width = 0;
+    int height = 0;
+    if (ParseRenderSize(text, &width, &height)) {
+        SetRect(&monitors[0], 0, 0, width, height);
+        *count = 1;
+        return TRUE;
+    }
+    // One more than allowed is read, so that a 17th monitor is told apart from bad text.
+    RECT read[MaxMonitors + 1];
+    int n = 0;
+    for (;;) {
+        if (n == MaxMonitors + 1 || !ReadMonitor(&text, &read[n]))
+            return FALSE;
+        ++n;
+        if (*text == L'\0')
+            break;
+        if (*text++ != L',')
+            return FALSE;
+    }
+    if (CheckMonitorLayout(read, n) != MonitorLayoutUsable)
+        return FALSE;
+    CopyMemory(monitors, read, n * sizeof(RECT));
+    *count = n;
+    return TRUE;
+}
+
 BOOL ParseRenderTime(const WCHAR *text, SYSTEMTIME *time)
 {
     int hour = 0;
@@ -64,8 +123,18 @@ BOOL ParseRenderArguments(int count, const WCHAR *const *arguments, RenderReques
             return FALSE;
         request->preview = TRUE;
     }
-    if (!ParseRenderSize(arguments[0], &request->width, &request->height))
-        return FALSE;
+    if (request->preview) {
+        if (!ParseRenderSize(arguments[0], &request->width, &request->height))
+            return FALSE;
+        SetRect(&request->monitors[0], 0, 0, request->width, request->height);
+        request->monitorCount = 1;
+    } else {
+        if (!ParseRenderLayout(arguments[0], request->monitors, &request->monitorCount))
+            return FALSE;
+        RECT bounds = MonitorBounds(request->monitors, request->monitorCount);
+        request->width = bounds.right - bounds.left;
+        request->height = bounds.bottom - bounds.top;
+    }
     if (!ParseRenderTime(arguments[1], &request->time))
         return FALSE;
     if (arguments[2][0] == L'\0')

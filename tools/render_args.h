@@ -1,14 +1,21 @@
-// The render tool's command line: tickabee-render WIDTHxHEIGHT HH:MM:SS OUT.png [--preview]
+// The render tool's command line:
+//   tickabee-render LAYOUT HH:MM:SS OUT.png [--preview]
+// LAYOUT is WIDTHxHEIGHT (one monitor at 0,0) or WxH+X+Y,WxH+X+Y,... (a monitor each,
+// the first the main one; X and Y may be given as -N).
 #pragma once
 #include <windows.h>
 
+#include "render/monitor_layout.h"
+
 enum {
-    RenderMaxSide = 16384   // the largest width or height the tool draws
+    RenderMaxSide = MaxMonitorSide   // the largest width or height the tool draws
 };
 
 struct RenderRequest {
-    int width;                 // Saver: the frame size; preview: the window's client size
+    int width;                 // Saver: the virtual screen's size; preview: the window's client size
     int height;
+    int monitorCount;          // 1 for a plain size
+    RECT monitors[MaxMonitors];   // in virtual-screen coordinates; the first is the main one
     SYSTEMTIME time;           // only wHour, wMinute and wSecond are set
     const WCHAR *outputPath;   // points into the arguments
     BOOL preview;
@@ -18,7 +25,11 @@ extern const char renderUsage[];   // the one-line usage message
 
 // "640x480": both sides 1..RenderMaxSide in decimal digits.
 BOOL ParseRenderSize(const WCHAR *text, int *width, int *height);
+// "640x480" or "1024x768+0+0,800x600+1024+0": the monitors, at most MaxMonitors, none
+// empty, no two overlapping unless equal, their bounding box at most RenderMaxSide a side.
+BOOL ParseRenderLayout(const WCHAR *text, RECT *monitors, int *count);
 // "10:08:30": hours 0..23, minutes and seconds 0..59, one or two digits each.
 BOOL ParseRenderTime(const WCHAR *text, SYSTEMTIME *time);
-// The arguments after the program's name; FALSE for anything but the form above.
+// The arguments after the program's name; FALSE for anything but the form above, and
+// for --preview with anything but a plain size.
 BOOL ParseRenderArguments(int count, const WCHAR *const *arguments, RenderRequest *request);

@@ -11,6 +11,7 @@
 #include "render/clock.h"
 #include "render/clock_buffers.h"
 #include "render/gdiplus_flat.h"
+#include "render/monitor_layout.h"
 #include "tools/render_args.h"
 
 namespace {
@@ -76,39 +77,76 @@ BOOL SavePng(HDC source, int width, int height, const WCHAR *path)
 
 enum RenderResult {
     RenderSaved,
-    RenderNoBuffers,     // the buffers could not be created (too large for the memory there is)
+    RenderNoBuffers,     // a buffer could not be created (too large for the memory there is)
     RenderNotWritten
 };
 
-// Draws the frame as the saver window would and saves it. In preview the buffers are
-// enlarged as the window enlarges them and the frame is shrunk into the client size.
-RenderResult RenderToPng(const RenderRequest *request, int *bufferWidth, int *bufferHeight)
+// Draws one clock of width x height into fresh buffers, then copies (or shrinks) the frame
+// to width x height at x, y of target. FALSE when the buffers could not be made.
+BOOL DrawClockInto(HDC screen, HDC target, int x, int y, int width, int height, int bufferWidth, int bufferHeight,
+                   const SYSTEMTIME *time)
 {
-    ChooseBufferSize(request->preview, request->width, request->height, bufferWidth, bufferHeight);
-    HDC screen = GetDC(NULL);
     ClockBuffers buffers;
     ZeroMemory(&buffers, sizeof(buffers));
-    CreateClockBuffers(screen, *bufferWidth, *bufferHeight, &buffers);
-    RenderResult result = RenderNoBuffers;
-    if (buffers.faceBitmap != NULL && buffers.frameBitmap != NULL) {
-        BOOL saved = FALSE;
-        DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, *bufferWidth, *bufferHeight, &host.settings,
-                    host.runMode, &request->time);
-        if (request->preview) {
-            HDC windowDC = CreateCompatibleDC(screen);
-            HBITMAP windowBitmap = CreateCompatibleBitmap(screen, request->width, request->height);
-            HGDIOBJ previous = SelectObject(windowDC, windowBitmap);
-            PresentFrame(windowDC, 0, 0, request->width, request->height, &buffers);
-            saved = SavePng(windowDC, request->width, request->height, request->outputPath);
-            SelectObject(windowDC, previous);
-            DeleteDC(windowDC);
-            DeleteObject(windowBitmap);
-        } else {
-            saved = SavePng(buffers.frameDC, *bufferWidth, *bufferHeight, request->outputPath);
-        }
-        result = saved ? RenderSaved : RenderNotWritten;
+    CreateClockBuffers(screen, bufferWidth, bufferHeight, &buffers);
+    BOOL made = buffers.faceBitmap != NULL && buffers.frameBitmap != NULL;
+    if (made) {
+        DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, bufferWidth, bufferHeight, &host.settings, host.runMode,
+                    time);
+        PresentFrame(target, x, y, width, height, &buffers);
     }
     ReleaseClockBuffers(&buffers);
+    return made;
+}
+
+// Draws the picture as the saver window would and saves it: in preview one clock in
+// enlarged buffers shrunk into the client size; full screen the whole virtual screen,
+// black where no clock is, each clock drawn at its monitor's size and place. For
+// RenderNoBuffers, *failedWidth x *failedHeight is the frame that could not be made.
+RenderResult RenderToPng(const RenderRequest *request, int *failedWidth, int *failedHeight)
+{
+    MonitorLayout layout;
+    ZeroMemory(&layout, sizeof(layout));
+    int bufferWidth = 0;
+    int bufferHeight = 0;
+    if (request->preview) {
+        ChooseBufferSize(TRUE, request->width, request->height, &bufferWidth, &bufferHeight);
+        layout.clockCount = 1;
+        layout.clocks[0].width = request->width;
+        layout.clocks[0].height = request->height;
+    } else {
+        RECT bounds = MonitorBounds(request->monitors, request->monitorCount);
+        ComputeMonitorLayout(&bounds, request->monitors, request->monitorCount, 0,
+                             host.settings.monitors == MonitorsMainOnly, &layout);
+    }
+    *failedWidth = request->width;
+    *failedHeight = request->height;
+    HDC screen = GetDC(NULL);
+    HDC windowDC = CreateCompatibleDC(screen);
+    HBITMAP windowBitmap = CreateCompatibleBitmap(screen, request->width, request->height);
+    HGDIOBJ previous = SelectObject(windowDC, windowBitmap);
+    RenderResult result = windowBitmap != NULL ? RenderSaved : RenderNoBuffers;
+    if (result == RenderSaved) {
+        RECT all = {0, 0, request->width, request->height};
+        FillRect(windowDC, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    }
+    for (int i = 0; i < layout.clockCount && result == RenderSaved; ++i) {
+        const ClockPlace *clock = &layout.clocks[i];
+        int width = request->preview ? bufferWidth : clock->width;
+        int height = request->preview ? bufferHeight : clock->height;
+        if (!DrawClockInto(screen, windowDC, clock->x, clock->y, clock->width, clock->height, width, height,
+                           &request->time)) {
+            *failedWidth = width;
+            *failedHeight = height;
+            result = RenderNoBuffers;
+        }
+    }
+    if (result == RenderSaved && !SavePng(windowDC, request->width, request->height, request->outputPath))
+        result = RenderNotWritten;
+    SelectObject(windowDC, previous);
+    DeleteDC(windowDC);
+    if (windowBitmap != NULL)
+        DeleteObject(windowBitmap);
     ReleaseDC(NULL, screen);
     return result;
 }

@@ -54,12 +54,14 @@ wine_session_check() {
   fi
 }
 
-# Starts Xvfb on the first free display and waits (at most 30 s) until it has opened it.
+# Starts Xvfb on the first free display and waits (at most 30 s) until it has opened it;
+# arguments after the screen go to Xvfb.
 wine_session_xvfb_start() {
   local screen=$1 display_file log number="" i
+  shift
   display_file=$(mktemp)
   log=$(mktemp)
-  Xvfb -screen 0 "$screen" -nolisten tcp -displayfd 3 3>"$display_file" >/dev/null 2>"$log" &
+  Xvfb "$@" -screen 0 "$screen" -nolisten tcp -displayfd 3 3>"$display_file" >/dev/null 2>"$log" &
   wine_session_xvfb_pid=$!
   for ((i = 0; i < 300; i++)); do
     # A whole line only: the display number and its newline.
@@ -129,4 +131,66 @@ wine_set_install_path() {
     wine reg add 'HKLM\Software\Morvell\Tickabee' /v 'Install path' /t REG_SZ /d "$folder" /f "/reg:$view" \
       >/dev/null 2>&1 || return 1
   done
+}
+
+# Used by the two below: a private Xvfb of one screen of SIZE (WxH) that keeps its RandR
+# monitors and modes when its last client leaves (-noreset); it is wine_session_stop's to end.
+wine_session_xvfb_noreset() {
+  wine_session_xvfb_start "$1x24" -noreset
+}
+
+# Wine reads the displays when a session starts: a new persistent wineserver after the change.
+wine_session_restart_server() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  wineserver -p
+}
+
+# wine_session_monitors PREFIX PRIMARY WxH+X+Y...  a session like wine_session_start's on a
+#   private Xvfb that shows several monitors to Wine: an X screen the size of their bounding
+#   box, one RandR monitor a rectangle (X and Y from 0), Wine's own RandR use off so that it
+#   reads those monitors, and PRIMARY (an index into the list) as Windows' main monitor. The
+#   prefix's registry is changed: give it a prefix of its own. wine_session_stop ends it.
+wine_session_monitors() {
+  local prefix=$1 primary=$2; shift 2
+  local width=0 height=0 spec w h x y
+  for spec in "$@"; do
+    IFS='x+' read -r w h x y <<<"$spec"
+    [ $((x + w)) -gt "$width" ] && width=$((x + w))
+    [ $((y + h)) -gt "$height" ] && height=$((y + h))
+  done
+  wine_session_xvfb_noreset "${width}x${height}"
+  local index=0 output=screen
+  for spec in "$@"; do
+    IFS='x+' read -r w h x y <<<"$spec"
+    # The physical size in millimetres, as for a 96-dpi monitor.
+    xrandr --setmonitor "M$index" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y" "$output" >/dev/null
+    output=none
+    index=$((index + 1))
+  done
+  USE_DISPLAY=1 wine_session_start "$prefix"
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v PrimaryMonitor /t REG_SZ /d "$primary" /f >/dev/null 2>&1
+  wine_session_restart_server
+}
+
+# wine_session_display_modes PREFIX WxH WxH...  a session on a private Xvfb of one monitor of
+#   the first size, whose X screen also offers the other sizes as modes: a 64-bit Windows
+#   program can change to them (ChangeDisplaySettingsEx), and Wine then tells the other
+#   windows (WM_DISPLAYCHANGE). Wine's own RandR use is on: values wine_session_monitors
+#   left in the prefix are removed. wine_session_stop ends it.
+wine_session_display_modes() {
+  local prefix=$1 first=$2; shift 2
+  local size w h
+  wine_session_xvfb_noreset "$first"
+  for size in "$@"; do
+    IFS='x' read -r w h <<<"$size"
+    # Any timings do for Xvfb; the mode needs a name of its own.
+    xrandr --newmode "${size}_mode" 60 "$w" $((w + 8)) $((w + 16)) $((w + 24)) "$h" $((h + 1)) $((h + 2)) $((h + 3)) >/dev/null
+    xrandr --addmode screen "${size}_mode" >/dev/null
+  done
+  USE_DISPLAY=1 wine_session_start "$prefix"
+  wine reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1 || true
+  wine reg delete 'HKCU\Software\Wine\X11 Driver' /v PrimaryMonitor /f >/dev/null 2>&1 || true
+  wine_session_restart_server
 }

@@ -1,0 +1,45 @@
+// Where the full-screen clocks go: one a monitor (or the main one only) in a window over
+// the whole virtual screen.
+#pragma once
+#include <windows.h>
+
+enum {
+    MaxMonitors = 16,           // monitors the saver and the render tool take into account
+    MaxMonitorSide = 16384      // the largest side of a monitor (and of the virtual screen) the tool draws
+};
+
+// One clock: its buffers' size and where its frame goes in the window's client area.
+struct ClockPlace {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+struct MonitorLayout {
+    int clockCount;
+    ClockPlace clocks[MaxMonitors];
+};
+
+// What is wrong with a list of monitor rectangles, if anything.
+enum MonitorLayoutCheck {
+    MonitorLayoutUsable,
+    MonitorLayoutNoMonitor,       // an empty list
+    MonitorLayoutTooMany,         // more than MaxMonitors
+    MonitorLayoutEmptyMonitor,    // a width or height of 0 or less
+    MonitorLayoutTooLarge,        // a side, or a side of their bounding box, past MaxMonitorSide
+    MonitorLayoutOverlap          // two that overlap without being the same rectangle
+};
+
+MonitorLayoutCheck CheckMonitorLayout(const RECT *monitors, int count);
+
+// The smallest rectangle holding every monitor (the virtual screen of that list).
+RECT MonitorBounds(const RECT *monitors, int count);
+
+// The clocks for the monitors in a window over virtualScreen: one for each monitor, at
+// the monitor's place relative to the virtual screen's top-left corner and of the
+// monitor's size; a rectangle shown by an earlier monitor too (mirrored) gets no second
+// clock. mainOnly: the main monitor's clock alone (an index out of range means the
+// first). At most MaxMonitors monitors are read; none gives no clock.
+void ComputeMonitorLayout(const RECT *virtualScreen, const RECT *monitors, int count, int mainIndex,
+                          BOOL mainOnly, MonitorLayout *layout);
