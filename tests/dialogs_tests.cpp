@@ -15,6 +15,7 @@
 #include "settings/dialogs.h"
 #include "settings/settings.h"
 #include "settings/thumbnail.h"
+#include "version.h"
 
 #include <strsafe.h>
 
@@ -723,7 +724,7 @@ TEST_F(DialogsTest, AboutBoxShowsItsThreeLinesAndTheLogo)
             NULL, nestedLimitMs);
         ASSERT_TRUE(found);
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(version, "Tickabee version 1.0");
+        EXPECT_EQ(version, "Tickabee version " TICKABEE_VERSION);
         char expectedCredit[512];
         LoadStringA(host.instance, IDS_CREDIT, expectedCredit, sizeof(expectedCredit));
         EXPECT_GT(lstrlenA(expectedCredit), 0);
@@ -750,7 +751,7 @@ TEST_F(DialogsTest, AboutButtonOpensTheAboutBoxOwnedByTheDialogWhichStaysOpen)
                                      dialog, nestedLimitMs);
         ASSERT_TRUE(found);
         EXPECT_EQ(owner, dialog);
-        EXPECT_EQ(version, "Tickabee version 1.0");
+        EXPECT_EQ(version, "Tickabee version " TICKABEE_VERSION);
         EXPECT_FALSE(Ended());
         EXPECT_TRUE(IsWindowEnabled(dialog));
     }
