@@ -21,6 +21,9 @@
 
 Unicode true
 SetCompressor /SOLID lzma
+; The files' build times stay out of the installer, so that two builds of the same sources
+; give the same installer; installed files are dated at installation.
+SetDateSave off
 RequestExecutionLevel admin
 ManifestDPIAware true
 
