@@ -34,8 +34,7 @@ done
 work=$(mktemp -d)
 cleanup() {
   rm -rf "$work"
-  wine reg delete "$readme_settings_key" /f >/dev/null 2>&1
-  wine reg delete 'HKLM\Software\Morvell\Tickabee' /v 'Install path' /f >/dev/null 2>&1
+  readme_forget_pictures
 }
 trap cleanup EXIT
 readme_use_pictures "$build"

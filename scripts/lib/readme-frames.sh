@@ -13,12 +13,26 @@ readme_frames=(
 
 readme_settings_key='HKCU\Software\Morvell\Tickabee'
 
+readme_install_key='HKLM\Software\Morvell\Tickabee'
+
 # readme_use_pictures BUILD_DIR: the install path of the current prefix points at the
-# build's own pictures (BUILD_DIR/pictures).
+# build's own pictures (BUILD_DIR/pictures), in the registry views of both builds.
 readme_use_pictures() {
-  local folder
+  local folder view
   folder=$(winepath -w "$(cd "$1" && pwd)/pictures" 2>/dev/null)
-  wine reg add 'HKLM\Software\Morvell\Tickabee' /v 'Install path' /t REG_SZ /d "$folder" /f >/dev/null 2>&1
+  for view in 32 64; do
+    wine reg add "$readme_install_key" /v 'Install path' /t REG_SZ /d "$folder" /f "/reg:$view" >/dev/null 2>&1
+  done
+}
+
+# readme_forget_pictures: removes what readme_use_pictures and readme_render_frame set.
+readme_forget_pictures() {
+  local view
+  for view in 32 64; do
+    wine reg delete "$readme_install_key" /v 'Install path' /f "/reg:$view" >/dev/null 2>&1
+  done
+  wine reg delete "$readme_settings_key" /f >/dev/null 2>&1
+  return 0
 }
 
 # readme_render_frame RENDER_EXE ENTRY OUT_DIR: draws one entry into OUT_DIR/FILE with the
