@@ -1,16 +1,20 @@
-# Sourced by scripts/release and scripts/check-reproducible: fresh trees of the committed
-# sources, built like a user's clone, and the comparison of two builds.
+# Sourced by scripts/release and scripts/check-reproducible: fresh trees of the sources and
+# the comparison of two builds.
 #   release_require_clean            fails unless the work tree matches HEAD (nothing untracked)
 #   release_export_tree DIR          HEAD's files, and nothing else, into DIR (emptied first)
-#   release_build_tree DIR           scripts/build inside DIR (its build/ and build64/)
-#   release_compare_builds DIR DIR   byte for byte: both savers and the installer
+#   release_copy_work_tree DIR       the work tree's sources (committed or not, but not ignored;
+#                                    outside a git work tree every file but the build folders)
+#                                    into DIR with their times, keeping DIR's build folders
+#   release_compare_builds A B [BUILD BUILD64]
+#                                    byte for byte: both savers and the installer of the
+#                                    builds in A and B (A's in BUILD and BUILD64, if given)
 
 # The commit's time: the one time stamp the builds may carry (pictures, archives).
-SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct HEAD 2>/dev/null || echo 0)}
 export SOURCE_DATE_EPOCH
 
-# The files a release is made of, relative to a built tree.
-release_shipped_files=(build/tickabee.scr build64/tickabee.scr build/TickabeeSetup.exe)
+# The files a release is made of, in a tree's 32-bit (build/) or 64-bit (build64/) build.
+release_shipped_files=(32:tickabee.scr 64:tickabee.scr 32:TickabeeSetup.exe)
 
 release_require_clean() {
   local changes
@@ -29,17 +33,36 @@ release_export_tree() {
   git archive --format=tar HEAD | tar -x -C "$dir"
 }
 
-release_build_tree() {
-  (cd "$1" && scripts/build)
+release_copy_work_tree() {
+  local dir=$1
+  mkdir -p "$dir"
+  find "$dir" -mindepth 1 -maxdepth 1 ! -name build ! -name build64 -exec rm -rf {} +
+  {
+    if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+      git ls-files -z --cached --others --exclude-standard
+    else
+      find . -path './build*' -prune -o -type f -print0
+    fi
+  } | while IFS= read -r -d '' file; do [ -f "$file" ] && printf '%s\0' "$file"; done |
+    tar -c --null -T - -f - | tar -x -f - -C "$dir"
 }
 
 release_compare_builds() {
-  local a=$1 b=$2 file status=0
-  for file in "${release_shipped_files[@]}"; do
-    if cmp -s "$a/$file" "$b/$file"; then
-      echo "identical: $file ($(sha256sum <"$a/$file" | cut -c1-16))"
+  local a=$1 b=$2 a32=${3:-build} a64=${4:-build64} entry file first second status=0
+  for entry in "${release_shipped_files[@]}"; do
+    file=${entry#*:}
+    if [ "${entry%%:*}" = 32 ]; then
+      first=$a/$a32/$file second=$b/build/$file
     else
-      echo "DIFFERENT: $file ($a/$file and $b/$file)" >&2
+      first=$a/$a64/$file second=$b/build64/$file
+    fi
+    if [ ! -f "$first" ] || [ ! -f "$second" ]; then
+      echo "MISSING: $first or $second" >&2
+      status=1
+    elif cmp -s "$first" "$second"; then
+      echo "identical: $second ($(sha256sum <"$first" | cut -c1-16))"
+    else
+      echo "DIFFERENT: $first and $second" >&2
       status=1
     fi
   done
