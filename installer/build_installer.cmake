@@ -1,10 +1,11 @@
 # Builds one installer with makensis when any of its inputs is newer than it:
 #   cmake -DMAKENSIS=... -DNSI=... -DSCR32=... [-DSCR64=...] -DICON=... -DPICTURES_DIR=...
-#         -DMAKE_PICTURES=... -DWIZARD_SCRIPT=... -DWORK=... -DOUT=... -P build_installer.cmake
+#         -DMAKE_PICTURES=... -DWIZARD_SCRIPT=... -DWORK=... -DVERSION=1.0 -DVERSION_QUAD=1.0.0.0
+#         -DOUT=... -P build_installer.cmake
 # The 64-bit saver is packed when SCR64 names an existing file; otherwise the installer
 # carries the 32-bit saver only. OUT.layout records which saver files went in.
 cmake_minimum_required(VERSION 3.20)
-foreach(var MAKENSIS NSI SCR32 ICON PICTURES_DIR WIZARD_SCRIPT WORK OUT)
+foreach(var MAKENSIS NSI SCR32 ICON PICTURES_DIR WIZARD_SCRIPT WORK VERSION VERSION_QUAD OUT)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
     message(FATAL_ERROR "build_installer: ${var} is not set")
   endif()
@@ -63,8 +64,8 @@ endif()
 list(APPEND inputs "${wizard}")
 
 set(defines "-DOUTFILE=${OUT}" "-DSCR32=${SCR32}" "-DICON=${ICON}" "-DWIZARD=${wizard}"
-            "-DPICTURES=${WORK}/pictures.nsh")
-set(layout "scr32=${SCR32}\n")
+            "-DPICTURES=${WORK}/pictures.nsh" "-DVERSION=${VERSION}" "-DVERSION_QUAD=${VERSION_QUAD}")
+set(layout "version=${VERSION}\nscr32=${SCR32}\n")
 if(DEFINED SCR64 AND NOT "${SCR64}" STREQUAL "" AND EXISTS "${SCR64}")
   list(APPEND defines "-DSCR64=${SCR64}")
   list(APPEND inputs "${SCR64}")

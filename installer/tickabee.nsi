@@ -7,6 +7,7 @@
 ;   ICON      the installer's and uninstaller's icon
 ;   WIZARD    the 164 x 314 picture of the welcome and finish pages
 ;   PICTURES  pictures.nsh, the generated lists of the pictures (InstallPictures / RemovePictures)
+;   VERSION   the version, as the Apps entry shows it ("1.0"); VERSION_QUAD the same in four numbers
 ;
 ; Where the saver goes: the Screen Saver Settings of 64-bit Windows list the .scr files in
 ; %WINDIR%\System32 (64-bit programs), %WINDIR%\SysWOW64 (32-bit programs) and %WINDIR%.
@@ -20,6 +21,9 @@
 
 Unicode true
 SetCompressor /SOLID lzma
+; The files' build times stay out of the installer, so that two builds of the same sources
+; give the same installer; installed files are dated at installation.
+SetDateSave off
 RequestExecutionLevel admin
 ManifestDPIAware true
 
@@ -29,7 +33,6 @@ ManifestDPIAware true
 !include FileFunc.nsh
 
 !define PRODUCT "Tickabee"
-!define VERSION "1.0"
 !define PUBLISHER "Morvell"
 !define SETTINGS_KEY "Software\Morvell\Tickabee"
 !define MAKER_KEY "Software\Morvell"
@@ -44,7 +47,7 @@ BrandingText "${PRODUCT} ${VERSION}"
 ShowInstDetails show
 ShowUninstDetails show
 
-VIProductVersion "1.0.0.0"
+VIProductVersion "${VERSION_QUAD}"
 VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} ${VERSION} Setup"

@@ -17,6 +17,7 @@
 #include "settings/settings.h"
 #include "settings/thumbnail.h"
 #include "support/surface.h"
+#include "version.h"
 
 #include <strsafe.h>
 
@@ -868,7 +869,7 @@ TEST_F(DialogsTest, AboutBoxShowsItsThreeLinesAndTheLogo)
             NULL, nestedLimitMs);
         ASSERT_TRUE(found);
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(version, "Tickabee version 1.0");
+        EXPECT_EQ(version, "Tickabee version " TICKABEE_VERSION);
         EXPECT_EQ(credit, "Made with love for little ones.");
         EXPECT_EQ(copyright, "Copyright (C) 2026 Morvell");
         EXPECT_NE(logo, nullptr);
@@ -891,7 +892,7 @@ TEST_F(DialogsTest, AboutButtonOpensTheAboutBoxOwnedByTheDialogWhichStaysOpen)
                                      dialog, nestedLimitMs);
         ASSERT_TRUE(found);
         EXPECT_EQ(owner, dialog);
-        EXPECT_EQ(version, "Tickabee version 1.0");
+        EXPECT_EQ(version, "Tickabee version " TICKABEE_VERSION);
         EXPECT_FALSE(Ended());
         EXPECT_TRUE(IsWindowEnabled(dialog));
     }

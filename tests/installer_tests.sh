@@ -62,7 +62,7 @@ wait_gone() {
 
 # check_installer SETUP [/SETSAVER]: one install, check, uninstall, check round.
 check_installer() {
-  local setup=$1 set_saver=${2:-} name scr32 scr64
+  local setup=$1 set_saver=${2:-} name scr32 scr64 version
   name=$(basename "$setup")
   echo "== $name"
   if [ ! -f "$setup" ] || [ ! -f "$setup.layout" ]; then
@@ -71,6 +71,9 @@ check_installer() {
   fi
   scr32=$(sed -n 's/^scr32=//p' "$setup.layout")
   scr64=$(sed -n 's/^scr64=//p' "$setup.layout")
+  # The build's version (CMakeLists.txt), which the Apps entry shows.
+  version=$(sed -n 's/^version=//p' "$setup.layout")
+  [ -n "$version" ] || fail "$name.layout names no version"
 
   # The layout this installer must choose on the prefix's 64-bit Windows.
   local view other saver_unix saver_win saver_source program_files
@@ -130,7 +133,7 @@ check_installer() {
       || fail "Uninstall $value_name is '$value', not '$expected'"
   done <<EOF
 DisplayName|Tickabee
-DisplayVersion|1.0
+DisplayVersion|$version
 Publisher|Morvell
 DisplayIcon|$saver_win,0
 InstallLocation|$install_win

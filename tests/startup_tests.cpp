@@ -6,6 +6,7 @@
 
 #include "host/host.h"
 #include "support/test_support.h"
+#include "version.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST(ResourceTexts, LoadTheFourTexts)
     LoadResourceTexts(GetModuleHandleA(NULL), &state);
     EXPECT_STREQ(state.productName, "Tickabee");
     EXPECT_STREQ(state.windowClassName, "TICKABEE");
-    EXPECT_STREQ(state.versionText, "1.0");
+    EXPECT_STREQ(state.versionText, TICKABEE_VERSION);
     EXPECT_GT(strlen(state.copyrightText), 10u);
     EXPECT_NE(strstr(state.copyrightText, "Copyright"), nullptr);
 }
