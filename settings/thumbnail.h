@@ -4,7 +4,8 @@
 
 enum {
     PicturePathChars = 260,   // every folder pattern and file path of the lists, terminator included
-    ThumbnailMargin = 4       // white border around every thumbnail
+    ThumbnailMargin = 4,      // white border around every thumbnail
+    KeptThumbnails = 32       // drawn list items the dialog keeps for repaints
 };
 
 struct ThumbnailRect {

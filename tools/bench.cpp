@@ -1,6 +1,8 @@
 // tickabee-bench: how long the clock's paints take and how much memory they hold.
 //
 //   tickabee-bench [--json] [--frames N] [--steady N] [--faces N] [--folder PATH]
+//   tickabee-bench --dialog [--steady N] --folder PATH
+//   tickabee-bench --picture NAME --folder PATH
 //
 // For each full-screen size: the first DrawClock (face and frame), a steady DrawClock
 // (frame only), a whole steady paint (frame plus the copy to a device context
@@ -9,6 +11,8 @@
 // and after N more, against the size of the two buffers. Last, the preview path: the
 // enlarged buffers of a 152 x 112 preview shrunk with half-tone stretching.
 // Times are medians over the repetitions, from the high-resolution counter.
+// --dialog times the options dialog on the install folder PATH instead (bench_pictures.h);
+// --picture draws the one picture NAME of that folder's two picture folders.
 #include <windows.h>
 #include <shellapi.h>
 #include <strsafe.h>
@@ -21,6 +25,7 @@
 #include "host/saver_window.h"
 #include "render/clock.h"
 #include "render/gdiplus_flat.h"
+#include "tools/bench_pictures.h"
 #include "tools/process_usage.h"
 
 namespace {
@@ -31,6 +36,8 @@ struct BenchOptions {
     int steadyRuns;      // repetitions of each steady measure
     int faceRuns;        // repetitions of the first paint
     WCHAR folder[MAX_PATH];
+    BOOL dialog;         // the options dialog case instead of the clock's sizes
+    WCHAR picture[MAX_PATH];   // the one-picture case, when not empty
 };
 
 struct SizeFigures {
@@ -345,6 +352,10 @@ BOOL ReadOptions(BenchOptions *options)
         BOOL hasValue = i + 1 < count;
         if (lstrcmpW(a, L"--json") == 0)
             options->json = TRUE;
+        else if (lstrcmpW(a, L"--dialog") == 0)
+            options->dialog = TRUE;
+        else if (lstrcmpW(a, L"--picture") == 0 && hasValue)
+            StringCchCopyW(options->picture, ARRAYSIZE(options->picture), arguments[++i]);
         else if (lstrcmpW(a, L"--frames") == 0 && hasValue)
             options->memoryFrames = _wtoi(arguments[++i]);
         else if (lstrcmpW(a, L"--steady") == 0 && hasValue)
@@ -368,7 +379,9 @@ int main()
 {
     BenchOptions options;
     if (!ReadOptions(&options)) {
-        fprintf(stderr, "usage: tickabee-bench [--json] [--frames N] [--steady N] [--faces N] [--folder PATH]\n");
+        fprintf(stderr, "usage: tickabee-bench [--json] [--frames N] [--steady N] [--faces N] [--folder PATH]\n"
+                        "       tickabee-bench --dialog [--steady N] --folder PATH\n"
+                        "       tickabee-bench --picture NAME --folder PATH\n");
         return 2;
     }
     Settings settings;
@@ -377,13 +390,19 @@ int main()
     StringCchCopyW(settings.installFolder, ARRAYSIZE(settings.installFolder), options.folder);
     WCHAR probe[MAX_PATH];
     StringCchPrintfW(probe, ARRAYSIZE(probe), L"%s\\Wall paper\\%s", settings.installFolder, settings.fileBack);
-    if (GetFileAttributesW(probe) == INVALID_FILE_ATTRIBUTES)
+    if (!options.dialog && options.picture[0] == L'\0' && GetFileAttributesW(probe) == INVALID_FILE_ATTRIBUTES)
         fprintf(stderr, "warning: %ls not found; the clock is drawn without its pictures\n", probe);
 
     ULONG_PTR token = 0;
     if (StartGdiplus(&token) != Ok) {
         fprintf(stderr, "GDI+ did not start\n");
         return 1;
+    }
+    if (options.dialog || options.picture[0] != L'\0') {
+        int result = options.dialog ? RunDialogBench(options.folder, options.steadyRuns < 50 ? options.steadyRuns : 50)
+                                    : RunPictureBench(options.folder, options.picture);
+        GdiplusShutdown(token);
+        return result;
     }
     SIZE_T baseline = 0;
     SIZE_T workingSet = 0;

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 // Full Windows path of a file in the build tree (where tickabee.scr is), or of the sources.
@@ -36,3 +37,10 @@ std::string MessageBoxText(HWND box);
 
 // Pumps this thread's messages for ms milliseconds.
 void PumpMessages(DWORD ms);
+
+// Writes a JPEG of width x height whose pixel (x, y) is pixel(x, y), through GDI+ (which
+// must be running). Returns whether the file was written.
+bool WriteJpegFile(const std::wstring &path, int width, int height, const std::function<COLORREF(int, int)> &pixel);
+
+// Whether this process runs under Wine rather than Windows.
+bool RunningUnderWine();
