@@ -26,7 +26,29 @@
 #include "render/clock.h"
 #include "render/gdiplus_flat.h"
 #include "tools/bench_pictures.h"
+#include "tools/bench_timing.h"
 #include "tools/process_usage.h"
+
+double Now()
+{
+    static LARGE_INTEGER frequency;
+    if (frequency.QuadPart == 0)
+        QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return (double)counter.QuadPart * 1000.0 / (double)frequency.QuadPart;
+}
+
+double Median(std::vector<double> samples)
+{
+    if (samples.empty())
+        return 0.0;
+    std::sort(samples.begin(), samples.end());
+    size_t middle = samples.size() / 2;
+    if (samples.size() % 2 == 1)
+        return samples[middle];
+    return (samples[middle - 1] + samples[middle]) / 2.0;
+}
 
 namespace {
 
@@ -66,27 +88,6 @@ struct PreviewFigures {
 };
 
 const double megabyte = 1024.0 * 1024.0;
-
-double Now()
-{
-    static LARGE_INTEGER frequency;
-    if (frequency.QuadPart == 0)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return (double)counter.QuadPart * 1000.0 / (double)frequency.QuadPart;
-}
-
-double Median(std::vector<double> samples)
-{
-    if (samples.empty())
-        return 0.0;
-    std::sort(samples.begin(), samples.end());
-    size_t middle = samples.size() / 2;
-    if (samples.size() % 2 == 1)
-        return samples[middle];
-    return (samples[middle - 1] + samples[middle]) / 2.0;
-}
 
 void StepTime(SYSTEMTIME *time)
 {

@@ -11,29 +11,12 @@
 #include "render/clock.h"
 #include "resources/resource.h"
 #include "settings/dialogs.h"
+#include "tools/bench_timing.h"
 #include "tools/process_usage.h"
 
 namespace {
 
 const double megabyte = 1024.0 * 1024.0;
-
-double Now()
-{
-    static LARGE_INTEGER frequency;
-    if (frequency.QuadPart == 0)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return (double)counter.QuadPart * 1000.0 / (double)frequency.QuadPart;
-}
-
-double Median(std::vector<double> samples)
-{
-    if (samples.empty())
-        return 0.0;
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
 
 void ReadPeakMemory(double *peakCommitMB, double *peakWorkingSetMB)
 {
