@@ -4,6 +4,8 @@
 
 #include <strsafe.h>
 
+#include "render/picture_path.h"
+
 namespace {
 
 const WCHAR typefaceName[] = L"BD Cartoon Shout";
@@ -17,7 +19,7 @@ const int dialShadowOffset = 7;   // pixels, whatever the screen size
 // does not load or the picture is too large to decode. The caller disposes of it.
 GpImage *LoadPicture(const Settings *settings, const WCHAR *subfolder, const WCHAR *file)
 {
-    WCHAR path[MAX_PATH];
+    WCHAR path[PicturePathChars];
     if (!BuildPicturePath(path, ARRAYSIZE(path), settings->installFolder, subfolder, file))
         return NULL;
     return LoadLimitedPicture(path);
@@ -42,7 +44,7 @@ UINT PictureHeight(GpImage *image)
 // The wallpaper repeated at its own size from the top-left corner, or plain white.
 void DrawWallpaper(GpGraphics *graphics, int width, int height, const Settings *settings)
 {
-    GpImage *wallpaper = LoadPicture(settings, L"Wall paper", settings->fileBack);
+    GpImage *wallpaper = LoadPicture(settings, wallpaperFolderName, settings->fileBack);
     if (PictureWidth(wallpaper) != 0) {
         GpTexture *texture = NULL;
         GdipCreateTexture(wallpaper, WrapModeTile, &texture);
@@ -72,7 +74,7 @@ void DrawDial(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRa
 void DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r,
                        const Settings *settings)
 {
-    GpImage *picture = LoadPicture(settings, L"Image", settings->fileDial);
+    GpImage *picture = LoadPicture(settings, imageFolderName, settings->fileDial);
     PictureRect rect;
     if (FitPicture(inputs->geometry.centerX, inputs->geometry.centerY, r->pictureBox, PictureWidth(picture),
                    PictureHeight(picture), &rect))

@@ -8,6 +8,10 @@
 // Whole degrees to radians with 3.14 for pi, as every angle of the clock uses.
 extern const double degreesToRadians;   // 3.14 / 180
 
+// The hands turn this many pixels left of and above the pivot of their shadows, the
+// centre (cx, cy): each shadow lies that far right of and below its hand.
+const int handsOffset = 7;
+
 struct ClockGeometry {
     int centerX;      // cx
     int centerY;      // cy
@@ -87,12 +91,3 @@ double TailAngle(int second);
 
 // The tip of a hand of `length` at `angle` about the pivot (px, py).
 HandTip ComputeHandTip(int pivotX, int pivotY, int length, double angle);
-
-// TRUE for a file name without any folder part: no '\', '/', ':' and no "..".
-BOOL IsPlainFileName(const WCHAR *name);
-
-// folder + "\" + subfolder + "\" + file into `path` (pathChars characters). FALSE, with
-// `path` empty, when the file name holds a folder part or the whole would not fit:
-// such a picture counts as one that did not load.
-BOOL BuildPicturePath(WCHAR *path, size_t pathChars, const WCHAR *folder, const WCHAR *subfolder,
-                      const WCHAR *file);

@@ -13,10 +13,12 @@
 #include "host/host.h"
 #include "render/clock.h"
 #include "render/gdiplus_flat.h"
+#include "render/picture_path.h"
 #include "resources/resource.h"
 #include "settings/dialogs.h"
 #include "settings/settings.h"
 #include "settings/thumbnail.h"
+#include "support/surface.h"
 #include "tools/process_usage.h"
 
 #include <strsafe.h>
@@ -28,11 +30,6 @@ const COLORREF white = RGB(255, 255, 255);
 const COLORREF red = RGB(255, 0, 0);
 const COLORREF blue = RGB(0, 0, 255);
 const COLORREF green = RGB(0, 160, 0);
-
-bool IsWhite(COLORREF color)
-{
-    return GetRValue(color) >= 250 && GetGValue(color) >= 250 && GetBValue(color) >= 250;
-}
 
 bool Near(COLORREF a, COLORREF b, int tolerance = 8)
 {
@@ -53,28 +50,44 @@ COLORREF PatternPixel(int x, int y)
     return RGB(x * 25, y * 25, 200);
 }
 
-void SetUserString(const wchar_t *name, const wchar_t *text)
-{
-    SetUserValueRaw(name, REG_SZ, text, (DWORD)((wcslen(text) + 1) * sizeof(wchar_t)));
-}
-
 void SetUserColor(COLORREF color)
 {
-    HKEY key = NULL;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL)
-        != ERROR_SUCCESS)
-        return;
-    RegSetValueExA(key, "baseColor", 0, REG_DWORD, (const BYTE *)&color, sizeof(color));
-    RegCloseKey(key);
+    SetUserValueRaw(L"baseColor", REG_DWORD, &color, sizeof(color));
+}
+
+// A stored REG_DWORD of 4 bytes, or false.
+bool UserDword(const wchar_t *name, DWORD *value)
+{
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+    if (!QueryUserValue(name, &type, &data) || type != REG_DWORD || data.size() != 4)
+        return false;
+    *value = *(const DWORD *)data.data();
+    return true;
 }
 
 DWORD UserColor()
 {
+    DWORD color = 0;
+    return UserDword(L"baseColor", &color) ? color : 0xFFFFFFFF;
+}
+
+// What "monitors" holds: its number, or "missing" and "not a 4-byte REG_DWORD" told apart.
+std::string UserMonitors()
+{
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
-    if (!QueryUserValue(L"baseColor", &type, &data) || type != REG_DWORD || data.size() != 4)
-        return 0xFFFFFFFF;
-    return *(const DWORD *)data.data();
+    if (!QueryUserValue(L"monitors", &type, &data))
+        return "<missing>";
+    DWORD value = 0;
+    if (!UserDword(L"monitors", &value))
+        return "<type " + std::to_string(type) + ", " + std::to_string(data.size()) + " bytes>";
+    return std::to_string(value);
+}
+
+void SetUserMonitors(DWORD value)
+{
+    SetUserValueRaw(L"monitors", REG_DWORD, &value, sizeof(value));
 }
 
 std::wstring ListText(HWND list, int index)
@@ -101,11 +114,6 @@ std::wstring SelectedText(HWND list)
     return selected == LB_ERR ? L"<none>" : ListText(list, (int)selected);
 }
 
-std::wstring Narrow(const std::string &text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
 std::wstring ControlText(HWND dialog, int id)
 {
     WCHAR text[1024];
@@ -114,52 +122,7 @@ std::wstring ControlText(HWND dialog, int id)
     return text;
 }
 
-// A 32-bit top-down DIB section to draw items into and read back.
-struct Surface {
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ previous;
-    DWORD *bits;
-    int width, height;
-};
-
-void MakeSurface(Surface *surface, int width, int height, COLORREF fill)
-{
-    BITMAPINFO info;
-    ZeroMemory(&info, sizeof(info));
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void *bits = NULL;
-    surface->bitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    surface->bits = (DWORD *)bits;
-    surface->dc = CreateCompatibleDC(NULL);
-    surface->previous = SelectObject(surface->dc, surface->bitmap);
-    surface->width = width;
-    surface->height = height;
-    RECT all = {0, 0, width, height};
-    HBRUSH brush = CreateSolidBrush(fill);
-    FillRect(surface->dc, &all, brush);
-    DeleteObject(brush);
-    GdiFlush();
-}
-
-void FreeSurface(Surface *surface)
-{
-    SelectObject(surface->dc, surface->previous);
-    DeleteDC(surface->dc);
-    DeleteObject(surface->bitmap);
-}
-
-COLORREF SurfacePixel(const Surface &surface, int x, int y)
-{
-    GdiFlush();
-    DWORD value = surface.bits[y * surface.width + x];
-    return RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-}
+::testing::Environment *const gdiplus = UseGdiplusInTests();
 
 class DialogsTest : public ::testing::Test {
 protected:
@@ -167,11 +130,6 @@ protected:
     {
         host.instance = GetModuleHandleW(NULL);
         LoadResourceTexts(host.instance, &host);
-        StartGdiplus(&gdiplusToken);
-    }
-    static void TearDownTestSuite()
-    {
-        GdiplusShutdown(gdiplusToken);
     }
 
     void SetUp() override
@@ -179,7 +137,7 @@ protected:
         DeleteUserSettings();
         const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = test->name();
-        MakePictureFolder(&pictures, BuildPath(L"tests\\dialogs-pictures\\") + Narrow(name));
+        MakePictureFolder(&pictures, BuildPath(L"tests\\dialogs-pictures\\") + Widen(name));
         AddSubFolder(&pictures, L"Image");
         AddSubFolder(&pictures, L"Wall paper");
         // Made out of order: the lists sort them.
@@ -227,17 +185,7 @@ protected:
     // Pumps messages the way the modal loop does, keyboard navigation included.
     void PumpDialog(DWORD ms)
     {
-        DWORD start = GetTickCount();
-        do {
-            MSG message;
-            while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
-                if (dialog != NULL && IsDialogMessageW(dialog, &message))
-                    continue;
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-            Sleep(10);
-        } while (GetTickCount() - start < ms);
+        PumpDialogMessages(dialog, ms);
     }
 
     // Clicks a push button as the mouse does and lets the dialog act on it.
@@ -258,6 +206,13 @@ protected:
         SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageW(list, WM_LBUTTONUP, 0, at);
         PumpDialog(50);
+    }
+
+    // Destroys the dialog that OK or Cancel ended (it is only hidden), to open it afresh.
+    void CloseEnded()
+    {
+        DestroyWindow(dialog);
+        dialog = NULL;
     }
 
     // Whether the dialog has ended (EndDialog hides a modeless one).
@@ -288,12 +243,9 @@ protected:
         OptionsDialogProc(dialog, WM_DRAWITEM, listId, (LPARAM)&item);
     }
 
-    static ULONG_PTR gdiplusToken;
     PictureFolder pictures;
     HWND dialog = NULL;
 };
-
-ULONG_PTR DialogsTest::gdiplusToken = 0;
 
 TEST_F(DialogsTest, OpensWithItsTitleAndBothListsHoldTheirFoldersFilesSorted)
 {
@@ -473,6 +425,197 @@ TEST_F(DialogsTest, SetToDefaultShowsTheDefaultsAndStoresNothingUntilOk)
     EXPECT_EQ(UserColor(), 0xFF8000u);
 }
 
+bool EveryMonitorChecked(HWND dialog)
+{
+    return IsDlgButtonChecked(dialog, IDC_EVERY_MONITOR) == BST_CHECKED;
+}
+
+struct MonitorsStoredCase {
+    const char *what;
+    DWORD type;            // REG_NONE: no value at all
+    std::vector<BYTE> data;
+    bool checked;          // the check box after opening
+    std::string afterOk;   // "monitors" once OK stored the unchanged dialog
+};
+
+TEST_F(DialogsTest, EveryMonitorBoxShowsTheStoredValueAndOkStoresWhatItShows)
+{
+    const MonitorsStoredCase cases[] = {
+        {"missing", REG_NONE, {}, true, "0"},
+        {"0", REG_DWORD, {0, 0, 0, 0}, true, "0"},
+        {"1", REG_DWORD, {1, 0, 0, 0}, false, "1"},
+        {"2", REG_DWORD, {2, 0, 0, 0}, true, "0"},
+        {"0xFFFFFFFF", REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}, true, "0"},
+        {"1 as binary", REG_BINARY, {1, 0, 0, 0}, true, "0"},
+        {"1 in 2 bytes", REG_DWORD, {1, 0}, true, "0"},
+    };
+    for (const MonitorsStoredCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool ok : {false, true}) {
+            DeleteUserSettings();
+            SetUserString(L"text", L"Kept");
+            if (c.type != REG_NONE)
+                SetUserValueRaw(L"monitors", c.type, c.data.data(), (DWORD)c.data.size());
+            std::string before = UserMonitors();
+            ASSERT_NE(Open(), nullptr);
+            EXPECT_EQ(EveryMonitorChecked(dialog), c.checked);
+            Click(ok ? IDOK : IDCANCEL);
+            EXPECT_TRUE(Ended());
+            EXPECT_EQ(UserMonitors(), ok ? c.afterOk : before) << (ok ? "OK" : "Cancel");
+            EXPECT_EQ(UserString(L"text"), L"Kept");
+            CloseEnded();
+        }
+    }
+}
+
+TEST_F(DialogsTest, ClickingEveryMonitorBoxIsStoredByOkAndNotByCancel)
+{
+    // Unchecked by a click, then Cancel: nothing is written.
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(EveryMonitorChecked(dialog));
+    Click(IDC_EVERY_MONITOR);
+    EXPECT_FALSE(EveryMonitorChecked(dialog));
+    EXPECT_FALSE(Ended());
+    EXPECT_FALSE(UserSettingsKeyExists());
+    Click(IDCANCEL);
+    EXPECT_FALSE(UserSettingsKeyExists());
+    CloseEnded();
+
+    // Unchecked, then OK: the main monitor only; the other values are stored as usual.
+    ASSERT_NE(Open(), nullptr);
+    Click(IDC_EVERY_MONITOR);
+    Click(IDOK);
+    EXPECT_EQ(UserMonitors(), "1");
+    EXPECT_EQ(UserString(L"text"), L"Hello Baby!");
+    EXPECT_EQ(UserColor(), 0xFF8000u);
+    CloseEnded();
+
+    // Opens unchecked; checked again, then OK: every monitor.
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_FALSE(EveryMonitorChecked(dialog));
+    Click(IDC_EVERY_MONITOR);
+    EXPECT_TRUE(EveryMonitorChecked(dialog));
+    Click(IDOK);
+    EXPECT_EQ(UserMonitors(), "0");
+}
+
+TEST_F(DialogsTest, SetToDefaultChecksEveryMonitorAndStoresNothingUntilOk)
+{
+    SetUserMonitors(MonitorsMainOnly);
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_FALSE(EveryMonitorChecked(dialog));
+    Click(IDC_SET_DEFAULT);
+    EXPECT_TRUE(EveryMonitorChecked(dialog));
+    EXPECT_EQ(UserMonitors(), "1");
+    Click(IDCANCEL);
+    EXPECT_EQ(UserMonitors(), "1");
+    CloseEnded();
+
+    ASSERT_NE(Open(), nullptr);
+    Click(IDC_SET_DEFAULT);
+    Click(IDOK);
+    EXPECT_EQ(UserMonitors(), "0");
+}
+
+struct TemplateControl {
+    int id;
+    const char *className;
+    const char *text;
+    int x, y, width, height;   // dialog units
+};
+
+// Every control of the options dialog in tab (template) order, where it sits.
+const TemplateControl optionsControls[] = {
+    {IDC_IMAGE_LIST, "ListBox", "", 7, 18, 432, 142},
+    {IDC_WALLPAPER_LIST, "ListBox", "", 7, 180, 282, 142},
+    {IDC_COLOR_BUTTON, "Button", NULL, 360, 180, 78, 14},
+    {IDC_TEXT_EDIT, "Edit", NULL, 360, 198, 78, 12},
+    {IDC_EVERY_MONITOR, "Button", "Clock on every monitor", 296, 216, 142, 10},
+    {IDOK, "Button", "OK", 450, 7, 50, 14},
+    {IDC_SET_DEFAULT, "Button", "Set to default", 450, 23, 50, 14},
+    {IDC_HOME_PAGE, "Button", "Home page", 450, 40, 50, 14},
+    {IDC_ABOUT, "Button", "About", 450, 56, 50, 14},
+    {IDCANCEL, "Button", "Cancel", 450, 82, 50, 14},
+    {-1, "Static", "Wall paper", 7, 169, 60, 10},
+    {-1, "Static", "Text:", 296, 199, 60, 10},
+    {-1, "Static", "Image", 7, 7, 60, 10},
+    {-1, "Static", "Base color:", 295, 180, 63, 10},
+};
+
+TEST_F(DialogsTest, ControlsSitWhereTheTemplatePutsThemWithTheCheckBoxAfterTheText)
+{
+    ASSERT_NE(Open(), nullptr);
+    HWND child = GetWindow(dialog, GW_CHILD);
+    for (const TemplateControl &expected : optionsControls) {
+        SCOPED_TRACE(std::string(expected.className) + " " + std::to_string(expected.id)
+                     + (expected.text != NULL ? std::string(" ") + expected.text : std::string()));
+        ASSERT_NE(child, nullptr);
+        char className[64];
+        GetClassNameA(child, className, ARRAYSIZE(className));
+        EXPECT_EQ(lstrcmpiA(className, expected.className), 0) << className;
+        EXPECT_EQ(GetDlgCtrlID(child), expected.id);
+        if (expected.text != NULL) {
+            EXPECT_EQ(WindowTextA(child), expected.text);
+        }
+        // The dialog maps the position and the size each on its own, as here.
+        RECT want = {expected.x, expected.y, expected.width, expected.height};
+        MapDialogRect(dialog, &want);
+        want.right += want.left;
+        want.bottom += want.top;
+        RECT got;
+        ZeroMemory(&got, sizeof(got));
+        GetWindowRect(child, &got);
+        MapWindowPoints(NULL, dialog, (POINT *)&got, 2);
+        EXPECT_TRUE(EqualRect(&got, &want)) << got.left << "," << got.top << " " << got.right << "," << got.bottom
+                                            << " not " << want.left << "," << want.top << " " << want.right << ","
+                                            << want.bottom;
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+    EXPECT_EQ(child, nullptr) << "more controls than the template has";
+
+    HWND box = GetDlgItem(dialog, IDC_EVERY_MONITOR);
+    LONG style = GetWindowLongW(box, GWL_STYLE);
+    EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    EXPECT_TRUE(style & WS_TABSTOP);
+    EXPECT_TRUE(IsWindowVisible(box));
+    EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, IDC_TEXT_EDIT), FALSE), box);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, box, FALSE), GetDlgItem(dialog, IDOK));
+    // Inside the dialog, and over no other control.
+    RECT client, boxRect;
+    GetClientRect(dialog, &client);
+    GetWindowRect(box, &boxRect);
+    MapWindowPoints(NULL, dialog, (POINT *)&boxRect, 2);
+    RECT inside;
+    EXPECT_TRUE(IntersectRect(&inside, &boxRect, &client) && EqualRect(&inside, &boxRect));
+    for (HWND other = GetWindow(dialog, GW_CHILD); other != NULL; other = GetWindow(other, GW_HWNDNEXT)) {
+        if (other == box)
+            continue;
+        RECT otherRect, overlap;
+        GetWindowRect(other, &otherRect);
+        MapWindowPoints(NULL, dialog, (POINT *)&otherRect, 2);
+        EXPECT_FALSE(IntersectRect(&overlap, &boxRect, &otherRect)) << "over control " << GetDlgCtrlID(other);
+    }
+}
+
+// The box is reached from the text with Tab and toggled with the space bar, as a user does.
+TEST_F(DialogsTest, TabFromTheTextReachesTheCheckBoxAndSpaceTogglesIt)
+{
+    ASSERT_NE(Open(), nullptr);
+    HWND edit = GetDlgItem(dialog, IDC_TEXT_EDIT);
+    HWND box = GetDlgItem(dialog, IDC_EVERY_MONITOR);
+    SetFocus(edit);
+    PostMessageW(edit, WM_KEYDOWN, VK_TAB, 0x000F0001);
+    PostMessageW(edit, WM_KEYUP, VK_TAB, 0xC00F0001);
+    PumpDialog(100);
+    ASSERT_EQ(GetFocus(), box);
+    PostMessageW(box, WM_KEYDOWN, VK_SPACE, 0x00390001);
+    PostMessageW(box, WM_KEYUP, VK_SPACE, 0xC0390001);
+    PumpDialog(100);
+    EXPECT_FALSE(EveryMonitorChecked(dialog));
+    EXPECT_FALSE(Ended());
+    EXPECT_FALSE(UserSettingsKeyExists());
+}
+
 // Draws into a 100 x 100 item, the size the thumbnail arithmetic is stated for.
 TEST_F(DialogsTest, PictureThumbnailIsFittedInsideTheMargin)
 {
@@ -514,9 +657,11 @@ TEST_F(DialogsTest, WallpaperThumbnailTilesFromTheItemsCornerInsideAWhiteMargin)
     Surface surface;
     MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
     DrawItem(&surface, IDC_WALLPAPER_LIST, L"tile.bmp", ODA_DRAWENTIRE, 0);
-    const int points[][2] = {{4, 4}, {9, 4}, {4, 9}, {10, 10}, {15, 23}, {50, 50}, {95, 95}, {37, 88}};
+    // Item pixel (x, y) and the pixel of the 10 x 10 picture it shows.
+    const int points[][4] = {{4, 4, 4, 4},   {9, 4, 9, 4},   {4, 9, 4, 9},   {10, 10, 0, 0},
+                             {15, 23, 5, 3}, {50, 50, 0, 0}, {95, 95, 5, 5}, {37, 88, 7, 8}};
     for (const auto &p : points) {
-        COLORREF expected = PatternPixel(WallpaperTileSource(p[0], 10), WallpaperTileSource(p[1], 10));
+        COLORREF expected = PatternPixel(p[2], p[3]);
         COLORREF actual = SurfacePixel(surface, p[0], p[1]);
         EXPECT_TRUE(Near(actual, expected)) << p[0] << "," << p[1] << ": " << Hex(actual) << " not " << Hex(expected);
     }
@@ -984,12 +1129,8 @@ TEST_F(DialogsTest, AboutBoxShowsItsThreeLinesAndTheLogo)
         ASSERT_TRUE(found);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(version, "Tickabee version 1.0");
-        char expectedCredit[512];
-        LoadStringA(host.instance, IDS_CREDIT, expectedCredit, sizeof(expectedCredit));
-        EXPECT_GT(lstrlenA(expectedCredit), 0);
-        EXPECT_EQ(credit, expectedCredit);
-        EXPECT_EQ(copyright, host.copyrightText);
-        EXPECT_NE(copyright.find("Copyright"), std::string::npos);
+        EXPECT_EQ(credit, "Made with love for little ones.");
+        EXPECT_EQ(copyright, "Copyright (C) 2026 Morvell");
         EXPECT_NE(logo, nullptr);
     }
 }
@@ -1086,87 +1227,30 @@ TEST_F(DialogsTest, ChosenColourShowsAtOnceAndIsStoredByOk)
     EXPECT_EQ(UserColor(), (DWORD)RGB(200, 40, 90));
 }
 
-// The browser is stood in for by a probe program that writes down what it was given:
-// the handler of the address's scheme points at it while the test runs.
+// The browser is stood in for by a probe program that writes down what it was given.
 class HomePageTest : public DialogsTest {
 protected:
     void SetUp() override
     {
         DialogsTest::SetUp();
-        std::string address = homePageAddress;
-        scheme = Narrow(address.substr(0, address.find(':')));
-        probeOut = pictures.root + L"\\opened.txt";
-        SetEnvironmentVariableW(L"DIALOGS_URL_PROBE_OUT", probeOut.c_str());
-        std::wstring command = L"\"" + BuildPath(L"tests\\dialogs_url_probe.exe") + L"\" \"%1\"";
-        // The prefix's own handler is kept and put back afterwards.
-        HKEY key = NULL;
-        if (RegCreateKeyExW(HKEY_CLASSES_ROOT, CommandKey().c_str(), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL)
-            != ERROR_SUCCESS)
-            return;
-        WCHAR old[1024];
-        DWORD size = sizeof(old) - sizeof(WCHAR);
-        DWORD type = REG_NONE;
-        ZeroMemory(old, sizeof(old));
-        hadHandler = RegQueryValueExW(key, NULL, NULL, &type, (BYTE *)old, &size) == ERROR_SUCCESS;
-        oldHandlerType = type;
-        oldHandler = old;
-        RegSetValueExW(key, NULL, 0, REG_SZ, (const BYTE *)command.c_str(),
-                       (DWORD)((command.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(key);
+        InstallUrlProbe(&probe, homePageAddress, pictures.root + L"\\opened.txt");
     }
     void TearDown() override
     {
-        HKEY key = NULL;
-        if (RegOpenKeyExW(HKEY_CLASSES_ROOT, CommandKey().c_str(), 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
-            if (hadHandler)
-                RegSetValueExW(key, NULL, 0, oldHandlerType, (const BYTE *)oldHandler.c_str(),
-                               (DWORD)((oldHandler.size() + 1) * sizeof(wchar_t)));
-            else
-                RegDeleteValueW(key, NULL);
-            RegCloseKey(key);
-        }
-        SetEnvironmentVariableW(L"DIALOGS_URL_PROBE_OUT", NULL);
+        RemoveUrlProbe(&probe);
         DialogsTest::TearDown();
     }
-    std::wstring CommandKey() { return scheme + L"\\shell\\open\\command"; }
 
-    // What the probe wrote, once it has written something.
-    std::wstring WaitForProbe(DWORD timeoutMs)
-    {
-        DWORD start = GetTickCount();
-        while (GetTickCount() - start < timeoutMs) {
-            HANDLE file = CreateFileW(probeOut.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                                      OPEN_EXISTING, 0, NULL);
-            if (file != INVALID_HANDLE_VALUE) {
-                WCHAR text[1024];
-                DWORD read = 0;
-                ReadFile(file, text, sizeof(text) - sizeof(WCHAR), &read, NULL);
-                CloseHandle(file);
-                text[read / sizeof(WCHAR)] = L'\0';
-                std::wstring content = text;
-                if (content.find(L'\n') != std::wstring::npos)
-                    return content;
-            }
-            PumpDialog(100);
-        }
-        return L"";
-    }
-
-    std::wstring scheme;
-    std::wstring probeOut;
-    bool hadHandler = false;
-    DWORD oldHandlerType = REG_SZ;
-    std::wstring oldHandler;
+    UrlProbe probe = {};
 };
 
 TEST_F(HomePageTest, HomePageButtonOpensTheBuiltInAddress)
 {
     ASSERT_NE(Open(), nullptr);
     Click(IDC_HOME_PAGE);
-    std::wstring opened = WaitForProbe(10000);
-    std::wstring expected = L"\"" + Narrow(homePageAddress) + L"\"";
-    EXPECT_NE(opened.find(expected), std::wstring::npos) << std::string(opened.begin(), opened.end());
-    EXPECT_EQ(Narrow(homePageAddress), Narrow(TICKABEE_HOME_PAGE));
+    std::wstring opened = WaitForUrlProbe(&probe, dialog, 10000);
+    EXPECT_NE(opened.find(L"\"https://www.morvell.example/tickabee/\""), std::wstring::npos) << Narrow(opened);
+    EXPECT_STREQ(homePageAddress, "https://www.morvell.example/tickabee/");
     EXPECT_FALSE(Ended());
     EXPECT_FALSE(UserSettingsKeyExists());
 }

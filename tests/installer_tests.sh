@@ -6,10 +6,10 @@
 #   installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE
 set -uo pipefail
 build=${1:?usage: installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE}
-export WINEPREFIX=${2:?}
 probe=${3:?}
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=}
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/wine.sh"
+wine_env "${2:?}"
+wine_session_check || exit 1
 pictures="$build/pictures"
 drive_c="$WINEPREFIX/drive_c"
 settings_key='HKLM\Software\Morvell\Tickabee'

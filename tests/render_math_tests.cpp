@@ -10,6 +10,7 @@
 
 #include "render/clock_math.h"
 #include "render/picture_loading.h"
+#include "render/picture_path.h"
 #include "tools/render_args.h"
 
 namespace {
@@ -174,10 +175,13 @@ TEST(Hands, TipsAtThreeOClockOn800x600)
 {
     ClockGeometry g = ComputeClockGeometry(800, 600);
     HandLengths lengths = ComputeHandLengths(g.dialRadius);
-    int px = g.centerX - 7;
-    int py = g.centerY - 7;
+    int px = g.centerX - handsOffset;
+    int py = g.centerY - handsOffset;
     EXPECT_EQ(px, 393);
     EXPECT_EQ(py, 293);
+    ClockGeometry large = ComputeClockGeometry(1920, 1080);
+    EXPECT_EQ(large.centerX - handsOffset, 953);
+    EXPECT_EQ(large.centerY - handsOffset, 533);
 
     HandTip hour = ComputeHandTip(px, py, lengths.hour, HourAngle(3, 0));
     EXPECT_NEAR(hour.x, 521.0, 0.01);
@@ -254,7 +258,7 @@ TEST(TinySizes, NoNonFiniteArithmeticDownToOnePixel)
                 PictureRect rect;
                 FitPicture(g.centerX, g.centerY, r.pictureBox, 300, 200, &rect);
                 HandLengths lengths = ComputeHandLengths(g.dialRadius);
-                ComputeHandTip(g.centerX - 7, g.centerY - 7, lengths.minute, SecondAngle(17));
+                ComputeHandTip(g.centerX - handsOffset, g.centerY - handsOffset, lengths.minute, SecondAngle(17));
             }
         }
     });
@@ -291,6 +295,28 @@ TEST(PicturePaths, FolderSubfolderAndFile)
     EXPECT_STREQ(path, L"C:\\Program Files\\Tickabee\\Wall paper\\31.bmp");
     ASSERT_TRUE(BuildPicturePath(path, ARRAYSIZE(path), L"", L"Image", L"01.bmp"));
     EXPECT_STREQ(path, L"\\Image\\01.bmp");
+    ASSERT_TRUE(BuildPicturePath(path, ARRAYSIZE(path), L"C:\\Tickabee", wallpaperFolderName, L"31.bmp"));
+    EXPECT_STREQ(path, L"C:\\Tickabee\\Wall paper\\31.bmp");
+    // The options dialog lists a folder through the same join.
+    ASSERT_TRUE(BuildPicturePath(path, ARRAYSIZE(path), L"C:\\Tickabee", imageFolderName, L"*.*"));
+    EXPECT_STREQ(path, L"C:\\Tickabee\\Image\\*.*");
+}
+
+TEST(PicturePaths, TheLongestPathFillsTheBufferAndALongerOneIsRefused)
+{
+    // 259 characters is the longest path the buffer holds.
+    std::wstring folder(259 - 7 - 5, L'f');
+    WCHAR path[PicturePathChars];
+    EXPECT_TRUE(BuildPicturePath(path, ARRAYSIZE(path), folder.c_str(), imageFolderName, L"a.bmp"));
+    EXPECT_EQ(std::wstring(path).size(), 259u);
+    // A guard after the buffer shows nothing is written past it.
+    WCHAR guarded[PicturePathChars + 4];
+    for (WCHAR &c : guarded)
+        c = L'#';
+    EXPECT_FALSE(BuildPicturePath(guarded, PicturePathChars, folder.c_str(), imageFolderName, L"ab.bmp"));
+    EXPECT_EQ(guarded[0], L'\0');
+    for (int i = PicturePathChars; i < PicturePathChars + 4; i++)
+        EXPECT_EQ(guarded[i], L'#');
 }
 
 TEST(PicturePaths, APathThatWouldNotFitIsRefusedAndNothingWrittenBeyond)

@@ -5,14 +5,15 @@
 
 #include <string>
 
-#include "host/host.h"
-#include "host/saver_window.h"
+#include "host/process_state.h"
+#include "render/clock_buffers.h"
 #include "render/clock.h"
 #include "render/gdiplus_flat.h"
 #include "render/picture_loading.h"
 #include "resources/resource.h"
 #include "robustness_picture_corpus.h"
 #include "settings/dialogs.h"
+#include "support/surface.h"
 #include "support/test_support.h"
 #include "tools/process_usage.h"
 

@@ -5,11 +5,12 @@
 
 #include <string>
 
-#include "host/saver_window.h"
 #include "render/clock.h"
+#include "render/clock_buffers.h"
 #include "render/gdiplus_flat.h"
 #include "render/picture_loading.h"
 #include "robustness_picture_corpus.h"
+#include "support/surface.h"
 #include "support/test_support.h"
 
 namespace {
@@ -21,16 +22,13 @@ const int bufferHeight = 300;
 const POINT wallpaperProbe = {5, 5};
 const POINT middleProbe = {bufferWidth / 2, bufferHeight / 2 - 10};
 
+::testing::Environment *const gdiplus = UseGdiplusInTests();
+
 class PictureCorpus : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        StartGdiplus(&token);
         StartHangWatchdog(60);
-    }
-    static void TearDownTestSuite()
-    {
-        GdiplusShutdown(token);
     }
     void SetUp() override
     {
@@ -65,12 +63,9 @@ protected:
         return GetPixel(buffers.faceDC, at.x, at.y);
     }
 
-    static ULONG_PTR token;
     ClockBuffers buffers;
     Settings settings;
 };
-
-ULONG_PTR PictureCorpus::token = 0;
 
 std::string Name(const wchar_t *name)
 {

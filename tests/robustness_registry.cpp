@@ -1,4 +1,4 @@
-// Seeded random registry values for the five names the program reads: whatever the
+// Seeded random registry values for the six names the program reads: whatever the
 // registry holds, the loaded record keeps terminated strings of at most 259 characters,
 // takes each value that is usable and keeps the default for each that is not, and
 // nothing is written outside the record or the install-folder buffer.
@@ -98,6 +98,16 @@ COLORREF ExpectedColor(const StoredValue &value)
     return color;
 }
 
+// Only a 4-byte REG_DWORD holding 1 keeps the clock to the main monitor.
+DWORD ExpectedMonitors(const StoredValue &value)
+{
+    if (!value.present || value.type != REG_DWORD || value.data.size() != sizeof(DWORD))
+        return MonitorsEvery;
+    DWORD stored = 0;
+    CopyMemory(&stored, value.data.data(), sizeof(stored));
+    return stored == MonitorsMainOnly ? MonitorsMainOnly : MonitorsEvery;
+}
+
 // Random values: mostly the right type, lengths clustered round the 4- and 520-byte limits.
 class ValueMaker {
 public:
@@ -176,38 +186,42 @@ void StoreValue(HKEY root, const wchar_t *name, DWORD type, const std::vector<BY
     std::vector<BYTE> buffer(data);
     buffer.push_back(0xEE);
     buffer.push_back(0xEE);
-    HKEY key = NULL;
-    if (RegCreateKeyExW(root, settingsKeyPath, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL) != ERROR_SUCCESS)
-        return;
-    RegSetValueExW(key, name, 0, type, buffer.data(), (DWORD)data.size());
-    RegCloseKey(key);
-}
-
-void RemoveValue(HKEY root, const wchar_t *name)
-{
-    HKEY key = NULL;
-    if (RegOpenKeyExW(root, settingsKeyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        return;
-    RegDeleteValueW(key, name);
-    RegCloseKey(key);
+    SetRegistryValue(root, settingsKeyPath, name, type, buffer.data(), (DWORD)data.size());
 }
 
 void RandomizeValue(ValueMaker *maker, HKEY root, const wchar_t *name, bool dwordName)
 {
     if (maker->Uniform(0, 7) == 0) {
-        RemoveValue(root, name);
+        DeleteRegistryValue(root, settingsKeyPath, name);
         return;
     }
     DWORD type = maker->Type(dwordName);
     StoreValue(root, name, type, maker->Content(maker->Length()));
 }
 
-std::string Narrow(const std::wstring &text)
+// "monitors": often a 1 (the one number that counts), at the right size or not.
+void RandomizeMonitors(ValueMaker *maker)
 {
-    std::string out;
-    for (wchar_t c : text)
-        out.push_back(c >= 0x20 && c < 0x7F ? (char)c : '?');
-    return out;
+    if (maker->Uniform(0, 7) == 0) {
+        DeleteRegistryValue(HKEY_CURRENT_USER, settingsKeyPath, L"monitors");
+        return;
+    }
+    DWORD type = maker->Type(true);
+    std::vector<BYTE> data;
+    switch (maker->Uniform(0, 3)) {
+    case 0:
+        data = {1, 0, 0, 0};
+        break;
+    case 1:
+        data.assign((size_t)maker->Uniform(0, 8), 0);
+        if (!data.empty())
+            data[0] = 1;
+        break;
+    default:
+        data = maker->Content(maker->Length());
+        break;
+    }
+    StoreValue(HKEY_CURRENT_USER, L"monitors", type, data);
 }
 
 class RandomRegistry : public ::testing::Test {
@@ -233,6 +247,8 @@ TEST_F(RandomRegistry, LoadedRecordIsAlwaysTerminatedAndUsesDefaultsForUnusableV
     const std::wstring defaults[] = {L"Hello Baby!", L"31.bmp", L"01.bmp"};
     int usableSeen = 0;
     int unusableSeen = 0;
+    int mainOnlySeen = 0;
+    int everySeen = 0;
     for (int round = 0; round < 1500; ++round) {
         SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
         if (maker.Uniform(0, 30) == 0) {
@@ -241,6 +257,7 @@ TEST_F(RandomRegistry, LoadedRecordIsAlwaysTerminatedAndUsesDefaultsForUnusableV
             RandomizeValue(&maker, HKEY_CURRENT_USER, L"baseColor", true);
             for (const wchar_t *name : stringNames)
                 RandomizeValue(&maker, HKEY_CURRENT_USER, name, false);
+            RandomizeMonitors(&maker);
         }
 
         GuardedSettings record;
@@ -266,12 +283,18 @@ TEST_F(RandomRegistry, LoadedRecordIsAlwaysTerminatedAndUsesDefaultsForUnusableV
         StoredValue color = ReadBack(HKEY_CURRENT_USER, L"baseColor");
         EXPECT_EQ(record.settings.baseColor, ExpectedColor(color))
             << "baseColor type " << color.type << " size " << color.data.size();
+        StoredValue monitors = ReadBack(HKEY_CURRENT_USER, L"monitors");
+        EXPECT_EQ(record.settings.monitors, ExpectedMonitors(monitors))
+            << "monitors type " << monitors.type << " size " << monitors.data.size();
+        (record.settings.monitors == MonitorsMainOnly ? mainOnlySeen : everySeen)++;
         if (HasFailure())
             break;
     }
     // The generator really produced both kinds.
     EXPECT_GT(usableSeen, 500);
     EXPECT_GT(unusableSeen, 500);
+    EXPECT_GT(mainOnlySeen, 100);
+    EXPECT_GT(everySeen, 500);
 }
 
 TEST_F(RandomRegistry, InstallFolderIsReadOnlyWhenUsableAndNeverOverrunsItsBuffer)

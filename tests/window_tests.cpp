@@ -10,6 +10,7 @@
 #include "host/password.h"
 #include "host/saver_window.h"
 #include "render/clock.h"
+#include "render/clock_buffers.h"
 #include "render/gdiplus_flat.h"
 #include "support/test_support.h"
 #include "window_ring.h"
@@ -19,21 +20,18 @@
 namespace {
 
 // GDI+ runs for the whole program, as in the saver; the class is registered once.
+::testing::Environment *const gdiplus = UseGdiplusInTests();
+
 class SaverClassEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        ASSERT_EQ(StartGdiplus(&token), Ok);
         host.instance = GetModuleHandleA(NULL);
         StringCchCopyA(host.productName, ARRAYSIZE(host.productName), "Tickabee");
         StringCchCopyA(host.windowClassName, ARRAYSIZE(host.windowClassName), "TICKABEE");
         SetDefaultSettings(&host.settings);
         ASSERT_NE(RegisterSaverClass(host.instance), 0);
     }
-    void TearDown() override { GdiplusShutdown(token); }
-
-private:
-    ULONG_PTR token = 0;
 };
 
 ::testing::Environment *const saverClassEnvironment =
@@ -71,8 +69,15 @@ bool TakeQuitMessage(WPARAM *code)
     return true;
 }
 
+// The saver window's buffers, as the renderer finds them.
+const ClockBuffers &Buffers()
+{
+    return *host.clockBuffers;
+}
+
 bool BuffersReleased()
 {
+    const ClockBuffers &clockBuffers = Buffers();
     return clockBuffers.faceDC == NULL && clockBuffers.frameDC == NULL && clockBuffers.faceBitmap == NULL
         && clockBuffers.frameBitmap == NULL;
 }
@@ -96,9 +101,8 @@ protected:
     }
 
     // Opens the window as start-up does for `mode`: full screen, or as a child of a
-    // parent window with the given client size. The dial face is the slow part of a
-    // paint: only the tests that look at the picture have it drawn.
-    HWND OpenSaver(RunMode mode, int parentWidth = 152, int parentHeight = 112, bool drawFace = false)
+    // parent window with the given client size.
+    HWND OpenSaver(RunMode mode, int parentWidth = 152, int parentHeight = 112)
     {
         CloseSaver();
         host.runMode = mode;
@@ -107,7 +111,6 @@ protected:
             parent = CreatePreviewParent(parentWidth, parentHeight);
             host.parentWindow = parent;
         }
-        faceDirty = drawFace ? TRUE : FALSE;
         if (!CreateSaverWindow(host.instance, SW_SHOWNORMAL))
             return NULL;
         if (mode == RunModePreview)
@@ -126,7 +129,8 @@ protected:
         if (parent != NULL)
             DestroyWindow(parent);
         parent = NULL;
-        ReleaseClockBuffers(&clockBuffers);
+        if (host.clockBuffers != NULL)
+            ReleaseClockBuffers(host.clockBuffers);
         TakeQuitMessage(NULL);
     }
 
@@ -340,7 +344,8 @@ TEST(CursorJump, MoreThanTenPixelsOnEitherAxis)
 
 TEST_F(SaverWindow, FullScreenBuffersHaveTheScreenSizeAndTheFirstPaintDrewTheClock)
 {
-    ASSERT_NE(OpenSaver(RunModeSaver, 0, 0, true), nullptr);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    const ClockBuffers &clockBuffers = Buffers();
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     int screenHeight = GetSystemMetrics(SM_CYSCREEN);
     EXPECT_EQ(clockBuffers.width, screenWidth);
@@ -357,7 +362,7 @@ TEST_F(SaverWindow, FullScreenBuffersHaveTheScreenSizeAndTheFirstPaintDrewTheClo
     EXPECT_EQ(GetCurrentObject(clockBuffers.frameDC, OBJ_BITMAP), clockBuffers.frameBitmap);
     EXPECT_EQ(GetCurrentObject(clockBuffers.faceDC, OBJ_BITMAP), clockBuffers.faceBitmap);
     // The paint during creation drew the clock, showed it one to one and cleared the flag.
-    EXPECT_FALSE(faceDirty);
+    EXPECT_FALSE(Buffers().faceDirty);
     POINT ring = RingPoint(screenWidth, screenHeight);
     COLORREF framePixel = GetPixel(clockBuffers.frameDC, ring.x, ring.y);
     EXPECT_TRUE(IsRingBlue(framePixel)) << std::hex << framePixel;
@@ -368,7 +373,8 @@ TEST_F(SaverWindow, FullScreenBuffersHaveTheScreenSizeAndTheFirstPaintDrewTheClo
 
 TEST_F(SaverWindow, PaintDrawsTheFaceOnceAndCopiesTheFrameOneToOne)
 {
-    ASSERT_NE(OpenSaver(RunModeSaver, 0, 0, true), nullptr);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    const ClockBuffers &clockBuffers = Buffers();
     int x = 2;
     int y = clockBuffers.height - 3;   // far from the hands and the top band of the overlay
     const COLORREF marker = RGB(12, 200, 34);
@@ -384,6 +390,18 @@ TEST_F(SaverWindow, PaintDrawsTheFaceOnceAndCopiesTheFrameOneToOne)
     int cy = clockBuffers.height / 2;
     EXPECT_EQ(GetPixel(windowDC, cx - 50, cy + 40), GetPixel(clockBuffers.frameDC, cx - 50, cy + 40));
     ReleaseDC(window, windowDC);
+}
+
+TEST_F(SaverWindow, AWindowCreatedAgainDrawsItsFaceIntoItsNewBuffers)
+{
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    CloseSaver();
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    const ClockBuffers &clockBuffers = Buffers();
+    EXPECT_FALSE(clockBuffers.faceDirty);
+    POINT ring = RingPoint(clockBuffers.width, clockBuffers.height);
+    COLORREF facePixel = GetPixel(clockBuffers.faceDC, ring.x, ring.y);
+    EXPECT_TRUE(IsRingBlue(facePixel)) << std::hex << facePixel;
 }
 
 TEST_F(SaverWindow, TimerInvalidatesTheWholeClientArea)
@@ -424,7 +442,9 @@ TEST_F(SaverWindow, PaintAndTimerAfterTearDownDrawNothingAndDoNotCrash)
         ASSERT_NE(OpenSaver(mode), nullptr);
         SendMessageA(window, WM_CLOSE, 0, 0);
         ASSERT_TRUE(TornDown());
+        ValidateRect(window, NULL);
         SendMessageA(window, WM_TIMER, 1, 0);
+        EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE)) << "no tick after tear-down";
         InvalidateRect(window, NULL, FALSE);
         UpdateWindow(window);
         SendMessageA(window, WM_PAINT, 0, 0);
@@ -484,6 +504,7 @@ TEST_F(SaverWindow, PreviewIsAChildOfTheParentWithEnlargedBuffers)
     for (const PreviewCase &c : previewCases) {
         SCOPED_TRACE(std::to_string(c.clientWidth) + "x" + std::to_string(c.clientHeight));
         ASSERT_NE(OpenSaver(RunModePreview, c.clientWidth, c.clientHeight), nullptr);
+        const ClockBuffers &clockBuffers = Buffers();
         RECT parentClient;
         GetClientRect(parent, &parentClient);
         ASSERT_EQ(parentClient.right, c.clientWidth) << "the test's parent window";
@@ -512,6 +533,7 @@ TEST_F(SaverWindow, PreviewIsAChildOfTheParentWithEnlargedBuffers)
 TEST_F(SaverWindow, PreviewShowsTheFrameShrunkIntoTheWindow)
 {
     ASSERT_NE(OpenSaver(RunModePreview, 152, 112), nullptr);
+    const ClockBuffers &clockBuffers = Buffers();
     // A frame of one colour shrinks to that colour whatever the half-tone filter does.
     const COLORREF marker = RGB(240, 40, 40);
     HBRUSH brush = CreateSolidBrush(marker);
@@ -523,6 +545,57 @@ TEST_F(SaverWindow, PreviewShowsTheFrameShrunkIntoTheWindow)
     HDC windowDC = GetDC(window);
     EXPECT_EQ(GetPixel(windowDC, 2, 109), marker);
     EXPECT_EQ(GetPixel(windowDC, 149, 109), marker);
+    ReleaseDC(window, windowDC);
+}
+
+// The preview's frame shrunk into the window as a half-tone stretch of the same frame comes
+// out. Columns of one pixel, black and white in turn, tell it from a plain stretch, which keeps
+// one column in six: Windows averages them to grey. Wine 8's half-tone takes its samples
+// between source pixels instead; at the preview's whole factor of 6 it keeps the black columns
+// where a plain stretch keeps the white ones, so the comparison holds on both.
+TEST_F(SaverWindow, PreviewShrinksWithHalfToneAveraging)
+{
+    ASSERT_NE(OpenSaver(RunModePreview, 152, 112), nullptr);
+    const ClockBuffers &clockBuffers = Buffers();
+    HBRUSH black = (HBRUSH)GetStockObject(BLACK_BRUSH);
+    HBRUSH white = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    for (int x = 0; x < clockBuffers.width; ++x) {
+        RECT column = {x, 0, x + 1, clockBuffers.height};
+        FillRect(clockBuffers.faceDC, &column, x % 2 == 0 ? black : white);
+    }
+    InvalidateRect(window, NULL, FALSE);
+    UpdateWindow(window);
+
+    // The same frame shrunk here, once with half-tone and once plainly.
+    HDC windowDC = GetDC(window);
+    HDC shrunk[2];
+    HBITMAP bitmaps[2];
+    HGDIOBJ previous[2];
+    const int modes[2] = {HALFTONE, COLORONCOLOR};
+    for (int i = 0; i < 2; ++i) {
+        shrunk[i] = CreateCompatibleDC(windowDC);
+        bitmaps[i] = CreateCompatibleBitmap(windowDC, 152, 112);
+        previous[i] = SelectObject(shrunk[i], bitmaps[i]);
+        SetStretchBltMode(shrunk[i], modes[i]);
+        SetBrushOrgEx(shrunk[i], 0, 0, NULL);
+        StretchBlt(shrunk[i], 0, 0, 152, 112, clockBuffers.frameDC, 0, 0, clockBuffers.width, clockBuffers.height,
+                   SRCCOPY);
+    }
+    // Corners, clear of the hands.
+    const POINT points[] = {{2, 2}, {3, 2}, {149, 2}, {2, 109}, {3, 109}, {149, 109}, {75, 105}};
+    int differFromPlain = 0;
+    for (const POINT &p : points) {
+        COLORREF shown = GetPixel(windowDC, p.x, p.y);
+        EXPECT_EQ(shown, GetPixel(shrunk[0], p.x, p.y)) << p.x << "," << p.y << " " << std::hex << shown;
+        if (shown != GetPixel(shrunk[1], p.x, p.y))
+            ++differFromPlain;
+    }
+    EXPECT_GT(differFromPlain, 0) << "the preview looks like a plain stretch";
+    for (int i = 0; i < 2; ++i) {
+        SelectObject(shrunk[i], previous[i]);
+        DeleteObject(bitmaps[i]);
+        DeleteDC(shrunk[i]);
+    }
     ReleaseDC(window, windowDC);
 }
 
@@ -551,6 +624,10 @@ const BufferSizeCase bufferSizeCases[] = {
     {TRUE, 769, 769, 769, 769},      {TRUE, 2000, 1500, 2000, 1500}, {TRUE, 0, 0, 1, 1},
     {TRUE, 0, 300, 1, 300},          {TRUE, 300, 0, 300, 1},        {TRUE, -5, 10, 1, 10},
     {TRUE, 385, 385, 385, 385},      {TRUE, 384, 384, 768, 768},
+    // Thin windows: the longer side stays within 4096 pixels, the factor at least 1.
+    {TRUE, 992, 18, 3968, 72},       {TRUE, 18, 992, 72, 3968},     {TRUE, 30, 16384, 30, 16384},
+    {TRUE, 1, 4096, 1, 4096},        {TRUE, 1, 2048, 2, 4096},      {TRUE, 1, 2049, 1, 2049},
+    {TRUE, 1, 1, 768, 768},          {TRUE, 512, 4, 4096, 32},      {TRUE, 513, 4, 3591, 28},
 };
 
 TEST(BufferSize, PreviewEnlargesByTheWholeFactorAndNeverBelowOnePixel)

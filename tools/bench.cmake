@@ -7,6 +7,6 @@ target_link_libraries(process_usage PUBLIC psapi gdi32 user32)
 # The resources: the dialog case opens the real options dialog.
 add_executable(tickabee-bench ${CMAKE_CURRENT_SOURCE_DIR}/bench.cpp ${CMAKE_CURRENT_SOURCE_DIR}/bench_pictures.cpp
   $<TARGET_OBJECTS:tickabee_resources>)
-target_link_libraries(tickabee-bench PRIVATE tickabee_core process_usage shell32)
+target_link_libraries(tickabee-bench PRIVATE tickabee_settings process_usage shell32)
 set_target_properties(tickabee-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(tickabee-bench pictures)

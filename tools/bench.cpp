@@ -22,9 +22,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/saver_window.h"
 #include "render/clock.h"
+#include "render/clock_buffers.h"
 #include "render/gdiplus_flat.h"
+#include "render/picture_path.h"
 #include "tools/bench_pictures.h"
 #include "tools/bench_timing.h"
 #include "tools/process_usage.h"
@@ -165,13 +166,13 @@ void MeasureSize(const BenchOptions *options, const Settings *settings, int widt
 
         start = Now();
         DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, width, height, settings, RunModeSaver, &time);
-        BitBlt(target.dc, 0, 0, width, height, buffers.frameDC, 0, 0, SRCCOPY);
+        PresentFrame(target.dc, 0, 0, width, height, &buffers);
         paint.push_back(Now() - start);
         StepTime(&time);
 
         start = Now();
         BitBlt(buffers.frameDC, 0, 0, width, height, buffers.faceDC, 0, 0, SRCCOPY);
-        BitBlt(target.dc, 0, 0, width, height, buffers.frameDC, 0, 0, SRCCOPY);
+        PresentFrame(target.dc, 0, 0, width, height, &buffers);
         floor.push_back(Now() - start);
     }
     out->steadyDrawMs = Median(draw);
@@ -182,7 +183,7 @@ void MeasureSize(const BenchOptions *options, const Settings *settings, int widt
     // Memory: frames copied to the window's own device context, as the saver paints.
     for (int frame = 0; frame < options->memoryFrames; ++frame) {
         DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, width, height, settings, RunModeSaver, &time);
-        BitBlt(windowDC, 0, 0, width, height, buffers.frameDC, 0, 0, SRCCOPY);
+        PresentFrame(windowDC, 0, 0, width, height, &buffers);
         StepTime(&time);
     }
     SIZE_T privateBytes = 0;
@@ -192,7 +193,7 @@ void MeasureSize(const BenchOptions *options, const Settings *settings, int widt
     out->workingSetMB = workingSet / megabyte;
     for (int frame = 0; frame < options->memoryFrames; ++frame) {
         DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, width, height, settings, RunModeSaver, &time);
-        BitBlt(windowDC, 0, 0, width, height, buffers.frameDC, 0, 0, SRCCOPY);
+        PresentFrame(windowDC, 0, 0, width, height, &buffers);
         StepTime(&time);
     }
     SIZE_T laterPrivate = 0;
@@ -217,7 +218,6 @@ void MeasurePreview(const BenchOptions *options, const Settings *settings, Previ
     CreateClockBuffers(windowDC, out->bufferWidth, out->bufferHeight, &buffers);
     Canvas target;
     CreateCanvas(windowDC, out->clientWidth, out->clientHeight, &target);
-    SetStretchBltMode(target.dc, HALFTONE);
 
     SYSTEMTIME time = ClockTime(16, 41, 0);
     int w = out->bufferWidth;
@@ -242,12 +242,12 @@ void MeasurePreview(const BenchOptions *options, const Settings *settings, Previ
         StepTime(&time);
 
         start = Now();
-        StretchBlt(target.dc, 0, 0, out->clientWidth, out->clientHeight, buffers.frameDC, 0, 0, w, h, SRCCOPY);
+        PresentFrame(target.dc, 0, 0, out->clientWidth, out->clientHeight, &buffers);
         shrink.push_back(Now() - start);
 
         start = Now();
         DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, w, h, settings, RunModePreview, &time);
-        StretchBlt(target.dc, 0, 0, out->clientWidth, out->clientHeight, buffers.frameDC, 0, 0, w, h, SRCCOPY);
+        PresentFrame(target.dc, 0, 0, out->clientWidth, out->clientHeight, &buffers);
         paint.push_back(Now() - start);
         StepTime(&time);
     }
@@ -389,9 +389,10 @@ int main()
     ZeroMemory(&settings, sizeof(settings));
     SetDefaultSettings(&settings);
     StringCchCopyW(settings.installFolder, ARRAYSIZE(settings.installFolder), options.folder);
-    WCHAR probe[MAX_PATH];
-    StringCchPrintfW(probe, ARRAYSIZE(probe), L"%s\\Wall paper\\%s", settings.installFolder, settings.fileBack);
-    if (!options.dialog && options.picture[0] == L'\0' && GetFileAttributesW(probe) == INVALID_FILE_ATTRIBUTES)
+    WCHAR probe[PicturePathChars];
+    if (!options.dialog && options.picture[0] == L'\0'
+        && (!BuildPicturePath(probe, ARRAYSIZE(probe), settings.installFolder, wallpaperFolderName, settings.fileBack)
+            || GetFileAttributesW(probe) == INVALID_FILE_ATTRIBUTES))
         fprintf(stderr, "warning: %ls not found; the clock is drawn without its pictures\n", probe);
 
     ULONG_PTR token = 0;

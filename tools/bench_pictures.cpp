@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/host.h"
-#include "host/saver_window.h"
+#include "host/process_state.h"
+#include "render/clock_buffers.h"
 #include "render/clock.h"
 #include "resources/resource.h"
 #include "settings/dialogs.h"
@@ -140,7 +140,8 @@ int RunDialogBench(const WCHAR *folder, int repaints)
     printf("open (create, show, first full paint): %.1f ms\n", openMs);
     printf("full repaint after the first: median %.1f ms, slowest %.1f ms over %d\n", Median(samples),
            samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end()), repaints);
-    printf("scroll 4 items along the picture list and back: %.1f ms (slowest step %.1f ms); again: %.1f ms (slowest %.1f)\n",
+    printf("scroll 4 items along the picture list and back: %.1f ms (slowest step %.1f ms); "
+           "again: %.1f ms (slowest %.1f)\n",
            imageScroll, imageSlowest, imageScrollAgain, againSlowest);
     printf("scroll 4 items along the wallpaper list and back: %.1f ms (slowest step %.1f ms)\n", wallpaperScroll,
            wallpaperSlowest);
