@@ -1,5 +1,6 @@
 // The static dial face, drawn into the face buffer once per buffer.
 #include "render/clock_parts.h"
+#include "render/picture_loading.h"
 
 #include <strsafe.h>
 
@@ -14,17 +15,14 @@ const ARGB outlineColor = 0xFF4B4B4B;
 const ARGB captionColor = 0xFFE6E6E6;
 const int dialShadowOffset = 7;   // pixels, whatever the screen size
 
-// A picture under installFolder\subfolder, or NULL when the path is unusable or the
-// file does not load. The caller disposes of it.
+// A picture under installFolder\subfolder, or NULL when the path is unusable, the file
+// does not load or the picture is too large to decode. The caller disposes of it.
 GpImage *LoadPicture(const Settings *settings, const WCHAR *subfolder, const WCHAR *file)
 {
     WCHAR path[PicturePathChars];
     if (!BuildPicturePath(path, ARRAYSIZE(path), settings->installFolder, subfolder, file))
         return NULL;
-    GpImage *image = NULL;
-    if (GdipLoadImageFromFile(path, &image) != Ok)
-        return NULL;
-    return image;
+    return LoadLimitedPicture(path);
 }
 
 UINT PictureWidth(GpImage *image)

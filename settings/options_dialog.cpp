@@ -10,6 +10,7 @@
 #include "host/process_state.h"
 #include "render/clock.h"
 #include "render/gdiplus_flat.h"
+#include "render/picture_loading.h"
 #include "render/picture_path.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
@@ -29,12 +30,31 @@ enum {
     CanvasClearColor = 0xFFFFFFFF
 };
 
+
+// A list item as it was drawn, kept so that a repaint copies it instead of decoding its file
+// again. It stands for the file only while the file keeps its size and time stamp. At most
+// KeptThumbnails are kept; a new one replaces the one unused longest.
+struct KeptThumbnail {
+    HBITMAP bitmap;             // width x height, compatible with the canvas; NULL: slot free
+    int listId;
+    int width;
+    int height;
+    ULARGE_INTEGER fileSize;
+    FILETIME lastWrite;
+    DWORD lastUse;              // OptionsDialogState.drawCount at its latest use
+    WCHAR name[PicturePathChars];
+};
+
 // The one options dialog's state.
 struct OptionsDialogState {
     Settings settings;          // the dialog's own record; only OK stores it
     HDC canvasDC;               // PreviewCanvas: every list item is drawn here first
     HBITMAP canvasBitmap;
     HGDIOBJ canvasPreviousBitmap;
+    HDC keptDC;                 // kept thumbnails are selected here to be copied
+    HGDIOBJ keptPreviousBitmap;
+    DWORD drawCount;
+    KeptThumbnail kept[KeptThumbnails];
 };
 
 static OptionsDialogState optionsDialog;
@@ -134,6 +154,7 @@ static void CreatePreviewCanvas(HWND dialog)
 {
     HDC dialogDC = GetDC(dialog);
     optionsDialog.canvasDC = CreateCompatibleDC(dialogDC);
+    optionsDialog.keptDC = CreateCompatibleDC(dialogDC);
     RECT client;
     ZeroMemory(&client, sizeof(client));
     GetClientRect(dialog, &client);
@@ -141,6 +162,7 @@ static void CreatePreviewCanvas(HWND dialog)
     optionsDialog.canvasBitmap = CreateCompatibleBitmap(dialogDC, client.right, client.bottom);
     ReleaseDC(dialog, dialogDC);
     optionsDialog.canvasPreviousBitmap = SelectObject(optionsDialog.canvasDC, optionsDialog.canvasBitmap);
+    optionsDialog.keptPreviousBitmap = GetCurrentObject(optionsDialog.keptDC, OBJ_BITMAP);
 }
 
 static BOOL OnInitDialog(HWND dialog)
@@ -178,29 +200,109 @@ static void DrawWallpaperThumbnail(GpGraphics *graphics, GpImage *picture, int w
 }
 
 // The middle picture, enlarged or reduced so that its longer side fills the item less the margin.
-static void DrawPictureThumbnail(GpGraphics *graphics, GpImage *picture, int width, int height)
+// A large JPEG is decoded only as large as the item needs (at least that large, so it looks
+// the same); every other picture whole.
+static void DrawPictureThumbnail(GpGraphics *graphics, const WCHAR *path, int width, int height)
 {
+    int longerItemSide = width > height ? width : height;
     UINT pictureWidth = 0;
     UINT pictureHeight = 0;
-    GdipGetImageWidth(picture, &pictureWidth);
-    GdipGetImageHeight(picture, &pictureHeight);
+    GpImage *picture = LoadPreviewPicture(path, longerItemSide - 2 * ThumbnailMargin, &pictureWidth, &pictureHeight);
+    if (picture == NULL)
+        return;
+    // Placed by the picture's own size, whatever size it was decoded at.
     ThumbnailRect place = FitThumbnail(width, height, (int)pictureWidth, (int)pictureHeight);
     GdipDrawImageRectI(graphics, picture, place.x, place.y, place.width, place.height);
+    GdipDisposeImage(picture);
 }
 
-// Loads the picture an item names; NULL when its path would not fit or it is no picture.
-static GpImage *LoadItemPicture(const DRAWITEMSTRUCT *item)
+// An item drawn afresh on the canvas, at its origin: white, then the picture when it loads.
+static void DrawThumbnailOnCanvas(int listId, const WCHAR *path, int width, int height)
 {
-    WCHAR name[PicturePathChars];
-    WCHAR path[PicturePathChars];
-    if (!GetListItemName(item->hwndItem, (int)item->itemID, name))
-        return NULL;
-    if (!BuildPicturePath(path, ARRAYSIZE(path), host.settings.installFolder, SubFolderOf((int)item->CtlID), name))
-        return NULL;
-    GpImage *picture = NULL;
-    if (GdipLoadImageFromFile(path, &picture) != Ok)
-        return NULL;
-    return picture;
+    GpGraphics *graphics = NULL;
+    if (GdipCreateFromHDC(optionsDialog.canvasDC, &graphics) != Ok)
+        return;
+    GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
+    GdipGraphicsClear(graphics, CanvasClearColor);
+    if (path != NULL && listId == IDC_WALLPAPER_LIST) {
+        // The tiles start at the item's corner: nothing beyond the item's size shows.
+        GpImage *picture = LoadPictureCorner(path, width, height);
+        if (picture != NULL) {
+            DrawWallpaperThumbnail(graphics, picture, width, height);
+            GdipDisposeImage(picture);
+        }
+    } else if (path != NULL) {
+        DrawPictureThumbnail(graphics, path, width, height);
+    }
+    GdipDeleteGraphics(graphics);
+}
+
+static void ReleaseKeptThumbnail(KeptThumbnail *kept)
+{
+    if (kept->bitmap != NULL)
+        DeleteObject(kept->bitmap);
+    ZeroMemory(kept, sizeof(*kept));
+}
+
+static void ReleaseKeptThumbnails()
+{
+    for (int i = 0; i < KeptThumbnails; ++i)
+        ReleaseKeptThumbnail(&optionsDialog.kept[i]);
+}
+
+static BOOL SameFileTime(const FILETIME *a, const FILETIME *b)
+{
+    return a->dwLowDateTime == b->dwLowDateTime && a->dwHighDateTime == b->dwHighDateTime;
+}
+
+// The slot of a list's item at one size: the one kept for it, else a free one, else the one
+// unused longest. *current tells whether the slot holds the file as it is now.
+static KeptThumbnail *FindKeptThumbnail(int listId, const WCHAR *name, int width, int height,
+                                        const WIN32_FILE_ATTRIBUTE_DATA *file, BOOL *current)
+{
+    KeptThumbnail *free = NULL;
+    KeptThumbnail *oldest = &optionsDialog.kept[0];
+    *current = FALSE;
+    for (int i = 0; i < KeptThumbnails; ++i) {
+        KeptThumbnail *kept = &optionsDialog.kept[i];
+        if (kept->bitmap == NULL) {
+            if (free == NULL)
+                free = kept;
+            continue;
+        }
+        if (kept->listId == listId && kept->width == width && kept->height == height
+            && lstrcmpW(kept->name, name) == 0) {
+            *current = kept->fileSize.LowPart == file->nFileSizeLow && kept->fileSize.HighPart == file->nFileSizeHigh
+                && SameFileTime(&kept->lastWrite, &file->ftLastWriteTime);
+            return kept;
+        }
+        if (kept->lastUse < oldest->lastUse)
+            oldest = kept;
+    }
+    return free != NULL ? free : oldest;
+}
+
+// Keeps the item just drawn on the canvas in `slot`, for the file as it is now.
+static void KeepThumbnail(KeptThumbnail *slot, int listId, const WCHAR *name, int width, int height,
+                          const WIN32_FILE_ATTRIBUTE_DATA *file)
+{
+    ReleaseKeptThumbnail(slot);
+    // Made like the canvas's own bitmap (a bitmap made for a bare memory context is monochrome).
+    HBITMAP bitmap = CreateCompatibleBitmap(optionsDialog.canvasDC, width, height);
+    if (bitmap == NULL)
+        return;
+    SelectObject(optionsDialog.keptDC, bitmap);
+    BitBlt(optionsDialog.keptDC, 0, 0, width, height, optionsDialog.canvasDC, 0, 0, SRCCOPY);
+    SelectObject(optionsDialog.keptDC, optionsDialog.keptPreviousBitmap);
+    slot->bitmap = bitmap;
+    slot->listId = listId;
+    slot->width = width;
+    slot->height = height;
+    slot->fileSize.LowPart = file->nFileSizeLow;
+    slot->fileSize.HighPart = file->nFileSizeHigh;
+    slot->lastWrite = file->ftLastWriteTime;
+    slot->lastUse = optionsDialog.drawCount;
+    StringCchCopyW(slot->name, ARRAYSIZE(slot->name), name);
 }
 
 static BOOL OnDrawItem(const DRAWITEMSTRUCT *item)
@@ -210,35 +312,41 @@ static BOOL OnDrawItem(const DRAWITEMSTRUCT *item)
         return FALSE;
     if (optionsDialog.canvasDC == NULL)
         return FALSE;
-    GpGraphics *graphics = NULL;
-    if (GdipCreateFromHDC(optionsDialog.canvasDC, &graphics) != Ok)
-        return FALSE;
-    GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
+    int listId = (int)item->CtlID;
     int width = item->rcItem.right - item->rcItem.left;
     int height = item->rcItem.bottom - item->rcItem.top;
+    optionsDialog.drawCount++;
 
-    // Read from disk on every draw: nothing is cached.
-    GpImage *picture = LoadItemPicture(item);
-    GdipGraphicsClear(graphics, CanvasClearColor);
-    UINT pictureWidth = 0;
-    if (picture != NULL)
-        GdipGetImageWidth(picture, &pictureWidth);
-    if (pictureWidth != 0) {
-        if (item->CtlID == IDC_WALLPAPER_LIST)
-            DrawWallpaperThumbnail(graphics, picture, width, height);
-        else
-            DrawPictureThumbnail(graphics, picture, width, height);
+    // An item whose path does not fit is drawn as a file that did not load.
+    WCHAR name[PicturePathChars];
+    WCHAR path[PicturePathChars];
+    BOOL named = GetListItemName(item->hwndItem, (int)item->itemID, name)
+        && BuildPicturePath(path, ARRAYSIZE(path), host.settings.installFolder, SubFolderOf(listId), name);
+    WIN32_FILE_ATTRIBUTE_DATA file;
+    ZeroMemory(&file, sizeof(file));
+    BOOL exists = named && GetFileAttributesExW(path, GetFileExInfoStandard, &file);
+
+    BOOL current = FALSE;
+    KeptThumbnail *kept = NULL;
+    if (exists && optionsDialog.keptDC != NULL)
+        kept = FindKeptThumbnail(listId, name, width, height, &file, &current);
+    if (current) {
+        kept->lastUse = optionsDialog.drawCount;
+        SelectObject(optionsDialog.keptDC, kept->bitmap);
+        BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, width, height, optionsDialog.keptDC, 0, 0, SRCCOPY);
+        SelectObject(optionsDialog.keptDC, optionsDialog.keptPreviousBitmap);
+    } else {
+        // Decoded once per dialog, and again only when the file's size or time stamp changes.
+        DrawThumbnailOnCanvas(listId, named ? path : NULL, width, height);
+        if (kept != NULL)
+            KeepThumbnail(kept, listId, name, width, height, &file);
+        BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, width, height, optionsDialog.canvasDC, 0, 0, SRCCOPY);
     }
-    if (picture != NULL)
-        GdipDisposeImage(picture);
-
-    BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, width, height, optionsDialog.canvasDC, 0, 0, SRCCOPY);
     if (item->itemState & ODS_SELECTED) {
         HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_ACTIVECAPTION));
         FrameRect(item->hDC, &item->rcItem, frame);
         DeleteObject(frame);
     }
-    GdipDeleteGraphics(graphics);
     return FALSE;
 }
 
@@ -320,6 +428,10 @@ static BOOL OnDestroy(HWND dialog)
     optionsDialog.canvasDC = NULL;
     optionsDialog.canvasBitmap = NULL;
     optionsDialog.canvasPreviousBitmap = NULL;
+    ReleaseKeptThumbnails();
+    if (optionsDialog.keptDC != NULL)
+        DeleteDC(optionsDialog.keptDC);
+    optionsDialog.keptDC = NULL;
     // The button does not delete the swatch it was given.
     HGDIOBJ swatch = (HGDIOBJ)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_SETIMAGE, IMAGE_BITMAP, 0);
     if (swatch != NULL)

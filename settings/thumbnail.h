@@ -3,7 +3,8 @@
 #include <windows.h>
 
 enum {
-    ThumbnailMargin = 4       // white border around every thumbnail
+    ThumbnailMargin = 4,      // white border around every thumbnail
+    KeptThumbnails = 32       // drawn list items the dialog keeps for repaints
 };
 
 struct ThumbnailRect {

@@ -1,9 +1,11 @@
 // The options dialog and the about box run in this process on the saver's own
 // resources, driven as a user drives them: the lists and their thumbnails, the stored
-// names and text, OK and Cancel, "Set to default", the colour chooser and the about box.
+// names and text, OK and Cancel, "Set to default", the colour chooser and the about box,
+// and the drawn thumbnails the dialog keeps so that a repaint does not decode again.
 // Each nested modal dialog is ended by a timer at the latest after nestedLimitMs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "settings/settings.h"
 #include "settings/thumbnail.h"
 #include "support/surface.h"
+#include "tools/process_usage.h"
 #include "version.h"
 
 #include <strsafe.h>
@@ -749,6 +752,263 @@ TEST_F(DialogsTest, ListShowsThePicturesInItsItems)
     // Not selected: no frame.
     EXPECT_NE(Hex(SurfacePixel(surface, second.left, middleY)), Hex(GetSysColor(COLOR_ACTIVECAPTION)));
     FreeSurface(&surface);
+}
+
+// Every pixel of two surfaces of one size: the largest difference of any channel, and the
+// mean difference per channel.
+void CompareSurfaces(const Surface &a, const Surface &b, int *largest, double *mean)
+{
+    GdiFlush();
+    long long sum = 0;
+    *largest = 0;
+    for (int i = 0; i < a.width * a.height; ++i) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            int difference = abs((int)((a.bits[i] >> shift) & 0xFF) - (int)((b.bits[i] >> shift) & 0xFF));
+            sum += difference;
+            *largest = std::max(*largest, difference);
+        }
+    }
+    *mean = (double)sum / (3.0 * a.width * a.height);
+}
+
+// A photo-like picture: smooth colour all over.
+COLORREF PhotoPixel(int x, int y)
+{
+    return RGB(x * 255 / 2399, y * 255 / 1799, 64 + (x + y) * 128 / 4200);
+}
+
+// What an item showed before the dialog kept anything: the whole picture decoded by the
+// drawing platform and drawn by the thumbnail steps into a white item.
+void DrawWholeDecodeThumbnail(Surface *surface, const std::wstring &path)
+{
+    GpImage *picture = NULL;
+    ASSERT_EQ(GdipLoadImageFromFile(path.c_str(), &picture), Ok);
+    UINT width = 0;
+    UINT height = 0;
+    GdipGetImageWidth(picture, &width);
+    GdipGetImageHeight(picture, &height);
+    GpGraphics *graphics = NULL;
+    ASSERT_EQ(GdipCreateFromHDC(surface->dc, &graphics), Ok);
+    GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
+    GdipGraphicsClear(graphics, 0xFFFFFFFF);
+    ThumbnailRect place = FitThumbnail(surface->width, surface->height, (int)width, (int)height);
+    GdipDrawImageRectI(graphics, picture, place.x, place.y, place.width, place.height);
+    GdipDeleteGraphics(graphics);
+    GdipDisposeImage(picture);
+}
+
+// A large JPEG is decoded at reduced size for its thumbnail; it looks as the whole decode did.
+TEST_F(DialogsTest, LargePhotoThumbnailLooksAsTheWholeDecodeDid)
+{
+    std::wstring path = pictures.root + L"\\Image\\photo.jpg";
+    ASSERT_TRUE(WriteJpegFile(path, 2400, 1800, PhotoPixel));
+    pictures.made.push_back(path);
+    ASSERT_NE(Open(), nullptr);
+    int side = (int)SendMessageW(List(IDC_IMAGE_LIST), LB_GETITEMHEIGHT, 0, 0);
+    ASSERT_GT(side, 100);
+    for (int itemSide : {side, 100}) {
+        SCOPED_TRACE(itemSide);
+        Surface expected;
+        Surface actual;
+        MakeSurface(&expected, itemSide, itemSide, RGB(0, 0, 0));
+        MakeSurface(&actual, itemSide, itemSide, RGB(0, 0, 0));
+        DrawWholeDecodeThumbnail(&expected, path);
+        DrawItem(&actual, IDC_IMAGE_LIST, L"photo.jpg", ODA_DRAWENTIRE, 0);
+        int largest = 0;
+        double mean = 0.0;
+        CompareSurfaces(expected, actual, &largest, &mean);
+        printf("%d x %d item: largest difference %d, mean %.3f\n", itemSide, itemSide, largest, mean);
+        EXPECT_LE(largest, 24);
+        EXPECT_LE(mean, 1.5);
+        // The picture is there: 2400 x 1800 fits the item's width less the margins.
+        ThumbnailRect place = FitThumbnail(itemSide, itemSide, 2400, 1800);
+        EXPECT_FALSE(IsWhite(SurfacePixel(actual, itemSide / 2, itemSide / 2)));
+        EXPECT_TRUE(IsWhite(SurfacePixel(actual, itemSide / 2, place.y - 2)));
+        FreeSurface(&expected);
+        FreeSurface(&actual);
+    }
+}
+
+// While a file is open with no sharing, nothing can read it: what shows then was kept.
+HANDLE LockFile(const std::wstring &path)
+{
+    return CreateFileW(path.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+}
+
+bool FileLoads(const std::wstring &path)
+{
+    GpImage *picture = NULL;
+    bool loads = GdipLoadImageFromFile(path.c_str(), &picture) == Ok;
+    if (picture != NULL)
+        GdipDisposeImage(picture);
+    return loads;
+}
+
+TEST_F(DialogsTest, RepaintShowsTheKeptItemWithoutReadingTheFileAgain)
+{
+    ASSERT_NE(Open(), nullptr);
+    struct Case {
+        int listId;
+        const wchar_t *name;
+        POINT probe;
+        COLORREF color;
+    };
+    const Case cases[] = {{IDC_IMAGE_LIST, L"01.bmp", {20, 50}, red},
+                          {IDC_WALLPAPER_LIST, L"31.bmp", {50, 50}, RGB(255, 255, 0)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
+        std::wstring path = pictures.root + (c.listId == IDC_IMAGE_LIST ? L"\\Image\\" : L"\\Wall paper\\") + c.name;
+        Surface surface;
+        MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
+        DrawItem(&surface, c.listId, c.name, ODA_DRAWENTIRE, 0);
+        EXPECT_EQ(Hex(SurfacePixel(surface, c.probe.x, c.probe.y)), Hex(c.color));
+
+        HANDLE lock = LockFile(path);
+        ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+        EXPECT_FALSE(FileLoads(path));
+        PatBlt(surface.dc, 0, 0, 100, 100, BLACKNESS);
+        DrawItem(&surface, c.listId, c.name, ODA_DRAWENTIRE, ODS_SELECTED);
+        EXPECT_EQ(Hex(SurfacePixel(surface, c.probe.x, c.probe.y)), Hex(c.color));
+        EXPECT_TRUE(IsWhite(SurfacePixel(surface, 2, 2)));
+        // The selection frame is drawn over the kept item, not kept with it.
+        EXPECT_EQ(Hex(SurfacePixel(surface, 0, 0)), Hex(GetSysColor(COLOR_ACTIVECAPTION)));
+
+        // An item of another size is drawn afresh: it would have to read the file.
+        Surface other;
+        MakeSurface(&other, 90, 90, RGB(0, 0, 0));
+        DrawItem(&other, c.listId, c.name, ODA_DRAWENTIRE, 0);
+        EXPECT_TRUE(IsWhite(SurfacePixel(other, 45, 45))) << Hex(SurfacePixel(other, 45, 45));
+        CloseHandle(lock);
+        FreeSurface(&other);
+        FreeSurface(&surface);
+    }
+}
+
+FILETIME LastWriteTime(const std::wstring &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ZeroMemory(&data, sizeof(data));
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+void SetLastWriteTime(const std::wstring &path, const FILETIME &time)
+{
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(SetFileTime(file, NULL, NULL, &time));
+    CloseHandle(file);
+}
+
+TEST_F(DialogsTest, FileWhoseSizeOrTimeStampChangedIsDecodedAgain)
+{
+    struct Case {
+        const char *what;
+        int side;            // of the new picture; 10 keeps the file's size
+        bool newTime;        // a time stamp a day later; else the old one put back
+    };
+    const Case cases[] = {{"a new size, the old time stamp", 12, false}, {"the old size, a new time stamp", 10, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AddBitmapFile(&pictures, L"Image\\apple.bmp", 10, 10, [](int, int) { return green; });
+        std::wstring path = pictures.root + L"\\Image\\apple.bmp";
+        ASSERT_NE(Open(), nullptr);
+        Surface surface;
+        MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
+        DrawItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", ODA_DRAWENTIRE, 0);
+        EXPECT_TRUE(Near(SurfacePixel(surface, 50, 50), green));
+
+        FILETIME before = LastWriteTime(path);
+        AddBitmapFile(&pictures, L"Image\\apple.bmp", c.side, c.side, [](int, int) { return blue; });
+        FILETIME stamp = before;
+        if (c.newTime) {
+            ULARGE_INTEGER later;
+            later.LowPart = before.dwLowDateTime;
+            later.HighPart = before.dwHighDateTime;
+            later.QuadPart += 24ull * 60 * 60 * 10000000;
+            stamp.dwLowDateTime = later.LowPart;
+            stamp.dwHighDateTime = later.HighPart;
+        }
+        SetLastWriteTime(path, stamp);
+        PatBlt(surface.dc, 0, 0, 100, 100, BLACKNESS);
+        DrawItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", ODA_DRAWENTIRE, 0);
+        EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(blue));
+        FreeSurface(&surface);
+        DestroyWindow(dialog);
+        dialog = NULL;
+    }
+}
+
+TEST_F(DialogsTest, KeptThumbnailsAreBoundedAndTheOneUnusedLongestGoesFirst)
+{
+    const int files = KeptThumbnails + 8;
+    for (int i = 0; i < files; ++i) {
+        wchar_t name[32];
+        StringCchPrintfW(name, ARRAYSIZE(name), L"Image\\z%02d.bmp", i);
+        AddBitmapFile(&pictures, name, 8, 8, [](int, int) { return red; });
+    }
+    ASSERT_NE(Open(), nullptr);
+    DWORD before = CountOwnGdiObjects();
+    Surface surface;
+    MakeSurface(&surface, 60, 60, RGB(0, 0, 0));
+    for (int i = 0; i < files; ++i) {
+        wchar_t name[32];
+        StringCchPrintfW(name, ARRAYSIZE(name), L"z%02d.bmp", i);
+        DrawItem(&surface, IDC_IMAGE_LIST, name, ODA_DRAWENTIRE, 0);
+    }
+    DWORD after = CountOwnGdiObjects();
+    printf("%d items drawn: %lu GDI objects more\n", files, (unsigned long)(after - before));
+    EXPECT_LE(after, before + KeptThumbnails + 2);
+    EXPECT_GE(after, before + KeptThumbnails / 2);
+
+    // The first drawn has gone and is decoded again; the last is still kept.
+    struct Case {
+        const wchar_t *name;
+        bool kept;
+    };
+    const Case cases[] = {{L"z00.bmp", false}, {L"z39.bmp", true}};
+    for (const Case &c : cases) {
+        HANDLE lock = LockFile(pictures.root + L"\\Image\\" + c.name);
+        ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+        PatBlt(surface.dc, 0, 0, 60, 60, BLACKNESS);
+        DrawItem(&surface, IDC_IMAGE_LIST, c.name, ODA_DRAWENTIRE, 0);
+        COLORREF middle = SurfacePixel(surface, 30, 30);
+        EXPECT_EQ(Hex(middle), Hex(c.kept ? red : white)) << std::string(c.name, c.name + wcslen(c.name));
+        CloseHandle(lock);
+    }
+    FreeSurface(&surface);
+}
+
+// Compared with dialogs that draw no item at all, dialogs that draw, keep, scroll and
+// repaint thumbnails leave no more GDI objects behind once closed.
+TEST_F(DialogsTest, KeptThumbnailsLeaveNoGdiObjectsBehindWhenTheDialogCloses)
+{
+    AddSubFolder(&pictures, L"none");
+    auto cycle = [this](bool withPictures) {
+        UseInstallFolder(withPictures ? pictures.root : pictures.root + L"\\none");
+        ASSERT_NE(Open(), nullptr);
+        if (withPictures) {
+            for (int id : {IDC_IMAGE_LIST, IDC_WALLPAPER_LIST}) {
+                SendMessageW(List(id), LB_SETTOPINDEX, 2, 0);
+                RedrawWindow(List(id), NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            }
+            RedrawWindow(dialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        }
+        DestroyWindow(dialog);
+        dialog = NULL;
+        PumpDialog(20);
+    };
+    DWORD growth[2] = {0, 0};
+    for (bool withPictures : {false, true}) {
+        cycle(withPictures);   // what the first dialog of a kind sets up for the process once
+        DWORD before = CountOwnGdiObjects();
+        for (int i = 0; i < 5; ++i)
+            cycle(withPictures);
+        growth[withPictures] = CountOwnGdiObjects() - before;
+    }
+    printf("GDI objects left after 5 dialogs: %lu without items, %lu with thumbnails\n", (unsigned long)growth[0],
+           (unsigned long)growth[1]);
+    EXPECT_LE(growth[1], growth[0]);
 }
 
 struct FolderCase {

@@ -1,5 +1,6 @@
 // The clock's arithmetic against worked examples: geometry, radii, colours, numeral
-// boxes, picture fits, hands, angles, picture paths and the render tool's arguments.
+// boxes, picture fits, hands, angles, picture paths, the picture size limit and the
+// reduced decodes of previews, and the render tool's arguments.
 #include <gtest/gtest.h>
 
 #include <float.h>
@@ -9,6 +10,7 @@
 
 #include "render/clock_math.h"
 #include "render/monitor_layout.h"
+#include "render/picture_loading.h"
 #include "render/picture_path.h"
 #include "tools/render_args.h"
 
@@ -577,5 +579,59 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, RenderLayoutCases, ::testing::Values(
     RenderLayoutCase{L"1024x768+0+0;800x600+1024+0", FALSE, {}},
     RenderLayoutCase{L"1024x768+123456+0", FALSE, {}},
     RenderLayoutCase{L"", FALSE, {}}));
+
+struct LimitCase {
+    UINT width, height;
+    bool acceptable;
+};
+
+TEST(PictureLimits, SidesUpTo16384AndUpTo64MegapixelsInAll)
+{
+    const LimitCase cases[] = {
+        {4000, 3000, true},          // a camera photo
+        {1, 1, true},
+        {16384, 4096, true},         // the longest side, exactly 64 x 1024 x 1024 pixels
+        {4096, 16384, true},
+        {8192, 8192, true},          // the most pixels
+        {8192, 8193, false},         // one row more
+        {16384, 4097, false},
+        {16385, 1, false},           // a side too long, however few pixels
+        {1, 16385, false},
+        {16384, 16384, false},
+        {20000, 20000, false},
+        {30000, 30000, false},
+        {60000, 60000, false},
+        {0, 100, false},             // no picture
+        {100, 0, false},
+        {0xFFFFFFFFu, 0xFFFFFFFFu, false},   // the product is taken in 64 bits on both builds
+        {0x10000u, 0x10000u, false},         // 2^32 pixels: 0 in 32-bit arithmetic
+    };
+    for (const LimitCase &c : cases)
+        EXPECT_EQ(PictureSizeAcceptable(c.width, c.height) != FALSE, c.acceptable) << c.width << " x " << c.height;
+}
+
+struct ReductionCase {
+    UINT width, height;
+    int longerSide;
+    int reduction;
+};
+
+TEST(PictureLimits, ReductionKeepsTheLongerSideAtLeastAsLongAsDrawn)
+{
+    const ReductionCase cases[] = {
+        {4000, 3000, 222, 8},        // 500 x 375 for a 222-pixel preview
+        {3000, 4000, 222, 8},        // the longer side counts, whichever it is
+        {1000, 800, 222, 4},         // 250: an eighth (125) would be too small
+        {400, 200, 92, 4},           // 100 x 50
+        {300, 300, 222, 1},          // half would be smaller than drawn
+        {443, 10, 222, 2},           // 443 / 2 rounds up to 222: just long enough
+        {442, 10, 222, 1},           // 221: one short
+        {100000, 100, 10, 8},        // never more than 8
+        {46, 23, 92, 1},             // enlarged: decoded whole
+    };
+    for (const ReductionCase &c : cases)
+        EXPECT_EQ(ChooseReduction(c.width, c.height, c.longerSide), c.reduction)
+            << c.width << " x " << c.height << " for " << c.longerSide;
+}
 
 }  // namespace

@@ -16,6 +16,10 @@ tickabee_test(robustness_command_line SOURCES robustness_command_line.cpp LIBS s
 tickabee_test(robustness_pictures TIMEOUT 180
   SOURCES robustness_pictures.cpp robustness_picture_corpus.cpp)
 add_dependencies(robustness_pictures bad_pictures)
+# In a process of its own, so that the peak memory it reads is that of these pictures alone.
+tickabee_test(robustness_oversized_pictures REGISTRY RESOURCES TIMEOUT 180
+  SOURCES robustness_oversized_pictures.cpp robustness_picture_corpus.cpp LIBS process_usage)
+add_dependencies(robustness_oversized_pictures bad_pictures)
 tickabee_test(robustness_soak TIMEOUT 300 SOURCES robustness_soak.cpp LIBS process_usage)
 add_dependencies(robustness_soak pictures)
 tickabee_test(robustness_dialog_pictures REGISTRY RESOURCES TIMEOUT 180

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "render/gdiplus_flat.h"
+#include "render/picture_loading.h"
 #include "support/test_support.h"
 
 std::wstring CorpusFolder()
@@ -12,9 +13,9 @@ std::wstring CorpusFolder()
 
 bool CorpusFileLoads(const std::wstring &path)
 {
-    GpImage *image = NULL;
+    GpImage *image = LoadLimitedPicture(path.c_str());
     UINT width = 0;
-    if (GdipLoadImageFromFile(path.c_str(), &image) == Ok && image != NULL)
+    if (image != NULL)
         GdipGetImageWidth(image, &width);
     if (image != NULL)
         GdipDisposeImage(image);

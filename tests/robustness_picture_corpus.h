@@ -26,6 +26,8 @@ const CorpusFile pictureCorpus[] = {
     {L"text-file.bmp", CorpusMustNotLoad, false},
     {L"huge-header.bmp", CorpusMayLoad, false},
     {L"huge-header.gif", CorpusMayLoad, false},
+    {L"bomb-30000.bmp", CorpusMustNotLoad, false},   // claims 30000 x 30000: over the size limit
+    {L"real-20000.png", CorpusMustNotLoad, false},   // a real 20000 x 20000 picture: over the limit too
     {L"one-pixel.png", CorpusMustLoad, false},
     {L"palette-8bit.bmp", CorpusMustLoad, true},
     {L"alpha-32bit.bmp", CorpusMustLoad, true},
@@ -38,7 +40,7 @@ const CorpusFile pictureCorpus[] = {
 // The corpus folder, usable as an install folder ("Wall paper" and "Image" inside).
 std::wstring CorpusFolder();
 
-// Whether the drawing platform decodes the file (a non-zero pixel width), asked directly.
+// Whether the program's picture loading takes the file (a non-zero pixel width).
 bool CorpusFileLoads(const std::wstring &path);
 
 // Ends the process with a message when Progress has not been called for `seconds`,

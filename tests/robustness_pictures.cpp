@@ -1,6 +1,6 @@
 // Every file of the bad-picture corpus as wallpaper and as middle picture: the clock
 // is drawn without a crash or a hang, white shows wherever a picture did not load,
-// and a well-formed picture really shows.
+// and a well-formed picture really shows; the pixel size read from the files' headers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "render/clock.h"
 #include "render/clock_buffers.h"
 #include "render/gdiplus_flat.h"
+#include "render/picture_loading.h"
 #include "robustness_picture_corpus.h"
 #include "support/surface.h"
 #include "support/test_support.h"
@@ -132,6 +133,31 @@ TEST_F(PictureCorpus, TheSameFileInBothPlacesAtOnce)
             EXPECT_FALSE(IsWhite(FacePixel(wallpaperProbe)));
             EXPECT_FALSE(IsWhite(FacePixel(middleProbe)));
         }
+    }
+}
+
+// The header read knows the formats the platform's imaging component decodes, and
+// nothing that is no picture.
+TEST_F(PictureCorpus, HeaderSizeOfEveryWellFormedFileAndNoneOfTheRest)
+{
+    struct SizeCase {
+        const wchar_t *name;
+        bool read;
+        UINT width, height;
+    };
+    const SizeCase cases[] = {
+        {L"palette-8bit.bmp", true, 64, 48}, {L"alpha-32bit.png", true, 64, 48}, {L"animated.gif", true, 64, 48},
+        {L"picture.tif", true, 64, 48},      {L"picture.ico", true, 48, 48},     {L"one-pixel.png", true, 1, 1},
+        {L"zero-bytes.bmp", false, 0, 0},    {L"text-file.bmp", false, 0, 0},
+    };
+    for (const SizeCase &c : cases) {
+        SCOPED_TRACE(Name(c.name));
+        UINT width = 7;
+        UINT height = 7;
+        std::wstring path = CorpusFolder() + L"\\Image\\" + c.name;
+        EXPECT_EQ(ReadPictureSize(path.c_str(), &width, &height) != FALSE, c.read);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
     }
 }
 

@@ -44,6 +44,18 @@ BOOL ReadMemoryUsage(HANDLE process, SIZE_T *privateBytes, SIZE_T *workingSet)
     return TRUE;
 }
 
+BOOL ReadPeakMemoryUsage(HANDLE process, SIZE_T *peakCommit, SIZE_T *peakWorkingSet)
+{
+    PROCESS_MEMORY_COUNTERS counters;
+    ZeroMemory(&counters, sizeof(counters));
+    counters.cb = sizeof(counters);
+    if (!GetProcessMemoryInfo(process, &counters, sizeof(counters)))
+        return FALSE;
+    *peakCommit = counters.PeakPagefileUsage;
+    *peakWorkingSet = counters.PeakWorkingSetSize;
+    return TRUE;
+}
+
 void ReadOwnUsage(ProcessUsage *usage)
 {
     ZeroMemory(usage, sizeof(*usage));

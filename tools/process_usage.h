@@ -22,3 +22,6 @@ DWORD CountOwnHandles();
 // Private bytes and working set of any process opened with PROCESS_QUERY_(LIMITED_)INFORMATION
 // and PROCESS_VM_READ. Returns FALSE when the platform cannot tell.
 BOOL ReadMemoryUsage(HANDLE process, SIZE_T *privateBytes, SIZE_T *workingSet);
+
+// The highest commit charge and working set the process has had since it started.
+BOOL ReadPeakMemoryUsage(HANDLE process, SIZE_T *peakCommit, SIZE_T *peakWorkingSet);

@@ -2,6 +2,8 @@
 
 #include <strsafe.h>
 
+#include <vector>
+
 #include "render/gdiplus_flat.h"
 #include "settings/settings.h"
 
@@ -266,4 +268,48 @@ void PumpMessages(DWORD ms)
         }
         Sleep(10);
     } while (GetTickCount() - start < ms);
+}
+
+bool WriteJpegFile(const std::wstring &path, int width, int height, const std::function<COLORREF(int, int)> &pixel)
+{
+    UINT count = 0;
+    UINT bytes = 0;
+    if (GdipGetImageEncodersSize(&count, &bytes) != Ok || bytes == 0)
+        return false;
+    std::vector<BYTE> store(bytes);
+    ImageCodecInfo *encoders = (ImageCodecInfo *)store.data();
+    if (GdipGetImageEncoders(count, bytes, encoders) != Ok)
+        return false;
+    const CLSID *jpeg = NULL;
+    for (UINT i = 0; i < count; ++i)
+        if (lstrcmpW(encoders[i].MimeType, L"image/jpeg") == 0)
+            jpeg = &encoders[i].Clsid;
+    GpBitmap *bitmap = NULL;
+    if (jpeg == NULL || GdipCreateBitmapFromScan0(width, height, 0, PixelFormat24bppRGB, NULL, &bitmap) != Ok)
+        return false;
+    GpRect all = {0, 0, width, height};
+    BitmapData data;
+    ZeroMemory(&data, sizeof(data));
+    bool written = false;
+    if (GdipBitmapLockBits(bitmap, &all, ImageLockModeWrite, PixelFormat24bppRGB, &data) == Ok) {
+        for (int y = 0; y < height; ++y) {
+            BYTE *row = (BYTE *)data.Scan0 + (INT_PTR)y * data.Stride;
+            for (int x = 0; x < width; ++x) {
+                COLORREF color = pixel(x, y);
+                row[x * 3 + 0] = GetBValue(color);
+                row[x * 3 + 1] = GetGValue(color);
+                row[x * 3 + 2] = GetRValue(color);
+            }
+        }
+        GdipBitmapUnlockBits(bitmap, &data);
+        written = GdipSaveImageToFile((GpImage *)bitmap, path.c_str(), jpeg, NULL) == Ok;
+    }
+    GdipDisposeImage((GpImage *)bitmap);
+    return written;
+}
+
+bool RunningUnderWine()
+{
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll != NULL && GetProcAddress(ntdll, "wine_get_version") != NULL;
 }

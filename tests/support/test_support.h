@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 // Starts GDI+ before the program's first test and shuts it down after its last (a
@@ -65,3 +66,10 @@ std::string MessageBoxText(HWND box);
 
 // Pumps this thread's messages for ms milliseconds.
 void PumpMessages(DWORD ms);
+
+// Writes a JPEG of width x height whose pixel (x, y) is pixel(x, y), through GDI+ (which
+// must be running). Returns whether the file was written.
+bool WriteJpegFile(const std::wstring &path, int width, int height, const std::function<COLORREF(int, int)> &pixel);
+
+// Whether this process runs under Wine rather than Windows.
+bool RunningUnderWine();

@@ -1,0 +1,44 @@
+// Loading the pictures of the two picture folders: the largest picture the clock and the
+// dialog's previews take, the pixel size read from a file's header without decoding it,
+// and decoding at reduced size for small previews.
+#pragma once
+#include <windows.h>
+
+#include "render/gdiplus_flat.h"
+
+enum {
+    MaxPictureSide = 16384   // pixels, either side
+};
+// 64 megapixels (64 x 1024 x 1024): a quarter of a gigabyte once decoded to 32 bits a pixel.
+const unsigned long long maxPicturePixels = 64ull * 1024 * 1024;
+
+// Whether a picture of width x height is one we decode: neither side 0 or above
+// MaxPictureSide, and no more than maxPicturePixels in all.
+BOOL PictureSizeAcceptable(UINT width, UINT height);
+
+// The pixel size of the first frame of a picture file, read through the platform's imaging
+// component from the file's header; the pixels are not decoded. FALSE when the component
+// does not know the file (it may still be a picture only the drawing platform reads).
+BOOL ReadPictureSize(const WCHAR *path, UINT *width, UINT *height);
+
+// The picture at `path` as a drawing-platform image, or NULL when it does not load or is
+// larger than PictureSizeAcceptable allows; such a picture is refused before its pixels are
+// decoded. The imaging component decodes what it knows, once, with its transparency; the
+// drawing platform loads the rest (metafiles), which is measured once loaded.
+// The caller disposes of it.
+GpImage *LoadLimitedPicture(const WCHAR *path);
+
+// The same, but of a picture larger than width x height only its top-left width x height
+// pixels: all that a tiling of it from the corner shows in an area of that size.
+GpImage *LoadPictureCorner(const WCHAR *path, int width, int height);
+
+// For a preview that draws a picture's longer side `longerSide` pixels long (or shorter): the
+// picture as LoadLimitedPicture loads it, except that a JPEG is decoded at a size reduced by
+// 2, 4 or 8 whose longer side is still at least that long (through the JPEG decoder's own
+// scaling where the imaging component has it, else reduced once decoded). The picture's own
+// size goes to width and height, whatever size it was decoded at; 0 when it did not load.
+GpImage *LoadPreviewPicture(const WCHAR *path, int longerSide, UINT *width, UINT *height);
+
+// The reduction LoadPreviewPicture picks for a JPEG: the largest of 1, 2, 4 and 8 that leaves the picture's
+// longer side, rounded up, at least `longerSide` long.
+int ChooseReduction(UINT width, UINT height, int longerSide);

@@ -1,0 +1,164 @@
+// Pictures over the size limit, as wallpaper, as middle picture and as the options dialog's
+// previews: refused before their pixels are decoded, so that they take neither the seconds
+// nor the gigabytes decoding them would, and shown as pictures that did not load.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/process_state.h"
+#include "render/clock_buffers.h"
+#include "render/clock.h"
+#include "render/gdiplus_flat.h"
+#include "render/picture_loading.h"
+#include "resources/resource.h"
+#include "robustness_picture_corpus.h"
+#include "settings/dialogs.h"
+#include "support/surface.h"
+#include "support/test_support.h"
+#include "tools/process_usage.h"
+
+namespace {
+
+struct OversizedCase {
+    const wchar_t *name;
+    UINT width;              // what the header says
+    UINT height;
+    // Wine's imaging component decodes a PNG whole when it opens it, to its native 24 bits a
+    // pixel, before it tells the size (on Windows it reads the header alone); on the 32-bit
+    // build that buffer cannot be had and the file does not open at all.
+    bool decodedWhenOpenedUnderWine;
+};
+
+const OversizedCase oversizedPictures[] = {
+    {L"bomb-30000.bmp", 30000, 30000, false},   // 1 KB of file: 2.7 GB decoded
+    {L"real-20000.png", 20000, 20000, true},    // 1.2 MB of file: 1.2 GB decoded, 1.6 GB as 32 bits
+};
+
+// Generous bounds: a refusal reads a header, which takes milliseconds and a few megabytes.
+const DWORD refusalLimitMs = 3000;
+const SIZE_T peakMemoryLimit = 512u * 1024 * 1024;
+
+std::string Name(const wchar_t *name)
+{
+    return std::string(name, name + wcslen(name));
+}
+
+SIZE_T PeakWorkingSet()
+{
+    SIZE_T peakCommit = 0;
+    SIZE_T peakWorkingSet = 0;
+    ReadPeakMemoryUsage(GetCurrentProcess(), &peakCommit, &peakWorkingSet);
+    return peakWorkingSet;
+}
+
+// The face with the picture as wallpaper and as middle picture, and its preview in both
+// lists of the real options dialog, white wherever the picture would be.
+void DrawEverywhere(const wchar_t *name)
+{
+    Settings settings;
+    ZeroMemory(&settings, sizeof(settings));
+    SetDefaultSettings(&settings);
+    lstrcpynW(settings.installFolder, CorpusFolder().c_str(), SettingsTextChars);
+    lstrcpynW(settings.fileBack, name, SettingsTextChars);
+    lstrcpynW(settings.fileDial, name, SettingsTextChars);
+    settings.text[0] = L'\0';
+    HDC screen = GetDC(NULL);
+    ClockBuffers buffers;
+    ZeroMemory(&buffers, sizeof(buffers));
+    CreateClockBuffers(screen, 400, 300, &buffers);
+    ReleaseDC(NULL, screen);
+    ASSERT_NE(buffers.faceDC, (HDC)NULL);
+    PatBlt(buffers.faceDC, 0, 0, 400, 300, BLACKNESS);
+    SYSTEMTIME time = ClockTime(4, 7, 45);
+    DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, 400, 300, &settings, RunModeSaver, &time);
+    EXPECT_TRUE(IsWhite(GetPixel(buffers.faceDC, 5, 5)));
+    EXPECT_TRUE(IsWhite(GetPixel(buffers.faceDC, 200, 140)));
+    ReleaseClockBuffers(&buffers);
+
+    host.instance = GetModuleHandleA(NULL);
+    lstrcpynW(host.settings.installFolder, CorpusFolder().c_str(), SettingsTextChars);
+    HWND dialog = CreateDialogParamA(host.instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, 0);
+    ASSERT_NE(dialog, (HWND)NULL);
+    for (int listId : {IDC_WALLPAPER_LIST, IDC_IMAGE_LIST}) {
+        HWND list = GetDlgItem(dialog, listId);
+        LRESULT index = SendMessageW(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
+        ASSERT_NE(index, LB_ERR);
+        HDC itemDC = CreateCompatibleDC(NULL);
+        HDC screenDC = GetDC(NULL);
+        HBITMAP bitmap = CreateCompatibleBitmap(screenDC, 100, 100);
+        ReleaseDC(NULL, screenDC);
+        HGDIOBJ previous = SelectObject(itemDC, bitmap);
+        PatBlt(itemDC, 0, 0, 100, 100, BLACKNESS);
+        DRAWITEMSTRUCT item;
+        ZeroMemory(&item, sizeof(item));
+        item.CtlType = ODT_LISTBOX;
+        item.CtlID = (UINT)listId;
+        item.itemID = (UINT)index;
+        item.itemAction = ODA_DRAWENTIRE;
+        item.hwndItem = list;
+        item.hDC = itemDC;
+        SetRect(&item.rcItem, 0, 0, 100, 100);
+        SendMessageW(dialog, WM_DRAWITEM, (WPARAM)listId, (LPARAM)&item);
+        EXPECT_TRUE(IsWhite(GetPixel(itemDC, 50, 50))) << listId;
+        SelectObject(itemDC, previous);
+        DeleteObject(bitmap);
+        DeleteDC(itemDC);
+    }
+    DestroyWindow(dialog);
+}
+
+TEST(OversizedPictures, AreRefusedInBoundedTimeAndMemoryAndShowAsNotLoaded)
+{
+    ULONG_PTR token = 0;
+    ASSERT_EQ(StartGdiplus(&token), Ok);
+    StartHangWatchdog(60);
+    DeleteUserSettings();
+    bool wine = RunningUnderWine();
+    // The bomb first: its figures are then its own, as the peak only ever grows.
+    for (const OversizedCase &c : oversizedPictures) {
+        SCOPED_TRACE(Name(c.name));
+        ReportProgress(c.name);
+        std::wstring path = CorpusFolder() + L"\\Image\\" + c.name;
+        bool decodedWhenOpened = wine && c.decodedWhenOpenedUnderWine;
+        UINT width = 0;
+        UINT height = 0;
+        DWORD start = GetTickCount();
+        BOOL read = ReadPictureSize(path.c_str(), &width, &height);
+        DWORD readMs = GetTickCount() - start;
+        if (read || !decodedWhenOpened) {
+            EXPECT_TRUE(read);
+            EXPECT_EQ(width, c.width);
+            EXPECT_EQ(height, c.height);
+            EXPECT_FALSE(PictureSizeAcceptable(width, height));
+        }
+
+        start = GetTickCount();
+        GpImage *image = LoadLimitedPicture(path.c_str());
+        DWORD loadMs = GetTickCount() - start;
+        EXPECT_EQ(image, (GpImage *)NULL);
+        if (image != NULL)
+            GdipDisposeImage(image);
+
+        start = GetTickCount();
+        DrawEverywhere(c.name);
+        DWORD drawMs = GetTickCount() - start;
+
+        SIZE_T peak = PeakWorkingSet();
+        // What the platform's decoder itself holds when it decodes on opening.
+        SIZE_T allowance = decodedWhenOpened ? (SIZE_T)c.width * c.height * 3 : 0;
+        printf("%ls: header %s in %lu ms, refused load %lu ms, face and both previews %lu ms; peak working set "
+               "%.1f MB (bound %.1f MB)\n",
+               c.name, read ? "read" : "not read", (unsigned long)readMs, (unsigned long)loadMs,
+               (unsigned long)drawMs, peak / 1048576.0, (peakMemoryLimit + allowance) / 1048576.0);
+        if (!decodedWhenOpened) {
+            EXPECT_LT(readMs, refusalLimitMs);
+            EXPECT_LT(loadMs, refusalLimitMs);
+            EXPECT_LT(drawMs, refusalLimitMs);
+        }
+        EXPECT_LT(peak, peakMemoryLimit + allowance);
+    }
+    DeleteUserSettings();
+    GdiplusShutdown(token);
+}
+
+}  // namespace

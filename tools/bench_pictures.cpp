@@ -1,0 +1,194 @@
+#include "tools/bench_pictures.h"
+
+#include <strsafe.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "host/process_state.h"
+#include "render/clock_buffers.h"
+#include "render/clock.h"
+#include "resources/resource.h"
+#include "settings/dialogs.h"
+#include "tools/bench_timing.h"
+#include "tools/process_usage.h"
+
+namespace {
+
+const double megabyte = 1024.0 * 1024.0;
+
+void ReadPeakMemory(double *peakCommitMB, double *peakWorkingSetMB)
+{
+    SIZE_T peakCommit = 0;
+    SIZE_T peakWorkingSet = 0;
+    ReadPeakMemoryUsage(GetCurrentProcess(), &peakCommit, &peakWorkingSet);
+    *peakCommitMB = peakCommit / megabyte;
+    *peakWorkingSetMB = peakWorkingSet / megabyte;
+}
+
+void UseInstallFolder(const WCHAR *folder)
+{
+    host.instance = GetModuleHandleW(NULL);
+    StringCchCopyW(host.settings.installFolder, ARRAYSIZE(host.settings.installFolder), folder);
+}
+
+// Paints the dialog and every child now, as a window passing over it would have them.
+void RepaintWhole(HWND dialog)
+{
+    RedrawWindow(dialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void PumpPending()
+{
+    MSG message;
+    while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// Scrolls a list one item at a time over its first few items and back, painting each step.
+double ScrollThrough(HWND list, double *slowestMs)
+{
+    int count = std::min((int)SendMessageW(list, LB_GETCOUNT, 0, 0), 4);
+    double start = Now();
+    *slowestMs = 0.0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int index = 0; index < count; ++index) {
+            int top = pass == 0 ? index : count - 1 - index;
+            double stepStart = Now();
+            SendMessageW(list, LB_SETTOPINDEX, (WPARAM)top, 0);
+            RedrawWindow(list, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            *slowestMs = std::max(*slowestMs, Now() - stepStart);
+        }
+    }
+    return Now() - start;
+}
+
+// The preview of item `name` of a list, drawn through the dialog procedure.
+double DrawPreview(HWND dialog, int listId, const WCHAR *name)
+{
+    HWND list = GetDlgItem(dialog, listId);
+    LRESULT index = SendMessageW(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
+    if (index == LB_ERR)
+        return -1.0;
+    int side = (int)SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+    HDC screen = GetDC(NULL);
+    HDC itemDC = CreateCompatibleDC(screen);
+    HBITMAP itemBitmap = CreateCompatibleBitmap(screen, side, side);
+    ReleaseDC(NULL, screen);
+    HGDIOBJ previous = SelectObject(itemDC, itemBitmap);
+    DRAWITEMSTRUCT item;
+    ZeroMemory(&item, sizeof(item));
+    item.CtlType = ODT_LISTBOX;
+    item.CtlID = (UINT)listId;
+    item.itemID = (UINT)index;
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = list;
+    item.hDC = itemDC;
+    SetRect(&item.rcItem, 0, 0, side, side);
+    double start = Now();
+    SendMessageW(dialog, WM_DRAWITEM, (WPARAM)listId, (LPARAM)&item);
+    double elapsed = Now() - start;
+    SelectObject(itemDC, previous);
+    DeleteObject(itemBitmap);
+    DeleteDC(itemDC);
+    return elapsed;
+}
+
+}  // namespace
+
+int RunDialogBench(const WCHAR *folder, int repaints)
+{
+    UseInstallFolder(folder);
+    double start = Now();
+    HWND dialog = CreateDialogParamA(host.instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, 0);
+    if (dialog == NULL) {
+        fprintf(stderr, "the options dialog did not open\n");
+        return 1;
+    }
+    ShowWindow(dialog, SW_SHOW);
+    RepaintWhole(dialog);
+    double openMs = Now() - start;
+    PumpPending();
+
+    std::vector<double> samples;
+    for (int run = 0; run < repaints; ++run) {
+        double repaintStart = Now();
+        RepaintWhole(dialog);
+        samples.push_back(Now() - repaintStart);
+    }
+    int images = (int)SendDlgItemMessageW(dialog, IDC_IMAGE_LIST, LB_GETCOUNT, 0, 0);
+    int wallpapers = (int)SendDlgItemMessageW(dialog, IDC_WALLPAPER_LIST, LB_GETCOUNT, 0, 0);
+    double imageSlowest = 0.0;
+    double wallpaperSlowest = 0.0;
+    double imageScroll = ScrollThrough(GetDlgItem(dialog, IDC_IMAGE_LIST), &imageSlowest);
+    double wallpaperScroll = ScrollThrough(GetDlgItem(dialog, IDC_WALLPAPER_LIST), &wallpaperSlowest);
+    double againSlowest = 0.0;
+    double imageScrollAgain = ScrollThrough(GetDlgItem(dialog, IDC_IMAGE_LIST), &againSlowest);
+    double afterScroll = Now();
+    RepaintWhole(dialog);
+    double afterScrollMs = Now() - afterScroll;
+    DestroyWindow(dialog);
+    PumpPending();
+
+    double peakCommit = 0.0;
+    double peakWorkingSet = 0.0;
+    ReadPeakMemory(&peakCommit, &peakWorkingSet);
+    printf("options dialog on %ls: %d pictures, %d wallpapers\n", folder, images, wallpapers);
+    printf("open (create, show, first full paint): %.1f ms\n", openMs);
+    printf("full repaint after the first: median %.1f ms, slowest %.1f ms over %d\n", Median(samples),
+           samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end()), repaints);
+    printf("scroll 4 items along the picture list and back: %.1f ms (slowest step %.1f ms); "
+           "again: %.1f ms (slowest %.1f)\n",
+           imageScroll, imageSlowest, imageScrollAgain, againSlowest);
+    printf("scroll 4 items along the wallpaper list and back: %.1f ms (slowest step %.1f ms)\n", wallpaperScroll,
+           wallpaperSlowest);
+    printf("full repaint after scrolling: %.1f ms\n", afterScrollMs);
+    printf("peak commit %.1f MB, peak working set %.1f MB\n", peakCommit, peakWorkingSet);
+    printf("goal open < 1500 ms: %s; goal repaint < 50 ms: %s\n", openMs < 1500.0 ? "met" : "MISSED",
+           Median(samples) < 50.0 ? "met" : "MISSED");
+    return 0;
+}
+
+int RunPictureBench(const WCHAR *folder, const WCHAR *name)
+{
+    UseInstallFolder(folder);
+    Settings settings;
+    ZeroMemory(&settings, sizeof(settings));
+    SetDefaultSettings(&settings);
+    StringCchCopyW(settings.installFolder, ARRAYSIZE(settings.installFolder), folder);
+    StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), name);
+    StringCchCopyW(settings.fileDial, ARRAYSIZE(settings.fileDial), name);
+
+    HDC screen = GetDC(NULL);
+    ClockBuffers buffers;
+    ZeroMemory(&buffers, sizeof(buffers));
+    CreateClockBuffers(screen, 1920, 1080, &buffers);
+    ReleaseDC(NULL, screen);
+    SYSTEMTIME time = ClockTime(10, 9, 12);
+    double start = Now();
+    DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, 1920, 1080, &settings, RunModeSaver, &time);
+    double faceMs = Now() - start;
+    COLORREF corner = GetPixel(buffers.faceDC, 5, 5);
+    ReleaseClockBuffers(&buffers);
+
+    HWND dialog = CreateDialogParamA(host.instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, 0);
+    double pictureMs = -1.0;
+    double wallpaperMs = -1.0;
+    double pictureAgainMs = -1.0;
+    if (dialog != NULL) {
+        pictureMs = DrawPreview(dialog, IDC_IMAGE_LIST, name);
+        wallpaperMs = DrawPreview(dialog, IDC_WALLPAPER_LIST, name);
+        pictureAgainMs = DrawPreview(dialog, IDC_IMAGE_LIST, name);
+        DestroyWindow(dialog);
+    }
+    double peakCommit = 0.0;
+    double peakWorkingSet = 0.0;
+    ReadPeakMemory(&peakCommit, &peakWorkingSet);
+    printf("%ls: face %.1f ms (wallpaper corner %06lX), preview in the picture list %.1f ms (again %.1f ms), "
+           "in the wallpaper list %.1f ms; peak commit %.1f MB, peak working set %.1f MB\n",
+           name, faceMs, (unsigned long)corner, pictureMs, pictureAgainMs, wallpaperMs, peakCommit, peakWorkingSet);
+    return 0;
+}
