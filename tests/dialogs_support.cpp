@@ -252,28 +252,6 @@ void PostEscape(HWND dialog)
     PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0xC0010001);
 }
 
-DWORD WaitChildPumping(ChildProcess *child, DWORD timeoutMs)
-{
-    if (child->info.hProcess == NULL)
-        return STILL_ACTIVE;
-    DWORD start = GetTickCount();
-    for (;;) {
-        DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= timeoutMs)
-            break;
-        DWORD result = MsgWaitForMultipleObjects(1, &child->info.hProcess, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
-        if (result == WAIT_OBJECT_0)
-            return WaitChild(child, 0);
-        MSG message;
-        while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    KillChild(child);
-    return STILL_ACTIVE;
-}
-
 COLORREF BitmapPixel(HBITMAP bitmap, int x, int y)
 {
     HDC dc = CreateCompatibleDC(NULL);

@@ -58,10 +58,6 @@ std::wstring WaitForUrlProbe(const UrlProbe *probe, HWND dialog, DWORD timeoutMs
 // control with the focus.
 void PostEscape(HWND dialog);
 
-// WaitChild that keeps this thread's messages flowing: a dialog owned by one of our
-// windows sends it messages while it opens and closes.
-DWORD WaitChildPumping(ChildProcess *child, DWORD timeoutMs);
-
 // The colour of pixel (x, y) of a bitmap.
 COLORREF BitmapPixel(HBITMAP bitmap, int x, int y);
 
