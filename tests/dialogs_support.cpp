@@ -303,6 +303,11 @@ void ExpectStringValuesStoredWhole()
         std::vector<BYTE> data;
         ASSERT_TRUE(QueryUserValue(name, &type, &data)) << "value " << std::string(name, name + wcslen(name));
         EXPECT_EQ(type, (DWORD)REG_SZ);
-        EXPECT_EQ(data.size(), 520u);
+        ASSERT_EQ(data.size(), 520u);
+        // Zeros after the terminator: nothing of an earlier, longer string is left behind.
+        const WCHAR *characters = (const WCHAR *)data.data();
+        size_t length = wcsnlen(characters, SettingsTextChars);
+        for (size_t i = length; i < SettingsTextChars; ++i)
+            ASSERT_EQ(characters[i], L'\0') << "character " << i;
     }
 }

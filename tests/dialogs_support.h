@@ -64,6 +64,7 @@ COLORREF BitmapPixel(HBITMAP bitmap, int x, int y);
 // Registry reads of the user's settings: type and size of a value, and its data.
 bool QueryUserValue(const wchar_t *name, DWORD *type, std::vector<BYTE> *data);
 bool UserSettingsKeyExists();
-// text, fileBack and fileDial are each stored as REG_SZ of the whole 520-byte field.
+// text, fileBack and fileDial are each stored as REG_SZ of the whole 520-byte field,
+// zeros after the string's terminator.
 void ExpectStringValuesStoredWhole();
 std::wstring UserString(const wchar_t *name);
