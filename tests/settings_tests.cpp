@@ -29,6 +29,15 @@ std::wstring Repeat(wchar_t c, size_t count)
     return std::wstring(count, c);
 }
 
+// A zero-filled record holding the defaults.
+Settings DefaultRecord()
+{
+    Settings s;
+    memset(&s, 0, sizeof(s));
+    SetDefaultSettings(&s);
+    return s;
+}
+
 void ExpectDefaults(const Settings &s)
 {
     EXPECT_STREQ(s.fileBack, L"31.bmp");
@@ -397,9 +406,7 @@ TEST_F(SettingsRegistry, StoredMonitorsOtherThanOneIsSavedBackAsEveryMonitor)
 
 TEST_F(SettingsRegistry, SaveWritesWholeFieldsThatReadBack)
 {
-    Settings s;
-    memset(&s, 0, sizeof(s));
-    SetDefaultSettings(&s);
+    Settings s = DefaultRecord();
     wcscpy(s.text, L"Tick tock");
     wcscpy(s.fileBack, L"sky.png");
     wcscpy(s.fileDial, L"bee.jpg");
@@ -437,16 +444,14 @@ TEST_F(SettingsRegistry, SaveWritesWholeFieldsThatReadBack)
 // the 520 bytes after the string's terminator are zeros, whatever the field held there.
 TEST_F(SettingsRegistry, SaveWritesZerosAfterTheTerminator)
 {
-    Settings s;
-    memset(&s, 0, sizeof(s));
-    SetDefaultSettings(&s);
+    Settings s = DefaultRecord();
     wcscpy(s.text, L"My secret PIN 1234");
     wcscpy(s.fileBack, L"a much longer wallpaper name.png");
     EXPECT_EQ(SaveSettings(&s), (DWORD)ERROR_SUCCESS);
     // The dialog reads its controls into the same buffers: the old text stays behind the new one.
     wcscpy(s.text, L"Hi");
     wcscpy(s.fileBack, L"a.png");
-    for (int i = 300 / 2; i < SettingsTextChars; ++i)
+    for (int i = 150; i < SettingsTextChars; ++i)
         s.fileDial[i] = L'#';
     EXPECT_EQ(SaveSettings(&s), (DWORD)ERROR_SUCCESS);
 
@@ -477,9 +482,7 @@ TEST_F(SettingsRegistry, SaveWritesZerosAfterTheTerminator)
 // and says nothing is wrong once writing is allowed again.
 TEST_F(SettingsRegistry, SaveReportsTheFirstFailureAndSuccessOnceWritingIsAllowed)
 {
-    Settings s;
-    memset(&s, 0, sizeof(s));
-    SetDefaultSettings(&s);
+    Settings s = DefaultRecord();
     ASSERT_EQ(SetUserSettingsWritable(false), ERROR_SUCCESS);
     wcscpy(s.text, L"Not stored");
     EXPECT_EQ(SaveSettings(&s), (DWORD)ERROR_ACCESS_DENIED);
@@ -513,9 +516,7 @@ TEST_F(SettingsRegistry, ColourWithAHighByteLoadsAsItsLowTwentyFourBits)
 
 TEST_F(SettingsRegistry, SaveNeverWritesTheInstallFolder)
 {
-    Settings s;
-    memset(&s, 0, sizeof(s));
-    SetDefaultSettings(&s);
+    Settings s = DefaultRecord();
     wcscpy(s.installFolder, L"C:\\Elsewhere");
     SaveSettings(&s);
     HKEY key = NULL;
