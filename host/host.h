@@ -29,8 +29,13 @@ const WCHAR *HandleTextFor(RunMode mode, const WCHAR *first, const WCHAR *second
 // wcstol in base 10: leading white space, optional sign, digits; 0 without digits.
 long ParseHandleNumber(const WCHAR *text);
 
-// The window the handle text names, or the desktop window when it names none.
+// The live window the handle text names, or NULL when it names none.
 HWND WindowFromHandleText(const WCHAR *text);
+
+// The parent window of `mode` from its handle text: the window the text names; when it
+// names none, the desktop window for Configure and ChangePassword and NULL for Preview,
+// which then ends at once.
+HWND ParentWindowFor(RunMode mode, const WCHAR *text);
 
 ATOM RegisterSaverClass(HINSTANCE instance);
 int CreateSaverWindow(HINSTANCE instance, int showCommand);

@@ -74,6 +74,15 @@ HWND WindowFromHandleText(const WCHAR *text)
     long number = ParseHandleNumber(text);
     HWND window = (HWND)(LONG_PTR)number;
     if (number == 0 || !IsWindow(window))
+        return NULL;
+    return window;
+}
+
+HWND ParentWindowFor(RunMode mode, const WCHAR *text)
+{
+    HWND window = WindowFromHandleText(text);
+    // A preview on the desktop would be a screen-sized child that nothing can end.
+    if (window == NULL && mode != RunModePreview)
         return GetDesktopWindow();
     return window;
 }
@@ -180,10 +189,15 @@ int RunTickabee(HINSTANCE instance, int showCommand)
     host.runMode = ChooseRunMode(first);
     const WCHAR *handleText = HandleTextFor(host.runMode, first, second);
     if (handleText != NULL)
-        host.parentWindow = WindowFromHandleText(handleText);
+        host.parentWindow = ParentWindowFor(host.runMode, handleText);
 
     int exitCode = 0;
     switch (host.runMode) {
+    case RunModePreview:
+        // No window to preview in (the control panel may have closed meanwhile): nothing to do.
+        if (host.parentWindow != NULL)
+            exitCode = RunSaverWindow(instance, showCommand);
+        break;
     case RunModeConfigure:
         DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_OPTIONS), host.parentWindow, OptionsDialogProc, 0);
         break;

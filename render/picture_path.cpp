@@ -10,7 +10,9 @@ BOOL IsPlainFileName(const WCHAR *name)
 {
     if (wcspbrk(name, L"\\/:") != NULL)
         return FALSE;
-    return wcsstr(name, L"..") == NULL;
+    // With no separator in the name, only "." and ".." themselves name a folder; two dots
+    // inside a name ("photo..jpg") cannot climb out of one.
+    return wcscmp(name, L".") != 0 && wcscmp(name, L"..") != 0;
 }
 
 BOOL BuildPicturePath(WCHAR *path, size_t pathChars, const WCHAR *folder, const WCHAR *subfolder,

@@ -10,7 +10,7 @@ enum {
 extern const WCHAR wallpaperFolderName[];   // "Wall paper": the tiled wallpapers
 extern const WCHAR imageFolderName[];       // "Image": the middle pictures
 
-// TRUE for a file name without any folder part: no '\', '/', ':' and no "..".
+// TRUE for a file name without any folder part: no '\', '/' or ':', and neither "." nor "..".
 BOOL IsPlainFileName(const WCHAR *name);
 
 // folder + "\" + subfolder + "\" + file into `path` (pathChars characters). FALSE, with

@@ -17,3 +17,9 @@ extern const COLORREF chooserCustomColors[16];
 
 // The about box's first line: product, " version ", version. Cut to fit `bytes`.
 void FormatVersionLine(char *destination, size_t bytes, const char *product, const char *version);
+
+enum { SaveFailureTextBytes = 512 };   // the message a failed save shows, terminator included
+
+// "Your settings could not be saved." and, after an empty line, the system's text for
+// `error` (its number when the system has none), cut to fit `bytes`.
+void FormatSaveFailure(char *destination, size_t bytes, DWORD error);

@@ -350,6 +350,22 @@ static BOOL OnDrawItem(const DRAWITEMSTRUCT *item)
     return FALSE;
 }
 
+void FormatSaveFailure(char *destination, size_t bytes, DWORD error)
+{
+    char reason[SaveFailureTextBytes];
+    reason[0] = '\0';
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0,
+                                  reason, sizeof(reason), NULL);
+    // The system's text ends in a line break, which the box would show as an empty line.
+    while (length > 0 && (reason[length - 1] == '\r' || reason[length - 1] == '\n' || reason[length - 1] == ' '))
+        reason[--length] = '\0';
+    if (length == 0)
+        StringCchPrintfA(reason, ARRAYSIZE(reason), "Error %lu.", (unsigned long)error);
+    StringCchPrintfA(destination, bytes, "Your settings could not be saved.\r\n\r\n%s", reason);
+}
+
+// Stores the controls' choices and closes the dialog; when the registry refuses them the
+// user is told why and the dialog stays, to try again or cancel.
 static void StoreAndClose(HWND dialog)
 {
     Settings *settings = &optionsDialog.settings;
@@ -359,7 +375,13 @@ static void StoreAndClose(HWND dialog)
     ReadSelectedName(dialog, IDC_IMAGE_LIST, settings->fileDial);
     BOOL everyMonitor = IsDlgButtonChecked(dialog, IDC_EVERY_MONITOR) == BST_CHECKED;
     settings->monitors = everyMonitor ? MonitorsEvery : MonitorsMainOnly;
-    SaveSettings(settings);
+    DWORD error = SaveSettings(settings);
+    if (error != ERROR_SUCCESS) {
+        char message[SaveFailureTextBytes];
+        FormatSaveFailure(message, sizeof(message), error);
+        MessageBoxA(dialog, message, host.productName, MB_OK | MB_ICONERROR);
+        return;
+    }
     EndDialog(dialog, IDOK);
 }
 

@@ -23,6 +23,12 @@ BOOL CopyRegistryString(const BYTE *data, DWORD size, WCHAR *destination)
     return TRUE;
 }
 
+COLORREF ColorFromStoredValue(DWORD value)
+{
+    // The high byte would make GDI take the value for a palette entry (or nothing at all).
+    return value & 0x00FFFFFF;
+}
+
 void TrimInstallPath(WCHAR *path)
 {
     size_t length = 0;
@@ -99,7 +105,7 @@ void LoadSettings(Settings *settings)
     DWORD type = REG_NONE;
     if (RegQueryValueExA(key, "baseColor", NULL, &type, (BYTE *)&color, &size) == ERROR_SUCCESS
         && type == REG_DWORD)
-        settings->baseColor = color;
+        settings->baseColor = ColorFromStoredValue(color);
 
     QueryStringValue(key, L"text", settings->text);
     QueryStringValue(key, L"fileBack", settings->fileBack);
@@ -111,19 +117,40 @@ void LoadSettings(Settings *settings)
     RegCloseKey(key);
 }
 
-void SaveSettings(const Settings *settings)
+// Stores a string field as a REG_SZ of the whole field (what stored settings and their
+// readers rely on), with zeros after the terminator: nothing of an earlier, longer
+// text that the field's buffer still holds reaches the registry.
+static LONG WriteStringValue(HKEY key, const WCHAR *name, const WCHAR *field)
+{
+    WCHAR data[SettingsTextChars];
+    ZeroMemory(data, sizeof(data));
+    StringCchCopyW(data, ARRAYSIZE(data), field);
+    return RegSetValueExW(key, name, 0, REG_SZ, (const BYTE *)data, sizeof(data));
+}
+
+// Keeps the first failure of a series of registry writes.
+static void KeepFirstFailure(LONG result, LONG *firstFailure)
+{
+    if (*firstFailure == ERROR_SUCCESS)
+        *firstFailure = result;
+}
+
+DWORD SaveSettings(const Settings *settings)
 {
     HKEY key = NULL;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, NULL, REG_OPTION_NON_VOLATILE,
-                        KEY_WRITE, NULL, &key, NULL) != ERROR_SUCCESS)
-        return;
+    LONG result = RegCreateKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, NULL, REG_OPTION_NON_VOLATILE,
+                                  KEY_WRITE, NULL, &key, NULL);
+    if (result != ERROR_SUCCESS)
+        return (DWORD)result;
+    // Every value is written even after one failed: each stands on its own.
     DWORD color = settings->baseColor;
-    RegSetValueExA(key, "baseColor", 0, REG_DWORD, (const BYTE *)&color, sizeof(color));
-    // The whole field is stored, terminator and the rest of the buffer included.
-    RegSetValueExW(key, L"text", 0, REG_SZ, (const BYTE *)settings->text, sizeof(settings->text));
-    RegSetValueExW(key, L"fileBack", 0, REG_SZ, (const BYTE *)settings->fileBack, sizeof(settings->fileBack));
-    RegSetValueExW(key, L"fileDial", 0, REG_SZ, (const BYTE *)settings->fileDial, sizeof(settings->fileDial));
+    KeepFirstFailure(RegSetValueExA(key, "baseColor", 0, REG_DWORD, (const BYTE *)&color, sizeof(color)), &result);
+    KeepFirstFailure(WriteStringValue(key, L"text", settings->text), &result);
+    KeepFirstFailure(WriteStringValue(key, L"fileBack", settings->fileBack), &result);
+    KeepFirstFailure(WriteStringValue(key, L"fileDial", settings->fileDial), &result);
     DWORD monitors = settings->monitors;
-    RegSetValueExW(key, L"monitors", 0, REG_DWORD, (const BYTE *)&monitors, sizeof(monitors));
+    KeepFirstFailure(RegSetValueExW(key, L"monitors", 0, REG_DWORD, (const BYTE *)&monitors, sizeof(monitors)),
+                     &result);
     RegCloseKey(key);
+    return (DWORD)result;
 }

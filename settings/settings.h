@@ -30,7 +30,10 @@ extern const COLORREF defaultBaseColor;      // 0xFF8000, azure
 void SetDefaultSettings(Settings *settings);
 int ReadInstallFolder(WCHAR *destination);   // destination holds SettingsTextChars
 void LoadSettings(Settings *settings);
-void SaveSettings(const Settings *settings);
+// Writes the user values, each on its own. Returns ERROR_SUCCESS when all were
+// written, else the Win32 error code of the first that failed (the key's own, when it
+// could not be created or opened for writing).
+DWORD SaveSettings(const Settings *settings);
 
 // Pure helpers the registry code is built on.
 
@@ -39,6 +42,9 @@ void SaveSettings(const Settings *settings);
 // SettingsTextChars - 1 characters. Returns FALSE, leaving the destination alone,
 // when the data is larger than SettingsTextBytes.
 BOOL CopyRegistryString(const BYTE *data, DWORD size, WCHAR *destination);
+
+// The colour a stored "baseColor" stands for: its low 24 bits, 0x00BBGGRR.
+COLORREF ColorFromStoredValue(DWORD value);
 
 // Removes one trailing backslash, if there is one.
 void TrimInstallPath(WCHAR *path);

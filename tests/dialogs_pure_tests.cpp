@@ -123,4 +123,24 @@ TEST(ColorChooser, TwelveHuesThirtyDegreesApartThenFourGreys)
     EXPECT_EQ(chooserCustomColors[7], 0xFF8000u);
 }
 
+TEST(SaveFailure, SentenceThenTheSystemsReasonOrTheErrorNumber)
+{
+    char text[SaveFailureTextBytes];
+    FormatSaveFailure(text, sizeof(text), ERROR_ACCESS_DENIED);
+    std::string message = text;
+    const std::string sentence = "Your settings could not be saved.\r\n\r\n";
+    ASSERT_EQ(message.compare(0, sentence.size(), sentence), 0) << message;
+    std::string reason = message.substr(sentence.size());
+    EXPECT_FALSE(reason.empty());
+    EXPECT_NE(reason.back(), '\n');
+    // An error the system has no text for shows its number.
+    const DWORD unknown = 0x2000ABCD;
+    FormatSaveFailure(text, sizeof(text), unknown);
+    EXPECT_EQ(std::string(text), sentence + "Error 536914893.");
+    // A buffer too small cuts the text and still terminates it.
+    char small[12];
+    FormatSaveFailure(small, sizeof(small), ERROR_ACCESS_DENIED);
+    EXPECT_STREQ(small, "Your settin");
+}
+
 }  // namespace

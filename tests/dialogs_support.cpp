@@ -252,28 +252,6 @@ void PostEscape(HWND dialog)
     PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0xC0010001);
 }
 
-DWORD WaitChildPumping(ChildProcess *child, DWORD timeoutMs)
-{
-    if (child->info.hProcess == NULL)
-        return STILL_ACTIVE;
-    DWORD start = GetTickCount();
-    for (;;) {
-        DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= timeoutMs)
-            break;
-        DWORD result = MsgWaitForMultipleObjects(1, &child->info.hProcess, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
-        if (result == WAIT_OBJECT_0)
-            return WaitChild(child, 0);
-        MSG message;
-        while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    KillChild(child);
-    return STILL_ACTIVE;
-}
-
 COLORREF BitmapPixel(HBITMAP bitmap, int x, int y)
 {
     HDC dc = CreateCompatibleDC(NULL);
@@ -325,6 +303,11 @@ void ExpectStringValuesStoredWhole()
         std::vector<BYTE> data;
         ASSERT_TRUE(QueryUserValue(name, &type, &data)) << "value " << std::string(name, name + wcslen(name));
         EXPECT_EQ(type, (DWORD)REG_SZ);
-        EXPECT_EQ(data.size(), 520u);
+        ASSERT_EQ(data.size(), 520u);
+        // Zeros after the terminator: nothing of an earlier, longer string is left behind.
+        const WCHAR *characters = (const WCHAR *)data.data();
+        size_t length = wcsnlen(characters, SettingsTextChars);
+        for (size_t i = length; i < SettingsTextChars; ++i)
+            ASSERT_EQ(characters[i], L'\0') << "character " << i;
     }
 }

@@ -58,16 +58,13 @@ std::wstring WaitForUrlProbe(const UrlProbe *probe, HWND dialog, DWORD timeoutMs
 // control with the focus.
 void PostEscape(HWND dialog);
 
-// WaitChild that keeps this thread's messages flowing: a dialog owned by one of our
-// windows sends it messages while it opens and closes.
-DWORD WaitChildPumping(ChildProcess *child, DWORD timeoutMs);
-
 // The colour of pixel (x, y) of a bitmap.
 COLORREF BitmapPixel(HBITMAP bitmap, int x, int y);
 
 // Registry reads of the user's settings: type and size of a value, and its data.
 bool QueryUserValue(const wchar_t *name, DWORD *type, std::vector<BYTE> *data);
 bool UserSettingsKeyExists();
-// text, fileBack and fileDial are each stored as REG_SZ of the whole 520-byte field.
+// text, fileBack and fileDial are each stored as REG_SZ of the whole 520-byte field,
+// zeros after the string's terminator.
 void ExpectStringValuesStoredWhole();
 std::wstring UserString(const wchar_t *name);

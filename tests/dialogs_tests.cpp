@@ -1228,6 +1228,117 @@ TEST_F(DialogsTest, ChosenColourShowsAtOnceAndIsStoredByOk)
     EXPECT_EQ(UserColor(), (DWORD)RGB(200, 40, 90));
 }
 
+// The system's text for an error code, without the line break it ends in.
+std::string SystemErrorText(DWORD error)
+{
+    char text[512];
+    text[0] = '\0';
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0, text,
+                                  sizeof(text), NULL);
+    std::string out(text, length);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' '))
+        out.pop_back();
+    return out;
+}
+
+// A settings key whose security refuses writing: OK tells the user in a box the dialog
+// owns and keeps the dialog open; once writing is allowed again, OK stores and closes.
+TEST_F(DialogsTest, FailedSaveIsReportedAndTheDialogStaysToTryAgain)
+{
+    SetUserString(L"text", L"Before");
+    ASSERT_NE(Open(), nullptr);
+    SetDlgItemTextW(dialog, IDC_TEXT_EDIT, L"After");
+    ASSERT_EQ(SetUserSettingsWritable(false), ERROR_SUCCESS);
+    std::string text, caption;
+    HWND owner = NULL;
+    bool found = RunNestedDialog([&] { Click(IDOK); }, "Tickabee",
+                                 [&](HWND box) {
+                                     text = MessageBoxText(box);
+                                     caption = WindowTextA(box);
+                                     owner = GetWindow(box, GW_OWNER);
+                                     EXPECT_EQ(GetDlgItem(box, IDCANCEL), nullptr);
+                                     PostMessageW(box, WM_COMMAND, IDOK, 0);
+                                 },
+                                 dialog, nestedLimitMs);
+    ASSERT_TRUE(found);
+    std::string reason = SystemErrorText(ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(text, "Your settings could not be saved.\r\n\r\n" + reason);
+    EXPECT_EQ(caption, "Tickabee");
+    EXPECT_EQ(owner, dialog);
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(UserString(L"text"), L"Before");
+
+    ASSERT_EQ(SetUserSettingsWritable(true), ERROR_SUCCESS);
+    Click(IDOK);
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(UserString(L"text"), L"After");
+    ExpectStringValuesStoredWhole();
+}
+
+// A stored colour with a high byte: the swatch shows its low 24 bits (GDI would take the
+// whole value for no colour and paint black), and OK stores what the swatch shows.
+TEST_F(DialogsTest, StoredColourWithAHighByteShowsAndIsStoredAsItsLowTwentyFourBits)
+{
+    SetUserColor(0xFF00C800);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(GetDlgItemInt(dialog, IDC_COLOR_BUTTON, NULL, FALSE), 0x00C800u);
+    HBITMAP swatch = (HBITMAP)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_GETIMAGE, IMAGE_BITMAP, 0);
+    EXPECT_EQ(Hex(BitmapPixel(swatch, 3, 3)), Hex(RGB(0, 200, 0)));
+    Click(IDOK);
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(UserColor(), 0x0000C800u);
+}
+
+// Folder, file names and text in Cyrillic, CJK and emoji (beyond the Basic Multilingual
+// Plane): listed, selected by their stored names, drawn, and stored unchanged.
+TEST_F(DialogsTest, NamesAndTextBeyondAsciiAreListedDrawnAndStored)
+{
+    const std::wstring folder = L"Тикаби 時計 \U0001F41D";
+    const std::wstring picture = L"蜜蜂 \U0001F33C.bmp";
+    const std::wstring wallpaper = L"небо 空.bmp";
+    AddSubFolder(&pictures, folder);
+    AddSubFolder(&pictures, folder + L"\\Image");
+    AddSubFolder(&pictures, folder + L"\\Wall paper");
+    AddBitmapFile(&pictures, folder + L"\\Image\\пчела.bmp", 20, 20, [](int, int) { return red; });
+    AddBitmapFile(&pictures, folder + L"\\Image\\" + picture, 20, 20, [](int, int) { return blue; });
+    AddBitmapFile(&pictures, folder + L"\\Wall paper\\" + wallpaper, 10, 10, [](int, int) { return green; });
+    UseInstallFolder(pictures.root + L"\\" + folder);
+    SetUserString(L"fileDial", picture.c_str());
+    SetUserString(L"fileBack", wallpaper.c_str());
+    SetUserString(L"text", L"Привет, 世界 \U0001F41D");
+
+    ASSERT_NE(Open(), nullptr);
+    // The names come back whole; their order is the list's own collation.
+    std::vector<std::wstring> images = {L"пчела.bmp", picture};
+    std::vector<std::wstring> listed = ListTexts(List(IDC_IMAGE_LIST));
+    std::sort(images.begin(), images.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, images);
+    EXPECT_EQ(ListTexts(List(IDC_WALLPAPER_LIST)), std::vector<std::wstring>{wallpaper});
+    EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), picture);
+    EXPECT_EQ(SelectedText(List(IDC_WALLPAPER_LIST)), wallpaper);
+    EXPECT_EQ(ControlText(dialog, IDC_TEXT_EDIT), L"Привет, 世界 \U0001F41D");
+
+    Surface surface;
+    MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
+    DrawItem(&surface, IDC_IMAGE_LIST, picture.c_str(), ODA_DRAWENTIRE, 0);
+    EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(blue));
+    DrawItem(&surface, IDC_WALLPAPER_LIST, wallpaper.c_str(), ODA_DRAWENTIRE, 0);
+    EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(green));
+    FreeSurface(&surface);
+
+    ClickItem(IDC_IMAGE_LIST, (int)SendMessageW(List(IDC_IMAGE_LIST), LB_FINDSTRINGEXACT, (WPARAM)-1,
+                                                 (LPARAM)L"пчела.bmp"));
+    SetDlgItemTextW(dialog, IDC_TEXT_EDIT, L"Ёлка 🎄 木");
+    Click(IDOK);
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(UserString(L"fileDial"), L"пчела.bmp");
+    EXPECT_EQ(UserString(L"fileBack"), wallpaper);
+    EXPECT_EQ(UserString(L"text"), L"Ёлка 🎄 木");
+    ExpectStringValuesStoredWhole();
+}
+
 // The browser is stood in for by a probe program that writes down what it was given.
 class HomePageTest : public DialogsTest {
 protected:

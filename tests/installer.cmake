@@ -1,6 +1,9 @@
-# The application manifest in the built programs, and the installer in the test prefix.
+# The application manifest and the pictures in the built programs, and the installer in
+# the test prefix.
 tickabee_test(manifest_tests RESOURCES SOURCES manifest_tests.cpp)
 add_dependencies(manifest_tests tickabee tickabee-render)
+tickabee_test(resources_tests SOURCES resources_tests.cpp)
+add_dependencies(resources_tests tickabee)
 
 # The installer is made in the 32-bit build only (installer/CMakeLists.txt).
 if(TARGET installer)

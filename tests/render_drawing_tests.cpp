@@ -408,11 +408,16 @@ TEST_F(ClockDrawing, PictureNamesWithAFolderPartDoNotLoad)
         Draw(640, 480, TRUE);
         EXPECT_EQ(Face(5, 5), white);
     }
-    // The same picture under its own name in its own folder does show.
-    ASSERT_TRUE(SaveSolidPicture(WallpaperPath(L"red.png"), 32, 32, 0xFFFF0000, L"image/png"));
-    StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), L"red.png");
-    Draw(640, 480, TRUE);
-    EXPECT_COLOUR_NEAR(Face(5, 5), 0xFFFF0000u, 8);
+    // The same picture under its own name in its own folder does show, and so do names
+    // with two dots inside, which name no folder.
+    const wchar_t *ownNames[] = {L"red.png", L"photo..png", L"a..b.png", L"..red.png"};
+    for (const wchar_t *name : ownNames) {
+        SCOPED_TRACE(std::string(name, name + wcslen(name)));
+        ASSERT_TRUE(SaveSolidPicture(WallpaperPath(name), 32, 32, 0xFFFF0000, L"image/png"));
+        StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), name);
+        Draw(640, 480, TRUE);
+        EXPECT_COLOUR_NEAR(Face(5, 5), 0xFFFF0000u, 8);
+    }
 }
 
 TEST_F(ClockDrawing, APicturePathLongerThanTheBufferDoesNotLoadAnotherFile)

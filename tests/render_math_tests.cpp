@@ -277,7 +277,8 @@ TEST(PicturePaths, PlainFileNamesOnly)
         {L"31.bmp", TRUE}, {L"my picture.png", TRUE}, {L"01.bmp", TRUE}, {L"", TRUE},
         {L"..\\Image\\01.bmp", FALSE}, {L"sub\\01.bmp", FALSE}, {L"sub/01.bmp", FALSE},
         {L"C:01.bmp", FALSE}, {L"C:\\Windows\\x.bmp", FALSE}, {L"\\\\server\\share\\x.bmp", FALSE},
-        {L"..", FALSE}, {L"a..b.bmp", FALSE},
+        {L"..", FALSE}, {L".", FALSE}, {L"..\\", FALSE}, {L"../x.bmp", FALSE},
+        {L"a..b.bmp", TRUE}, {L"photo..jpg", TRUE}, {L"...", TRUE}, {L"..bmp", TRUE}, {L".hidden.png", TRUE},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(IsPlainFileName(c.name), c.plain) << std::wstring(c.name).size();

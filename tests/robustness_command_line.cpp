@@ -100,11 +100,12 @@ long ExpectedNumber(const std::wstring &text)
     return (long)value;
 }
 
-HWND ExpectedWindow(long number)
+// A number that names no live window: the desktop window, except in Preview, which has none.
+HWND ExpectedWindow(RunMode mode, long number)
 {
     HWND window = (HWND)(LONG_PTR)number;
     if (number == 0 || !IsWindow(window))
-        return GetDesktopWindow();
+        return mode == RunModePreview ? NULL : GetDesktopWindow();
     return window;
 }
 
@@ -266,7 +267,7 @@ struct Derived {
     out->hasHandleText = text != NULL;
     out->handleText = text != NULL ? text : L"";
     out->number = text != NULL ? ParseHandleNumber(text) : 0;
-    out->window = text != NULL ? WindowFromHandleText(text) : NULL;
+    out->window = text != NULL ? ParentWindowFor(out->mode, text) : NULL;
     return ::testing::AssertionSuccess();
 }
 
@@ -293,7 +294,7 @@ void ExpectTableReading(const std::wstring &line, const std::wstring &first, con
         EXPECT_EQ(derived.handleText, text);
         long number = ExpectedNumber(text);
         EXPECT_EQ(derived.number, number) << Printable(text);
-        EXPECT_EQ(derived.window, ExpectedWindow(number));
+        EXPECT_EQ(derived.window, ExpectedWindow(mode, number));
     }
 }
 

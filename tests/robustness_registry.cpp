@@ -95,7 +95,8 @@ COLORREF ExpectedColor(const StoredValue &value)
     DWORD color = 0;
     for (size_t i = 0; i < value.data.size(); ++i)
         color |= (DWORD)value.data[i] << (8 * i);
-    return color;
+    // Only the low 24 bits are a colour; the high byte is dropped.
+    return color & 0x00FFFFFF;
 }
 
 // Only a 4-byte REG_DWORD holding 1 keeps the clock to the main monitor.

@@ -29,6 +29,15 @@ std::wstring Repeat(wchar_t c, size_t count)
     return std::wstring(count, c);
 }
 
+// A zero-filled record holding the defaults.
+Settings DefaultRecord()
+{
+    Settings s;
+    memset(&s, 0, sizeof(s));
+    SetDefaultSettings(&s);
+    return s;
+}
+
 void ExpectDefaults(const Settings &s)
 {
     EXPECT_STREQ(s.fileBack, L"31.bmp");
@@ -397,15 +406,12 @@ TEST_F(SettingsRegistry, StoredMonitorsOtherThanOneIsSavedBackAsEveryMonitor)
 
 TEST_F(SettingsRegistry, SaveWritesWholeFieldsThatReadBack)
 {
-    Settings s;
-    memset(&s, 0, sizeof(s));
-    SetDefaultSettings(&s);
+    Settings s = DefaultRecord();
     wcscpy(s.text, L"Tick tock");
     wcscpy(s.fileBack, L"sky.png");
     wcscpy(s.fileDial, L"bee.jpg");
-    s.text[200] = L'!';   // garbage after the terminator is stored with the field
     s.baseColor = 0x123456;
-    SaveSettings(&s);
+    EXPECT_EQ(SaveSettings(&s), (DWORD)ERROR_SUCCESS);
 
     HKEY key = NULL;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS);
@@ -434,11 +440,83 @@ TEST_F(SettingsRegistry, SaveWritesWholeFieldsThatReadBack)
     EXPECT_EQ(back.baseColor, 0x123456u);
 }
 
+// A shorter text replacing a longer one leaves nothing of the longer one in the value:
+// the 520 bytes after the string's terminator are zeros, whatever the field held there.
+TEST_F(SettingsRegistry, SaveWritesZerosAfterTheTerminator)
+{
+    Settings s = DefaultRecord();
+    wcscpy(s.text, L"My secret PIN 1234");
+    wcscpy(s.fileBack, L"a much longer wallpaper name.png");
+    EXPECT_EQ(SaveSettings(&s), (DWORD)ERROR_SUCCESS);
+    // The dialog reads its controls into the same buffers: the old text stays behind the new one.
+    wcscpy(s.text, L"Hi");
+    wcscpy(s.fileBack, L"a.png");
+    for (int i = 150; i < SettingsTextChars; ++i)
+        s.fileDial[i] = L'#';
+    EXPECT_EQ(SaveSettings(&s), (DWORD)ERROR_SUCCESS);
+
+    struct {
+        const wchar_t *name;
+        std::wstring text;
+    } values[] = {{L"text", L"Hi"}, {L"fileBack", L"a.png"}, {L"fileDial", L"01.bmp"}};
+    HKEY key = NULL;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS);
+    for (const auto &v : values) {
+        SCOPED_TRACE(std::string(v.name, v.name + wcslen(v.name)));
+        WCHAR data[SettingsTextChars + 8];
+        DWORD type = REG_NONE;
+        DWORD size = sizeof(data);
+        ASSERT_EQ(RegQueryValueExW(key, v.name, NULL, &type, (BYTE *)data, &size), ERROR_SUCCESS);
+        EXPECT_EQ(type, (DWORD)REG_SZ);
+        ASSERT_EQ(size, 520u);
+        EXPECT_EQ(std::wstring(data), v.text);
+        int nonZero = 0;
+        for (size_t i = v.text.size(); i < SettingsTextChars; ++i)
+            nonZero += data[i] != L'\0';
+        EXPECT_EQ(nonZero, 0);
+    }
+    RegCloseKey(key);
+}
+
+// A key whose security refuses writing: the save says so with the system's error code,
+// and says nothing is wrong once writing is allowed again.
+TEST_F(SettingsRegistry, SaveReportsTheFirstFailureAndSuccessOnceWritingIsAllowed)
+{
+    Settings s = DefaultRecord();
+    ASSERT_EQ(SetUserSettingsWritable(false), ERROR_SUCCESS);
+    wcscpy(s.text, L"Not stored");
+    EXPECT_EQ(SaveSettings(&s), (DWORD)ERROR_ACCESS_DENIED);
+    Settings back;
+    memset(&back, 0, sizeof(back));
+    LoadSettings(&back);
+    EXPECT_STREQ(back.text, L"Hello Baby!");
+
+    ASSERT_EQ(SetUserSettingsWritable(true), ERROR_SUCCESS);
+    EXPECT_EQ(SaveSettings(&s), (DWORD)ERROR_SUCCESS);
+    LoadSettings(&back);
+    EXPECT_STREQ(back.text, L"Not stored");
+}
+
+// A stored colour with a high byte stands for its low 24 bits, as the clock draws it.
+TEST_F(SettingsRegistry, ColourWithAHighByteLoadsAsItsLowTwentyFourBits)
+{
+    const struct {
+        DWORD stored;
+        COLORREF loaded;
+    } cases[] = {{0xFF000001, 0x000001}, {0x01FF8000, 0xFF8000}, {0x0200FF00, 0x00FF00}, {0x00123456, 0x123456}};
+    for (const auto &c : cases) {
+        SetUserValueRaw(L"baseColor", REG_DWORD, &c.stored, sizeof(c.stored));
+        Settings s;
+        memset(&s, 0, sizeof(s));
+        LoadSettings(&s);
+        EXPECT_EQ(s.baseColor, c.loaded) << std::hex << c.stored;
+        EXPECT_EQ(ColorFromStoredValue(c.stored), c.loaded);
+    }
+}
+
 TEST_F(SettingsRegistry, SaveNeverWritesTheInstallFolder)
 {
-    Settings s;
-    memset(&s, 0, sizeof(s));
-    SetDefaultSettings(&s);
+    Settings s = DefaultRecord();
     wcscpy(s.installFolder, L"C:\\Elsewhere");
     SaveSettings(&s);
     HKEY key = NULL;

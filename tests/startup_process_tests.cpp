@@ -11,6 +11,12 @@ namespace {
 
 const DWORD timeLimitMs = 20000;
 
+// A copy of the saver beside a gdiplus.dll whose GdiplusStartup fails. Windows looks in
+// the program's folder first; Wine prefers its own gdiplus.dll unless the program's
+// AppDefaults say otherwise, so the copy has a name of its own.
+const wchar_t gdiplusFailsCopy[] = L"tests\\stand-ins\\gdiplus-fails\\tickabee-gdiplus-fails.scr";
+const wchar_t gdiplusFailsOverridesKey[] = L"Software\\Wine\\AppDefaults\\tickabee-gdiplus-fails.scr\\DllOverrides";
+
 class StartupProcess : public ::testing::Test {
 protected:
     void SetUp() override
@@ -21,26 +27,33 @@ protected:
     void TearDown() override
     {
         KillChild(&child);
+        RegDeleteKeyW(HKEY_CURRENT_USER, gdiplusFailsOverridesKey);
         DeleteInstallPath();
         DeleteUserSettings();
     }
 
-    // Starts the saver with `arguments`, waits for the message box, checks its text
-    // and caption, presses OK and returns the exit code.
-    DWORD ExpectDamagedRegistryMessage(const wchar_t *arguments)
+    // Starts `program` with `arguments`, waits for the message box, checks its text and
+    // caption, presses OK and returns the exit code.
+    DWORD ExpectFatalMessage(const std::wstring &program, const wchar_t *arguments, const char *text)
     {
-        EXPECT_TRUE(StartChild(SaverCommandLine(arguments), &child));
+        EXPECT_TRUE(StartChild(CommandLineOf(program, arguments), &child));
         HWND box = WaitForProcessWindow(child.info.dwProcessId, "#32770", "Tickabee", timeLimitMs);
         EXPECT_NE(box, nullptr);
         if (box == NULL)
             return STILL_ACTIVE;
-        EXPECT_EQ(MessageBoxText(box), "Registry information is damaged. Please reinstall screen saver");
+        EXPECT_EQ(MessageBoxText(box), text);
         EXPECT_EQ(WindowTextA(box), "Tickabee");
         // One OK button and the error icon.
         EXPECT_NE(GetDlgItem(box, IDOK), nullptr);
         EXPECT_EQ(GetDlgItem(box, IDCANCEL), nullptr);
         PostMessageA(box, WM_COMMAND, IDOK, 0);
         return WaitChild(&child, timeLimitMs);
+    }
+
+    DWORD ExpectDamagedRegistryMessage(const wchar_t *arguments)
+    {
+        return ExpectFatalMessage(BuildPath(L"tickabee.scr"), arguments,
+                                  "Registry information is damaged. Please reinstall screen saver");
     }
 
     ChildProcess child = {};
@@ -60,6 +73,26 @@ TEST_F(StartupProcess, ExpandableInstallPathIsDamagedToo)
     const wchar_t folder[] = L"%ProgramFiles%\\Tickabee";
     SetInstallPathRaw(REG_EXPAND_SZ, folder, sizeof(folder));
     EXPECT_EQ(ExpectDamagedRegistryMessage(L""), 1u);
+}
+
+TEST_F(StartupProcess, FailedGdiplusStartEndsEveryModeWithTheMessage)
+{
+    SetInstallPath(L"C:\\");
+    const wchar_t nativeFirst[] = L"native,builtin";
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, gdiplusFailsOverridesKey, L"gdiplus", REG_SZ, nativeFirst,
+                              sizeof(nativeFirst)),
+              ERROR_SUCCESS);
+    HWND live = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    std::wstring liveHandle = std::to_wstring((long)(LONG_PTR)live);
+    // Each of these would do something else were the command line read first.
+    const std::wstring argumentSets[] = {L"", L"/s", L"/c:" + liveHandle, L"/c", L"/p " + liveHandle, L"/p 0",
+                                         L"/a " + liveHandle};
+    for (const std::wstring &arguments : argumentSets) {
+        SCOPED_TRACE(std::string(arguments.begin(), arguments.end()));
+        EXPECT_EQ(ExpectFatalMessage(BuildPath(gdiplusFailsCopy), arguments.c_str(), "Error loading GDI+ library."),
+                  1u);
+    }
+    DestroyWindow(live);
 }
 
 TEST_F(StartupProcess, ConfigureOpensTheOptionsDialogAndExitsWithZero)

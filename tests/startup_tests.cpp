@@ -110,18 +110,46 @@ TEST(HandleNumber, ConvertsLikeWcstol)
         EXPECT_EQ(ParseHandleNumber(c.text), c.number);
 }
 
-TEST(HandleNumber, LiveWindowIsKeptAndAnythingElseIsTheDesktop)
+TEST(HandleNumber, LiveWindowIsKeptAndAnythingElseNamesNone)
 {
     HWND window = CreateWindowExA(0, "STATIC", "probe", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
     ASSERT_NE(window, nullptr);
     std::wstring text = std::to_wstring((long)(LONG_PTR)window);
     EXPECT_EQ(WindowFromHandleText(text.c_str()), window);
     EXPECT_EQ(WindowFromHandleText((L" " + text + L"xyz").c_str()), window);
-    EXPECT_EQ(WindowFromHandleText(L""), GetDesktopWindow());
-    EXPECT_EQ(WindowFromHandleText(L"0"), GetDesktopWindow());
-    EXPECT_EQ(WindowFromHandleText(L"abc"), GetDesktopWindow());
+    const wchar_t *none[] = {L"", L"0", L"abc", L"-1", L"99999999999"};
+    for (const wchar_t *t : none)
+        EXPECT_EQ(WindowFromHandleText(t), nullptr) << std::string(t, t + wcslen(t));
     DestroyWindow(window);
-    EXPECT_EQ(WindowFromHandleText(text.c_str()), GetDesktopWindow());
+    EXPECT_EQ(WindowFromHandleText(text.c_str()), nullptr);
+}
+
+// Configure and ChangePassword fall back on the desktop window; a preview has nowhere to go.
+TEST(HandleNumber, ParentWindowOfEachModeWithAndWithoutALiveWindow)
+{
+    HWND window = CreateWindowExA(0, "STATIC", "probe", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    ASSERT_NE(window, nullptr);
+    std::wstring live = std::to_wstring((long)(LONG_PTR)window);
+    HWND gone = CreateWindowExA(0, "STATIC", "gone", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    ASSERT_NE(gone, nullptr);
+    std::wstring dead = std::to_wstring((long)(LONG_PTR)gone);
+    DestroyWindow(gone);
+    struct {
+        RunMode mode;
+        HWND fallback;
+    } modes[] = {
+        {RunModePreview, NULL},
+        {RunModeConfigure, GetDesktopWindow()},
+        {RunModeChangePassword, GetDesktopWindow()},
+    };
+    const std::wstring unusable[] = {L"", L"0", L"abc", L"-1", L"99999999999", dead};
+    for (const auto &m : modes) {
+        SCOPED_TRACE(m.mode);
+        EXPECT_EQ(ParentWindowFor(m.mode, live.c_str()), window);
+        for (const std::wstring &text : unusable)
+            EXPECT_EQ(ParentWindowFor(m.mode, text.c_str()), m.fallback) << std::string(text.begin(), text.end());
+    }
+    DestroyWindow(window);
 }
 
 TEST(ResourceTexts, LoadTheFourTexts)

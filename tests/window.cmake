@@ -22,12 +22,21 @@ window_stand_in_dll(window_password_cpl verify PASSWORD .CPL window_password_cpl
 window_stand_in_dll(window_mpr_without mpr-without MPR .DLL window_mpr_without.cpp window_mpr_without.def)
 window_stand_in_dll(window_mpr_with mpr-with MPR .DLL window_mpr_with.cpp window_mpr_with.def)
 
+# A gdiplus.dll whose GdiplusStartup fails. It must export everything the saver imports
+# from gdiplus.dll, so its .def is made from the saver's import table.
+set(gdiplus_fails_def ${CMAKE_CURRENT_BINARY_DIR}/window_gdiplus_fails.def)
+add_custom_command(OUTPUT ${gdiplus_fails_def}
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/make-gdiplus-stand-in-def ${CMAKE_OBJDUMP} $<TARGET_FILE:tickabee>
+          ${gdiplus_fails_def}
+  DEPENDS tickabee ${CMAKE_CURRENT_SOURCE_DIR}/make-gdiplus-stand-in-def VERBATIM)
+window_stand_in_dll(window_gdiplus_fails gdiplus-fails gdiplus .dll window_gdiplus_fails.cpp ${gdiplus_fails_def})
+
 # Copies of the saver beside the stand-ins. Wine reports the Windows 9x family to
 # tickabee-win98.scr once the tests set its AppDefaults version; tickabee.scr in the
 # same folder stays on the NT family.
 set(saver_copies
   verify/tickabee-win98.scr verify/tickabee.scr no-cpl/tickabee-win98.scr
-  mpr-without/tickabee.scr mpr-with/tickabee.scr)
+  mpr-without/tickabee.scr mpr-with/tickabee.scr gdiplus-fails/tickabee-gdiplus-fails.scr)
 set(copy_commands)
 foreach(copy ${saver_copies})
   get_filename_component(folder ${WINDOW_STAND_INS}/${copy} DIRECTORY)
@@ -53,6 +62,8 @@ tickabee_test(window_password_tests REGISTRY TIMEOUT 300 SOURCES window_password
 add_dependencies(window_password_tests window_saver_copies window_password_cpl window_mpr_without
   window_mpr_with window_running_probe)
 set_tests_properties(window_tests window_process_tests window_password_tests PROPERTIES RUN_SERIAL TRUE)
+# The start-up tests run a copy of the saver beside the failing gdiplus.dll.
+add_dependencies(startup_process_tests window_saver_copies window_gdiplus_fails)
 
 tickabee_unmanaged_windows(window_tests)
 

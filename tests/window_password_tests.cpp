@@ -161,12 +161,12 @@ TEST_F(PasswordProcess, CloseRequestsDuringTheCheckAreIgnored)
 struct NeverAskCase {
     const char *name;
     const wchar_t *program;   // under tests\stand-ins
-    const wchar_t *arguments;
+    bool preview;             // in a window of this process, as the control panel's preview
 };
 
 const NeverAskCase neverAskCases[] = {
-    {"Windows NT family", L"verify\\tickabee.scr", L"/s"},
-    {"Preview", L"verify\\tickabee-win98.scr", L"/p 0"},
+    {"Windows NT family", L"verify\\tickabee.scr", false},
+    {"Preview", L"verify\\tickabee-win98.scr", true},
 };
 
 TEST_F(PasswordProcess, PreviewAndTheNtFamilyNeverAsk)
@@ -175,10 +175,27 @@ TEST_F(PasswordProcess, PreviewAndTheNtFamilyNeverAsk)
     WriteStandInValue(L"answer", 0);
     for (const NeverAskCase &c : neverAskCases) {
         SCOPED_TRACE(c.name);
-        HWND window = StartSaver(StandIn(c.program), c.arguments);
-        ASSERT_NE(window, nullptr);
-        PostMessageA(window, WM_CLOSE, 0, 0);
-        EXPECT_EQ(WaitChild(&child, timeLimitMs), 0u);
+        HWND window = NULL;
+        HWND previewParent = NULL;
+        if (c.preview) {
+            previewParent = CreateWindowExA(0, "STATIC", "preview", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 200,
+                                            150, NULL, NULL, NULL, NULL);
+            ASSERT_NE(previewParent, nullptr);
+            std::wstring arguments = L"/p " + std::to_wstring((long)(LONG_PTR)previewParent);
+            ASSERT_TRUE(StartChild(CommandLineOf(StandIn(c.program), arguments), &child));
+            window = WaitForChildWindow(previewParent, "TICKABEE", timeLimitMs);
+            PumpMessages(settleMs);
+        } else {
+            window = StartSaver(StandIn(c.program), L"/s");
+        }
+        EXPECT_NE(window, nullptr);
+        if (window != NULL) {
+            PostMessageA(window, WM_CLOSE, 0, 0);
+            EXPECT_EQ(WaitChildPumping(&child, timeLimitMs), 0u);
+        }
+        if (previewParent != NULL)
+            DestroyWindow(previewParent);
+        KillChild(&child);
         EXPECT_EQ(ReadStandInValue(L"verifyCalls", 0), 0u);
     }
 }

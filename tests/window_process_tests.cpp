@@ -233,12 +233,7 @@ protected:
         hostWindow = WaitForProcessWindow(previewHost.info.dwProcessId, "TickabeePreviewHost", NULL, timeLimitMs);
         if (hostWindow == NULL)
             return NULL;
-        HWND saver = NULL;
-        DWORD start = GetTickCount();
-        while (saver == NULL && GetTickCount() - start < timeLimitMs) {
-            saver = FindWindowExA(hostWindow, NULL, "TICKABEE", NULL);
-            PumpMessages(50);
-        }
+        HWND saver = WaitForChildWindow(hostWindow, "TICKABEE", timeLimitMs);
         if (saver == NULL)
             return NULL;
         DWORD saverId = 0;
@@ -309,29 +304,26 @@ TEST_F(PreviewProcess, InputDoesNothingInThePreview)
     EXPECT_EQ(WaitChild(&previewHost, timeLimitMs), 0u);
 }
 
-TEST_F(SaverProcess, PreviewWithoutAUsableHandleUsesTheDesktopWindow)
+// The control panel may close just before the preview starts: without a live window to
+// go in, the preview ends at once, with no window (a screen-sized child of the desktop
+// would take no input and never end).
+TEST_F(SaverProcess, PreviewWithoutALiveWindowEndsAtOnceWithoutAWindow)
 {
     HWND dead = CreateWindowExA(0, "STATIC", "gone", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
     ASSERT_NE(dead, nullptr);
     DestroyWindow(dead);
     std::wstring deadArguments = L"/p " + std::to_wstring((long)(LONG_PTR)dead);
-    const std::wstring argumentSets[] = {L"/p", L"/p 0", L"/p abc", deadArguments};
-    RECT desktop;
-    GetClientRect(GetDesktopWindow(), &desktop);
+    const std::wstring argumentSets[] = {L"/p", L"/p 0", L"/p abc", L"/p -1", L"/p 99999999999", deadArguments};
     for (const std::wstring &arguments : argumentSets) {
         SCOPED_TRACE(std::string(arguments.begin(), arguments.end()));
-        HWND window = StartSaver(arguments.c_str());
-        ASSERT_NE(window, nullptr);
-        EXPECT_EQ(GetAncestor(window, GA_PARENT), GetDesktopWindow());
-        EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_CHILD);
-        RECT client;
-        GetClientRect(window, &client);
-        EXPECT_EQ(client.right, desktop.right);
-        EXPECT_EQ(client.bottom, desktop.bottom);
-        // Preview: a key does nothing; a close request ends it.
-        PostMessageA(window, WM_KEYDOWN, 'K', 0);
-        EXPECT_TRUE(StillRunning());
-        PostMessageA(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(StartChild(SaverCommandLine(arguments), &child));
+        bool windowSeen = false;
+        DWORD start = GetTickCount();
+        while (WaitForSingleObject(child.info.hProcess, 20) == WAIT_TIMEOUT && GetTickCount() - start < timeLimitMs) {
+            if (WaitForProcessWindow(child.info.dwProcessId, NULL, NULL, 0) != NULL)
+                windowSeen = true;
+        }
+        EXPECT_FALSE(windowSeen);
         EXPECT_EQ(WaitChild(&child, timeLimitMs), 0u);
     }
 }

@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <sddl.h>
 #include <strsafe.h>
 
 #include <vector>
@@ -111,6 +112,23 @@ std::wstring SaverCommandLine(const std::wstring &arguments)
     return CommandLineOf(BuildPath(L"tickabee.scr"), arguments);
 }
 
+LONG SetUserSettingsWritable(bool writable)
+{
+    // Everyone: all access, or read (0x20019), delete (0x10000) and change the DACL (0x40000).
+    const wchar_t *sddl = writable ? L"D:P(A;;KA;;;WD)" : L"D:P(A;;0x00070019;;;WD)";
+    PSECURITY_DESCRIPTOR descriptor = NULL;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, NULL))
+        return (LONG)GetLastError();
+    HKEY key = NULL;
+    LONG result = RegCreateKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, NULL, 0, WRITE_DAC, NULL, &key, NULL);
+    if (result == ERROR_SUCCESS) {
+        result = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor);
+        RegCloseKey(key);
+    }
+    LocalFree(descriptor);
+    return result;
+}
+
 bool StartChild(const std::wstring &commandLine, ChildProcess *child)
 {
     STARTUPINFOW startup;
@@ -187,6 +205,28 @@ void KillChild(ChildProcess *child)
     ZeroMemory(&child->info, sizeof(child->info));
 }
 
+DWORD WaitChildPumping(ChildProcess *child, DWORD timeoutMs)
+{
+    if (child->info.hProcess == NULL)
+        return STILL_ACTIVE;
+    DWORD start = GetTickCount();
+    for (;;) {
+        DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= timeoutMs)
+            break;
+        DWORD result = MsgWaitForMultipleObjects(1, &child->info.hProcess, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
+        if (result == WAIT_OBJECT_0)
+            return WaitChild(child, 0);
+        MSG message;
+        while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    KillChild(child);
+    return STILL_ACTIVE;
+}
+
 struct WindowSearch {
     DWORD processId;
     const char *className;
@@ -241,6 +281,19 @@ std::string Narrow(const std::wstring &text)
 std::wstring Widen(const std::string &text)
 {
     return std::wstring(text.begin(), text.end());
+}
+
+HWND WaitForChildWindow(HWND parent, const char *className, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        HWND found = FindWindowExA(parent, NULL, className, NULL);
+        if (found != NULL)
+            return found;
+        if (GetTickCount() - start > timeoutMs)
+            return NULL;
+        PumpMessages(50);
+    }
 }
 
 std::string WindowTextA(HWND window)

@@ -38,6 +38,11 @@ void SetUserString(const wchar_t *name, const wchar_t *text);
 std::wstring CommandLineOf(const std::wstring &program, const std::wstring &arguments);
 std::wstring SaverCommandLine(const std::wstring &arguments);
 
+// Gives the user's settings key (made if missing) a security that lets everyone read it,
+// delete it and change its security, and write its values only when `writable`.
+// Returns the Win32 error code of the change.
+LONG SetUserSettingsWritable(bool writable);
+
 // A started process; Wait returns its exit code, or STILL_ACTIVE after the time limit
 // (the process is then killed, so a hanging program never outlives its test).
 struct ChildProcess {
@@ -50,6 +55,9 @@ bool StartChildWithErrors(const std::wstring &commandLine, const std::wstring &e
 std::string ReadTextFile(const std::wstring &path);
 DWORD WaitChild(ChildProcess *child, DWORD timeoutMs);
 void KillChild(ChildProcess *child);
+// WaitChild that keeps this thread's messages flowing: a window of the child that one of
+// ours owns or parents sends it messages while it opens and closes.
+DWORD WaitChildPumping(ChildProcess *child, DWORD timeoutMs);
 
 // Waits up to timeoutMs for a visible top-level window of the process whose class is
 // `className` (NULL for any) and, when `title` is given, whose title is `title`.
@@ -59,6 +67,10 @@ HWND WaitForProcessWindow(DWORD processId, const char *className, const char *ti
 // every other character; Widen takes each byte as one character.
 std::string Narrow(const std::wstring &text);
 std::wstring Widen(const std::string &text);
+
+// Waits up to timeoutMs, pumping this thread's messages, for a child window of `parent`
+// whose class is `className`; NULL when none came.
+HWND WaitForChildWindow(HWND parent, const char *className, DWORD timeoutMs);
 
 // The text of a message box (its static text control) and its caption.
 std::string WindowTextA(HWND window);
