@@ -1,11 +1,11 @@
 # Builds one Windows Installer package with wixl when any of its inputs is newer than it:
-#   cmake -DWIXL=... -DWXS=... -DSAVER=... -DICON=... -DPICTURES_DIR=... [-DMAKE_PICTURES=...]
-#         -DVERSION=... -DWORK=... -DOUT=... -P build_msi.cmake
+#   cmake -DWIXL=... -DMSIINFO=... -DMSIBUILD=... -DWXS=... -DSAVER=... -DICON=... -DPICTURES_DIR=...
+#         [-DMAKE_PICTURES=...] -DVERSION=... -DWORK=... -DOUT=... -P build_msi.cmake
 # The package carries the 64-bit saver SAVER; without that file (a 32-bit-only build) no
 # package is made and OUT is removed. The pictures' components are generated into
 # WORK/pictures.wxs, one per picture of PICTURES_DIR's "Wall paper" and Image folders.
 cmake_minimum_required(VERSION 3.20)
-foreach(var WIXL WXS ICON PICTURES_DIR VERSION WORK OUT)
+foreach(var WIXL MSIINFO MSIBUILD WXS ICON PICTURES_DIR VERSION WORK OUT)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
     message(FATAL_ERROR "build_msi: ${var} is not set")
   endif()
@@ -81,5 +81,20 @@ if(stale)
   if(NOT result EQUAL 0)
     file(REMOVE "${OUT}")
     message(FATAL_ERROR "build_msi: wixl failed for ${WXS}")
+  endif()
+  # The public properties an administrator sets reach the elevated part of an installation
+  # only when they are secure; wixl lists just the upgrade's own.
+  execute_process(COMMAND "${MSIINFO}" export "${OUT}" Property OUTPUT_VARIABLE properties RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT properties MATCHES "\nSecureCustomProperties\t([^\r\n]*)")
+    file(REMOVE "${OUT}")
+    message(FATAL_ERROR "build_msi: no SecureCustomProperties in ${out_name}")
+  endif()
+  set(secure "INSTALLDIR;SETSAVER;${CMAKE_MATCH_1}")
+  execute_process(COMMAND "${MSIBUILD}" "${OUT}" -q
+                          "UPDATE `Property` SET `Value` = '${secure}' WHERE `Property` = 'SecureCustomProperties'"
+                  RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    file(REMOVE "${OUT}")
+    message(FATAL_ERROR "build_msi: msibuild failed for ${out_name}")
   endif()
 endif()

@@ -1,14 +1,18 @@
 # Tickabee.msi (included by installer/CMakeLists.txt): the per-machine Windows Installer package
 # for 64-bit Windows, made with wixl from installer/tickabee.wxs. Its version is the project's.
 find_program(WIXL_EXECUTABLE wixl)
-if(NOT WIXL_EXECUTABLE)
-  message(STATUS "wixl not found: Tickabee.msi is not built (scripts/install-deps installs wixl)")
+find_program(MSIINFO_EXECUTABLE msiinfo)
+find_program(MSIBUILD_EXECUTABLE msibuild)
+if(NOT WIXL_EXECUTABLE OR NOT MSIINFO_EXECUTABLE OR NOT MSIBUILD_EXECUTABLE)
+  message(STATUS "wixl or msitools not found: Tickabee.msi is not built (scripts/install-deps installs them)")
   return()
 endif()
 
 set(TICKABEE_MSI ${CMAKE_BINARY_DIR}/Tickabee.msi)
 set(build_msi ${CMAKE_COMMAND}
   -DWIXL=${WIXL_EXECUTABLE}
+  -DMSIINFO=${MSIINFO_EXECUTABLE}
+  -DMSIBUILD=${MSIBUILD_EXECUTABLE}
   -DWXS=${CMAKE_CURRENT_SOURCE_DIR}/tickabee.wxs
   -DICON=${ART_DIR}/tickabee.ico
   -DMAKE_PICTURES=${CMAKE_SOURCE_DIR}/pictures/make-pictures)

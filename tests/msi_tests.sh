@@ -4,7 +4,8 @@
 # version (the old files and Apps entry go, every file and value of the new one is where it
 # belongs, and Tickabee stays the screen saver); the installed saver runs with its wallpaper;
 # a downgrade is refused with its message; the silent uninstall leaves only the user's
-# pictures; SETSAVER=1 makes Tickabee the screen saver, and an uninstall keeps another choice.
+# pictures; SETSAVER=1 makes Tickabee the screen saver, INSTALLDIR moves the pictures (and an
+# upgrade keeps that folder), and an uninstall keeps another screen saver the user chose.
 # Run by ctest inside the Wine session of scripts/test (it uses that session's display).
 #   msi_tests.sh BUILD_DIR PREFIX PROBE_EXE WINDOW_TOOL_EXE VERSION SAVER64
 set -uo pipefail
@@ -111,6 +112,11 @@ old_version=$(package_property "$old_msi" ProductVersion)
 package_version=$(package_property "$msi" ProductVersion)
 [ "$package_version" = "$version" ] && pass "Tickabee.msi is version $version" \
   || fail "Tickabee.msi is version '$package_version', not $version"
+# The properties an administrator sets must reach the elevated part of an installation.
+secure=";$(package_property "$msi" SecureCustomProperties);"
+for property in INSTALLDIR SETSAVER WIX_UPGRADE_DETECTED WIX_DOWNGRADE_DETECTED; do
+  [[ $secure == *";$property;"* ]] || fail "$property is not among the secure properties '$secure'"
+done
 
 echo "== a truncated package"
 before=$(snapshot)
@@ -164,12 +170,19 @@ msiexec_expect 0 /x "$msi" /qn
 check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" "$user_pictures_left"
 reg_key_exists 64 "HKCR\\Installer\\Products\\$(packed_code "$code")" && fail "the product is still registered"
 
-echo "== SETSAVER=1, then the user chooses another screen saver"
+echo "== SETSAVER=1 and another pictures' folder, kept by an upgrade; then the user chooses another screen saver"
 rm -rf "$install_unix"
-msiexec_expect 0 /i "$msi" /qn SETSAVER=1
+wine reg delete "$desktop_key" /v ScreenSaveActive /f >/dev/null 2>&1
+install_unix="$drive_c/Pictures/Tickabee" install_win='C:\Pictures\Tickabee\'
+msiexec_expect 0 /i "$old_msi" /qn SETSAVER=1 "INSTALLDIR=$install_win"
 check_current_saver "$saver_win"
 [ "$(reg_value 64 "$desktop_key" ScreenSaveActive)" = 1 ] && pass "the screen saver is active" \
   || fail "ScreenSaveActive is not 1"
+msiexec_expect 0 /i "$msi" /qn
+check_pictures "$install_unix"
+[ -e "$install_unix/Wall paper/retired.bmp" ] && fail "the old version's picture is still there"
+check_install_path 64 "$install_win"
+check_current_saver "$saver_win"
 other_saver='C:\windows\system32\other.scr'
 wine reg add "$desktop_key" /v SCRNSAVE.EXE /t REG_SZ /d "$other_saver" /f >/dev/null
 msiexec_expect 0 /x "$code" /qn
