@@ -1,41 +1,15 @@
-// Process-wide state of the screen-saver host, set once at start-up.
+// Start-up of the screen-saver host: the command line, the run modes and the window class.
 #pragma once
 #include <windows.h>
 
-#include "settings/settings.h"
-
-enum RunMode {
-    RunModeSaver,
-    RunModePreview,
-    RunModeConfigure,
-    RunModeChangePassword
-};
+#include "host/process_state.h"
 
 enum {
-    ResourceTextBytes = 100,    // each 8-bit resource text, terminator included
     ArgumentChars = 260         // each command-line argument buffer, terminator included
 };
 
-struct HostState {
-    HINSTANCE instance;
-    RunMode runMode;
-    HWND parentWindow;          // Preview parent, dialog owner or password window; null in Saver mode
-    char productName[ResourceTextBytes];
-    char windowClassName[ResourceTextBytes];
-    char versionText[ResourceTextBytes];
-    char copyrightText[ResourceTextBytes];
-    Settings settings;          // filled once at start-up, only read afterwards
-};
-
-extern HostState host;
-
 // The whole program: start-up, the chosen run mode, shut-down. Returns the exit code.
 int RunTickabee(HINSTANCE instance, int showCommand);
-
-// Start-up up to the run mode: the resource texts, the install folder, the settings
-// and GDI+, into `host`. Returns NULL when all went well, with GDI+ running under
-// *gdiplusToken; otherwise the text of the fatal message, with nothing left running.
-const char *StartTickabee(HINSTANCE instance, ULONG_PTR *gdiplusToken);
 
 // Loads the four resource texts into `state` (string ids 149, 150, 152, 151).
 void LoadResourceTexts(HINSTANCE instance, HostState *state);

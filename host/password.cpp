@@ -2,7 +2,7 @@
 // so that the program also starts where they do not exist.
 #include "host/password.h"
 
-#include "host/host.h"
+#include "host/process_state.h"
 
 BOOL passwordCheckActive = FALSE;
 

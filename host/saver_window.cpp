@@ -3,8 +3,10 @@
 
 #include <stdlib.h>
 
-#include "host/host.h"
 #include "host/password.h"
+#include "host/process_state.h"
+#include "render/clock.h"
+#include "render/clock_buffers.h"
 
 enum {
     TickTimerId = 1,
@@ -12,8 +14,14 @@ enum {
     MovementThreshold = 10     // a jump of more than this many pixels on one axis dismisses
 };
 
-// Reference for the movement rule: taken at creation, moved by every small move.
-static POINT lastCursorPos;
+// The saver window's own state.
+struct SaverWindowState {
+    ClockBuffers buffers;       // face and frame, from creation to tear-down
+    POINT lastCursorPos;        // reference for the movement rule: taken at creation, moved by every small move
+    BOOL closing;               // set by TearDown: nothing is drawn or ticked after it
+};
+
+static SaverWindowState saverWindow;
 
 static BOOL InSaverMode(void)
 {
@@ -35,7 +43,8 @@ BOOL IsCursorJump(POINT reference, POINT position)
 // Releases both buffers (each at most once) and ends the message loop.
 static void TearDown(void)
 {
-    ReleaseClockBuffers(&clockBuffers);
+    saverWindow.closing = TRUE;
+    ReleaseClockBuffers(&saverWindow.buffers);
     PostQuitMessage(0);
 }
 
@@ -47,30 +56,32 @@ static LRESULT OnCreate(HWND window)
     int width = 0;
     int height = 0;
     ChooseBufferSize(!InSaverMode(), client.right, client.bottom, &width, &height);
-    // A window created again in the same process must not leak the earlier buffers.
-    ReleaseClockBuffers(&clockBuffers);
+    // A window created again in the same process must not leak the earlier buffers,
+    // and draws its face again into the new ones.
+    ReleaseClockBuffers(&saverWindow.buffers);
     HDC windowDC = GetDC(window);
-    CreateClockBuffers(windowDC, width, height, &clockBuffers);
+    CreateClockBuffers(windowDC, width, height, &saverWindow.buffers);
     ReleaseDC(window, windowDC);
+    saverWindow.closing = FALSE;
+    host.clockBuffers = &saverWindow.buffers;
     SetTimer(window, TickTimerId, TickPeriodMs, NULL);
-    GetCursorPos(&lastCursorPos);
+    GetCursorPos(&saverWindow.lastCursorPos);
     return 0;
 }
 
-// Copies the frame to the window: one to one full screen, shrunk with half-tone
-// stretching in the preview.
+// Copies the frame to the window: one to one full screen, shrunk into the client area
+// in the preview.
 static void ShowFrame(HWND window, HDC paintDC)
 {
+    const ClockBuffers *buffers = &saverWindow.buffers;
     if (InSaverMode()) {
-        BitBlt(paintDC, 0, 0, clockBuffers.width, clockBuffers.height, clockBuffers.frameDC, 0, 0, SRCCOPY);
+        PresentFrame(paintDC, 0, 0, buffers->width, buffers->height, buffers);
         return;
     }
     RECT client;
     ZeroMemory(&client, sizeof(client));
     GetClientRect(window, &client);
-    SetStretchBltMode(paintDC, HALFTONE);
-    StretchBlt(paintDC, 0, 0, client.right, client.bottom, clockBuffers.frameDC, 0, 0,
-               clockBuffers.width, clockBuffers.height, SRCCOPY);
+    PresentFrame(paintDC, 0, 0, client.right, client.bottom, buffers);
 }
 
 static LRESULT OnPaint(HWND window)
@@ -79,18 +90,19 @@ static LRESULT OnPaint(HWND window)
     ZeroMemory(&paint, sizeof(paint));
     HDC paintDC = BeginPaint(window, &paint);
     // After TearDown the buffers are gone: a late paint only validates the window.
-    if (clockBuffers.frameDC != NULL && clockBuffers.faceDC != NULL) {
-        DrawClock(clockBuffers.width, clockBuffers.height);
+    if (!saverWindow.closing) {
+        DrawClock(saverWindow.buffers.width, saverWindow.buffers.height);
         ShowFrame(window, paintDC);
+        saverWindow.buffers.faceDirty = FALSE;
     }
-    faceDirty = FALSE;
     EndPaint(window, &paint);
     return 0;
 }
 
 static LRESULT OnTimer(HWND window)
 {
-    InvalidateRect(window, NULL, FALSE);
+    if (!saverWindow.closing)
+        InvalidateRect(window, NULL, FALSE);
     return 0;
 }
 
@@ -109,10 +121,10 @@ static LRESULT OnMouseMove(HWND window)
     POINT position;
     ZeroMemory(&position, sizeof(position));
     GetCursorPos(&position);
-    if (IsCursorJump(lastCursorPos, position))
+    if (IsCursorJump(saverWindow.lastCursorPos, position))
         SendCloseRequest(window);
     else
-        lastCursorPos = position;
+        saverWindow.lastCursorPos = position;
     return 0;
 }
 

@@ -10,8 +10,6 @@
 #include "resources/resource.h"
 #include "settings/dialogs.h"
 
-HostState host;
-
 void LoadResourceTexts(HINSTANCE instance, HostState *state)
 {
     LoadStringA(instance, IDS_PRODUCT_NAME, state->productName, sizeof(state->productName));

@@ -49,4 +49,4 @@ add_custom_target(msi ALL ${commands}
   BYPRODUCTS ${byproducts}
   COMMENT "Installer: Tickabee.msi"
   VERBATIM)
-add_dependencies(msi tickabee art)
+add_dependencies(msi tickabee art pictures)

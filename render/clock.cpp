@@ -1,10 +1,8 @@
 // DrawClock: the set-up every call shares, then the face (while it is dirty) and the frame.
 #include "render/clock.h"
 
+#include "render/clock_buffers.h"
 #include "render/clock_parts.h"
-
-ClockBuffers clockBuffers;
-BOOL faceDirty = TRUE;
 
 SYSTEMTIME ClockTime(int hour, int minute, int second)
 {
@@ -42,6 +40,9 @@ void DrawClock(int width, int height)
     SYSTEMTIME now;
     ZeroMemory(&now, sizeof(now));
     GetLocalTime(&now);
-    DrawClockAt(clockBuffers.faceDC, clockBuffers.frameDC, faceDirty, width, height,
+    const ClockBuffers *buffers = host.clockBuffers;
+    if (buffers == NULL)
+        return;
+    DrawClockAt(buffers->faceDC, buffers->frameDC, buffers->faceDirty, width, height,
                 &host.settings, host.runMode, &now);
 }

@@ -3,6 +3,8 @@
 
 #include <strsafe.h>
 
+#include "render/picture_path.h"
+
 namespace {
 
 const WCHAR typefaceName[] = L"BD Cartoon Shout";
@@ -16,7 +18,7 @@ const int dialShadowOffset = 7;   // pixels, whatever the screen size
 // file does not load. The caller disposes of it.
 GpImage *LoadPicture(const Settings *settings, const WCHAR *subfolder, const WCHAR *file)
 {
-    WCHAR path[MAX_PATH];
+    WCHAR path[PicturePathChars];
     if (!BuildPicturePath(path, ARRAYSIZE(path), settings->installFolder, subfolder, file))
         return NULL;
     GpImage *image = NULL;
@@ -44,7 +46,7 @@ UINT PictureHeight(GpImage *image)
 // The wallpaper repeated at its own size from the top-left corner, or plain white.
 void DrawWallpaper(GpGraphics *graphics, int width, int height, const Settings *settings)
 {
-    GpImage *wallpaper = LoadPicture(settings, L"Wall paper", settings->fileBack);
+    GpImage *wallpaper = LoadPicture(settings, wallpaperFolderName, settings->fileBack);
     if (PictureWidth(wallpaper) != 0) {
         GpTexture *texture = NULL;
         GdipCreateTexture(wallpaper, WrapModeTile, &texture);
@@ -74,7 +76,7 @@ void DrawDial(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRa
 void DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r,
                        const Settings *settings)
 {
-    GpImage *picture = LoadPicture(settings, L"Image", settings->fileDial);
+    GpImage *picture = LoadPicture(settings, imageFolderName, settings->fileDial);
     PictureRect rect;
     if (FitPicture(inputs->geometry.centerX, inputs->geometry.centerY, r->pictureBox, PictureWidth(picture),
                    PictureHeight(picture), &rect))

@@ -1,8 +1,6 @@
 #include "render/clock_math.h"
 
 #include <math.h>
-#include <strsafe.h>
-#include <wchar.h>
 
 // 3.14, not pi: a full turn is 6.28 radians, and the numerals and hands sit
 // where that factor puts them.
@@ -146,27 +144,4 @@ HandTip ComputeHandTip(int pivotX, int pivotY, int length, double angle)
     tip.x = (float)(pivotX + length * sin(angle));
     tip.y = (float)(pivotY - length * cos(angle));
     return tip;
-}
-
-BOOL IsPlainFileName(const WCHAR *name)
-{
-    if (wcspbrk(name, L"\\/:") != NULL)
-        return FALSE;
-    return wcsstr(name, L"..") == NULL;
-}
-
-BOOL BuildPicturePath(WCHAR *path, size_t pathChars, const WCHAR *folder, const WCHAR *subfolder,
-                      const WCHAR *file)
-{
-    if (pathChars == 0)
-        return FALSE;
-    path[0] = L'\0';
-    if (!IsPlainFileName(file))
-        return FALSE;
-    HRESULT result = StringCchPrintfW(path, pathChars, L"%s\\%s\\%s", folder, subfolder, file);
-    if (FAILED(result)) {
-        path[0] = L'\0';
-        return FALSE;
-    }
-    return TRUE;
 }

@@ -87,12 +87,3 @@ double TailAngle(int second);
 
 // The tip of a hand of `length` at `angle` about the pivot (px, py).
 HandTip ComputeHandTip(int pivotX, int pivotY, int length, double angle);
-
-// TRUE for a file name without any folder part: no '\', '/', ':' and no "..".
-BOOL IsPlainFileName(const WCHAR *name);
-
-// folder + "\" + subfolder + "\" + file into `path` (pathChars characters). FALSE, with
-// `path` empty, when the file name holds a folder part or the whole would not fit:
-// such a picture counts as one that did not load.
-BOOL BuildPicturePath(WCHAR *path, size_t pathChars, const WCHAR *folder, const WCHAR *subfolder,
-                      const WCHAR *file);

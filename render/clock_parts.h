@@ -2,7 +2,7 @@
 #pragma once
 #include <windows.h>
 
-#include "host/host.h"
+#include "host/process_state.h"
 #include "render/clock_math.h"
 #include "render/gdiplus_flat.h"
 

@@ -24,6 +24,7 @@
 #define IDC_WALLPAPER_LIST      1006
 #define IDC_IMAGE_LIST          1007
 #define IDC_TEXT_EDIT           1053
+#define IDC_EVERY_MONITOR       1054
 
 // About box controls
 #define IDC_ABOUT_VERSION       1009

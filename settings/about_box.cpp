@@ -1,11 +1,19 @@
 // The about box: the logo, the product name with its version, the credit and copyright lines.
 #include "settings/dialogs.h"
 
-#include "host/host.h"
+#include <strsafe.h>
+
+#include "host/process_state.h"
 #include "resources/resource.h"
-#include "settings/thumbnail.h"
 
 enum { AboutLineBytes = 512 };
+
+void FormatVersionLine(char *destination, size_t bytes, const char *product, const char *version)
+{
+    StringCchCopyA(destination, bytes, product);
+    StringCchCatA(destination, bytes, " version ");
+    StringCchCatA(destination, bytes, version);
+}
 
 static BOOL OnInitAboutBox(HWND dialog)
 {

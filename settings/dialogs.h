@@ -11,3 +11,9 @@ INT_PTR CALLBACK AboutBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 void SettingsToControls(HWND dialog, const Settings *settings);
 // Rebuilds the colour button's bitmap from the number held in the button's text.
 void UpdateColorSwatch(HWND dialog, int buttonId);
+
+// The colour chooser's sixteen custom colours: twelve hues 30 degrees apart, then four greys.
+extern const COLORREF chooserCustomColors[16];
+
+// The about box's first line: product, " version ", version. Cut to fit `bytes`.
+void FormatVersionLine(char *destination, size_t bytes, const char *product, const char *version);

@@ -1,22 +1,28 @@
 // The options dialog: thumbnail lists of the two picture folders, the base colour,
-// the caption text, and the buttons that store, reset, and open the about box and
-// the home page.
+// the caption text, whether every monitor shows the clock, and the buttons that store,
+// reset, and open the about box and the home page.
 #include "settings/dialogs.h"
 
 #include <commdlg.h>
 #include <shellapi.h>
 #include <strsafe.h>
 
-#include "host/host.h"
+#include "host/process_state.h"
 #include "render/clock.h"
 #include "render/gdiplus_flat.h"
+#include "render/picture_path.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 #include "settings/thumbnail.h"
 
-static const WCHAR wallpaperSubFolder[] = L"\\Wall paper\\";
-static const WCHAR imageSubFolder[] = L"\\Image\\";
 static const WCHAR allFiles[] = L"*.*";
+
+const COLORREF chooserCustomColors[16] = {
+    0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF80,   // red, orange, yellow, yellow-green
+    0x00FF00, 0x80FF00, 0xFFFF00, 0xFF8000,   // green, spring green, cyan, azure
+    0xFF0000, 0xFF0080, 0xFF00FF, 0x8000FF,   // blue, violet, magenta, rose
+    0x646464, 0x969696, 0xAFAFAF, 0xC8C8C8    // four greys, dark to pale
+};
 
 enum {
     TypedTextLimit = 20,        // characters the user can type into the text edit
@@ -35,7 +41,7 @@ static OptionsDialogState optionsDialog;
 
 static const WCHAR *SubFolderOf(int listId)
 {
-    return listId == IDC_WALLPAPER_LIST ? wallpaperSubFolder : imageSubFolder;
+    return listId == IDC_WALLPAPER_LIST ? wallpaperFolderName : imageFolderName;
 }
 
 // The text of item `index` of a list, or FALSE when there is none or it would not fit
@@ -54,7 +60,7 @@ static void FillPictureList(HWND dialog, int listId)
 {
     const WCHAR *subFolder = SubFolderOf(listId);
     WCHAR pattern[PicturePathChars];
-    if (!JoinPicturePath(pattern, ARRAYSIZE(pattern), host.settings.installFolder, subFolder, allFiles))
+    if (!BuildPicturePath(pattern, ARRAYSIZE(pattern), host.settings.installFolder, subFolder, allFiles))
         return;
     HWND list = GetDlgItem(dialog, listId);
     SendMessageW(list, LB_DIR, DDL_READWRITE, (LPARAM)pattern);
@@ -63,7 +69,7 @@ static void FillPictureList(HWND dialog, int listId)
         WCHAR name[PicturePathChars];
         WCHAR path[PicturePathChars];
         if (!GetListItemName(list, index, name)
-            || !JoinPicturePath(path, ARRAYSIZE(path), host.settings.installFolder, subFolder, name))
+            || !BuildPicturePath(path, ARRAYSIZE(path), host.settings.installFolder, subFolder, name))
             SendMessageW(list, LB_DELETESTRING, (WPARAM)index, 0);
     }
 }
@@ -120,6 +126,8 @@ void SettingsToControls(HWND dialog, const Settings *settings)
     SelectStoredName(dialog, IDC_IMAGE_LIST, settings->fileDial);
     SetDlgItemInt(dialog, IDC_COLOR_BUTTON, settings->baseColor, FALSE);
     UpdateColorSwatch(dialog, IDC_COLOR_BUTTON);
+    CheckDlgButton(dialog, IDC_EVERY_MONITOR,
+                   settings->monitors == MonitorsMainOnly ? BST_UNCHECKED : BST_CHECKED);
 }
 
 static void CreatePreviewCanvas(HWND dialog)
@@ -187,7 +195,7 @@ static GpImage *LoadItemPicture(const DRAWITEMSTRUCT *item)
     WCHAR path[PicturePathChars];
     if (!GetListItemName(item->hwndItem, (int)item->itemID, name))
         return NULL;
-    if (!JoinPicturePath(path, ARRAYSIZE(path), host.settings.installFolder, SubFolderOf((int)item->CtlID), name))
+    if (!BuildPicturePath(path, ARRAYSIZE(path), host.settings.installFolder, SubFolderOf((int)item->CtlID), name))
         return NULL;
     GpImage *picture = NULL;
     if (GdipLoadImageFromFile(path, &picture) != Ok)
@@ -241,6 +249,8 @@ static void StoreAndClose(HWND dialog)
     GetDlgItemTextW(dialog, IDC_TEXT_EDIT, settings->text, ARRAYSIZE(settings->text));
     ReadSelectedName(dialog, IDC_WALLPAPER_LIST, settings->fileBack);
     ReadSelectedName(dialog, IDC_IMAGE_LIST, settings->fileDial);
+    BOOL everyMonitor = IsDlgButtonChecked(dialog, IDC_EVERY_MONITOR) == BST_CHECKED;
+    settings->monitors = everyMonitor ? MonitorsEvery : MonitorsMainOnly;
     SaveSettings(settings);
     EndDialog(dialog, IDOK);
 }

@@ -47,6 +47,20 @@ static BOOL QueryStringValue(HKEY key, const WCHAR *name, WCHAR *field)
     return CopyRegistryString(data, size, field);
 }
 
+// Reads a REG_DWORD value of exactly 4 bytes; anything else leaves `value` alone.
+static BOOL QueryDwordValue(HKEY key, const WCHAR *name, DWORD *value)
+{
+    DWORD data = 0;
+    DWORD size = sizeof(data);
+    DWORD type = REG_NONE;
+    if (RegQueryValueExW(key, name, NULL, &type, (BYTE *)&data, &size) != ERROR_SUCCESS)
+        return FALSE;
+    if (type != REG_DWORD || size != sizeof(data))
+        return FALSE;
+    *value = data;
+    return TRUE;
+}
+
 int ReadInstallFolder(WCHAR *destination)
 {
     HKEY key = NULL;
@@ -70,6 +84,7 @@ void SetDefaultSettings(Settings *settings)
     StringCchCopyW(settings->fileDial, ARRAYSIZE(settings->fileDial), defaultFileDial);
     StringCchCopyW(settings->text, ARRAYSIZE(settings->text), defaultText);
     settings->baseColor = defaultBaseColor;
+    settings->monitors = MonitorsEvery;
 }
 
 void LoadSettings(Settings *settings)
@@ -89,6 +104,10 @@ void LoadSettings(Settings *settings)
     QueryStringValue(key, L"text", settings->text);
     QueryStringValue(key, L"fileBack", settings->fileBack);
     QueryStringValue(key, L"fileDial", settings->fileDial);
+    // Only 1 asks for the main monitor alone; any other number means every monitor.
+    DWORD monitors = MonitorsEvery;
+    if (QueryDwordValue(key, L"monitors", &monitors) && monitors == MonitorsMainOnly)
+        settings->monitors = MonitorsMainOnly;
     RegCloseKey(key);
 }
 
@@ -104,5 +123,7 @@ void SaveSettings(const Settings *settings)
     RegSetValueExW(key, L"text", 0, REG_SZ, (const BYTE *)settings->text, sizeof(settings->text));
     RegSetValueExW(key, L"fileBack", 0, REG_SZ, (const BYTE *)settings->fileBack, sizeof(settings->fileBack));
     RegSetValueExW(key, L"fileDial", 0, REG_SZ, (const BYTE *)settings->fileDial, sizeof(settings->fileDial));
+    DWORD monitors = settings->monitors;
+    RegSetValueExW(key, L"monitors", 0, REG_DWORD, (const BYTE *)&monitors, sizeof(monitors));
     RegCloseKey(key);
 }

@@ -7,6 +7,12 @@ enum {
     SettingsTextBytes = SettingsTextChars * sizeof(WCHAR)    // 520: what a string value holds at most
 };
 
+// Where the full-screen clock goes when there are several monitors.
+enum {
+    MonitorsEvery = 0,      // a clock on every monitor (also for any stored value but 1)
+    MonitorsMainOnly = 1    // the clock on the main monitor only, the others black
+};
+
 // User choices plus the install folder that holds "Wall paper" and "Image".
 struct Settings {
     WCHAR installFolder[SettingsTextChars];
@@ -14,6 +20,7 @@ struct Settings {
     WCHAR fileDial[SettingsTextChars];
     WCHAR text[SettingsTextChars];
     COLORREF baseColor;
+    DWORD monitors;         // MonitorsEvery or MonitorsMainOnly
 };
 
 extern const WCHAR settingsKeyPath[];        // "Software\Morvell\Tickabee", in both hives

@@ -1,9 +1,8 @@
-// Arithmetic of the options dialog's picture previews and of its file paths.
+// Arithmetic of the options dialog's picture previews.
 #pragma once
 #include <windows.h>
 
 enum {
-    PicturePathChars = 260,   // every folder pattern and file path of the lists, terminator included
     ThumbnailMargin = 4       // white border around every thumbnail
 };
 
@@ -24,14 +23,3 @@ ThumbnailRect WallpaperFillRect(int itemWidth, int itemHeight);
 // The picture column (or row) shown at column (or row) `itemCoordinate` of a wallpaper
 // item: the tiles are anchored at the item's top-left corner.
 int WallpaperTileSource(int itemCoordinate, int pictureSize);
-
-// folder + subFolder + name into destination (destinationChars). Returns FALSE and leaves
-// an empty string when the whole path would not fit.
-BOOL JoinPicturePath(WCHAR *destination, size_t destinationChars, const WCHAR *folder,
-                     const WCHAR *subFolder, const WCHAR *name);
-
-// The about box's first line: product, " version ", version. Cut to fit `bytes`.
-void FormatVersionLine(char *destination, size_t bytes, const char *product, const char *version);
-
-// The colour chooser's sixteen custom colours: twelve hues 30 degrees apart, then four greys.
-extern const COLORREF chooserCustomColors[16];

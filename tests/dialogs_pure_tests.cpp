@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "settings/dialogs.h"
 #include "settings/thumbnail.h"
 
 namespace {
@@ -80,30 +81,6 @@ TEST(WallpaperTiles, AnchoredAtTheItemsCorner)
     for (const TileCase &c : tileCases)
         EXPECT_EQ(WallpaperTileSource(c.itemCoordinate, c.pictureSize), c.source)
             << c.itemCoordinate << " in " << c.pictureSize;
-}
-
-TEST(PicturePaths, JoinedWhenTheyFit)
-{
-    WCHAR path[PicturePathChars];
-    EXPECT_TRUE(JoinPicturePath(path, ARRAYSIZE(path), L"C:\\Tickabee", L"\\Wall paper\\", L"31.bmp"));
-    EXPECT_STREQ(path, L"C:\\Tickabee\\Wall paper\\31.bmp");
-}
-
-TEST(PicturePaths, RefusedWhenTheyWouldNotFit)
-{
-    // 259 characters is the longest path the buffer holds.
-    std::wstring folder(259 - 7 - 5, L'f');
-    WCHAR path[PicturePathChars];
-    EXPECT_TRUE(JoinPicturePath(path, ARRAYSIZE(path), folder.c_str(), L"\\Image\\", L"a.bmp"));
-    EXPECT_EQ(std::wstring(path).size(), 259u);
-    // A guard after the buffer shows nothing is written past it.
-    WCHAR guarded[PicturePathChars + 4];
-    for (WCHAR &c : guarded)
-        c = L'#';
-    EXPECT_FALSE(JoinPicturePath(guarded, PicturePathChars, folder.c_str(), L"\\Image\\", L"ab.bmp"));
-    EXPECT_EQ(guarded[0], L'\0');
-    for (int i = PicturePathChars; i < PicturePathChars + 4; i++)
-        EXPECT_EQ(guarded[i], L'#');
 }
 
 TEST(AboutBoxText, VersionLineIsProductSpaceVersionSpaceNumber)

@@ -11,6 +11,7 @@
 #include "host/host.h"
 #include "render/clock.h"
 #include "render/gdiplus_flat.h"
+#include "render/picture_path.h"
 #include "resources/resource.h"
 #include "settings/dialogs.h"
 #include "settings/settings.h"
@@ -65,13 +66,39 @@ void SetUserColor(COLORREF color)
     RegCloseKey(key);
 }
 
-DWORD UserColor()
+// A stored REG_DWORD of 4 bytes, or false.
+bool UserDword(const wchar_t *name, DWORD *value)
 {
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
-    if (!QueryUserValue(L"baseColor", &type, &data) || type != REG_DWORD || data.size() != 4)
-        return 0xFFFFFFFF;
-    return *(const DWORD *)data.data();
+    if (!QueryUserValue(name, &type, &data) || type != REG_DWORD || data.size() != 4)
+        return false;
+    *value = *(const DWORD *)data.data();
+    return true;
+}
+
+DWORD UserColor()
+{
+    DWORD color = 0;
+    return UserDword(L"baseColor", &color) ? color : 0xFFFFFFFF;
+}
+
+// What "monitors" holds: its number, or "missing" and "not a 4-byte REG_DWORD" told apart.
+std::string UserMonitors()
+{
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+    if (!QueryUserValue(L"monitors", &type, &data))
+        return "<missing>";
+    DWORD value = 0;
+    if (!UserDword(L"monitors", &value))
+        return "<type " + std::to_string(type) + ", " + std::to_string(data.size()) + " bytes>";
+    return std::to_string(value);
+}
+
+void SetUserMonitors(DWORD value)
+{
+    SetUserValueRaw(L"monitors", REG_DWORD, &value, sizeof(value));
 }
 
 std::wstring ListText(HWND list, int index)
@@ -255,6 +282,13 @@ protected:
         SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageW(list, WM_LBUTTONUP, 0, at);
         PumpDialog(50);
+    }
+
+    // Destroys the dialog that OK or Cancel ended (it is only hidden), to open it afresh.
+    void CloseEnded()
+    {
+        DestroyWindow(dialog);
+        dialog = NULL;
     }
 
     // Whether the dialog has ended (EndDialog hides a modeless one).
@@ -468,6 +502,197 @@ TEST_F(DialogsTest, SetToDefaultShowsTheDefaultsAndStoresNothingUntilOk)
     EXPECT_EQ(UserString(L"fileDial"), L"01.bmp");
     EXPECT_EQ(UserString(L"fileBack"), L"31.bmp");
     EXPECT_EQ(UserColor(), 0xFF8000u);
+}
+
+bool EveryMonitorChecked(HWND dialog)
+{
+    return IsDlgButtonChecked(dialog, IDC_EVERY_MONITOR) == BST_CHECKED;
+}
+
+struct MonitorsStoredCase {
+    const char *what;
+    DWORD type;            // REG_NONE: no value at all
+    std::vector<BYTE> data;
+    bool checked;          // the check box after opening
+    std::string afterOk;   // "monitors" once OK stored the unchanged dialog
+};
+
+TEST_F(DialogsTest, EveryMonitorBoxShowsTheStoredValueAndOkStoresWhatItShows)
+{
+    const MonitorsStoredCase cases[] = {
+        {"missing", REG_NONE, {}, true, "0"},
+        {"0", REG_DWORD, {0, 0, 0, 0}, true, "0"},
+        {"1", REG_DWORD, {1, 0, 0, 0}, false, "1"},
+        {"2", REG_DWORD, {2, 0, 0, 0}, true, "0"},
+        {"0xFFFFFFFF", REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}, true, "0"},
+        {"1 as binary", REG_BINARY, {1, 0, 0, 0}, true, "0"},
+        {"1 in 2 bytes", REG_DWORD, {1, 0}, true, "0"},
+    };
+    for (const MonitorsStoredCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool ok : {false, true}) {
+            DeleteUserSettings();
+            SetUserString(L"text", L"Kept");
+            if (c.type != REG_NONE)
+                SetUserValueRaw(L"monitors", c.type, c.data.data(), (DWORD)c.data.size());
+            std::string before = UserMonitors();
+            ASSERT_NE(Open(), nullptr);
+            EXPECT_EQ(EveryMonitorChecked(dialog), c.checked);
+            Click(ok ? IDOK : IDCANCEL);
+            EXPECT_TRUE(Ended());
+            EXPECT_EQ(UserMonitors(), ok ? c.afterOk : before) << (ok ? "OK" : "Cancel");
+            EXPECT_EQ(UserString(L"text"), L"Kept");
+            CloseEnded();
+        }
+    }
+}
+
+TEST_F(DialogsTest, ClickingEveryMonitorBoxIsStoredByOkAndNotByCancel)
+{
+    // Unchecked by a click, then Cancel: nothing is written.
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(EveryMonitorChecked(dialog));
+    Click(IDC_EVERY_MONITOR);
+    EXPECT_FALSE(EveryMonitorChecked(dialog));
+    EXPECT_FALSE(Ended());
+    EXPECT_FALSE(UserSettingsKeyExists());
+    Click(IDCANCEL);
+    EXPECT_FALSE(UserSettingsKeyExists());
+    CloseEnded();
+
+    // Unchecked, then OK: the main monitor only; the other values are stored as usual.
+    ASSERT_NE(Open(), nullptr);
+    Click(IDC_EVERY_MONITOR);
+    Click(IDOK);
+    EXPECT_EQ(UserMonitors(), "1");
+    EXPECT_EQ(UserString(L"text"), L"Hello Baby!");
+    EXPECT_EQ(UserColor(), 0xFF8000u);
+    CloseEnded();
+
+    // Opens unchecked; checked again, then OK: every monitor.
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_FALSE(EveryMonitorChecked(dialog));
+    Click(IDC_EVERY_MONITOR);
+    EXPECT_TRUE(EveryMonitorChecked(dialog));
+    Click(IDOK);
+    EXPECT_EQ(UserMonitors(), "0");
+}
+
+TEST_F(DialogsTest, SetToDefaultChecksEveryMonitorAndStoresNothingUntilOk)
+{
+    SetUserMonitors(MonitorsMainOnly);
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_FALSE(EveryMonitorChecked(dialog));
+    Click(IDC_SET_DEFAULT);
+    EXPECT_TRUE(EveryMonitorChecked(dialog));
+    EXPECT_EQ(UserMonitors(), "1");
+    Click(IDCANCEL);
+    EXPECT_EQ(UserMonitors(), "1");
+    CloseEnded();
+
+    ASSERT_NE(Open(), nullptr);
+    Click(IDC_SET_DEFAULT);
+    Click(IDOK);
+    EXPECT_EQ(UserMonitors(), "0");
+}
+
+struct TemplateControl {
+    int id;
+    const char *className;
+    const char *text;
+    int x, y, width, height;   // dialog units
+};
+
+// Every control of the options dialog in tab (template) order, where it sits.
+const TemplateControl optionsControls[] = {
+    {IDC_IMAGE_LIST, "ListBox", "", 7, 18, 432, 142},
+    {IDC_WALLPAPER_LIST, "ListBox", "", 7, 180, 282, 142},
+    {IDC_COLOR_BUTTON, "Button", NULL, 360, 180, 78, 14},
+    {IDC_TEXT_EDIT, "Edit", NULL, 360, 198, 78, 12},
+    {IDC_EVERY_MONITOR, "Button", "Clock on every monitor", 296, 216, 142, 10},
+    {IDOK, "Button", "OK", 450, 7, 50, 14},
+    {IDC_SET_DEFAULT, "Button", "Set to default", 450, 23, 50, 14},
+    {IDC_HOME_PAGE, "Button", "Home page", 450, 40, 50, 14},
+    {IDC_ABOUT, "Button", "About", 450, 56, 50, 14},
+    {IDCANCEL, "Button", "Cancel", 450, 82, 50, 14},
+    {-1, "Static", "Wall paper", 7, 169, 60, 10},
+    {-1, "Static", "Text:", 296, 199, 60, 10},
+    {-1, "Static", "Image", 7, 7, 60, 10},
+    {-1, "Static", "Base color:", 295, 180, 63, 10},
+};
+
+TEST_F(DialogsTest, ControlsSitWhereTheTemplatePutsThemWithTheCheckBoxAfterTheText)
+{
+    ASSERT_NE(Open(), nullptr);
+    HWND child = GetWindow(dialog, GW_CHILD);
+    for (const TemplateControl &expected : optionsControls) {
+        SCOPED_TRACE(std::string(expected.className) + " " + std::to_string(expected.id)
+                     + (expected.text != NULL ? std::string(" ") + expected.text : std::string()));
+        ASSERT_NE(child, nullptr);
+        char className[64];
+        GetClassNameA(child, className, ARRAYSIZE(className));
+        EXPECT_EQ(lstrcmpiA(className, expected.className), 0) << className;
+        EXPECT_EQ(GetDlgCtrlID(child), expected.id);
+        if (expected.text != NULL) {
+            EXPECT_EQ(WindowTextA(child), expected.text);
+        }
+        // The dialog maps the position and the size each on its own, as here.
+        RECT want = {expected.x, expected.y, expected.width, expected.height};
+        MapDialogRect(dialog, &want);
+        want.right += want.left;
+        want.bottom += want.top;
+        RECT got;
+        ZeroMemory(&got, sizeof(got));
+        GetWindowRect(child, &got);
+        MapWindowPoints(NULL, dialog, (POINT *)&got, 2);
+        EXPECT_TRUE(EqualRect(&got, &want)) << got.left << "," << got.top << " " << got.right << "," << got.bottom
+                                            << " not " << want.left << "," << want.top << " " << want.right << ","
+                                            << want.bottom;
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+    EXPECT_EQ(child, nullptr) << "more controls than the template has";
+
+    HWND box = GetDlgItem(dialog, IDC_EVERY_MONITOR);
+    LONG style = GetWindowLongW(box, GWL_STYLE);
+    EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    EXPECT_TRUE(style & WS_TABSTOP);
+    EXPECT_TRUE(IsWindowVisible(box));
+    EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, IDC_TEXT_EDIT), FALSE), box);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, box, FALSE), GetDlgItem(dialog, IDOK));
+    // Inside the dialog, and over no other control.
+    RECT client, boxRect;
+    GetClientRect(dialog, &client);
+    GetWindowRect(box, &boxRect);
+    MapWindowPoints(NULL, dialog, (POINT *)&boxRect, 2);
+    RECT inside;
+    EXPECT_TRUE(IntersectRect(&inside, &boxRect, &client) && EqualRect(&inside, &boxRect));
+    for (HWND other = GetWindow(dialog, GW_CHILD); other != NULL; other = GetWindow(other, GW_HWNDNEXT)) {
+        if (other == box)
+            continue;
+        RECT otherRect, overlap;
+        GetWindowRect(other, &otherRect);
+        MapWindowPoints(NULL, dialog, (POINT *)&otherRect, 2);
+        EXPECT_FALSE(IntersectRect(&overlap, &boxRect, &otherRect)) << "over control " << GetDlgCtrlID(other);
+    }
+}
+
+// The box is reached from the text with Tab and toggled with the space bar, as a user does.
+TEST_F(DialogsTest, TabFromTheTextReachesTheCheckBoxAndSpaceTogglesIt)
+{
+    ASSERT_NE(Open(), nullptr);
+    HWND edit = GetDlgItem(dialog, IDC_TEXT_EDIT);
+    HWND box = GetDlgItem(dialog, IDC_EVERY_MONITOR);
+    SetFocus(edit);
+    PostMessageW(edit, WM_KEYDOWN, VK_TAB, 0x000F0001);
+    PostMessageW(edit, WM_KEYUP, VK_TAB, 0xC00F0001);
+    PumpDialog(100);
+    ASSERT_EQ(GetFocus(), box);
+    PostMessageW(box, WM_KEYDOWN, VK_SPACE, 0x00390001);
+    PostMessageW(box, WM_KEYUP, VK_SPACE, 0xC0390001);
+    PumpDialog(100);
+    EXPECT_FALSE(EveryMonitorChecked(dialog));
+    EXPECT_FALSE(Ended());
+    EXPECT_FALSE(UserSettingsKeyExists());
 }
 
 // Draws into a 100 x 100 item, the size the thumbnail arithmetic is stated for.
@@ -906,7 +1131,7 @@ TEST_F(HomePageTest, HomePageButtonOpensTheBuiltInAddress)
     std::wstring opened = WaitForProbe(10000);
     std::wstring expected = L"\"" + Narrow(homePageAddress) + L"\"";
     EXPECT_NE(opened.find(expected), std::wstring::npos) << std::string(opened.begin(), opened.end());
-    EXPECT_EQ(Narrow(homePageAddress), Narrow(TICKABEE_HOME_PAGE));
+    EXPECT_STREQ(homePageAddress, "https://www.morvell.example/tickabee/");
     EXPECT_FALSE(Ended());
     EXPECT_FALSE(UserSettingsKeyExists());
 }

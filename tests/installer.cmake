@@ -1,10 +1,6 @@
 # The application manifest in the built programs, and the installer in the test prefix.
 tickabee_test(manifest_tests RESOURCES SOURCES manifest_tests.cpp)
-add_dependencies(manifest_tests tickabee)
-if(TARGET tickabee-render)
-  add_dependencies(manifest_tests tickabee-render)
-  target_compile_definitions(manifest_tests PRIVATE TEST_HAS_RENDER_TOOL)
-endif()
+add_dependencies(manifest_tests tickabee tickabee-render)
 
 # The installer is made in the 32-bit build only (installer/CMakeLists.txt).
 if(TARGET installer)

@@ -16,9 +16,7 @@ namespace {
 
 const wchar_t *const programs[] = {
     L"tickabee.scr",
-#ifdef TEST_HAS_RENDER_TOOL
     L"tickabee-render.exe",
-#endif
 };
 
 const char *const requiredEntries[] = {

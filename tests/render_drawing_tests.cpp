@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "host/saver_window.h"
 #include "render/clock.h"
+#include "render/clock_buffers.h"
 #include "render/clock_math.h"
 #include "render_support.h"
 #include "support/test_support.h"

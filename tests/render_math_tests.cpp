@@ -8,6 +8,7 @@
 #include <string>
 
 #include "render/clock_math.h"
+#include "render/picture_path.h"
 #include "tools/render_args.h"
 
 namespace {
@@ -289,6 +290,28 @@ TEST(PicturePaths, FolderSubfolderAndFile)
     EXPECT_STREQ(path, L"C:\\Program Files\\Tickabee\\Wall paper\\31.bmp");
     ASSERT_TRUE(BuildPicturePath(path, ARRAYSIZE(path), L"", L"Image", L"01.bmp"));
     EXPECT_STREQ(path, L"\\Image\\01.bmp");
+    ASSERT_TRUE(BuildPicturePath(path, ARRAYSIZE(path), L"C:\\Tickabee", wallpaperFolderName, L"31.bmp"));
+    EXPECT_STREQ(path, L"C:\\Tickabee\\Wall paper\\31.bmp");
+    // The options dialog lists a folder through the same join.
+    ASSERT_TRUE(BuildPicturePath(path, ARRAYSIZE(path), L"C:\\Tickabee", imageFolderName, L"*.*"));
+    EXPECT_STREQ(path, L"C:\\Tickabee\\Image\\*.*");
+}
+
+TEST(PicturePaths, TheLongestPathFillsTheBufferAndALongerOneIsRefused)
+{
+    // 259 characters is the longest path the buffer holds.
+    std::wstring folder(259 - 7 - 5, L'f');
+    WCHAR path[PicturePathChars];
+    EXPECT_TRUE(BuildPicturePath(path, ARRAYSIZE(path), folder.c_str(), imageFolderName, L"a.bmp"));
+    EXPECT_EQ(std::wstring(path).size(), 259u);
+    // A guard after the buffer shows nothing is written past it.
+    WCHAR guarded[PicturePathChars + 4];
+    for (WCHAR &c : guarded)
+        c = L'#';
+    EXPECT_FALSE(BuildPicturePath(guarded, PicturePathChars, folder.c_str(), imageFolderName, L"ab.bmp"));
+    EXPECT_EQ(guarded[0], L'\0');
+    for (int i = PicturePathChars; i < PicturePathChars + 4; i++)
+        EXPECT_EQ(guarded[i], L'#');
 }
 
 TEST(PicturePaths, APathThatWouldNotFitIsRefusedAndNothingWrittenBeyond)

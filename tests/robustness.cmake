@@ -18,15 +18,11 @@ tickabee_test(robustness_pictures TIMEOUT 180
 add_dependencies(robustness_pictures bad_pictures)
 tickabee_test(robustness_soak TIMEOUT 300 SOURCES robustness_soak.cpp LIBS process_usage)
 add_dependencies(robustness_soak pictures)
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/robustness_dialog_pictures.cpp)
-  tickabee_test(robustness_dialog_pictures REGISTRY RESOURCES TIMEOUT 180
-    SOURCES robustness_dialog_pictures.cpp robustness_picture_corpus.cpp)
-  add_dependencies(robustness_dialog_pictures bad_pictures)
-endif()
+tickabee_test(robustness_dialog_pictures REGISTRY RESOURCES TIMEOUT 180
+  SOURCES robustness_dialog_pictures.cpp robustness_picture_corpus.cpp)
+add_dependencies(robustness_dialog_pictures bad_pictures)
 
-# The benchmark once, with tiny counts: it runs and prints its table. Its target was made
-# before the emulator was set, so it is given the emulator here.
-set_target_properties(tickabee-bench PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_CROSSCOMPILING_EMULATOR}")
+# The benchmark once, with tiny counts: it runs and prints its table.
 add_test(NAME bench_runs COMMAND tickabee-bench --frames 3 --steady 3 --faces 1)
 set_tests_properties(bench_runs PROPERTIES TIMEOUT 180
   PASS_REGULAR_EXPRESSION "goal 1920x1080 steady paint")

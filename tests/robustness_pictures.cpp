@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "host/saver_window.h"
 #include "render/clock.h"
+#include "render/clock_buffers.h"
 #include "render/gdiplus_flat.h"
 #include "robustness_picture_corpus.h"
 #include "support/test_support.h"

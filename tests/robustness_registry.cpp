@@ -1,4 +1,4 @@
-// Seeded random registry values for the five names the program reads: whatever the
+// Seeded random registry values for the six names the program reads: whatever the
 // registry holds, the loaded record keeps terminated strings of at most 259 characters,
 // takes each value that is usable and keeps the default for each that is not, and
 // nothing is written outside the record or the install-folder buffer.
@@ -96,6 +96,16 @@ COLORREF ExpectedColor(const StoredValue &value)
     for (size_t i = 0; i < value.data.size(); ++i)
         color |= (DWORD)value.data[i] << (8 * i);
     return color;
+}
+
+// Only a 4-byte REG_DWORD holding 1 keeps the clock to the main monitor.
+DWORD ExpectedMonitors(const StoredValue &value)
+{
+    if (!value.present || value.type != REG_DWORD || value.data.size() != sizeof(DWORD))
+        return MonitorsEvery;
+    DWORD stored = 0;
+    CopyMemory(&stored, value.data.data(), sizeof(stored));
+    return stored == MonitorsMainOnly ? MonitorsMainOnly : MonitorsEvery;
 }
 
 // Random values: mostly the right type, lengths clustered round the 4- and 520-byte limits.
@@ -202,6 +212,31 @@ void RandomizeValue(ValueMaker *maker, HKEY root, const wchar_t *name, bool dwor
     StoreValue(root, name, type, maker->Content(maker->Length()));
 }
 
+// "monitors": often a 1 (the one number that counts), at the right size or not.
+void RandomizeMonitors(ValueMaker *maker)
+{
+    if (maker->Uniform(0, 7) == 0) {
+        RemoveValue(HKEY_CURRENT_USER, L"monitors");
+        return;
+    }
+    DWORD type = maker->Type(true);
+    std::vector<BYTE> data;
+    switch (maker->Uniform(0, 3)) {
+    case 0:
+        data = {1, 0, 0, 0};
+        break;
+    case 1:
+        data.assign((size_t)maker->Uniform(0, 8), 0);
+        if (!data.empty())
+            data[0] = 1;
+        break;
+    default:
+        data = maker->Content(maker->Length());
+        break;
+    }
+    StoreValue(HKEY_CURRENT_USER, L"monitors", type, data);
+}
+
 std::string Narrow(const std::wstring &text)
 {
     std::string out;
@@ -233,6 +268,8 @@ TEST_F(RandomRegistry, LoadedRecordIsAlwaysTerminatedAndUsesDefaultsForUnusableV
     const std::wstring defaults[] = {L"Hello Baby!", L"31.bmp", L"01.bmp"};
     int usableSeen = 0;
     int unusableSeen = 0;
+    int mainOnlySeen = 0;
+    int everySeen = 0;
     for (int round = 0; round < 1500; ++round) {
         SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
         if (maker.Uniform(0, 30) == 0) {
@@ -241,6 +278,7 @@ TEST_F(RandomRegistry, LoadedRecordIsAlwaysTerminatedAndUsesDefaultsForUnusableV
             RandomizeValue(&maker, HKEY_CURRENT_USER, L"baseColor", true);
             for (const wchar_t *name : stringNames)
                 RandomizeValue(&maker, HKEY_CURRENT_USER, name, false);
+            RandomizeMonitors(&maker);
         }
 
         GuardedSettings record;
@@ -266,12 +304,18 @@ TEST_F(RandomRegistry, LoadedRecordIsAlwaysTerminatedAndUsesDefaultsForUnusableV
         StoredValue color = ReadBack(HKEY_CURRENT_USER, L"baseColor");
         EXPECT_EQ(record.settings.baseColor, ExpectedColor(color))
             << "baseColor type " << color.type << " size " << color.data.size();
+        StoredValue monitors = ReadBack(HKEY_CURRENT_USER, L"monitors");
+        EXPECT_EQ(record.settings.monitors, ExpectedMonitors(monitors))
+            << "monitors type " << monitors.type << " size " << monitors.data.size();
+        (record.settings.monitors == MonitorsMainOnly ? mainOnlySeen : everySeen)++;
         if (HasFailure())
             break;
     }
     // The generator really produced both kinds.
     EXPECT_GT(usableSeen, 500);
     EXPECT_GT(unusableSeen, 500);
+    EXPECT_GT(mainOnlySeen, 100);
+    EXPECT_GT(everySeen, 500);
 }
 
 TEST_F(RandomRegistry, InstallFolderIsReadOnlyWhenUsableAndNeverOverrunsItsBuffer)

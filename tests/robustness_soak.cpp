@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/saver_window.h"
 #include "render/clock.h"
+#include "render/clock_buffers.h"
 #include "render/gdiplus_flat.h"
 #include "support/test_support.h"
 #include "tools/process_usage.h"
@@ -50,26 +50,16 @@ void AdvanceTime(SYSTEMTIME *time, int seconds)
     time->wSecond = (WORD)(total % 60);
 }
 
-struct SoakWindow {
-    HDC windowDC;      // the screen stands in for the window's device context
-    HDC targetDC;      // what the paint copies to, compatible with it
-    HBITMAP targetBitmap;
-    HGDIOBJ previousTarget;
-};
-
 // One paint the way the saver window does it: the frame, then the copy or the half-tone shrink.
 void Paint(const ClockBuffers *buffers, const SoakSize *size, const Settings *settings, BOOL face,
            const SYSTEMTIME *time, HDC target)
 {
     DrawClockAt(buffers->faceDC, buffers->frameDC, face, buffers->width, buffers->height, settings,
                 size->preview ? RunModePreview : RunModeSaver, time);
-    if (size->preview) {
-        SetStretchBltMode(target, HALFTONE);
-        StretchBlt(target, 0, 0, size->clientWidth, size->clientHeight, buffers->frameDC, 0, 0,
-                   buffers->width, buffers->height, SRCCOPY);
-    } else {
-        BitBlt(target, 0, 0, buffers->width, buffers->height, buffers->frameDC, 0, 0, SRCCOPY);
-    }
+    if (size->preview)
+        PresentFrame(target, 0, 0, size->clientWidth, size->clientHeight, buffers);
+    else
+        PresentFrame(target, 0, 0, buffers->width, buffers->height, buffers);
 }
 
 // `framesPerSize` frames at each size in turn, buffers made afresh for each size as a new

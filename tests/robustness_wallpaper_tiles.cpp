@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/saver_window.h"
 #include "render/clock.h"
+#include "render/clock_buffers.h"
 #include "render/clock_math.h"
 #include "render/gdiplus_flat.h"
 #include "support/test_support.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "settings/settings.h"
 #include "support/test_support.h"
@@ -34,9 +35,10 @@ void ExpectDefaults(const Settings &s)
     EXPECT_STREQ(s.fileDial, L"01.bmp");
     EXPECT_STREQ(s.text, L"Hello Baby!");
     EXPECT_EQ(s.baseColor, 0xFF8000u);
+    EXPECT_EQ(s.monitors, (DWORD)MonitorsEvery);
 }
 
-TEST(SettingsDefaults, SetDefaultSettingsWritesTheFourDefaultsAndKeepsTheFolder)
+TEST(SettingsDefaults, SetDefaultSettingsWritesTheDefaultsAndKeepsTheFolder)
 {
     Settings s;
     memset(&s, 0x55, sizeof(s));
@@ -266,6 +268,133 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"color_binary", L"baseColor", REG_BINARY, blueColor, false, false, L""}),
     [](const ::testing::TestParamInfo<ValueCase> &info) { return std::string(info.param.name); });
 
+struct MonitorsCase {
+    const char *name;
+    bool present;
+    DWORD type;
+    std::vector<BYTE> data;
+    DWORD expected;
+};
+
+std::vector<BYTE> Dword(DWORD value)
+{
+    return std::vector<BYTE>((const BYTE *)&value, (const BYTE *)&value + sizeof(value));
+}
+
+class MonitorsValueCases : public SettingsRegistry, public ::testing::WithParamInterface<MonitorsCase> {};
+
+// Only a 4-byte REG_DWORD of exactly 1 keeps the clock to the main monitor; the other
+// values beside it are taken whatever this one holds.
+TEST_P(MonitorsValueCases, OnlyOneMeansTheMainMonitorAlone)
+{
+    const MonitorsCase &c = GetParam();
+    if (c.present)
+        SetUserValueRaw(L"monitors", c.type, c.data.data(), (DWORD)c.data.size());
+    SetUserValueRaw(L"text", REG_SZ, L"other", sizeof(L"other"));
+    SetUserValueRaw(L"fileBack", REG_SZ, L"sky.png", sizeof(L"sky.png"));
+    SetUserValueRaw(L"fileDial", REG_SZ, L"bee.jpg", sizeof(L"bee.jpg"));
+    DWORD color = 0x123456;
+    SetUserValueRaw(L"baseColor", REG_DWORD, &color, sizeof(color));
+
+    for (BYTE fill : {(BYTE)0x00, (BYTE)0x01, (BYTE)0x55}) {
+        Settings s;
+        memset(&s, fill, sizeof(s));
+        LoadSettings(&s);
+        EXPECT_EQ(s.monitors, c.expected) << "record filled with " << (int)fill;
+        EXPECT_STREQ(s.text, L"other");
+        EXPECT_STREQ(s.fileBack, L"sky.png");
+        EXPECT_STREQ(s.fileDial, L"bee.jpg");
+        EXPECT_EQ(s.baseColor, 0x123456u);
+    }
+}
+
+const std::vector<BYTE> oneAsText((const BYTE *)L"1", (const BYTE *)L"1" + sizeof(L"1"));
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, MonitorsValueCases,
+    ::testing::Values(
+        MonitorsCase{"missing", false, REG_NONE, {}, MonitorsEvery},
+        MonitorsCase{"zero", true, REG_DWORD, Dword(0), MonitorsEvery},
+        MonitorsCase{"one", true, REG_DWORD, Dword(1), MonitorsMainOnly},
+        MonitorsCase{"two", true, REG_DWORD, Dword(2), MonitorsEvery},
+        MonitorsCase{"all_bits", true, REG_DWORD, Dword(0xFFFFFFFF), MonitorsEvery},
+        MonitorsCase{"high_bit_and_one", true, REG_DWORD, Dword(0x80000001), MonitorsEvery},
+        MonitorsCase{"one_as_string", true, REG_SZ, oneAsText, MonitorsEvery},
+        MonitorsCase{"one_as_binary", true, REG_BINARY, Dword(1), MonitorsEvery},
+        MonitorsCase{"one_big_endian", true, REG_DWORD_BIG_ENDIAN, {0, 0, 0, 1}, MonitorsEvery},
+        MonitorsCase{"one_as_qword", true, REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, MonitorsEvery},
+        MonitorsCase{"one_too_short", true, REG_DWORD, {1, 0}, MonitorsEvery},
+        MonitorsCase{"one_too_long", true, REG_DWORD, {1, 0, 0, 0, 0}, MonitorsEvery},
+        MonitorsCase{"empty_dword", true, REG_DWORD, {}, MonitorsEvery},
+        MonitorsCase{"one_as_none", true, REG_NONE, Dword(1), MonitorsEvery}),
+    [](const ::testing::TestParamInfo<MonitorsCase> &info) { return std::string(info.param.name); });
+
+// A bad value beside it leaves a good "monitors" standing.
+TEST_F(SettingsRegistry, MonitorsIsTakenWhateverTheOtherValuesHold)
+{
+    DWORD one = MonitorsMainOnly;
+    SetUserValueRaw(L"monitors", REG_DWORD, &one, sizeof(one));
+    SetUserValueRaw(L"baseColor", REG_SZ, L"255", sizeof(L"255"));
+    std::wstring tooLong(400, L't');
+    SetUserValueRaw(L"text", REG_SZ, tooLong.c_str(), (DWORD)((tooLong.size() + 1) * sizeof(wchar_t)));
+    SetUserValueRaw(L"fileBack", REG_BINARY, &one, sizeof(one));
+    Settings s;
+    memset(&s, 0, sizeof(s));
+    LoadSettings(&s);
+    EXPECT_EQ(s.monitors, (DWORD)MonitorsMainOnly);
+    EXPECT_EQ(s.baseColor, 0xFF8000u);
+    EXPECT_STREQ(s.text, L"Hello Baby!");
+    EXPECT_STREQ(s.fileBack, L"31.bmp");
+}
+
+TEST_F(SettingsRegistry, SaveWritesMonitorsAsAFourByteDwordThatReadsBack)
+{
+    for (DWORD monitors : {(DWORD)MonitorsMainOnly, (DWORD)MonitorsEvery}) {
+        Settings s;
+        memset(&s, 0, sizeof(s));
+        SetDefaultSettings(&s);
+        s.monitors = monitors;
+        SaveSettings(&s);
+
+        HKEY key = NULL;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS);
+        BYTE data[16];
+        memset(data, 0xEE, sizeof(data));
+        DWORD size = sizeof(data);
+        DWORD type = REG_NONE;
+        EXPECT_EQ(RegQueryValueExW(key, L"monitors", NULL, &type, data, &size), ERROR_SUCCESS);
+        RegCloseKey(key);
+        EXPECT_EQ(type, (DWORD)REG_DWORD);
+        ASSERT_EQ(size, 4u);
+        EXPECT_EQ(*(const DWORD *)data, monitors);
+
+        Settings back;
+        memset(&back, 0x55, sizeof(back));
+        LoadSettings(&back);
+        EXPECT_EQ(back.monitors, monitors);
+    }
+}
+
+// Any stored number but 1 loads as every monitor, and that is what is saved again.
+TEST_F(SettingsRegistry, StoredMonitorsOtherThanOneIsSavedBackAsEveryMonitor)
+{
+    DWORD two = 2;
+    SetUserValueRaw(L"monitors", REG_DWORD, &two, sizeof(two));
+    Settings s;
+    memset(&s, 0, sizeof(s));
+    LoadSettings(&s);
+    SaveSettings(&s);
+    HKEY key = NULL;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD stored = 0xEEEEEEEE;
+    DWORD size = sizeof(stored);
+    DWORD type = REG_NONE;
+    EXPECT_EQ(RegQueryValueExW(key, L"monitors", NULL, &type, (BYTE *)&stored, &size), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(type, (DWORD)REG_DWORD);
+    EXPECT_EQ(stored, (DWORD)MonitorsEvery);
+}
+
 TEST_F(SettingsRegistry, SaveWritesWholeFieldsThatReadBack)
 {
     Settings s;
@@ -317,7 +446,7 @@ TEST_F(SettingsRegistry, SaveNeverWritesTheInstallFolder)
     EXPECT_NE(RegQueryValueExW(key, installPathValueName, NULL, NULL, NULL, NULL), ERROR_SUCCESS);
     DWORD values = 0;
     RegQueryInfoKeyW(key, NULL, NULL, NULL, NULL, NULL, NULL, &values, NULL, NULL, NULL, NULL);
-    EXPECT_EQ(values, 4u);
+    EXPECT_EQ(values, 5u);   // baseColor, text, fileBack, fileDial, monitors
     RegCloseKey(key);
 }
 

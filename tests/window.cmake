@@ -39,7 +39,7 @@ add_custom_target(window_saver_copies ALL ${copy_commands} DEPENDS tickabee VERB
 
 # Helper programs the whole-program tests (and scripts/demo --preview) start.
 add_executable(window_preview_host WIN32 window_preview_host.cpp)
-target_link_libraries(window_preview_host PRIVATE tickabee_core)
+target_link_libraries(window_preview_host PRIVATE tickabee_host)
 add_executable(window_running_probe window_running_probe.cpp)
 set_target_properties(window_preview_host window_running_probe PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

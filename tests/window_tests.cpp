@@ -10,6 +10,7 @@
 #include "host/password.h"
 #include "host/saver_window.h"
 #include "render/clock.h"
+#include "render/clock_buffers.h"
 #include "render/gdiplus_flat.h"
 #include "support/test_support.h"
 #include "window_ring.h"
@@ -71,8 +72,15 @@ bool TakeQuitMessage(WPARAM *code)
     return true;
 }
 
+// The saver window's buffers, as the renderer finds them.
+const ClockBuffers &Buffers()
+{
+    return *host.clockBuffers;
+}
+
 bool BuffersReleased()
 {
+    const ClockBuffers &clockBuffers = Buffers();
     return clockBuffers.faceDC == NULL && clockBuffers.frameDC == NULL && clockBuffers.faceBitmap == NULL
         && clockBuffers.frameBitmap == NULL;
 }
@@ -96,9 +104,8 @@ protected:
     }
 
     // Opens the window as start-up does for `mode`: full screen, or as a child of a
-    // parent window with the given client size. The dial face is the slow part of a
-    // paint: only the tests that look at the picture have it drawn.
-    HWND OpenSaver(RunMode mode, int parentWidth = 152, int parentHeight = 112, bool drawFace = false)
+    // parent window with the given client size.
+    HWND OpenSaver(RunMode mode, int parentWidth = 152, int parentHeight = 112)
     {
         CloseSaver();
         host.runMode = mode;
@@ -107,7 +114,6 @@ protected:
             parent = CreatePreviewParent(parentWidth, parentHeight);
             host.parentWindow = parent;
         }
-        faceDirty = drawFace ? TRUE : FALSE;
         if (!CreateSaverWindow(host.instance, SW_SHOWNORMAL))
             return NULL;
         if (mode == RunModePreview)
@@ -126,7 +132,8 @@ protected:
         if (parent != NULL)
             DestroyWindow(parent);
         parent = NULL;
-        ReleaseClockBuffers(&clockBuffers);
+        if (host.clockBuffers != NULL)
+            ReleaseClockBuffers(host.clockBuffers);
         TakeQuitMessage(NULL);
     }
 
@@ -340,7 +347,8 @@ TEST(CursorJump, MoreThanTenPixelsOnEitherAxis)
 
 TEST_F(SaverWindow, FullScreenBuffersHaveTheScreenSizeAndTheFirstPaintDrewTheClock)
 {
-    ASSERT_NE(OpenSaver(RunModeSaver, 0, 0, true), nullptr);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    const ClockBuffers &clockBuffers = Buffers();
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     int screenHeight = GetSystemMetrics(SM_CYSCREEN);
     EXPECT_EQ(clockBuffers.width, screenWidth);
@@ -357,7 +365,7 @@ TEST_F(SaverWindow, FullScreenBuffersHaveTheScreenSizeAndTheFirstPaintDrewTheClo
     EXPECT_EQ(GetCurrentObject(clockBuffers.frameDC, OBJ_BITMAP), clockBuffers.frameBitmap);
     EXPECT_EQ(GetCurrentObject(clockBuffers.faceDC, OBJ_BITMAP), clockBuffers.faceBitmap);
     // The paint during creation drew the clock, showed it one to one and cleared the flag.
-    EXPECT_FALSE(faceDirty);
+    EXPECT_FALSE(Buffers().faceDirty);
     POINT ring = RingPoint(screenWidth, screenHeight);
     COLORREF framePixel = GetPixel(clockBuffers.frameDC, ring.x, ring.y);
     EXPECT_TRUE(IsRingBlue(framePixel)) << std::hex << framePixel;
@@ -368,7 +376,8 @@ TEST_F(SaverWindow, FullScreenBuffersHaveTheScreenSizeAndTheFirstPaintDrewTheClo
 
 TEST_F(SaverWindow, PaintDrawsTheFaceOnceAndCopiesTheFrameOneToOne)
 {
-    ASSERT_NE(OpenSaver(RunModeSaver, 0, 0, true), nullptr);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    const ClockBuffers &clockBuffers = Buffers();
     int x = 2;
     int y = clockBuffers.height - 3;   // far from the hands and the top band of the overlay
     const COLORREF marker = RGB(12, 200, 34);
@@ -384,6 +393,18 @@ TEST_F(SaverWindow, PaintDrawsTheFaceOnceAndCopiesTheFrameOneToOne)
     int cy = clockBuffers.height / 2;
     EXPECT_EQ(GetPixel(windowDC, cx - 50, cy + 40), GetPixel(clockBuffers.frameDC, cx - 50, cy + 40));
     ReleaseDC(window, windowDC);
+}
+
+TEST_F(SaverWindow, AWindowCreatedAgainDrawsItsFaceIntoItsNewBuffers)
+{
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    CloseSaver();
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    const ClockBuffers &clockBuffers = Buffers();
+    EXPECT_FALSE(clockBuffers.faceDirty);
+    POINT ring = RingPoint(clockBuffers.width, clockBuffers.height);
+    COLORREF facePixel = GetPixel(clockBuffers.faceDC, ring.x, ring.y);
+    EXPECT_TRUE(IsRingBlue(facePixel)) << std::hex << facePixel;
 }
 
 TEST_F(SaverWindow, TimerInvalidatesTheWholeClientArea)
@@ -424,7 +445,9 @@ TEST_F(SaverWindow, PaintAndTimerAfterTearDownDrawNothingAndDoNotCrash)
         ASSERT_NE(OpenSaver(mode), nullptr);
         SendMessageA(window, WM_CLOSE, 0, 0);
         ASSERT_TRUE(TornDown());
+        ValidateRect(window, NULL);
         SendMessageA(window, WM_TIMER, 1, 0);
+        EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE)) << "no tick after tear-down";
         InvalidateRect(window, NULL, FALSE);
         UpdateWindow(window);
         SendMessageA(window, WM_PAINT, 0, 0);
@@ -484,6 +507,7 @@ TEST_F(SaverWindow, PreviewIsAChildOfTheParentWithEnlargedBuffers)
     for (const PreviewCase &c : previewCases) {
         SCOPED_TRACE(std::to_string(c.clientWidth) + "x" + std::to_string(c.clientHeight));
         ASSERT_NE(OpenSaver(RunModePreview, c.clientWidth, c.clientHeight), nullptr);
+        const ClockBuffers &clockBuffers = Buffers();
         RECT parentClient;
         GetClientRect(parent, &parentClient);
         ASSERT_EQ(parentClient.right, c.clientWidth) << "the test's parent window";
@@ -512,6 +536,7 @@ TEST_F(SaverWindow, PreviewIsAChildOfTheParentWithEnlargedBuffers)
 TEST_F(SaverWindow, PreviewShowsTheFrameShrunkIntoTheWindow)
 {
     ASSERT_NE(OpenSaver(RunModePreview, 152, 112), nullptr);
+    const ClockBuffers &clockBuffers = Buffers();
     // A frame of one colour shrinks to that colour whatever the half-tone filter does.
     const COLORREF marker = RGB(240, 40, 40);
     HBRUSH brush = CreateSolidBrush(marker);

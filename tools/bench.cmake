@@ -5,6 +5,6 @@ target_link_libraries(process_usage PUBLIC psapi gdi32 user32)
 
 # tickabee-bench.exe: paint times and memory of the clock, built beside tickabee.scr.
 add_executable(tickabee-bench ${CMAKE_CURRENT_SOURCE_DIR}/bench.cpp)
-target_link_libraries(tickabee-bench PRIVATE tickabee_core process_usage shell32)
+target_link_libraries(tickabee-bench PRIVATE tickabee_settings process_usage shell32)
 set_target_properties(tickabee-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(tickabee-bench pictures)

@@ -18,9 +18,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/saver_window.h"
 #include "render/clock.h"
+#include "render/clock_buffers.h"
 #include "render/gdiplus_flat.h"
+#include "render/picture_path.h"
 #include "tools/process_usage.h"
 
 namespace {
@@ -157,13 +158,13 @@ void MeasureSize(const BenchOptions *options, const Settings *settings, int widt
 
         start = Now();
         DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, width, height, settings, RunModeSaver, &time);
-        BitBlt(target.dc, 0, 0, width, height, buffers.frameDC, 0, 0, SRCCOPY);
+        PresentFrame(target.dc, 0, 0, width, height, &buffers);
         paint.push_back(Now() - start);
         StepTime(&time);
 
         start = Now();
         BitBlt(buffers.frameDC, 0, 0, width, height, buffers.faceDC, 0, 0, SRCCOPY);
-        BitBlt(target.dc, 0, 0, width, height, buffers.frameDC, 0, 0, SRCCOPY);
+        PresentFrame(target.dc, 0, 0, width, height, &buffers);
         floor.push_back(Now() - start);
     }
     out->steadyDrawMs = Median(draw);
@@ -174,7 +175,7 @@ void MeasureSize(const BenchOptions *options, const Settings *settings, int widt
     // Memory: frames copied to the window's own device context, as the saver paints.
     for (int frame = 0; frame < options->memoryFrames; ++frame) {
         DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, width, height, settings, RunModeSaver, &time);
-        BitBlt(windowDC, 0, 0, width, height, buffers.frameDC, 0, 0, SRCCOPY);
+        PresentFrame(windowDC, 0, 0, width, height, &buffers);
         StepTime(&time);
     }
     SIZE_T privateBytes = 0;
@@ -184,7 +185,7 @@ void MeasureSize(const BenchOptions *options, const Settings *settings, int widt
     out->workingSetMB = workingSet / megabyte;
     for (int frame = 0; frame < options->memoryFrames; ++frame) {
         DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, width, height, settings, RunModeSaver, &time);
-        BitBlt(windowDC, 0, 0, width, height, buffers.frameDC, 0, 0, SRCCOPY);
+        PresentFrame(windowDC, 0, 0, width, height, &buffers);
         StepTime(&time);
     }
     SIZE_T laterPrivate = 0;
@@ -209,7 +210,6 @@ void MeasurePreview(const BenchOptions *options, const Settings *settings, Previ
     CreateClockBuffers(windowDC, out->bufferWidth, out->bufferHeight, &buffers);
     Canvas target;
     CreateCanvas(windowDC, out->clientWidth, out->clientHeight, &target);
-    SetStretchBltMode(target.dc, HALFTONE);
 
     SYSTEMTIME time = ClockTime(16, 41, 0);
     int w = out->bufferWidth;
@@ -234,12 +234,12 @@ void MeasurePreview(const BenchOptions *options, const Settings *settings, Previ
         StepTime(&time);
 
         start = Now();
-        StretchBlt(target.dc, 0, 0, out->clientWidth, out->clientHeight, buffers.frameDC, 0, 0, w, h, SRCCOPY);
+        PresentFrame(target.dc, 0, 0, out->clientWidth, out->clientHeight, &buffers);
         shrink.push_back(Now() - start);
 
         start = Now();
         DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, w, h, settings, RunModePreview, &time);
-        StretchBlt(target.dc, 0, 0, out->clientWidth, out->clientHeight, buffers.frameDC, 0, 0, w, h, SRCCOPY);
+        PresentFrame(target.dc, 0, 0, out->clientWidth, out->clientHeight, &buffers);
         paint.push_back(Now() - start);
         StepTime(&time);
     }
@@ -375,9 +375,9 @@ int main()
     ZeroMemory(&settings, sizeof(settings));
     SetDefaultSettings(&settings);
     StringCchCopyW(settings.installFolder, ARRAYSIZE(settings.installFolder), options.folder);
-    WCHAR probe[MAX_PATH];
-    StringCchPrintfW(probe, ARRAYSIZE(probe), L"%s\\Wall paper\\%s", settings.installFolder, settings.fileBack);
-    if (GetFileAttributesW(probe) == INVALID_FILE_ATTRIBUTES)
+    WCHAR probe[PicturePathChars];
+    if (!BuildPicturePath(probe, ARRAYSIZE(probe), settings.installFolder, wallpaperFolderName, settings.fileBack)
+        || GetFileAttributesW(probe) == INVALID_FILE_ATTRIBUTES)
         fprintf(stderr, "warning: %ls not found; the clock is drawn without its pictures\n", probe);
 
     ULONG_PTR token = 0;

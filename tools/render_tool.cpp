@@ -7,9 +7,9 @@
 #include <stdlib.h>
 #include <wchar.h>
 
-#include "host/host.h"
-#include "host/saver_window.h"
+#include "host/process_state.h"
 #include "render/clock.h"
+#include "render/clock_buffers.h"
 #include "render/gdiplus_flat.h"
 #include "tools/render_args.h"
 
@@ -93,10 +93,7 @@ BOOL RenderToPng(const RenderRequest *request)
             HDC windowDC = CreateCompatibleDC(screen);
             HBITMAP windowBitmap = CreateCompatibleBitmap(screen, request->width, request->height);
             HGDIOBJ previous = SelectObject(windowDC, windowBitmap);
-            SetStretchBltMode(windowDC, HALFTONE);
-            SetBrushOrgEx(windowDC, 0, 0, NULL);
-            StretchBlt(windowDC, 0, 0, request->width, request->height, buffers.frameDC, 0, 0, bufferWidth,
-                       bufferHeight, SRCCOPY);
+            PresentFrame(windowDC, 0, 0, request->width, request->height, &buffers);
             saved = SavePng(windowDC, request->width, request->height, request->outputPath);
             SelectObject(windowDC, previous);
             DeleteDC(windowDC);

@@ -1,4 +1,4 @@
-#include "host/saver_window.h"
+#include "render/clock_buffers.h"
 
 void ChooseBufferSize(BOOL preview, int clientWidth, int clientHeight, int *width, int *height)
 {
@@ -26,6 +26,7 @@ void CreateClockBuffers(HDC windowDC, int width, int height, ClockBuffers *buffe
     SelectObject(buffers->faceDC, buffers->faceBitmap);
     buffers->width = width;
     buffers->height = height;
+    buffers->faceDirty = TRUE;
 }
 
 void ReleaseClockBuffers(ClockBuffers *buffers)
@@ -39,4 +40,17 @@ void ReleaseClockBuffers(ClockBuffers *buffers)
     if (buffers->frameBitmap != NULL)
         DeleteObject(buffers->frameBitmap);
     ZeroMemory(buffers, sizeof(*buffers));
+}
+
+void PresentFrame(HDC target, int x, int y, int width, int height, const ClockBuffers *buffers)
+{
+    if (width == buffers->width && height == buffers->height) {
+        BitBlt(target, x, y, width, height, buffers->frameDC, 0, 0, SRCCOPY);
+        return;
+    }
+    // After choosing half-tone, Windows wants the brush origin set again, or the
+    // averaged pixels come out shifted.
+    SetStretchBltMode(target, HALFTONE);
+    SetBrushOrgEx(target, 0, 0, NULL);
+    StretchBlt(target, x, y, width, height, buffers->frameDC, 0, 0, buffers->width, buffers->height, SRCCOPY);
 }

@@ -1,0 +1,3 @@
+#include "host/process_state.h"
+
+HostState host;

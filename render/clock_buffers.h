@@ -1,0 +1,36 @@
+// The clock's two off-screen buffers: their size, their lifetime, and how a frame
+// reaches a device context.
+#pragma once
+#include <windows.h>
+
+// A face buffer and a frame buffer of one size, each a memory device context with a
+// bitmap selected into it. faceDirty says the face buffer does not hold the face yet:
+// set when the buffers are created, cleared by their owner after each paint.
+struct ClockBuffers {
+    HDC faceDC;
+    HBITMAP faceBitmap;
+    HDC frameDC;
+    HBITMAP frameBitmap;
+    int width;
+    int height;
+    BOOL faceDirty;
+};
+
+// The buffer size for a window's client size. Saver mode: the client size. Preview:
+// both sides times 768 / shorter side, so that the clock is drawn at a readable size
+// and shrunk into the small window. A shorter side of 0 or above 768 keeps factor 1,
+// and neither side is ever below 1 pixel.
+void ChooseBufferSize(BOOL preview, int clientWidth, int clientHeight, int *width, int *height);
+
+// Creates the frame and face buffers of width x height, compatible with windowDC
+// (frame device context, face device context, frame bitmap, face bitmap), and marks
+// the face dirty. Their contents are not cleared.
+void CreateClockBuffers(HDC windowDC, int width, int height, ClockBuffers *buffers);
+
+// Releases the buffers: each device context before the bitmap selected into it. Safe
+// to call again: what was released is not released twice.
+void ReleaseClockBuffers(ClockBuffers *buffers);
+
+// Copies the frame to width x height at x, y of `target`: one to one when that is the
+// buffers' size, otherwise stretched (in practice shrunk) with half-tone averaging.
+void PresentFrame(HDC target, int x, int y, int width, int height, const ClockBuffers *buffers);

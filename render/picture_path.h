@@ -1,0 +1,20 @@
+// Where the pictures live: the two folders under the install folder, and the one way
+// every caller puts a picture's path together.
+#pragma once
+#include <windows.h>
+
+enum {
+    PicturePathChars = 260   // every picture path and folder pattern, terminator included
+};
+
+extern const WCHAR wallpaperFolderName[];   // "Wall paper": the tiled wallpapers
+extern const WCHAR imageFolderName[];       // "Image": the middle pictures
+
+// TRUE for a file name without any folder part: no '\', '/', ':' and no "..".
+BOOL IsPlainFileName(const WCHAR *name);
+
+// folder + "\" + subfolder + "\" + file into `path` (pathChars characters). FALSE, with
+// `path` empty, when the file name holds a folder part or the whole would not fit:
+// such a picture counts as one that did not load.
+BOOL BuildPicturePath(WCHAR *path, size_t pathChars, const WCHAR *folder, const WCHAR *subfolder,
+                      const WCHAR *file);
