@@ -38,7 +38,7 @@ wine_session_start "$prefix" >/dev/null
 saver_unix="$drive_c/windows/system32/tickabee.scr" saver_win='C:\windows\system32\tickabee.scr'
 install_unix="$drive_c/Program Files/Tickabee" install_win='C:\Program Files\Tickabee\'
 
-# The product code and version a package carries.
+# A property a package carries: its product code, version, secure properties.
 package_property() { msiinfo export "$1" Property | tr -d '\r' | awk -v name="$2" '$1 == name { print $2 }'; }
 # The product code as Windows Installer packs it into its own keys.
 packed_code() {
