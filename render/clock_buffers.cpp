@@ -6,7 +6,10 @@ void ChooseBufferSize(BOOL preview, int clientWidth, int clientHeight, int *widt
     int h = clientHeight > 0 ? clientHeight : 1;
     if (preview) {
         int shorter = clientWidth < clientHeight ? clientWidth : clientHeight;
+        int longer = w > h ? w : h;
         int factor = shorter > 0 ? 768 / shorter : 1;
+        if (factor > PreviewBufferMaxSide / longer)
+            factor = PreviewBufferMaxSide / longer;
         if (factor < 1)
             factor = 1;
         w *= factor;

@@ -16,10 +16,15 @@ struct ClockBuffers {
     BOOL faceDirty;
 };
 
+enum {
+    PreviewBufferMaxSide = 4096   // the enlargement never makes a preview buffer side longer
+};
+
 // The buffer size for a window's client size. Saver mode: the client size. Preview:
 // both sides times 768 / shorter side, so that the clock is drawn at a readable size
-// and shrunk into the small window. A shorter side of 0 or above 768 keeps factor 1,
-// and neither side is ever below 1 pixel.
+// and shrunk into the small window, but never so far that the longer side passes
+// PreviewBufferMaxSide (a thin window would otherwise get hundreds of megabytes). A
+// shorter side of 0 or above 768 keeps factor 1, and neither side is ever below 1 pixel.
 void ChooseBufferSize(BOOL preview, int clientWidth, int clientHeight, int *width, int *height);
 
 // Creates the frame and face buffers of width x height, compatible with windowDC

@@ -6,7 +6,6 @@
 namespace {
 
 const ARGB handShadowColor = 0x20000000;
-const int handsOffset = 7;   // the hands turn 7 pixels up and left of the shadows' pivot
 
 struct HandAngles {
     double hour;

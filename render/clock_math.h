@@ -8,6 +8,10 @@
 // Whole degrees to radians with 3.14 for pi, as every angle of the clock uses.
 extern const double degreesToRadians;   // 3.14 / 180
 
+// The hands turn this many pixels left of and above the pivot of their shadows, the
+// centre (cx, cy): each shadow lies that far right of and below its hand.
+const int handsOffset = 7;
+
 struct ClockGeometry {
     int centerX;      // cx
     int centerY;      // cy

@@ -16,3 +16,13 @@ set_target_properties(dialogs_url_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CM
 add_dependencies(dialogs_tests dialogs_url_probe)
 
 tickabee_unmanaged_windows(dialogs_tests)
+
+# A build with another home page: this program compiles the address itself with the
+# value below (the one the program expects), so the library's is not linked; it
+# compares its overlay with the default build's render tool.
+tickabee_test(home_page_build_tests REGISTRY RESOURCES TIMEOUT 180
+  SOURCES home_page_build_tests.cpp dialogs_support.cpp ${CMAKE_SOURCE_DIR}/render/home_page.cpp
+  LIBS render_support)
+target_compile_definitions(home_page_build_tests PRIVATE TICKABEE_HOME_PAGE="https://honey.example/b")
+add_dependencies(home_page_build_tests dialogs_url_probe tickabee-render pictures)
+tickabee_unmanaged_windows(home_page_build_tests)

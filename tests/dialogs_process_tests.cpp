@@ -15,11 +15,6 @@ namespace {
 const DWORD timeLimitMs = 20000;
 const char optionsTitle[] = "Options of Tickabee";
 
-void SetUserString(const wchar_t *name, const wchar_t *text)
-{
-    SetUserValueRaw(name, REG_SZ, text, (DWORD)((wcslen(text) + 1) * sizeof(wchar_t)));
-}
-
 class DialogsProcess : public ::testing::Test {
 protected:
     void SetUp() override
@@ -27,7 +22,7 @@ protected:
         DeleteUserSettings();
         DeleteInstallPath();
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        MakePictureFolder(&pictures, BuildPath(L"tests\\dialogs-process\\") + std::wstring(name.begin(), name.end()));
+        MakePictureFolder(&pictures, BuildPath(L"tests\\dialogs-process\\") + Widen(name));
         AddSubFolder(&pictures, L"Image");
         AddSubFolder(&pictures, L"Wall paper");
         AddBitmapFile(&pictures, L"Image\\b.bmp", 20, 20, [](int, int) { return RGB(0, 0, 255); });
@@ -50,8 +45,7 @@ protected:
     // Starts the saver with `arguments` and waits for its options dialog.
     HWND StartOptions(const std::wstring &arguments)
     {
-        std::wstring line = L"\"" + BuildPath(L"tickabee.scr") + L"\" " + arguments;
-        if (!StartChild(line, &child))
+        if (!StartChild(SaverCommandLine(arguments), &child))
             return NULL;
         return WaitForProcessWindow(child.info.dwProcessId, "#32770", optionsTitle, timeLimitMs);
     }

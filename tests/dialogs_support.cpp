@@ -170,6 +170,79 @@ bool RunNestedDialog(const std::function<void()> &open, const char *title,
     return run.found;
 }
 
+void PumpDialogMessages(HWND dialog, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    do {
+        MSG message;
+        while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
+            if (dialog != NULL && IsDialogMessageW(dialog, &message))
+                continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    } while (GetTickCount() - start < ms);
+}
+
+void InstallUrlProbe(UrlProbe *probe, const char *address, const std::wstring &outFile)
+{
+    std::string text = address;
+    probe->commandKey = Widen(text.substr(0, text.find(':'))) + L"\\shell\\open\\command";
+    probe->outFile = outFile;
+    probe->hadHandler = false;
+    probe->oldHandlerType = REG_SZ;
+    probe->oldHandler.clear();
+    SetEnvironmentVariableW(L"DIALOGS_URL_PROBE_OUT", outFile.c_str());
+    WCHAR old[1024];
+    DWORD size = sizeof(old) - sizeof(WCHAR);
+    DWORD type = REG_NONE;
+    ZeroMemory(old, sizeof(old));
+    HKEY key = NULL;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, probe->commandKey.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        probe->hadHandler = RegQueryValueExW(key, NULL, NULL, &type, (BYTE *)old, &size) == ERROR_SUCCESS;
+        RegCloseKey(key);
+    }
+    probe->oldHandlerType = type;
+    probe->oldHandler = old;
+    std::wstring command = CommandLineOf(BuildPath(L"tests\\dialogs_url_probe.exe"), L"\"%1\"");
+    SetRegistryString(HKEY_CLASSES_ROOT, probe->commandKey.c_str(), NULL, command.c_str());
+}
+
+void RemoveUrlProbe(UrlProbe *probe)
+{
+    if (probe->commandKey.empty())
+        return;
+    if (probe->hadHandler)
+        SetRegistryValue(HKEY_CLASSES_ROOT, probe->commandKey.c_str(), NULL, probe->oldHandlerType,
+                         probe->oldHandler.c_str(), (DWORD)((probe->oldHandler.size() + 1) * sizeof(wchar_t)));
+    else
+        DeleteRegistryValue(HKEY_CLASSES_ROOT, probe->commandKey.c_str(), NULL);
+    SetEnvironmentVariableW(L"DIALOGS_URL_PROBE_OUT", NULL);
+    probe->commandKey.clear();
+}
+
+std::wstring WaitForUrlProbe(const UrlProbe *probe, HWND dialog, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs) {
+        HANDLE file = CreateFileW(probe->outFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                                  OPEN_EXISTING, 0, NULL);
+        if (file != INVALID_HANDLE_VALUE) {
+            WCHAR text[1024];
+            DWORD read = 0;
+            ReadFile(file, text, sizeof(text) - sizeof(WCHAR), &read, NULL);
+            CloseHandle(file);
+            text[read / sizeof(WCHAR)] = L'\0';
+            std::wstring content = text;
+            if (content.find(L'\n') != std::wstring::npos)
+                return content;
+        }
+        PumpDialogMessages(dialog, 100);
+    }
+    return L"";
+}
+
 void PostEscape(HWND dialog)
 {
     HWND focus = GetFocus();

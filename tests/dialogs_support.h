@@ -33,6 +33,27 @@ void RemovePictureFolder(PictureFolder *folder);
 bool RunNestedDialog(const std::function<void()> &open, const char *title,
                      const std::function<void(HWND)> &act, HWND keep, DWORD timeoutMs);
 
+// Pumps this thread's messages for ms milliseconds the way the modal loop does:
+// `dialog`'s keyboard navigation included (NULL: no dialog).
+void PumpDialogMessages(HWND dialog, DWORD ms);
+
+// The browser, stood in for by tests\dialogs_url_probe.exe, which writes down what it was
+// given: while installed, the handler of the scheme of `address` starts the probe with
+// the address, and the probe writes its command line into outFile. The prefix's own
+// handler is kept and put back by RemoveUrlProbe.
+struct UrlProbe {
+    std::wstring commandKey;
+    std::wstring outFile;
+    bool hadHandler;
+    DWORD oldHandlerType;
+    std::wstring oldHandler;
+};
+void InstallUrlProbe(UrlProbe *probe, const char *address, const std::wstring &outFile);
+void RemoveUrlProbe(UrlProbe *probe);
+// What the probe wrote, once it has written a whole line; "" after timeoutMs. Meanwhile
+// the messages flow as PumpDialogMessages lets them.
+std::wstring WaitForUrlProbe(const UrlProbe *probe, HWND dialog, DWORD timeoutMs);
+
 // Presses Esc in a dialog of this thread, as the keyboard does: the key goes to the
 // control with the focus.
 void PostEscape(HWND dialog);

@@ -16,6 +16,7 @@
 #include "settings/dialogs.h"
 #include "settings/settings.h"
 #include "settings/thumbnail.h"
+#include "support/surface.h"
 
 #include <strsafe.h>
 
@@ -26,11 +27,6 @@ const COLORREF white = RGB(255, 255, 255);
 const COLORREF red = RGB(255, 0, 0);
 const COLORREF blue = RGB(0, 0, 255);
 const COLORREF green = RGB(0, 160, 0);
-
-bool IsWhite(COLORREF color)
-{
-    return GetRValue(color) >= 250 && GetGValue(color) >= 250 && GetBValue(color) >= 250;
-}
 
 bool Near(COLORREF a, COLORREF b, int tolerance = 8)
 {
@@ -51,19 +47,9 @@ COLORREF PatternPixel(int x, int y)
     return RGB(x * 25, y * 25, 200);
 }
 
-void SetUserString(const wchar_t *name, const wchar_t *text)
-{
-    SetUserValueRaw(name, REG_SZ, text, (DWORD)((wcslen(text) + 1) * sizeof(wchar_t)));
-}
-
 void SetUserColor(COLORREF color)
 {
-    HKEY key = NULL;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL)
-        != ERROR_SUCCESS)
-        return;
-    RegSetValueExA(key, "baseColor", 0, REG_DWORD, (const BYTE *)&color, sizeof(color));
-    RegCloseKey(key);
+    SetUserValueRaw(L"baseColor", REG_DWORD, &color, sizeof(color));
 }
 
 // A stored REG_DWORD of 4 bytes, or false.
@@ -125,11 +111,6 @@ std::wstring SelectedText(HWND list)
     return selected == LB_ERR ? L"<none>" : ListText(list, (int)selected);
 }
 
-std::wstring Narrow(const std::string &text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
 std::wstring ControlText(HWND dialog, int id)
 {
     WCHAR text[1024];
@@ -138,52 +119,7 @@ std::wstring ControlText(HWND dialog, int id)
     return text;
 }
 
-// A 32-bit top-down DIB section to draw items into and read back.
-struct Surface {
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ previous;
-    DWORD *bits;
-    int width, height;
-};
-
-void MakeSurface(Surface *surface, int width, int height, COLORREF fill)
-{
-    BITMAPINFO info;
-    ZeroMemory(&info, sizeof(info));
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void *bits = NULL;
-    surface->bitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    surface->bits = (DWORD *)bits;
-    surface->dc = CreateCompatibleDC(NULL);
-    surface->previous = SelectObject(surface->dc, surface->bitmap);
-    surface->width = width;
-    surface->height = height;
-    RECT all = {0, 0, width, height};
-    HBRUSH brush = CreateSolidBrush(fill);
-    FillRect(surface->dc, &all, brush);
-    DeleteObject(brush);
-    GdiFlush();
-}
-
-void FreeSurface(Surface *surface)
-{
-    SelectObject(surface->dc, surface->previous);
-    DeleteDC(surface->dc);
-    DeleteObject(surface->bitmap);
-}
-
-COLORREF SurfacePixel(const Surface &surface, int x, int y)
-{
-    GdiFlush();
-    DWORD value = surface.bits[y * surface.width + x];
-    return RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-}
+::testing::Environment *const gdiplus = UseGdiplusInTests();
 
 class DialogsTest : public ::testing::Test {
 protected:
@@ -191,11 +127,6 @@ protected:
     {
         host.instance = GetModuleHandleW(NULL);
         LoadResourceTexts(host.instance, &host);
-        StartGdiplus(&gdiplusToken);
-    }
-    static void TearDownTestSuite()
-    {
-        GdiplusShutdown(gdiplusToken);
     }
 
     void SetUp() override
@@ -203,7 +134,7 @@ protected:
         DeleteUserSettings();
         const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = test->name();
-        MakePictureFolder(&pictures, BuildPath(L"tests\\dialogs-pictures\\") + Narrow(name));
+        MakePictureFolder(&pictures, BuildPath(L"tests\\dialogs-pictures\\") + Widen(name));
         AddSubFolder(&pictures, L"Image");
         AddSubFolder(&pictures, L"Wall paper");
         // Made out of order: the lists sort them.
@@ -251,17 +182,7 @@ protected:
     // Pumps messages the way the modal loop does, keyboard navigation included.
     void PumpDialog(DWORD ms)
     {
-        DWORD start = GetTickCount();
-        do {
-            MSG message;
-            while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
-                if (dialog != NULL && IsDialogMessageW(dialog, &message))
-                    continue;
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-            Sleep(10);
-        } while (GetTickCount() - start < ms);
+        PumpDialogMessages(dialog, ms);
     }
 
     // Clicks a push button as the mouse does and lets the dialog act on it.
@@ -319,12 +240,9 @@ protected:
         OptionsDialogProc(dialog, WM_DRAWITEM, listId, (LPARAM)&item);
     }
 
-    static ULONG_PTR gdiplusToken;
     PictureFolder pictures;
     HWND dialog = NULL;
 };
-
-ULONG_PTR DialogsTest::gdiplusToken = 0;
 
 TEST_F(DialogsTest, OpensWithItsTitleAndBothListsHoldTheirFoldersFilesSorted)
 {
@@ -736,9 +654,11 @@ TEST_F(DialogsTest, WallpaperThumbnailTilesFromTheItemsCornerInsideAWhiteMargin)
     Surface surface;
     MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
     DrawItem(&surface, IDC_WALLPAPER_LIST, L"tile.bmp", ODA_DRAWENTIRE, 0);
-    const int points[][2] = {{4, 4}, {9, 4}, {4, 9}, {10, 10}, {15, 23}, {50, 50}, {95, 95}, {37, 88}};
+    // Item pixel (x, y) and the pixel of the 10 x 10 picture it shows.
+    const int points[][4] = {{4, 4, 4, 4},   {9, 4, 9, 4},   {4, 9, 4, 9},   {10, 10, 0, 0},
+                             {15, 23, 5, 3}, {50, 50, 0, 0}, {95, 95, 5, 5}, {37, 88, 7, 8}};
     for (const auto &p : points) {
-        COLORREF expected = PatternPixel(WallpaperTileSource(p[0], 10), WallpaperTileSource(p[1], 10));
+        COLORREF expected = PatternPixel(p[2], p[3]);
         COLORREF actual = SurfacePixel(surface, p[0], p[1]);
         EXPECT_TRUE(Near(actual, expected)) << p[0] << "," << p[1] << ": " << Hex(actual) << " not " << Hex(expected);
     }
@@ -949,12 +869,8 @@ TEST_F(DialogsTest, AboutBoxShowsItsThreeLinesAndTheLogo)
         ASSERT_TRUE(found);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(version, "Tickabee version 1.0");
-        char expectedCredit[512];
-        LoadStringA(host.instance, IDS_CREDIT, expectedCredit, sizeof(expectedCredit));
-        EXPECT_GT(lstrlenA(expectedCredit), 0);
-        EXPECT_EQ(credit, expectedCredit);
-        EXPECT_EQ(copyright, host.copyrightText);
-        EXPECT_NE(copyright.find("Copyright"), std::string::npos);
+        EXPECT_EQ(credit, "Made with love for little ones.");
+        EXPECT_EQ(copyright, "Copyright (C) 2026 Morvell");
         EXPECT_NE(logo, nullptr);
     }
 }
@@ -1051,86 +967,29 @@ TEST_F(DialogsTest, ChosenColourShowsAtOnceAndIsStoredByOk)
     EXPECT_EQ(UserColor(), (DWORD)RGB(200, 40, 90));
 }
 
-// The browser is stood in for by a probe program that writes down what it was given:
-// the handler of the address's scheme points at it while the test runs.
+// The browser is stood in for by a probe program that writes down what it was given.
 class HomePageTest : public DialogsTest {
 protected:
     void SetUp() override
     {
         DialogsTest::SetUp();
-        std::string address = homePageAddress;
-        scheme = Narrow(address.substr(0, address.find(':')));
-        probeOut = pictures.root + L"\\opened.txt";
-        SetEnvironmentVariableW(L"DIALOGS_URL_PROBE_OUT", probeOut.c_str());
-        std::wstring command = L"\"" + BuildPath(L"tests\\dialogs_url_probe.exe") + L"\" \"%1\"";
-        // The prefix's own handler is kept and put back afterwards.
-        HKEY key = NULL;
-        if (RegCreateKeyExW(HKEY_CLASSES_ROOT, CommandKey().c_str(), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL)
-            != ERROR_SUCCESS)
-            return;
-        WCHAR old[1024];
-        DWORD size = sizeof(old) - sizeof(WCHAR);
-        DWORD type = REG_NONE;
-        ZeroMemory(old, sizeof(old));
-        hadHandler = RegQueryValueExW(key, NULL, NULL, &type, (BYTE *)old, &size) == ERROR_SUCCESS;
-        oldHandlerType = type;
-        oldHandler = old;
-        RegSetValueExW(key, NULL, 0, REG_SZ, (const BYTE *)command.c_str(),
-                       (DWORD)((command.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(key);
+        InstallUrlProbe(&probe, homePageAddress, pictures.root + L"\\opened.txt");
     }
     void TearDown() override
     {
-        HKEY key = NULL;
-        if (RegOpenKeyExW(HKEY_CLASSES_ROOT, CommandKey().c_str(), 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
-            if (hadHandler)
-                RegSetValueExW(key, NULL, 0, oldHandlerType, (const BYTE *)oldHandler.c_str(),
-                               (DWORD)((oldHandler.size() + 1) * sizeof(wchar_t)));
-            else
-                RegDeleteValueW(key, NULL);
-            RegCloseKey(key);
-        }
-        SetEnvironmentVariableW(L"DIALOGS_URL_PROBE_OUT", NULL);
+        RemoveUrlProbe(&probe);
         DialogsTest::TearDown();
     }
-    std::wstring CommandKey() { return scheme + L"\\shell\\open\\command"; }
 
-    // What the probe wrote, once it has written something.
-    std::wstring WaitForProbe(DWORD timeoutMs)
-    {
-        DWORD start = GetTickCount();
-        while (GetTickCount() - start < timeoutMs) {
-            HANDLE file = CreateFileW(probeOut.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                                      OPEN_EXISTING, 0, NULL);
-            if (file != INVALID_HANDLE_VALUE) {
-                WCHAR text[1024];
-                DWORD read = 0;
-                ReadFile(file, text, sizeof(text) - sizeof(WCHAR), &read, NULL);
-                CloseHandle(file);
-                text[read / sizeof(WCHAR)] = L'\0';
-                std::wstring content = text;
-                if (content.find(L'\n') != std::wstring::npos)
-                    return content;
-            }
-            PumpDialog(100);
-        }
-        return L"";
-    }
-
-    std::wstring scheme;
-    std::wstring probeOut;
-    bool hadHandler = false;
-    DWORD oldHandlerType = REG_SZ;
-    std::wstring oldHandler;
+    UrlProbe probe = {};
 };
 
 TEST_F(HomePageTest, HomePageButtonOpensTheBuiltInAddress)
 {
     ASSERT_NE(Open(), nullptr);
     Click(IDC_HOME_PAGE);
-    std::wstring opened = WaitForProbe(10000);
-    std::wstring expected = L"\"" + Narrow(homePageAddress) + L"\"";
-    EXPECT_NE(opened.find(expected), std::wstring::npos) << std::string(opened.begin(), opened.end());
+    std::wstring opened = WaitForUrlProbe(&probe, dialog, 10000);
+    EXPECT_NE(opened.find(L"\"https://www.morvell.example/tickabee/\""), std::wstring::npos) << Narrow(opened);
     EXPECT_STREQ(homePageAddress, "https://www.morvell.example/tickabee/");
     EXPECT_FALSE(Ended());
     EXPECT_FALSE(UserSettingsKeyExists());

@@ -43,7 +43,7 @@ bool StartSaver(const std::wstring &saver, ChildProcess *child)
     PVOID redirection = NULL;
     if (wow64)
         Wow64DisableWow64FsRedirection(&redirection);
-    bool started = StartChild(L"\"" + saver + L"\" /s", child);
+    bool started = StartChild(CommandLineOf(saver, L"/s"), child);
     if (wow64)
         Wow64RevertWow64FsRedirection(redirection);
     return started;

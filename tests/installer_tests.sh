@@ -6,11 +6,11 @@
 #   installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE
 set -uo pipefail
 build=${1:?usage: installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE}
-export WINEPREFIX=${2:?}
 probe=${3:?}
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=}
 here=$(dirname "${BASH_SOURCE[0]}")
+. "$here/../scripts/lib/wine.sh"
+wine_env "${2:?}"
+wine_session_check || exit 1
 . "$here/installer_checks.sh"
 uninstall_key="$apps_key\Tickabee"
 

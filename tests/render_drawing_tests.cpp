@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <limits.h>
 #include <math.h>
 #include <strsafe.h>
 
@@ -14,6 +15,7 @@
 #include "render/clock_buffers.h"
 #include "render/clock_math.h"
 #include "render_support.h"
+#include "support/surface.h"
 #include "support/test_support.h"
 
 namespace {
@@ -21,9 +23,7 @@ namespace {
 const ARGB white = 0xFFFFFFFF;
 const int shadowOnWhite = 223;   // white under black at alpha 32 of 255
 
-struct Registered {
-    Registered() { UseGdiplusInTests(); }
-} registered;
+::testing::Environment *const gdiplus = UseGdiplusInTests();
 
 class ClockDrawing : public ::testing::Test {
 protected:
@@ -196,6 +196,109 @@ TEST_F(ClockDrawing, HandsAndShadowsAtThreeOClockAndThirtySeconds)
     EXPECT_EQ(Face(px + 80, py), white);
 }
 
+// Which length goes to which hand, and where the round cap is: at 800 x 600 (R 285, u 2) the
+// hands turn about (393, 293); the hour hand (128 long, 18 wide) points right, the minute and
+// second hands (171 long, 12 and 4 wide) point up, the tail (42 long, 8 wide) points down.
+// Each tip ends in a half circle of half the pen's width; the end at the pivot is flat.
+TEST_F(ClockDrawing, HandLengthsAndRoundCapsAtTheTipsAtThreeOClock)
+{
+    SetTime(3, 0, 0);
+    Draw(800, 600, TRUE);
+    const ARGB full = FullColorFrom(settings.baseColor);
+    const ARGB dark = DarkColorFrom(settings.baseColor);
+    enum Paint { Dark, Full, NoHand };
+    struct { const char *what; int x; int y; Paint paint; } cases[] = {
+        {"hour hand just inside its tip (521, 293)", 518, 293, Dark},
+        {"hour hand 3 px past its tip, inside its cap", 524, 293, Dark},
+        {"past the hour hand's cap", 534, 293, NoHand},
+        {"minute hand beside the second hand, inside its tip (393, 122)", 397, 125, Dark},
+        {"minute hand's cap, 4 px past the tip", 396, 119, Dark},
+        {"past the minute hand's cap", 393, 113, NoHand},
+        {"second hand just inside its tip", 393, 124, Full},
+        {"past the second hand's cap, on the minute hand's", 393, 118, Dark},
+        {"tail just inside its tip (393, 335)", 393, 332, Full},
+        {"tail's cap, 2 px past the tip", 393, 337, Full},
+        {"past the tail's cap", 393, 342, NoHand},
+    };
+    for (const auto &c : cases) {
+        ARGB pixel = Frame(c.x, c.y);
+        if (c.paint == Dark) {
+            EXPECT_COLOUR_NEAR(pixel, dark, 24) << " " << c.what;
+        } else if (c.paint == Full) {
+            EXPECT_COLOUR_NEAR(pixel, full, 24) << " " << c.what;
+        } else {
+            EXPECT_GT(ChannelDistance(pixel, dark), 80) << c.what;
+            EXPECT_GT(ChannelDistance(pixel, full), 80) << c.what;
+        }
+    }
+}
+
+// The vertical extent of a numeral's ink (its fill and its dark outline) in a column of
+// twice the em size about the middle of its layout box, which no other numeral reaches.
+// The rings and hands are blue and the shadows and caption pale: none of them counts.
+struct Extent {
+    int top;
+    int bottom;
+};
+
+Extent NumeralExtent(HDC face, const NumeralBox &box, int emSize)
+{
+    Extent extent = {INT_MAX, INT_MIN};
+    int middle = (int)(box.left + box.width / 2);
+    for (int y = (int)box.top; y < (int)(box.top + box.height); ++y) {
+        for (int x = middle - emSize; x < middle + emSize; ++x) {
+            ARGB pixel = ArgbFromColorref(GetPixel(face, x, y));
+            int darkest = RedOf(pixel) < GreenOf(pixel) ? RedOf(pixel) : GreenOf(pixel);
+            if (BlueOf(pixel) < darkest)
+                darkest = BlueOf(pixel);
+            if (darkest < 200 && BlueOf(pixel) - RedOf(pixel) < 60) {
+                if (y < extent.top)
+                    extent.top = y;
+                if (y > extent.bottom)
+                    extent.bottom = y;
+            }
+        }
+    }
+    return extent;
+}
+
+// Numerals 12, 1 and 11, drawn as Windows draws them: centred in their 200 x 200 boxes, and
+// as high as the em size (20 u) makes them, u being 1 at 640 x 480, 2 at 1024 x 768 and 3 at
+// 1920 x 1080. Wine 8 centres these three only at the smaller sizes (at 1920 x 1080 it puts
+// them at the top of their boxes, as it does the other numerals everywhere): the centring is
+// checked where Wine centres, the heights at all three sizes.
+TEST_F(ClockDrawing, NumeralsAreCentredInTheirBoxesAndGrowWithTheUnit)
+{
+    const int ks[] = {0, 1, 11};
+    struct { SIZE size; bool platformCentres; } layouts[] = {
+        {{640, 480}, true}, {{1024, 768}, true}, {{1920, 1080}, false},
+    };
+    int heights[3][3] = {};
+    for (int s = 0; s < 3; ++s) {
+        const SIZE &size = layouts[s].size;
+        SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
+        Draw(size.cx, size.cy, TRUE);
+        ClockGeometry g = ComputeClockGeometry(size.cx, size.cy);
+        ASSERT_EQ(g.unit, s + 1);
+        FaceRadii r = ComputeFaceRadii(g.dialRadius);
+        for (int i = 0; i < 3; ++i) {
+            NumeralBox box = ComputeNumeralBox(&g, r.numeralRadius, ks[i]);
+            SCOPED_TRACE(box.numeral);
+            Extent extent = NumeralExtent(buffers.faceDC, box, 20 * g.unit);
+            ASSERT_LE(extent.top, extent.bottom) << "the numeral is missing";
+            if (layouts[s].platformCentres) {
+                EXPECT_NEAR((extent.top + extent.bottom) / 2.0, box.top + box.height / 2, 2 + 2 * g.unit);
+            }
+            heights[s][i] = extent.bottom - extent.top + 1;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(ks[i] == 0 ? 12 : ks[i]);
+        EXPECT_NEAR((double)heights[1][i] / heights[0][i], 2.0, 0.35) << heights[0][i] << " and " << heights[1][i];
+        EXPECT_NEAR((double)heights[2][i] / heights[0][i], 3.0, 0.45) << heights[0][i] << " and " << heights[2][i];
+    }
+}
+
 TEST_F(ClockDrawing, HomePageBandAtMinuteSevenInSaverModeOnly)
 {
     struct { int minute; RunMode mode; bool shown; } cases[] = {
@@ -252,17 +355,43 @@ TEST_F(ClockDrawing, CleanFaceIsLeftUntouchedAndTheFrameIsStillComplete)
     EXPECT_COLOUR_NEAR(Frame(393 + 80, 293), DarkColorFrom(0x0000FF), 12);
 }
 
+// Face and frame buffers of exactly the size drawn, their pixels between rows of guard
+// pixels: every pixel of both is drawn, and nothing is written beyond them.
 TEST_F(ClockDrawing, TinySizesDrawWithoutFailing)
 {
     ASSERT_TRUE(SaveSolidPicture(ImagePath(L"picture.png"), 40, 30, 0xFF00FF00, L"image/png"));
     StringCchCopyW(settings.fileDial, ARRAYSIZE(settings.fileDial), L"picture.png");
     StringCchCopyW(settings.text, ARRAYSIZE(settings.text), L"Hello Baby!");
+    const COLORREF unpainted = RGB(255, 0, 255);
     const SIZE sizes[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {7, 7}, {8, 8}, {9, 9}, {1, 600}, {600, 1}, {15, 15}};
+    const SYSTEMTIME times[] = {ClockTime(0, 0, 0), ClockTime(10, 7, 30)};   // the second with the overlay
     for (const SIZE &s : sizes) {
-        SCOPED_TRACE(std::to_string(s.cx) + "x" + std::to_string(s.cy));
-        Draw(s.cx, s.cy, TRUE);
-        EXPECT_NE(GetPixel(buffers.frameDC, s.cx - 1, s.cy - 1), CLR_INVALID);
-        EXPECT_NE(GetPixel(buffers.faceDC, 0, 0), CLR_INVALID);
+        for (const SYSTEMTIME &at : times) {
+            SCOPED_TRACE(std::to_string(s.cx) + "x" + std::to_string(s.cy) + " at minute " + std::to_string(at.wMinute));
+            Surface face, frame;
+            ASSERT_TRUE(MakeGuardedSurface(&face, s.cx, s.cy, unpainted, 16));
+            ASSERT_TRUE(MakeGuardedSurface(&frame, s.cx, s.cy, unpainted, 16));
+            DrawClockAt(face.dc, frame.dc, TRUE, s.cx, s.cy, &settings, RunModeSaver, &at);
+            EXPECT_EQ(SurfacePixelsOf(face, unpainted), 0);
+            EXPECT_EQ(SurfacePixelsOf(frame, unpainted), 0);
+            EXPECT_EQ(ChangedGuardPixels(face), 0);
+            EXPECT_EQ(ChangedGuardPixels(frame), 0);
+            FreeSurface(&face);
+            FreeSurface(&frame);
+        }
+    }
+}
+
+// The guard pixels the test above relies on see a write just before or just after the pixels.
+TEST(GuardedSurface, SeesAWriteJustOutsideItsPixels)
+{
+    for (int outside : {-1, 7 * 5}) {
+        Surface surface;
+        ASSERT_TRUE(MakeGuardedSurface(&surface, 7, 5, RGB(0, 0, 0), 2));
+        EXPECT_EQ(ChangedGuardPixels(surface), 0);
+        surface.bits[outside] = 0;
+        EXPECT_EQ(ChangedGuardPixels(surface), 1) << outside;
+        FreeSurface(&surface);
     }
 }
 

@@ -173,10 +173,13 @@ TEST(Hands, TipsAtThreeOClockOn800x600)
 {
     ClockGeometry g = ComputeClockGeometry(800, 600);
     HandLengths lengths = ComputeHandLengths(g.dialRadius);
-    int px = g.centerX - 7;
-    int py = g.centerY - 7;
+    int px = g.centerX - handsOffset;
+    int py = g.centerY - handsOffset;
     EXPECT_EQ(px, 393);
     EXPECT_EQ(py, 293);
+    ClockGeometry large = ComputeClockGeometry(1920, 1080);
+    EXPECT_EQ(large.centerX - handsOffset, 953);
+    EXPECT_EQ(large.centerY - handsOffset, 533);
 
     HandTip hour = ComputeHandTip(px, py, lengths.hour, HourAngle(3, 0));
     EXPECT_NEAR(hour.x, 521.0, 0.01);
@@ -253,7 +256,7 @@ TEST(TinySizes, NoNonFiniteArithmeticDownToOnePixel)
                 PictureRect rect;
                 FitPicture(g.centerX, g.centerY, r.pictureBox, 300, 200, &rect);
                 HandLengths lengths = ComputeHandLengths(g.dialRadius);
-                ComputeHandTip(g.centerX - 7, g.centerY - 7, lengths.minute, SecondAngle(17));
+                ComputeHandTip(g.centerX - handsOffset, g.centerY - handsOffset, lengths.minute, SecondAngle(17));
             }
         }
     });

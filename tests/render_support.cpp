@@ -1,27 +1,8 @@
 #include "render_support.h"
 
-#include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 namespace {
-
-class GdiplusEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        ASSERT_EQ(StartGdiplus(&token), Ok);
-    }
-    void TearDown() override
-    {
-        if (token != 0)
-            GdiplusShutdown(token);
-        token = 0;
-    }
-
-private:
-    ULONG_PTR token = 0;
-};
 
 bool FindEncoder(const wchar_t *mimeType, CLSID *encoder)
 {
@@ -57,14 +38,6 @@ void RemoveFilesIn(const std::wstring &folder)
 }
 
 }  // namespace
-
-void UseGdiplusInTests()
-{
-    static bool registered = false;
-    if (!registered)
-        ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
-    registered = true;
-}
 
 std::wstring MakePictureFolder(const wchar_t *name)
 {

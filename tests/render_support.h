@@ -1,5 +1,5 @@
-// Helpers of the renderer's tests: GDI+ for the test program, pictures made at run
-// time in a temporary folder, pictures read back pixel by pixel.
+// Helpers of the renderer's tests: pictures made at run time in a temporary folder,
+// pictures read back pixel by pixel.
 #pragma once
 #include <windows.h>
 
@@ -7,9 +7,6 @@
 #include <vector>
 
 #include "render/gdiplus_flat.h"
-
-// Starts GDI+ for the whole test program (registered as a GoogleTest environment).
-void UseGdiplusInTests();
 
 // A fresh folder under the temporary folder with "Wall paper" and "Image" inside;
 // RemovePictureFolder deletes it with every file in its two sub-folders.

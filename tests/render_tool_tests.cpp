@@ -17,9 +17,7 @@ const DWORD timeLimitMs = 60000;
 const wchar_t replacementsKey[] = L"Software\\Wine\\Fonts\\Replacements";
 const wchar_t typefaceName[] = L"BD Cartoon Shout";
 
-struct Registered {
-    Registered() { UseGdiplusInTests(); }
-} registered;
+::testing::Environment *const gdiplus = UseGdiplusInTests();
 
 class RenderTool : public ::testing::Test {
 protected:
@@ -39,8 +37,7 @@ protected:
 
     DWORD Run(const std::wstring &arguments)
     {
-        std::wstring line = L"\"" + BuildPath(L"tickabee-render.exe") + L"\" " + arguments;
-        EXPECT_TRUE(StartChild(line, &child));
+        EXPECT_TRUE(StartChild(CommandLineOf(BuildPath(L"tickabee-render.exe"), arguments), &child));
         return WaitChild(&child, timeLimitMs);
     }
 
@@ -58,6 +55,15 @@ protected:
     ChildProcess child = {};
 };
 
+// A point of the hour hand at hour:minute in a frame: 100 pixels from the hands' pivot.
+POINT HourHandPoint(const PicturePixels &frame, int hour, int minute)
+{
+    ClockGeometry g = ComputeClockGeometry(frame.width, frame.height);
+    double a = HourAngle(hour, minute);
+    POINT point = {g.centerX - handsOffset + (int)(100 * sin(a)), g.centerY - handsOffset - (int)(100 * cos(a))};
+    return point;
+}
+
 TEST_F(RenderTool, BadArgumentsGiveExitCodeTwo)
 {
     const wchar_t *argumentSets[] = {
@@ -68,6 +74,23 @@ TEST_F(RenderTool, BadArgumentsGiveExitCodeTwo)
         SCOPED_TRACE(std::string(arguments, arguments + wcslen(arguments)));
         EXPECT_EQ(Run(arguments), 2u);
     }
+}
+
+TEST_F(RenderTool, AFrameTooLargeForMemorySaysSoAndGivesExitCodeOne)
+{
+#ifdef _WIN64
+    GTEST_SKIP() << "a 64-bit process has room for two 1 GiB buffers: nothing to provoke the failure with";
+#endif
+    // Two 16384 x 16384 buffers want 2 GiB: more than a 32-bit process can have.
+    std::wstring out = folder + L"\\never.png";
+    std::wstring errors = folder + L"\\errors.txt";
+    std::wstring line = CommandLineOf(BuildPath(L"tickabee-render.exe"), L"16384x16384 10:08:30 \"" + out + L"\"");
+    ASSERT_TRUE(StartChildWithErrors(line, errors, &child));
+    EXPECT_EQ(WaitChild(&child, timeLimitMs), 1u);
+    std::string said = ReadTextFile(errors);
+    EXPECT_NE(said.find("could not create a 16384x16384 frame"), std::string::npos) << said;
+    EXPECT_EQ(said.find("could not write"), std::string::npos) << said;
+    EXPECT_EQ(GetFileAttributesW(out.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(RenderTool, MissingInstallFolderGivesExitCodeOneAndNoFile)
@@ -96,10 +119,8 @@ TEST_F(RenderTool, SaverFrameAtTheGivenSizeWithTheDefaultSettings)
         EXPECT_LE(ChannelDistance(frame.At(p.x, p.y), wallpaper.At(p.x % wallpaper.width, p.y % wallpaper.height)), 8)
             << p.x << "," << p.y;
     // The hour hand at 10:08 in the default dark azure.
-    double a = HourAngle(10, 8);
-    int x = 505 + (int)(100 * sin(a));
-    int y = 377 - (int)(100 * cos(a));
-    EXPECT_LE(ChannelDistance(frame.At(x, y), DarkColorFrom(0xFF8000)), 12);
+    POINT hour = HourHandPoint(frame, 10, 8);
+    EXPECT_LE(ChannelDistance(frame.At(hour.x, hour.y), DarkColorFrom(0xFF8000)), 12);
 }
 
 TEST_F(RenderTool, PreviewIsShrunkToTheWindowSizeWithoutTheOverlay)
@@ -208,23 +229,12 @@ protected:
 
     void RemoveReplacement()
     {
-        HKEY key = NULL;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, replacementsKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-            RegDeleteValueW(key, typefaceName);
-            RegCloseKey(key);
-        }
+        DeleteRegistryValue(HKEY_CURRENT_USER, replacementsKey, typefaceName);
     }
     void RestoreReplacement()
     {
-        if (!hadReplacement)
-            return;
-        HKEY key = NULL;
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, replacementsKey, 0, NULL, 0, KEY_SET_VALUE, NULL, &key, NULL)
-            == ERROR_SUCCESS) {
-            RegSetValueExW(key, typefaceName, 0, REG_SZ, (const BYTE *)replacement,
-                           (DWORD)((wcslen(replacement) + 1) * sizeof(wchar_t)));
-            RegCloseKey(key);
-        }
+        if (hadReplacement)
+            SetRegistryString(HKEY_CURRENT_USER, replacementsKey, typefaceName, replacement);
     }
 
     bool hadReplacement = false;
@@ -261,8 +271,8 @@ TEST_F(Typeface, WithoutTheTypefaceTheDialStillDraws)
     ARGB ringTopLeft = frame.At(512 - 218, 384 - 218);
     ARGB ringBottomRight = frame.At(512 + 218, 384 + 218);
     EXPECT_GT(RedOf(ringTopLeft), RedOf(ringBottomRight) + 30) << "ring, lighter at the top-left";
-    double a = HourAngle(10, 8);
-    ARGB hour = frame.At(505 + (int)(100 * sin(a)), 377 - (int)(100 * cos(a)));
+    POINT hourPoint = HourHandPoint(frame, 10, 8);
+    ARGB hour = frame.At(hourPoint.x, hourPoint.y);
     EXPECT_LE(ChannelDistance(hour, DarkColorFrom(0x808080)), 12) << "hour hand";
 }
 

@@ -11,20 +11,18 @@
 #include "resources/resource.h"
 #include "robustness_picture_corpus.h"
 #include "settings/dialogs.h"
+#include "support/surface.h"
 #include "support/test_support.h"
 
 namespace {
+
+::testing::Environment *const gdiplus = UseGdiplusInTests();
 
 class DialogCorpus : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        StartGdiplus(&token);
         StartHangWatchdog(60);
-    }
-    static void TearDownTestSuite()
-    {
-        GdiplusShutdown(token);
     }
     void SetUp() override
     {
@@ -42,11 +40,8 @@ protected:
         DeleteUserSettings();
     }
 
-    static ULONG_PTR token;
     HWND dialog = NULL;
 };
-
-ULONG_PTR DialogCorpus::token = 0;
 
 std::wstring ItemText(HWND list, int index)
 {
@@ -63,11 +58,6 @@ const CorpusFile *FindCorpusFile(const std::wstring &name)
         if (lstrcmpiW(file.name, name.c_str()) == 0)
             return &file;
     return NULL;
-}
-
-std::string Narrow(const std::wstring &text)
-{
-    return std::string(text.begin(), text.end());
 }
 
 struct ListCase {

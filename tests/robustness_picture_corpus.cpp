@@ -60,8 +60,3 @@ void ReportProgress(const wchar_t *what)
     lstrcpynW(watchdog.current, what, ARRAYSIZE(watchdog.current));
     InterlockedExchange(&watchdog.lastTick, (LONG)GetTickCount());
 }
-
-bool IsWhite(COLORREF color)
-{
-    return GetRValue(color) >= 250 && GetGValue(color) >= 250 && GetBValue(color) >= 250;
-}

@@ -45,5 +45,3 @@ bool CorpusFileLoads(const std::wstring &path);
 // so a picture that hangs the drawing fails the test instead of stalling the run.
 void StartHangWatchdog(DWORD seconds);
 void ReportProgress(const wchar_t *what);
-
-bool IsWhite(COLORREF color);

@@ -9,6 +9,7 @@
 #include "render/clock_buffers.h"
 #include "render/gdiplus_flat.h"
 #include "robustness_picture_corpus.h"
+#include "support/surface.h"
 #include "support/test_support.h"
 
 namespace {
@@ -20,16 +21,13 @@ const int bufferHeight = 300;
 const POINT wallpaperProbe = {5, 5};
 const POINT middleProbe = {bufferWidth / 2, bufferHeight / 2 - 10};
 
+::testing::Environment *const gdiplus = UseGdiplusInTests();
+
 class PictureCorpus : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        StartGdiplus(&token);
         StartHangWatchdog(60);
-    }
-    static void TearDownTestSuite()
-    {
-        GdiplusShutdown(token);
     }
     void SetUp() override
     {
@@ -64,12 +62,9 @@ protected:
         return GetPixel(buffers.faceDC, at.x, at.y);
     }
 
-    static ULONG_PTR token;
     ClockBuffers buffers;
     Settings settings;
 };
-
-ULONG_PTR PictureCorpus::token = 0;
 
 std::string Name(const wchar_t *name)
 {

@@ -186,26 +186,13 @@ void StoreValue(HKEY root, const wchar_t *name, DWORD type, const std::vector<BY
     std::vector<BYTE> buffer(data);
     buffer.push_back(0xEE);
     buffer.push_back(0xEE);
-    HKEY key = NULL;
-    if (RegCreateKeyExW(root, settingsKeyPath, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL) != ERROR_SUCCESS)
-        return;
-    RegSetValueExW(key, name, 0, type, buffer.data(), (DWORD)data.size());
-    RegCloseKey(key);
-}
-
-void RemoveValue(HKEY root, const wchar_t *name)
-{
-    HKEY key = NULL;
-    if (RegOpenKeyExW(root, settingsKeyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        return;
-    RegDeleteValueW(key, name);
-    RegCloseKey(key);
+    SetRegistryValue(root, settingsKeyPath, name, type, buffer.data(), (DWORD)data.size());
 }
 
 void RandomizeValue(ValueMaker *maker, HKEY root, const wchar_t *name, bool dwordName)
 {
     if (maker->Uniform(0, 7) == 0) {
-        RemoveValue(root, name);
+        DeleteRegistryValue(root, settingsKeyPath, name);
         return;
     }
     DWORD type = maker->Type(dwordName);
@@ -216,7 +203,7 @@ void RandomizeValue(ValueMaker *maker, HKEY root, const wchar_t *name, bool dwor
 void RandomizeMonitors(ValueMaker *maker)
 {
     if (maker->Uniform(0, 7) == 0) {
-        RemoveValue(HKEY_CURRENT_USER, L"monitors");
+        DeleteRegistryValue(HKEY_CURRENT_USER, settingsKeyPath, L"monitors");
         return;
     }
     DWORD type = maker->Type(true);
@@ -235,14 +222,6 @@ void RandomizeMonitors(ValueMaker *maker)
         break;
     }
     StoreValue(HKEY_CURRENT_USER, L"monitors", type, data);
-}
-
-std::string Narrow(const std::wstring &text)
-{
-    std::string out;
-    for (wchar_t c : text)
-        out.push_back(c >= 0x20 && c < 0x7F ? (char)c : '?');
-    return out;
 }
 
 class RandomRegistry : public ::testing::Test {

@@ -137,20 +137,9 @@ long long Growth(SIZE_T end, SIZE_T start)
     return ::testing::AssertionSuccess() << "steady " << figures;
 }
 
-class Soak : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        StartGdiplus(&token);
-    }
-    static void TearDownTestSuite()
-    {
-        GdiplusShutdown(token);
-    }
-    static ULONG_PTR token;
-};
+::testing::Environment *const gdiplus = UseGdiplusInTests();
 
-ULONG_PTR Soak::token = 0;
+class Soak : public ::testing::Test {};
 
 void LeakOneBrush(int frame, void *context)
 {

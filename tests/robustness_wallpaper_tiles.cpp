@@ -10,35 +10,18 @@
 #include "render/clock_buffers.h"
 #include "render/clock_math.h"
 #include "render/gdiplus_flat.h"
+#include "support/surface.h"
 #include "support/test_support.h"
 
 namespace {
 
-class WallpaperTiles : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        StartGdiplus(&token);
-    }
-    static void TearDownTestSuite()
-    {
-        GdiplusShutdown(token);
-    }
-    static ULONG_PTR token;
-};
+::testing::Environment *const gdiplus = UseGdiplusInTests();
 
-ULONG_PTR WallpaperTiles::token = 0;
+class WallpaperTiles : public ::testing::Test {};
 
 std::vector<DWORD> ReadPixels(HDC dc, HBITMAP bitmap, int width, int height)
 {
-    BITMAPINFO info;
-    ZeroMemory(&info, sizeof(info));
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDownBitmapInfo(width, height);
     std::vector<DWORD> pixels((size_t)width * height);
     GetDIBits(dc, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
     for (DWORD &p : pixels)

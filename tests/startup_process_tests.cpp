@@ -29,8 +29,7 @@ protected:
     // and caption, presses OK and returns the exit code.
     DWORD ExpectDamagedRegistryMessage(const wchar_t *arguments)
     {
-        std::wstring line = L"\"" + BuildPath(L"tickabee.scr") + L"\" " + arguments;
-        EXPECT_TRUE(StartChild(line, &child));
+        EXPECT_TRUE(StartChild(SaverCommandLine(arguments), &child));
         HWND box = WaitForProcessWindow(child.info.dwProcessId, "#32770", "Tickabee", timeLimitMs);
         EXPECT_NE(box, nullptr);
         if (box == NULL)
@@ -66,8 +65,7 @@ TEST_F(StartupProcess, ExpandableInstallPathIsDamagedToo)
 TEST_F(StartupProcess, ConfigureOpensTheOptionsDialogAndExitsWithZero)
 {
     SetInstallPath(L"C:\\");
-    std::wstring line = L"\"" + BuildPath(L"tickabee.scr") + L"\" /c";
-    ASSERT_TRUE(StartChild(line, &child));
+    ASSERT_TRUE(StartChild(SaverCommandLine(L"/c"), &child));
     HWND dialog = WaitForProcessWindow(child.info.dwProcessId, "#32770", "Options of Tickabee", timeLimitMs);
     ASSERT_NE(dialog, nullptr);
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);

@@ -55,3 +55,20 @@ add_dependencies(window_password_tests window_saver_copies window_password_cpl w
 set_tests_properties(window_tests window_process_tests window_password_tests PROPERTIES RUN_SERIAL TRUE)
 
 tickabee_unmanaged_windows(window_tests)
+
+# What reaches the default window procedure: this program's import of DefWindowProcA is
+# wrapped, so the test records every call the window procedure makes to it.
+tickabee_test(window_default_proc_tests SOURCES window_default_proc_tests.cpp)
+# The import slot's symbol; ld names 32-bit symbols without their leading underscore.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(import_slot "_imp__DefWindowProcA@16")
+  set(symbol_prefix "_")
+else()
+  set(import_slot "__imp_DefWindowProcA")
+  set(symbol_prefix "")
+endif()
+target_link_options(window_default_proc_tests PRIVATE "-Wl,--wrap=${import_slot}")
+target_compile_definitions(window_default_proc_tests PRIVATE
+  WRAPPED_SLOT="${symbol_prefix}__wrap_${import_slot}" REAL_SLOT="${symbol_prefix}__real_${import_slot}")
+set_tests_properties(window_default_proc_tests PROPERTIES RUN_SERIAL TRUE)
+tickabee_unmanaged_windows(window_default_proc_tests)

@@ -25,22 +25,12 @@ std::wstring StandIn(const wchar_t *relative)
 
 void SetAppDefaultsVersion(const wchar_t *version)
 {
-    HKEY key = NULL;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, appDefaultsKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL)
-        != ERROR_SUCCESS)
-        return;
-    RegSetValueExW(key, L"Version", 0, REG_SZ, (const BYTE *)version, (DWORD)((wcslen(version) + 1) * 2));
-    RegCloseKey(key);
+    SetRegistryString(HKEY_CURRENT_USER, appDefaultsKey, L"Version", version);
 }
 
 void SetUsePasswordRaw(DWORD type, const void *data, DWORD size)
 {
-    HKEY key = NULL;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, desktopKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL)
-        != ERROR_SUCCESS)
-        return;
-    RegSetValueExW(key, usePasswordValue, 0, type, (const BYTE *)data, size);
-    RegCloseKey(key);
+    SetRegistryValue(HKEY_CURRENT_USER, desktopKey, usePasswordValue, type, data, size);
 }
 
 void SetUsePassword(DWORD value)
@@ -50,11 +40,7 @@ void SetUsePassword(DWORD value)
 
 void DeleteUsePassword()
 {
-    HKEY key = NULL;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, desktopKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        return;
-    RegDeleteValueW(key, usePasswordValue);
-    RegCloseKey(key);
+    DeleteRegistryValue(HKEY_CURRENT_USER, desktopKey, usePasswordValue);
 }
 
 std::string ReadStandInTextValue(const char *name)
@@ -74,12 +60,7 @@ const wchar_t saverDllOverridesKey[] = L"Software\\Wine\\AppDefaults\\tickabee.s
 
 void SetSaverMprOverride(const wchar_t *loadOrder)
 {
-    HKEY key = NULL;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, saverDllOverridesKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL)
-        != ERROR_SUCCESS)
-        return;
-    RegSetValueExW(key, L"mpr", 0, REG_SZ, (const BYTE *)loadOrder, (DWORD)((wcslen(loadOrder) + 1) * 2));
-    RegCloseKey(key);
+    SetRegistryString(HKEY_CURRENT_USER, saverDllOverridesKey, L"mpr", loadOrder);
 }
 
 void DeleteSaverMprOverride()
@@ -111,7 +92,7 @@ protected:
     HWND StartSaver(const std::wstring &program, const wchar_t *arguments)
     {
         SetCursorPos(startCursor.x, startCursor.y);
-        EXPECT_TRUE(StartChild(L"\"" + program + L"\" " + arguments, &child));
+        EXPECT_TRUE(StartChild(CommandLineOf(program, arguments), &child));
         HWND window = WaitForProcessWindow(child.info.dwProcessId, "TICKABEE", NULL, timeLimitMs);
         EXPECT_NE(window, nullptr);
         PumpMessages(settleMs);
@@ -289,7 +270,7 @@ TEST_F(PasswordProcess, ChangePasswordMessagesAndExitCodes)
         SCOPED_TRACE(c.name);
         ClearStandIn();
         SetSaverMprOverride(c.mprLoadOrder);
-        ASSERT_TRUE(StartChild(L"\"" + BuildPath(c.program) + L"\" " + arguments, &child));
+        ASSERT_TRUE(StartChild(CommandLineOf(BuildPath(c.program), arguments), &child));
         if (c.message != NULL) {
             HWND box = WaitForProcessWindow(child.info.dwProcessId, "#32770", "Tickabee", timeLimitMs);
             ASSERT_NE(box, nullptr);

@@ -14,11 +14,6 @@ const DWORD timeLimitMs = 20000;
 const DWORD settleMs = 700;           // long enough for a posted message to have been handled
 const POINT startCursor = {400, 300};
 
-std::wstring SaverCommand(const wchar_t *arguments)
-{
-    return L"\"" + BuildPath(L"tickabee.scr") + L"\" " + arguments;
-}
-
 // The system's screen-saver-running state, asked by a fresh process: 0 off, 1 on.
 DWORD ScreenSaverRunningState()
 {
@@ -55,7 +50,7 @@ protected:
     HWND StartSaver(const wchar_t *arguments)
     {
         SetCursorPos(startCursor.x, startCursor.y);
-        EXPECT_TRUE(StartChild(SaverCommand(arguments), &child));
+        EXPECT_TRUE(StartChild(SaverCommandLine(arguments), &child));
         HWND window = WaitForProcessWindow(child.info.dwProcessId, "TICKABEE", NULL, timeLimitMs);
         EXPECT_NE(window, nullptr);
         // Let the first paint reach the screen and the message loop start.

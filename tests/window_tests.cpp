@@ -20,21 +20,18 @@
 namespace {
 
 // GDI+ runs for the whole program, as in the saver; the class is registered once.
+::testing::Environment *const gdiplus = UseGdiplusInTests();
+
 class SaverClassEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        ASSERT_EQ(StartGdiplus(&token), Ok);
         host.instance = GetModuleHandleA(NULL);
         StringCchCopyA(host.productName, ARRAYSIZE(host.productName), "Tickabee");
         StringCchCopyA(host.windowClassName, ARRAYSIZE(host.windowClassName), "TICKABEE");
         SetDefaultSettings(&host.settings);
         ASSERT_NE(RegisterSaverClass(host.instance), 0);
     }
-    void TearDown() override { GdiplusShutdown(token); }
-
-private:
-    ULONG_PTR token = 0;
 };
 
 ::testing::Environment *const saverClassEnvironment =
@@ -551,6 +548,57 @@ TEST_F(SaverWindow, PreviewShowsTheFrameShrunkIntoTheWindow)
     ReleaseDC(window, windowDC);
 }
 
+// The preview's frame shrunk into the window as a half-tone stretch of the same frame comes
+// out. Columns of one pixel, black and white in turn, tell it from a plain stretch, which keeps
+// one column in six: Windows averages them to grey. Wine 8's half-tone takes its samples
+// between source pixels instead; at the preview's whole factor of 6 it keeps the black columns
+// where a plain stretch keeps the white ones, so the comparison holds on both.
+TEST_F(SaverWindow, PreviewShrinksWithHalfToneAveraging)
+{
+    ASSERT_NE(OpenSaver(RunModePreview, 152, 112), nullptr);
+    const ClockBuffers &clockBuffers = Buffers();
+    HBRUSH black = (HBRUSH)GetStockObject(BLACK_BRUSH);
+    HBRUSH white = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    for (int x = 0; x < clockBuffers.width; ++x) {
+        RECT column = {x, 0, x + 1, clockBuffers.height};
+        FillRect(clockBuffers.faceDC, &column, x % 2 == 0 ? black : white);
+    }
+    InvalidateRect(window, NULL, FALSE);
+    UpdateWindow(window);
+
+    // The same frame shrunk here, once with half-tone and once plainly.
+    HDC windowDC = GetDC(window);
+    HDC shrunk[2];
+    HBITMAP bitmaps[2];
+    HGDIOBJ previous[2];
+    const int modes[2] = {HALFTONE, COLORONCOLOR};
+    for (int i = 0; i < 2; ++i) {
+        shrunk[i] = CreateCompatibleDC(windowDC);
+        bitmaps[i] = CreateCompatibleBitmap(windowDC, 152, 112);
+        previous[i] = SelectObject(shrunk[i], bitmaps[i]);
+        SetStretchBltMode(shrunk[i], modes[i]);
+        SetBrushOrgEx(shrunk[i], 0, 0, NULL);
+        StretchBlt(shrunk[i], 0, 0, 152, 112, clockBuffers.frameDC, 0, 0, clockBuffers.width, clockBuffers.height,
+                   SRCCOPY);
+    }
+    // Corners, clear of the hands.
+    const POINT points[] = {{2, 2}, {3, 2}, {149, 2}, {2, 109}, {3, 109}, {149, 109}, {75, 105}};
+    int differFromPlain = 0;
+    for (const POINT &p : points) {
+        COLORREF shown = GetPixel(windowDC, p.x, p.y);
+        EXPECT_EQ(shown, GetPixel(shrunk[0], p.x, p.y)) << p.x << "," << p.y << " " << std::hex << shown;
+        if (shown != GetPixel(shrunk[1], p.x, p.y))
+            ++differFromPlain;
+    }
+    EXPECT_GT(differFromPlain, 0) << "the preview looks like a plain stretch";
+    for (int i = 0; i < 2; ++i) {
+        SelectObject(shrunk[i], previous[i]);
+        DeleteObject(bitmaps[i]);
+        DeleteDC(shrunk[i]);
+    }
+    ReleaseDC(window, windowDC);
+}
+
 TEST_F(SaverWindow, DestroyingThePreviewParentEndsThePreview)
 {
     ASSERT_NE(OpenSaver(RunModePreview, 152, 112), nullptr);
@@ -576,6 +624,10 @@ const BufferSizeCase bufferSizeCases[] = {
     {TRUE, 769, 769, 769, 769},      {TRUE, 2000, 1500, 2000, 1500}, {TRUE, 0, 0, 1, 1},
     {TRUE, 0, 300, 1, 300},          {TRUE, 300, 0, 300, 1},        {TRUE, -5, 10, 1, 10},
     {TRUE, 385, 385, 385, 385},      {TRUE, 384, 384, 768, 768},
+    // Thin windows: the longer side stays within 4096 pixels, the factor at least 1.
+    {TRUE, 992, 18, 3968, 72},       {TRUE, 18, 992, 72, 3968},     {TRUE, 30, 16384, 30, 16384},
+    {TRUE, 1, 4096, 1, 4096},        {TRUE, 1, 2048, 2, 4096},      {TRUE, 1, 2049, 1, 2049},
+    {TRUE, 1, 1, 768, 768},          {TRUE, 512, 4, 4096, 32},      {TRUE, 513, 4, 3591, 28},
 };
 
 TEST(BufferSize, PreviewEnlargesByTheWholeFactorAndNeverBelowOnePixel)

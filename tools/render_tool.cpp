@@ -74,20 +74,25 @@ BOOL SavePng(HDC source, int width, int height, const WCHAR *path)
     return saved;
 }
 
+enum RenderResult {
+    RenderSaved,
+    RenderNoBuffers,     // the buffers could not be created (too large for the memory there is)
+    RenderNotWritten
+};
+
 // Draws the frame as the saver window would and saves it. In preview the buffers are
 // enlarged as the window enlarges them and the frame is shrunk into the client size.
-BOOL RenderToPng(const RenderRequest *request)
+RenderResult RenderToPng(const RenderRequest *request, int *bufferWidth, int *bufferHeight)
 {
-    int bufferWidth = 0;
-    int bufferHeight = 0;
-    ChooseBufferSize(request->preview, request->width, request->height, &bufferWidth, &bufferHeight);
+    ChooseBufferSize(request->preview, request->width, request->height, bufferWidth, bufferHeight);
     HDC screen = GetDC(NULL);
     ClockBuffers buffers;
     ZeroMemory(&buffers, sizeof(buffers));
-    CreateClockBuffers(screen, bufferWidth, bufferHeight, &buffers);
-    BOOL saved = FALSE;
+    CreateClockBuffers(screen, *bufferWidth, *bufferHeight, &buffers);
+    RenderResult result = RenderNoBuffers;
     if (buffers.faceBitmap != NULL && buffers.frameBitmap != NULL) {
-        DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, bufferWidth, bufferHeight, &host.settings,
+        BOOL saved = FALSE;
+        DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, *bufferWidth, *bufferHeight, &host.settings,
                     host.runMode, &request->time);
         if (request->preview) {
             HDC windowDC = CreateCompatibleDC(screen);
@@ -99,12 +104,13 @@ BOOL RenderToPng(const RenderRequest *request)
             DeleteDC(windowDC);
             DeleteObject(windowBitmap);
         } else {
-            saved = SavePng(buffers.frameDC, bufferWidth, bufferHeight, request->outputPath);
+            saved = SavePng(buffers.frameDC, *bufferWidth, *bufferHeight, request->outputPath);
         }
+        result = saved ? RenderSaved : RenderNotWritten;
     }
     ReleaseClockBuffers(&buffers);
     ReleaseDC(NULL, screen);
-    return saved;
+    return result;
 }
 
 int RunRenderTool()
@@ -131,9 +137,19 @@ int RunRenderTool()
     host.runMode = request.preview ? RunModePreview : RunModeSaver;
 
     int exitCode = 0;
-    if (!RenderToPng(&request)) {
+    int bufferWidth = 0;
+    int bufferHeight = 0;
+    switch (RenderToPng(&request, &bufferWidth, &bufferHeight)) {
+    case RenderSaved:
+        break;
+    case RenderNoBuffers:
+        fprintf(stderr, "tickabee-render: could not create a %dx%d frame\n", bufferWidth, bufferHeight);
+        exitCode = 1;
+        break;
+    case RenderNotWritten:
         fwprintf(stderr, L"tickabee-render: could not write %ls\n", request.outputPath);
         exitCode = 1;
+        break;
     }
     GdiplusShutdown(gdiplusToken);
     LocalFree(arguments);

@@ -2,30 +2,98 @@
 #   wine_session_start PREFIX [SCREEN]  starts Xvfb (unless USE_DISPLAY=1 and $DISPLAY is set),
 #                                       creates the prefix if needed, starts a persistent wineserver
 #   wine_session_stop                   stops what wine_session_start started
+#   wine_env PREFIX                     the environment every Wine program of ours runs in
+#   wine_session_check                  fails with a message unless a session serves $WINEPREFIX
+#   wine_set_install_path FOLDER        points the saver's "Install path" at FOLDER
 # The prefix never is the user's own: callers pass one inside the build tree.
 
 wine_session_xvfb_pid=""
 
-wine_session_start() {
-  local prefix=$1 screen=${2:-1024x768x24}
-  mkdir -p "$prefix"
-  export WINEPREFIX=$(cd "$prefix" && pwd)
+# The one place the Wine environment is set. WINEDEBUG keeps a value of the caller's (for
+# a trace while debugging); the DLL overrides (no Mono or Gecko installer at the first start)
+# and the 64-bit prefix are always ours.
+wine_env() {
+  export WINEPREFIX=$1
+  if [ -d "$1" ]; then WINEPREFIX=$(cd "$1" && pwd); fi
   export WINEDEBUG=${WINEDEBUG:--all}
   export WINEDLLOVERRIDES="mscoree=;mshtml="
   export WINEARCH=win64
+}
+
+# Whether a wineserver serves $WINEPREFIX: it works in a folder named after the prefix's
+# device and inode (server-DEV-INODE, in hex), whatever the path the prefix was named by,
+# and in the prefix itself while it saves the registry there.
+wine_server_running() {
+  local device inode folder pid cwd
+  read -r device inode < <(stat -c '%D %i' "$WINEPREFIX" 2>/dev/null) || return 1
+  folder=server-$device-$(printf '%x' "$inode")
+  for pid in $(pgrep wineserver); do
+    cwd=$(readlink "/proc/$pid/cwd" 2>/dev/null) || continue
+    if [[ $cwd == */"$folder" ]] || [ "$cwd" -ef "$WINEPREFIX" ]; then
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Without a session, the first Wine programs of a parallel test run would each create the
+# prefix and start a wineserver of their own, racing one another: refuse at once instead.
+wine_session_check() {
+  local start="start one first: scripts/test does, or '. scripts/lib/wine.sh; wine_session_start PREFIX'"
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "no Wine session: $WINEPREFIX is no Wine prefix (yet); $start" >&2
+    return 1
+  fi
+  if ! wine_server_running; then
+    echo "no Wine session: no wineserver runs for $WINEPREFIX; $start" >&2
+    return 1
+  fi
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "no Wine session: DISPLAY is not set (no X server); $start" >&2
+    return 1
+  fi
+}
+
+# Starts Xvfb on the first free display and waits (at most 30 s) until it has opened it.
+wine_session_xvfb_start() {
+  local screen=$1 display_file log number="" i
+  display_file=$(mktemp)
+  log=$(mktemp)
+  Xvfb -screen 0 "$screen" -nolisten tcp -displayfd 3 3>"$display_file" >/dev/null 2>"$log" &
+  wine_session_xvfb_pid=$!
+  for ((i = 0; i < 300; i++)); do
+    # A whole line only: the display number and its newline.
+    read -r number <"$display_file" && break
+    number=""
+    if ! kill -0 "$wine_session_xvfb_pid" 2>/dev/null; then
+      wait "$wine_session_xvfb_pid" 2>/dev/null
+      echo "Xvfb ended (status $?) before it opened a display:" >&2
+      tail -n 5 "$log" >&2
+      wine_session_xvfb_pid=""
+      break
+    fi
+    sleep 0.1
+  done
+  if [ -z "$number" ] && [ -n "$wine_session_xvfb_pid" ]; then
+    echo "Xvfb opened no display within 30 s; stopping it" >&2
+    kill "$wine_session_xvfb_pid" 2>/dev/null
+    wait "$wine_session_xvfb_pid" 2>/dev/null
+    wine_session_xvfb_pid=""
+  fi
+  rm -f "$display_file" "$log"
+  [ -n "$number" ] || return 1
+  export DISPLAY=":$number"
+}
+
+wine_session_start() {
+  local prefix=$1 screen=${2:-1024x768x24}
+  mkdir -p "$prefix"
+  wine_env "$prefix"
 
   if [ "${USE_DISPLAY:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
     :
   else
-    local fifo
-    fifo=$(mktemp -u)
-    mkfifo "$fifo"
-    Xvfb -screen 0 "$screen" -nolisten tcp -displayfd 3 3>"$fifo" >/dev/null 2>&1 &
-    wine_session_xvfb_pid=$!
-    local number
-    read -r number <"$fifo"
-    rm -f "$fifo"
-    export DISPLAY=":$number"
+    wine_session_xvfb_start "$screen" || return 1
   fi
 
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -50,4 +118,15 @@ wine_session_stop() {
     wait "$wine_session_xvfb_pid" 2>/dev/null || true
     wine_session_xvfb_pid=""
   fi
+}
+
+# The saver finds its pictures under HKLM "Install path". The 32-bit build reads the
+# 32-bit registry view, the 64-bit build the 64-bit one: both get the folder.
+wine_set_install_path() {
+  local folder view
+  folder=$(winepath -w "$(cd "$1" && pwd)" 2>/dev/null) || return 1
+  for view in 32 64; do
+    wine reg add 'HKLM\Software\Morvell\Tickabee' /v 'Install path' /t REG_SZ /d "$folder" /f "/reg:$view" \
+      >/dev/null 2>&1 || return 1
+  done
 }

@@ -2,7 +2,37 @@
 
 #include <strsafe.h>
 
+#include "render/gdiplus_flat.h"
 #include "settings/settings.h"
+
+namespace {
+
+class GdiplusEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ASSERT_EQ(StartGdiplus(&token), Ok);
+    }
+    void TearDown() override
+    {
+        if (token != 0)
+            GdiplusShutdown(token);
+        token = 0;
+    }
+
+private:
+    ULONG_PTR token = 0;
+};
+
+}  // namespace
+
+::testing::Environment *UseGdiplusInTests()
+{
+    static ::testing::Environment *environment = NULL;
+    if (environment == NULL)
+        environment = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
+    return environment;
+}
 
 std::wstring BuildPath(const wchar_t *relative)
 {
@@ -14,19 +44,39 @@ std::wstring SourcePath(const wchar_t *relative)
     return std::wstring(TEST_SOURCE_DIR) + L"\\" + relative;
 }
 
-void SetInstallPathRaw(DWORD type, const void *data, DWORD size)
+bool SetRegistryValue(HKEY root, const wchar_t *keyPath, const wchar_t *name, DWORD type, const void *data,
+                      DWORD size)
 {
     HKEY key = NULL;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, settingsKeyPath, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL)
-        != ERROR_SUCCESS)
-        return;
-    RegSetValueExW(key, installPathValueName, 0, type, (const BYTE *)data, size);
+    if (RegCreateKeyExW(root, keyPath, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL) != ERROR_SUCCESS)
+        return false;
+    bool written = RegSetValueExW(key, name, 0, type, (const BYTE *)data, size) == ERROR_SUCCESS;
     RegCloseKey(key);
+    return written;
+}
+
+bool SetRegistryString(HKEY root, const wchar_t *keyPath, const wchar_t *name, const wchar_t *text)
+{
+    return SetRegistryValue(root, keyPath, name, REG_SZ, text, (DWORD)((wcslen(text) + 1) * sizeof(wchar_t)));
+}
+
+void DeleteRegistryValue(HKEY root, const wchar_t *keyPath, const wchar_t *name)
+{
+    HKEY key = NULL;
+    if (RegOpenKeyExW(root, keyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return;
+    RegDeleteValueW(key, name);
+    RegCloseKey(key);
+}
+
+void SetInstallPathRaw(DWORD type, const void *data, DWORD size)
+{
+    SetRegistryValue(HKEY_LOCAL_MACHINE, settingsKeyPath, installPathValueName, type, data, size);
 }
 
 void SetInstallPath(const wchar_t *folder)
 {
-    SetInstallPathRaw(REG_SZ, folder, (DWORD)((wcslen(folder) + 1) * sizeof(wchar_t)));
+    SetRegistryString(HKEY_LOCAL_MACHINE, settingsKeyPath, installPathValueName, folder);
 }
 
 void DeleteInstallPath()
@@ -41,12 +91,22 @@ void DeleteUserSettings()
 
 void SetUserValueRaw(const wchar_t *name, DWORD type, const void *data, DWORD size)
 {
-    HKEY key = NULL;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL)
-        != ERROR_SUCCESS)
-        return;
-    RegSetValueExW(key, name, 0, type, (const BYTE *)data, size);
-    RegCloseKey(key);
+    SetRegistryValue(HKEY_CURRENT_USER, settingsKeyPath, name, type, data, size);
+}
+
+void SetUserString(const wchar_t *name, const wchar_t *text)
+{
+    SetRegistryString(HKEY_CURRENT_USER, settingsKeyPath, name, text);
+}
+
+std::wstring CommandLineOf(const std::wstring &program, const std::wstring &arguments)
+{
+    return L"\"" + program + L"\" " + arguments;
+}
+
+std::wstring SaverCommandLine(const std::wstring &arguments)
+{
+    return CommandLineOf(BuildPath(L"tickabee.scr"), arguments);
 }
 
 bool StartChild(const std::wstring &commandLine, ChildProcess *child)
@@ -57,6 +117,45 @@ bool StartChild(const std::wstring &commandLine, ChildProcess *child)
     ZeroMemory(&child->info, sizeof(child->info));
     std::wstring mutableLine = commandLine;
     return CreateProcessW(NULL, &mutableLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &child->info) != 0;
+}
+
+bool StartChildWithErrors(const std::wstring &commandLine, const std::wstring &errorPath, ChildProcess *child)
+{
+    SECURITY_ATTRIBUTES inheritable;
+    ZeroMemory(&inheritable, sizeof(inheritable));
+    inheritable.nLength = sizeof(inheritable);
+    inheritable.bInheritHandle = TRUE;
+    HANDLE errors = CreateFileW(errorPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, NULL);
+    if (errors == INVALID_HANDLE_VALUE)
+        return false;
+    STARTUPINFOW startup;
+    ZeroMemory(&startup, sizeof(startup));
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = errors;
+    startup.hStdError = errors;
+    ZeroMemory(&child->info, sizeof(child->info));
+    std::wstring mutableLine = commandLine;
+    BOOL started = CreateProcessW(NULL, &mutableLine[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &child->info);
+    CloseHandle(errors);
+    return started != 0;
+}
+
+std::string ReadTextFile(const std::wstring &path)
+{
+    std::string text;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                              0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return text;
+    char chunk[4096];
+    DWORD read = 0;
+    while (ReadFile(file, chunk, sizeof(chunk), &read, NULL) && read > 0)
+        text.append(chunk, read);
+    CloseHandle(file);
+    return text;
 }
 
 DWORD WaitChild(ChildProcess *child, DWORD timeoutMs)
@@ -127,6 +226,19 @@ HWND WaitForProcessWindow(DWORD processId, const char *className, const char *ti
             return NULL;
         PumpMessages(50);
     }
+}
+
+std::string Narrow(const std::wstring &text)
+{
+    std::string out;
+    for (wchar_t c : text)
+        out.push_back(c >= 0x20 && c < 0x7F ? (char)c : '?');
+    return out;
+}
+
+std::wstring Widen(const std::string &text)
+{
+    return std::wstring(text.begin(), text.end());
 }
 
 std::string WindowTextA(HWND window)

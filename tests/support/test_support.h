@@ -1,21 +1,41 @@
-// Helpers shared by the Windows test programs: registry set-up, starting the
-// saver as the system would, and finding and driving the windows it opens.
+// Helpers shared by the Windows test programs: GDI+ for the program, registry set-up,
+// starting the saver as the system would, and finding and driving the windows it opens.
 #pragma once
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
+
+// Starts GDI+ before the program's first test and shuts it down after its last (a
+// GoogleTest environment, registered once however often this is called). Called at
+// namespace scope: ::testing::Environment *const gdiplus = UseGdiplusInTests();
+::testing::Environment *UseGdiplusInTests();
 
 // Full Windows path of a file in the build tree (where tickabee.scr is), or of the sources.
 std::wstring BuildPath(const wchar_t *relative);
 std::wstring SourcePath(const wchar_t *relative);
 
+// One value under root\keyPath, the key made when missing: written raw, or as a REG_SZ
+// of `text` and its null; removed. Whether the call succeeded.
+bool SetRegistryValue(HKEY root, const wchar_t *keyPath, const wchar_t *name, DWORD type, const void *data,
+                      DWORD size);
+bool SetRegistryString(HKEY root, const wchar_t *keyPath, const wchar_t *name, const wchar_t *text);
+void DeleteRegistryValue(HKEY root, const wchar_t *keyPath, const wchar_t *name);
+
 // HKLM "Install path": set as REG_SZ, set with another type, or removed with its key.
 void SetInstallPath(const wchar_t *folder);
 void SetInstallPathRaw(DWORD type, const void *data, DWORD size);
 void DeleteInstallPath();
-// The user's settings key under HKCU: removed, or one value written raw.
+// The user's settings key under HKCU: removed, or one value written raw or as REG_SZ.
 void DeleteUserSettings();
 void SetUserValueRaw(const wchar_t *name, DWORD type, const void *data, DWORD size);
+void SetUserString(const wchar_t *name, const wchar_t *text);
+
+// A command line that starts `program` (quoted) with `arguments`; SaverCommandLine
+// starts the built tickabee.scr.
+std::wstring CommandLineOf(const std::wstring &program, const std::wstring &arguments);
+std::wstring SaverCommandLine(const std::wstring &arguments);
 
 // A started process; Wait returns its exit code, or STILL_ACTIVE after the time limit
 // (the process is then killed, so a hanging program never outlives its test).
@@ -23,12 +43,21 @@ struct ChildProcess {
     PROCESS_INFORMATION info;
 };
 bool StartChild(const std::wstring &commandLine, ChildProcess *child);
+// The same with the child's standard error written to the file `errorPath`.
+bool StartChildWithErrors(const std::wstring &commandLine, const std::wstring &errorPath, ChildProcess *child);
+// A file's whole content as 8-bit text; empty when it cannot be read.
+std::string ReadTextFile(const std::wstring &path);
 DWORD WaitChild(ChildProcess *child, DWORD timeoutMs);
 void KillChild(ChildProcess *child);
 
 // Waits up to timeoutMs for a visible top-level window of the process whose class is
 // `className` (NULL for any) and, when `title` is given, whose title is `title`.
 HWND WaitForProcessWindow(DWORD processId, const char *className, const char *title, DWORD timeoutMs);
+
+// A text for test messages, and back: Narrow keeps printable ASCII and shows '?' for
+// every other character; Widen takes each byte as one character.
+std::string Narrow(const std::wstring &text);
+std::wstring Widen(const std::string &text);
 
 // The text of a message box (its static text control) and its caption.
 std::string WindowTextA(HWND window);
