@@ -1,8 +1,9 @@
-// A small helper for scripts/screenshots: finds a window by its title and clicks its
-// buttons, so that a shell script can drive the options dialog under Wine.
+// A small helper for scripts/screenshots and the installer tests: finds a window by its title,
+// reads and clicks its controls, so that a shell script can drive a dialog under Wine.
 //   dialogs_window_tool rect TITLE [TIMEOUT_MS]   prints the window's screen rectangle "x y width height"
 //   dialogs_window_tool click TITLE ID            clicks the push button ID of the window
 //   dialogs_window_tool settext TITLE ID TEXT     replaces the text of control ID, as typing does
+//   dialogs_window_tool text TITLE ID [TIMEOUT_MS] prints the text of control ID (65535: a message box's)
 // Exit code 0 on success, 1 when the window (or button) is not there, 2 on bad arguments.
 #include <windows.h>
 
@@ -42,7 +43,11 @@ int main(int argc, char **argv)
 {
     if (argc < 3)
         return 2;
-    DWORD timeoutMs = argc > 3 && lstrcmpA(argv[1], "rect") == 0 ? (DWORD)atol(argv[3]) : 10000;
+    DWORD timeoutMs = 10000;
+    if (lstrcmpA(argv[1], "rect") == 0 && argc > 3)
+        timeoutMs = (DWORD)atol(argv[3]);
+    else if (lstrcmpA(argv[1], "text") == 0 && argc > 4)
+        timeoutMs = (DWORD)atol(argv[4]);
     HWND window = WaitForTitle(argv[2], timeoutMs);
     if (window == NULL)
         return 1;
@@ -60,6 +65,16 @@ int main(int argc, char **argv)
         if (button == NULL)
             return 1;
         PostMessageA(button, BM_CLICK, 0, 0);
+        return 0;
+    }
+    if (lstrcmpA(argv[1], "text") == 0 && argc > 3) {
+        HWND control = GetDlgItem(window, atoi(argv[3]));
+        if (control == NULL)
+            return 1;
+        char text[1024];
+        text[0] = '\0';
+        GetWindowTextA(control, text, sizeof(text));
+        printf("%s\n", text);
         return 0;
     }
     if (lstrcmpA(argv[1], "settext") == 0 && argc > 4) {

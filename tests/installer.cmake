@@ -17,3 +17,13 @@ if(TARGET installer)
             $<TARGET_FILE:installed_saver_probe>)
   set_tests_properties(installer_tests PROPERTIES TIMEOUT 300 RESOURCE_LOCK registry)
 endif()
+
+# Tickabee.msi under Wine's msiexec, in a fresh prefix of its own (installer/msi.cmake).
+if(TARGET msi AND TARGET installed_saver_probe AND TARGET dialogs_window_tool)
+  add_dependencies(installed_saver_probe msi)
+  add_test(NAME msi_tests
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/msi_tests.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/msi-prefix
+            $<TARGET_FILE:installed_saver_probe> $<TARGET_FILE:dialogs_window_tool> ${PROJECT_VERSION}
+            "${TICKABEE_SCR64}")
+  set_tests_properties(msi_tests PROPERTIES TIMEOUT 400 SKIP_RETURN_CODE 77)
+endif()

@@ -1,0 +1,52 @@
+# Tickabee.msi (included by installer/CMakeLists.txt): the per-machine Windows Installer package
+# for 64-bit Windows, made with wixl from installer/tickabee.wxs. Its version is the project's.
+find_program(WIXL_EXECUTABLE wixl)
+find_program(MSIINFO_EXECUTABLE msiinfo)
+find_program(MSIBUILD_EXECUTABLE msibuild)
+if(NOT WIXL_EXECUTABLE OR NOT MSIINFO_EXECUTABLE OR NOT MSIBUILD_EXECUTABLE)
+  message(STATUS "wixl or msitools not found: Tickabee.msi is not built (scripts/install-deps installs them)")
+  return()
+endif()
+
+set(TICKABEE_MSI ${CMAKE_BINARY_DIR}/Tickabee.msi)
+set(build_msi ${CMAKE_COMMAND}
+  -DWIXL=${WIXL_EXECUTABLE}
+  -DMSIINFO=${MSIINFO_EXECUTABLE}
+  -DMSIBUILD=${MSIBUILD_EXECUTABLE}
+  -DWXS=${CMAKE_CURRENT_SOURCE_DIR}/tickabee.wxs
+  -DICON=${ART_DIR}/tickabee.ico
+  -DMAKE_PICTURES=${CMAKE_SOURCE_DIR}/pictures/make-pictures)
+set(commands COMMAND ${build_msi} -DSAVER=${TICKABEE_SCR64} -DPICTURES_DIR=${TICKABEE_PICTURES_DIR}
+                     -DVERSION=${PROJECT_VERSION} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/msi -DOUT=${TICKABEE_MSI}
+                     -P ${CMAKE_CURRENT_SOURCE_DIR}/build_msi.cmake)
+set(byproducts ${TICKABEE_MSI})
+
+if(TICKABEE_TESTS)
+  # For the upgrade test: an older version whose files differ from the current one's, with the
+  # 32-bit build in place of the saver and a picture the current version no longer has.
+  if(PROJECT_VERSION_MINOR GREATER 0)
+    math(EXPR minor "${PROJECT_VERSION_MINOR} - 1")
+    set(old_version ${PROJECT_VERSION_MAJOR}.${minor})
+  else()
+    math(EXPR major "${PROJECT_VERSION_MAJOR} - 1")
+    set(old_version ${major}.9)
+  endif()
+  set(old_work ${CMAKE_CURRENT_BINARY_DIR}/msi-old)
+  list(APPEND commands
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${old_work}/pictures/Wall paper" "${old_work}/pictures/Image"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${TICKABEE_PICTURES_DIR}/Wall paper/31.bmp"
+                                                  "${old_work}/pictures/Wall paper/retired.bmp"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${TICKABEE_PICTURES_DIR}/Image/01.bmp"
+                                                  "${old_work}/pictures/Image/01.bmp"
+    COMMAND ${build_msi} -DSAVER=$<TARGET_FILE:tickabee> -DPICTURES_DIR=${old_work}/pictures
+                         -DVERSION=${old_version} -DWORK=${old_work} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/Tickabee-old.msi
+                         -P ${CMAKE_CURRENT_SOURCE_DIR}/build_msi.cmake)
+  list(APPEND byproducts ${CMAKE_CURRENT_BINARY_DIR}/Tickabee-old.msi)
+endif()
+
+# Always run: the script itself decides whether wixl has anything to do.
+add_custom_target(msi ALL ${commands}
+  BYPRODUCTS ${byproducts}
+  COMMENT "Installer: Tickabee.msi"
+  VERBATIM)
+add_dependencies(msi tickabee art pictures)

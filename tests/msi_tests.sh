@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# Tickabee.msi under Wine's msiexec, in a fresh prefix of its own: a truncated copy is refused
+# and changes nothing; a silent install of the older test package, then the upgrade to this
+# version (the old files and Apps entry go, every file and value of the new one is where it
+# belongs, and Tickabee stays the screen saver); the installed saver runs with its wallpaper;
+# a downgrade is refused with its message; the silent uninstall leaves only the user's
+# pictures; SETSAVER=1 makes Tickabee the screen saver, INSTALLDIR moves the pictures (and an
+# upgrade keeps that folder), and an uninstall keeps another screen saver the user chose.
+# Run by ctest inside the Wine session of scripts/test (it uses that session's display).
+#   msi_tests.sh BUILD_DIR PREFIX PROBE_EXE WINDOW_TOOL_EXE VERSION SAVER64
+set -uo pipefail
+build=${1:?usage: msi_tests.sh BUILD_DIR PREFIX PROBE_EXE WINDOW_TOOL_EXE VERSION SAVER64}
+prefix=${2:?}
+probe=${3:?}
+window_tool=${4:?}
+version=${5:?}
+saver64=${6:?}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+msi="$build/Tickabee.msi"
+old_msi="$build/installer/Tickabee-old.msi"
+icon="$build/art/tickabee.ico"
+
+if [ ! -f "$saver64" ]; then
+  echo "no 64-bit saver ($saver64): Tickabee.msi is not built in a 32-bit-only build"
+  exit 77
+fi
+
+# A fresh prefix with a wineserver of its own, on the display of the running session.
+rm -rf "$prefix"
+. "$here/../scripts/lib/wine.sh"
+if [ -n "${DISPLAY:-}" ]; then
+  export USE_DISPLAY=1
+fi
+trap wine_session_stop EXIT
+wine_session_start "$prefix" >/dev/null
+. "$here/installer_checks.sh"
+
+saver_unix="$drive_c/windows/system32/tickabee.scr" saver_win='C:\windows\system32\tickabee.scr'
+install_unix="$drive_c/Program Files/Tickabee" install_win='C:\Program Files\Tickabee\'
+
+# A property a package carries: its product code, version, secure properties.
+package_property() { msiinfo export "$1" Property | tr -d '\r' | awk -v name="$2" '$1 == name { print $2 }'; }
+# The product code as Windows Installer packs it into its own keys.
+packed_code() {
+  local hex=${1//[\{\}-]/} packed="" i
+  packed=$(rev <<<"${hex:0:8}")$(rev <<<"${hex:8:4}")$(rev <<<"${hex:12:4}")
+  for ((i = 16; i < 32; i += 2)); do
+    packed+=${hex:i+1:1}${hex:i:1}
+  done
+  echo "$packed"
+}
+# What an install could change: our files, the Apps entries, the installer's own records.
+snapshot() {
+  (cd "$drive_c" && find "Program Files" "Program Files (x86)" windows/system32/tickabee.scr \
+     windows/syswow64/tickabee.scr windows/Installer 2>/dev/null | LC_ALL=C sort)
+  local view
+  for view in 32 64; do
+    wine reg query "$apps_key" /s "/reg:$view" 2>/dev/null
+    wine reg query "$maker_key" /s "/reg:$view" 2>/dev/null
+  done
+  wine reg query 'HKCR\Installer\Products' /s 2>/dev/null
+  wine reg query "$desktop_key" /v SCRNSAVE.EXE 2>/dev/null
+}
+# msiexec_expect CODE ARGS...: runs msiexec and checks its exit code, a Windows one, which
+# Wine hands to Linux in its low eight bits.
+msiexec_expect() {
+  local expected=$1 status
+  shift
+  wine msiexec "$@"
+  status=$?
+  local shown=${*//$build\//}
+  if [ $status -eq $((expected & 255)) ]; then
+    pass "msiexec $shown exits with $expected"
+  else
+    fail "msiexec $shown exits with $status, not $expected"
+  fi
+}
+
+# check_apps_entry PRODUCT_CODE VERSION: the Apps entry of an installed package.
+check_apps_entry() {
+  check_values 64 "$apps_key\\$1" <<EOF
+DisplayName|Tickabee
+DisplayVersion|$2
+Publisher|Morvell
+InstallLocation|$install_win
+UninstallString|MsiExec.exe /X$1
+EOF
+  reg_key_exists 32 "$apps_key\\$1" && fail "Apps entry $1 also in the 32-bit view"
+  # The entry's icon: the product icon Windows Installer keeps for the product (and a
+  # DisplayIcon, where one is written, that names the same picture).
+  local icon_path icon_unix
+  icon_path=$(reg_value 64 "HKCR\\Installer\\Products\\$(packed_code "$1")" ProductIcon)
+  icon_unix=$(winepath -u "$icon_path" 2>/dev/null)
+  if [ -n "$icon_path" ] && cmp -s "$icon" "$icon_unix"; then
+    pass "the Apps entry's icon $icon_path is ours"
+  else
+    fail "the product icon is '$icon_path', not our icon"
+  fi
+  local display_icon
+  if display_icon=$(reg_value 64 "$apps_key\\$1" DisplayIcon) && [ -n "$display_icon" ]; then
+    cmp -s "$icon" "$(winepath -u "${display_icon%,*}" 2>/dev/null)" && pass "DisplayIcon $display_icon is ours" \
+      || fail "DisplayIcon is '$display_icon', not our icon"
+  fi
+}
+
+for package in "$msi" "$old_msi"; do
+  [ -f "$package" ] || { fail "$(basename "$package") not built"; echo "$failures failure(s)"; exit 1; }
+done
+code=$(package_property "$msi" ProductCode)
+old_code=$(package_property "$old_msi" ProductCode)
+old_version=$(package_property "$old_msi" ProductVersion)
+package_version=$(package_property "$msi" ProductVersion)
+[ "$package_version" = "$version" ] && pass "Tickabee.msi is version $version" \
+  || fail "Tickabee.msi is version '$package_version', not $version"
+# The properties an administrator sets must reach the elevated part of an installation.
+secure=";$(package_property "$msi" SecureCustomProperties);"
+for property in INSTALLDIR SETSAVER WIX_UPGRADE_DETECTED WIX_DOWNGRADE_DETECTED; do
+  [[ $secure == *";$property;"* ]] || fail "$property is not among the secure properties '$secure'"
+done
+
+echo "== a truncated package"
+before=$(snapshot)
+truncated="$build/installer/Tickabee-truncated.msi"
+head -c $(($(stat -c %s "$msi") / 2)) "$msi" >"$truncated"
+wine msiexec /i "$truncated" /qn
+status=$?
+[ $status -ne 0 ] && pass "msiexec /i of a truncated package fails ($status)" \
+  || fail "msiexec /i of a truncated package exits with 0"
+[ "$(snapshot)" = "$before" ] && pass "the truncated package changed nothing" \
+  || fail "the truncated package changed: $(diff <(echo "$before") <(snapshot) | head -20)"
+rm -f "$truncated"
+
+echo "== version $old_version, then the upgrade to $version"
+msiexec_expect 0 /i "$old_msi" /qn SETSAVER=1
+check_values 64 "$apps_key\\$old_code" <<<"DisplayVersion|$old_version"
+[ -f "$install_unix/Wall paper/retired.bmp" ] || fail "the old package did not install its picture"
+check_current_saver "$saver_win"
+
+msiexec_expect 0 /i "$msi" /qn
+check_saver "$saver64" "$saver_unix" "$saver_win" 64
+check_pictures "$install_unix"
+[ -e "$install_unix/Wall paper/retired.bmp" ] && fail "the old version's picture is still there"
+check_install_path 64 "$install_win"
+check_apps_entry "$code" "$version"
+for view in 32 64; do
+  reg_key_exists $view "$apps_key\\$old_code" && fail "the old Apps entry is still there ($view-bit view)"
+done
+check_current_saver "$saver_win"
+check_saver_runs "$probe" "$saver_win" "$install_win"
+
+echo "== a downgrade"
+before=$(snapshot)
+msiexec_expect 1603 /i "$old_msi" /qn
+[ "$(snapshot)" = "$before" ] && pass "the downgrade changed nothing" \
+  || fail "the downgrade changed: $(diff <(echo "$before") <(snapshot) | head -20)"
+# With a basic interface the refusal says why (Wine's message box is titled "Install Failed").
+wine msiexec /i "$old_msi" /qb &
+downgrade=$!
+message=$(wine "$window_tool" text "Install Failed" 65535 20000 | tr -d '\r')
+wine "$window_tool" click "Install Failed" 1
+wait $downgrade
+status=$?
+[ "$message" = "A newer version of Tickabee is already installed. Remove it before installing this one." ] \
+  && pass "the downgrade says: $message" || fail "the downgrade's message is '$message'"
+[ $status -eq $((1603 & 255)) ] || fail "the downgrade with /qb exits with $status"
+
+echo "== uninstall"
+add_user_pictures "$install_unix"
+msiexec_expect 0 /x "$msi" /qn
+check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" "$user_pictures_left"
+reg_key_exists 64 "HKCR\\Installer\\Products\\$(packed_code "$code")" && fail "the product is still registered"
+
+echo "== SETSAVER=1 and another pictures' folder, kept by an upgrade; then the user chooses another screen saver"
+rm -rf "$install_unix"
+wine reg delete "$desktop_key" /v ScreenSaveActive /f >/dev/null 2>&1
+install_unix="$drive_c/Pictures/Tickabee" install_win='C:\Pictures\Tickabee\'
+msiexec_expect 0 /i "$old_msi" /qn SETSAVER=1 "INSTALLDIR=$install_win"
+check_current_saver "$saver_win"
+[ "$(reg_value 64 "$desktop_key" ScreenSaveActive)" = 1 ] && pass "the screen saver is active" \
+  || fail "ScreenSaveActive is not 1"
+msiexec_expect 0 /i "$msi" /qn
+check_pictures "$install_unix"
+[ -e "$install_unix/Wall paper/retired.bmp" ] && fail "the old version's picture is still there"
+check_install_path 64 "$install_win"
+check_current_saver "$saver_win"
+other_saver='C:\windows\system32\other.scr'
+wine reg add "$desktop_key" /v SCRNSAVE.EXE /t REG_SZ /d "$other_saver" /f >/dev/null
+msiexec_expect 0 /x "$code" /qn
+check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" "" "$other_saver"
+
+echo "$failures failure(s)"
+[ $failures -eq 0 ]
