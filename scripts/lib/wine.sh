@@ -153,16 +153,16 @@ wine_session_restart_server() {
 #   prefix's registry is changed: give it a prefix of its own. wine_session_stop ends it.
 wine_session_monitors() {
   local prefix=$1 primary=$2; shift 2
-  local width=0 height=0 spec w h x y
-  for spec in "$@"; do
-    IFS='x+' read -r w h x y <<<"$spec"
+  local width=0 height=0 monitor w h x y
+  for monitor in "$@"; do
+    IFS='x+' read -r w h x y <<<"$monitor"
     [ $((x + w)) -gt "$width" ] && width=$((x + w))
     [ $((y + h)) -gt "$height" ] && height=$((y + h))
   done
   wine_session_xvfb_noreset "${width}x${height}"
   local index=0 output=screen
-  for spec in "$@"; do
-    IFS='x+' read -r w h x y <<<"$spec"
+  for monitor in "$@"; do
+    IFS='x+' read -r w h x y <<<"$monitor"
     # The physical size in millimetres, as for a 96-dpi monitor.
     xrandr --setmonitor "M$index" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y" "$output" >/dev/null
     output=none
