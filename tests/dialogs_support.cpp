@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/dialogs.h"
 #include "settings/settings.h"
 
 static void RemoveTree(const std::wstring &path)
@@ -183,6 +184,26 @@ void PumpDialogMessages(HWND dialog, DWORD ms)
         }
         Sleep(10);
     } while (GetTickCount() - start < ms);
+}
+
+bool WaitForThumbnails(HWND dialog, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        // Drained whole first: the decode of the last item is followed by its paint.
+        MSG message;
+        while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
+            if (dialog != NULL && IsDialogMessageW(dialog, &message))
+                continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (!OptionsDialogDecodingThumbnails())
+            return true;
+        if (GetTickCount() - start >= timeoutMs)
+            return false;
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
+    }
 }
 
 void InstallUrlProbe(UrlProbe *probe, const char *address, const std::wstring &outFile)
