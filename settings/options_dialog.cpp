@@ -289,6 +289,20 @@ static KeptThumbnail *FindKeptThumbnail(int listId, const WCHAR *name, int width
     return free != NULL ? free : oldest;
 }
 
+// What `slot` stands for: a list's item at one size, the file as it is now.
+static void SetThumbnailKey(KeptThumbnail *slot, int listId, const WCHAR *name, int width, int height,
+                            const WIN32_FILE_ATTRIBUTE_DATA *file)
+{
+    slot->listId = listId;
+    slot->width = width;
+    slot->height = height;
+    slot->fileSize.LowPart = file->nFileSizeLow;
+    slot->fileSize.HighPart = file->nFileSizeHigh;
+    slot->lastWrite = file->ftLastWriteTime;
+    slot->lastUse = optionsDialog.drawCount;
+    StringCchCopyW(slot->name, ARRAYSIZE(slot->name), name);
+}
+
 // Keeps the item just drawn on the canvas in `slot`, for the file as it is now.
 static void KeepThumbnail(KeptThumbnail *slot, int listId, const WCHAR *name, int width, int height,
                           const WIN32_FILE_ATTRIBUTE_DATA *file)
@@ -302,14 +316,7 @@ static void KeepThumbnail(KeptThumbnail *slot, int listId, const WCHAR *name, in
     BitBlt(optionsDialog.keptDC, 0, 0, width, height, optionsDialog.canvasDC, 0, 0, SRCCOPY);
     SelectObject(optionsDialog.keptDC, optionsDialog.keptPreviousBitmap);
     slot->bitmap = bitmap;
-    slot->listId = listId;
-    slot->width = width;
-    slot->height = height;
-    slot->fileSize.LowPart = file->nFileSizeLow;
-    slot->fileSize.HighPart = file->nFileSizeHigh;
-    slot->lastWrite = file->ftLastWriteTime;
-    slot->lastUse = optionsDialog.drawCount;
-    StringCchCopyW(slot->name, ARRAYSIZE(slot->name), name);
+    SetThumbnailKey(slot, listId, name, width, height, file);
 }
 
 // Marks `slot` as an item drawn white that waits for its picture, and sets the timer that
@@ -321,14 +328,7 @@ static void AskForThumbnail(HWND dialog, KeptThumbnail *slot, int listId, int it
     ReleaseKeptThumbnail(slot);
     slot->pending = TRUE;
     slot->itemIndex = itemIndex;
-    slot->listId = listId;
-    slot->width = width;
-    slot->height = height;
-    slot->fileSize.LowPart = file->nFileSizeLow;
-    slot->fileSize.HighPart = file->nFileSizeHigh;
-    slot->lastWrite = file->ftLastWriteTime;
-    slot->lastUse = optionsDialog.drawCount;
-    StringCchCopyW(slot->name, ARRAYSIZE(slot->name), name);
+    SetThumbnailKey(slot, listId, name, width, height, file);
     if (!optionsDialog.decodeTimerSet)
         optionsDialog.decodeTimerSet = SetTimer(dialog, DecodeThumbnailTimer, DecodeThumbnailDelayMs, NULL) != 0;
 }

@@ -171,17 +171,23 @@ bool RunNestedDialog(const std::function<void()> &open, const char *title,
     return run.found;
 }
 
+// Every message waiting now, as the modal loop handles them.
+static void DispatchWaitingMessages(HWND dialog)
+{
+    MSG message;
+    while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
+        if (dialog != NULL && IsDialogMessageW(dialog, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
 void PumpDialogMessages(HWND dialog, DWORD ms)
 {
     DWORD start = GetTickCount();
     do {
-        MSG message;
-        while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
-            if (dialog != NULL && IsDialogMessageW(dialog, &message))
-                continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        DispatchWaitingMessages(dialog);
         Sleep(10);
     } while (GetTickCount() - start < ms);
 }
@@ -191,13 +197,7 @@ bool WaitForThumbnails(HWND dialog, DWORD timeoutMs)
     DWORD start = GetTickCount();
     for (;;) {
         // Drained whole first: the decode of the last item is followed by its paint.
-        MSG message;
-        while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
-            if (dialog != NULL && IsDialogMessageW(dialog, &message))
-                continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        DispatchWaitingMessages(dialog);
         if (!OptionsDialogDecodingThumbnails())
             return true;
         if (GetTickCount() - start >= timeoutMs)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -790,14 +791,30 @@ void PrintList(Surface *surface, HWND list)
     EXPECT_TRUE(PrintWindow(list, surface->dc, PW_CLIENTONLY));
 }
 
-// The pixel of a list's item `index` at (fx, fy) of its width and height.
-COLORREF ItemPixel(const Surface &surface, HWND list, int index, double fx, double fy)
+// The pixel at (fx, fy) of the width and height of item `index` of a list, as it shows now.
+struct ShownPixel {
+    int listId;
+    int index;
+    double fx;
+    double fy;
+    COLORREF color;
+};
+
+void ExpectListsShow(HWND dialog, std::initializer_list<ShownPixel> pixels)
 {
-    RECT item;
-    ZeroMemory(&item, sizeof(item));
-    SendMessageW(list, LB_GETITEMRECT, index, (LPARAM)&item);
-    return SurfacePixel(surface, item.left + (int)((item.right - item.left) * fx),
-                        item.top + (int)((item.bottom - item.top) * fy));
+    for (const ShownPixel &p : pixels) {
+        HWND list = GetDlgItem(dialog, p.listId);
+        Surface surface;
+        PrintList(&surface, list);
+        RECT item;
+        ZeroMemory(&item, sizeof(item));
+        SendMessageW(list, LB_GETITEMRECT, p.index, (LPARAM)&item);
+        COLORREF shown = SurfacePixel(surface, item.left + (int)((item.right - item.left) * p.fx),
+                                      item.top + (int)((item.bottom - item.top) * p.fy));
+        EXPECT_EQ(Hex(shown), Hex(p.color)) << "list " << p.listId << ", item " << p.index << " at " << p.fx << ","
+                                            << p.fy;
+        FreeSurface(&surface);
+    }
 }
 
 // The dialog paints whole at once with white items; their pictures follow one at a time while
@@ -805,49 +822,34 @@ COLORREF ItemPixel(const Surface &surface, HWND list, int index, double fx, doub
 TEST_F(DialogsTest, ItemsShowWhiteAtOnceAndTheirPicturesFollowWhileTheMessagesFlow)
 {
     ASSERT_NE(OpenWithItemsWaiting(), nullptr);
-    HWND images = List(IDC_IMAGE_LIST);
-    HWND wallpapers = List(IDC_WALLPAPER_LIST);
+    const COLORREF frame = GetSysColor(COLOR_ACTIVECAPTION);
     EXPECT_TRUE(OptionsDialogDecodingThumbnails());
-    for (HWND window : {dialog, images, wallpapers, GetDlgItem(dialog, IDOK)})
+    for (HWND window : {dialog, List(IDC_IMAGE_LIST), List(IDC_WALLPAPER_LIST), GetDlgItem(dialog, IDOK)})
         EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE)) << "not painted yet: " << GetDlgCtrlID(window);
-    Surface surface;
-    PrintList(&surface, images);
-    // Item 0 is 01.bmp (red, then blue), selected and framed as usual; item 1 is 02.bmp (blue).
-    EXPECT_EQ(Hex(ItemPixel(surface, images, 0, 0.25, 0.5)), Hex(white));
-    EXPECT_EQ(Hex(ItemPixel(surface, images, 0, 0.75, 0.5)), Hex(white));
-    EXPECT_EQ(Hex(ItemPixel(surface, images, 0, 0.0, 0.5)), Hex(GetSysColor(COLOR_ACTIVECAPTION)));
-    EXPECT_EQ(Hex(ItemPixel(surface, images, 1, 0.5, 0.5)), Hex(white));
-    FreeSurface(&surface);
-    PrintList(&surface, wallpapers);
-    EXPECT_EQ(Hex(ItemPixel(surface, wallpapers, 0, 0.5, 0.5)), Hex(white));
-    FreeSurface(&surface);
+    // Image item 0 is 01.bmp (red, then blue), selected and framed as usual; item 1 is 02.bmp
+    // (blue); wallpaper item 0 is 31.bmp (yellow).
+    ExpectListsShow(dialog, {{IDC_IMAGE_LIST, 0, 0.25, 0.5, white},
+                             {IDC_IMAGE_LIST, 0, 0.75, 0.5, white},
+                             {IDC_IMAGE_LIST, 0, 0.0, 0.5, frame},
+                             {IDC_IMAGE_LIST, 1, 0.5, 0.5, white},
+                             {IDC_WALLPAPER_LIST, 0, 0.5, 0.5, white}});
 
     // Changed before its turn came: the file as it is then is the one decoded.
     AddBitmapFile(&pictures, L"Image\\02.bmp", 40, 20, [](int, int) { return green; });
     ASSERT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
-    PrintList(&surface, images);
-    EXPECT_EQ(Hex(ItemPixel(surface, images, 0, 0.25, 0.5)), Hex(red));
-    EXPECT_EQ(Hex(ItemPixel(surface, images, 0, 0.75, 0.5)), Hex(blue));
-    EXPECT_EQ(Hex(ItemPixel(surface, images, 0, 0.0, 0.5)), Hex(GetSysColor(COLOR_ACTIVECAPTION)));
-    EXPECT_EQ(Hex(ItemPixel(surface, images, 1, 0.5, 0.5)), Hex(green));
-    FreeSurface(&surface);
-    PrintList(&surface, wallpapers);
-    EXPECT_EQ(Hex(ItemPixel(surface, wallpapers, 0, 0.5, 0.5)), Hex(RGB(255, 255, 0)));
-    FreeSurface(&surface);
+    ExpectListsShow(dialog, {{IDC_IMAGE_LIST, 0, 0.25, 0.5, red},
+                             {IDC_IMAGE_LIST, 0, 0.75, 0.5, blue},
+                             {IDC_IMAGE_LIST, 0, 0.0, 0.5, frame},
+                             {IDC_IMAGE_LIST, 1, 0.5, 0.5, green},
+                             {IDC_WALLPAPER_LIST, 0, 0.5, 0.5, RGB(255, 255, 0)}});
 
     // Changed once kept: white again at its next paint, then decoded again.
     AddBitmapFile(&pictures, L"Image\\01.bmp", 200, 100, [](int, int) { return blue; });
-    RedrawWindow(images, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    RedrawWindow(List(IDC_IMAGE_LIST), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_TRUE(OptionsDialogDecodingThumbnails());
-    PrintList(&surface, images);
-    EXPECT_EQ(Hex(ItemPixel(surface, images, 0, 0.25, 0.5)), Hex(white));
-    EXPECT_EQ(Hex(ItemPixel(surface, images, 1, 0.5, 0.5)), Hex(green));
-    FreeSurface(&surface);
+    ExpectListsShow(dialog, {{IDC_IMAGE_LIST, 0, 0.25, 0.5, white}, {IDC_IMAGE_LIST, 1, 0.5, 0.5, green}});
     ASSERT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
-    PrintList(&surface, images);
-    EXPECT_EQ(Hex(ItemPixel(surface, images, 0, 0.25, 0.5)), Hex(blue));
-    EXPECT_EQ(Hex(ItemPixel(surface, images, 0, 0.75, 0.5)), Hex(blue));
-    FreeSurface(&surface);
+    ExpectListsShow(dialog, {{IDC_IMAGE_LIST, 0, 0.25, 0.5, blue}, {IDC_IMAGE_LIST, 0, 0.75, 0.5, blue}});
 }
 
 // Ended (Cancel) or destroyed while items wait for their pictures: nothing is decoded any
@@ -885,10 +887,7 @@ TEST_F(DialogsTest, ClosingWhileItemsWaitForTheirPicturesLeavesNothingBehind)
     // A dialog opened afterwards shows its pictures as usual.
     UseInstallFolder(pictures.root);
     ASSERT_NE(Open(), nullptr);
-    Surface surface;
-    PrintList(&surface, List(IDC_IMAGE_LIST));
-    EXPECT_EQ(Hex(ItemPixel(surface, List(IDC_IMAGE_LIST), 1, 0.5, 0.5)), Hex(blue));
-    FreeSurface(&surface);
+    ExpectListsShow(dialog, {{IDC_IMAGE_LIST, 1, 0.5, 0.5, blue}});
 }
 
 // Every pixel of two surfaces of one size: the largest difference of any channel, and the
