@@ -7,6 +7,10 @@
 INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK AboutBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Whether items in view of the options dialog's lists still wait for their pictures: they
+// show white and are decoded one at a time from the dialog's timer while its messages flow.
+BOOL OptionsDialogDecodingThumbnails();
+
 // Shows a settings record in the options dialog's controls.
 void SettingsToControls(HWND dialog, const Settings *settings);
 // Rebuilds the colour button's bitmap from the number held in the button's text.

@@ -27,15 +27,20 @@ const COLORREF chooserCustomColors[16] = {
 
 enum {
     TypedTextLimit = 20,        // characters the user can type into the text edit
-    CanvasClearColor = 0xFFFFFFFF
+    CanvasClearColor = 0xFFFFFFFF,
+    DecodeThumbnailTimer = 1,   // the dialog's one timer: decode the next item that waits
+    DecodeThumbnailDelayMs = 10
 };
 
 
 // A list item as it was drawn, kept so that a repaint copies it instead of decoding its file
 // again. It stands for the file only while the file keeps its size and time stamp. At most
-// KeptThumbnails are kept; a new one replaces the one unused longest.
+// KeptThumbnails are kept; a new one replaces the one unused longest. A slot can also hold
+// an item drawn white that waits for its picture to be decoded (pending).
 struct KeptThumbnail {
-    HBITMAP bitmap;             // width x height, compatible with the canvas; NULL: slot free
+    HBITMAP bitmap;             // width x height, compatible with the canvas; NULL: none yet
+    BOOL pending;               // drawn white, to be decoded; with no bitmap, neither: slot free
+    int itemIndex;              // of the pending item in its list
     int listId;
     int width;
     int height;
@@ -54,6 +59,7 @@ struct OptionsDialogState {
     HDC keptDC;                 // kept thumbnails are selected here to be copied
     HGDIOBJ keptPreviousBitmap;
     DWORD drawCount;
+    BOOL decodeTimerSet;        // DecodeThumbnailTimer runs: an item in view waits for its picture
     KeptThumbnail kept[KeptThumbnails];
 };
 
@@ -265,14 +271,15 @@ static KeptThumbnail *FindKeptThumbnail(int listId, const WCHAR *name, int width
     *current = FALSE;
     for (int i = 0; i < KeptThumbnails; ++i) {
         KeptThumbnail *kept = &optionsDialog.kept[i];
-        if (kept->bitmap == NULL) {
+        if (kept->bitmap == NULL && !kept->pending) {
             if (free == NULL)
                 free = kept;
             continue;
         }
         if (kept->listId == listId && kept->width == width && kept->height == height
             && lstrcmpW(kept->name, name) == 0) {
-            *current = kept->fileSize.LowPart == file->nFileSizeLow && kept->fileSize.HighPart == file->nFileSizeHigh
+            *current = kept->bitmap != NULL && kept->fileSize.LowPart == file->nFileSizeLow
+                && kept->fileSize.HighPart == file->nFileSizeHigh
                 && SameFileTime(&kept->lastWrite, &file->ftLastWriteTime);
             return kept;
         }
@@ -280,6 +287,20 @@ static KeptThumbnail *FindKeptThumbnail(int listId, const WCHAR *name, int width
             oldest = kept;
     }
     return free != NULL ? free : oldest;
+}
+
+// What `slot` stands for: a list's item at one size, the file as it is now.
+static void SetThumbnailKey(KeptThumbnail *slot, int listId, const WCHAR *name, int width, int height,
+                            const WIN32_FILE_ATTRIBUTE_DATA *file)
+{
+    slot->listId = listId;
+    slot->width = width;
+    slot->height = height;
+    slot->fileSize.LowPart = file->nFileSizeLow;
+    slot->fileSize.HighPart = file->nFileSizeHigh;
+    slot->lastWrite = file->ftLastWriteTime;
+    slot->lastUse = optionsDialog.drawCount;
+    StringCchCopyW(slot->name, ARRAYSIZE(slot->name), name);
 }
 
 // Keeps the item just drawn on the canvas in `slot`, for the file as it is now.
@@ -295,17 +316,24 @@ static void KeepThumbnail(KeptThumbnail *slot, int listId, const WCHAR *name, in
     BitBlt(optionsDialog.keptDC, 0, 0, width, height, optionsDialog.canvasDC, 0, 0, SRCCOPY);
     SelectObject(optionsDialog.keptDC, optionsDialog.keptPreviousBitmap);
     slot->bitmap = bitmap;
-    slot->listId = listId;
-    slot->width = width;
-    slot->height = height;
-    slot->fileSize.LowPart = file->nFileSizeLow;
-    slot->fileSize.HighPart = file->nFileSizeHigh;
-    slot->lastWrite = file->ftLastWriteTime;
-    slot->lastUse = optionsDialog.drawCount;
-    StringCchCopyW(slot->name, ARRAYSIZE(slot->name), name);
+    SetThumbnailKey(slot, listId, name, width, height, file);
 }
 
-static BOOL OnDrawItem(const DRAWITEMSTRUCT *item)
+// Marks `slot` as an item drawn white that waits for its picture, and sets the timer that
+// decodes such items one at a time. A timer's message comes after every input and paint
+// message, so the dialog paints whole and answers the user between two decodes.
+static void AskForThumbnail(HWND dialog, KeptThumbnail *slot, int listId, int itemIndex, const WCHAR *name,
+                            int width, int height, const WIN32_FILE_ATTRIBUTE_DATA *file)
+{
+    ReleaseKeptThumbnail(slot);
+    slot->pending = TRUE;
+    slot->itemIndex = itemIndex;
+    SetThumbnailKey(slot, listId, name, width, height, file);
+    if (!optionsDialog.decodeTimerSet)
+        optionsDialog.decodeTimerSet = SetTimer(dialog, DecodeThumbnailTimer, DecodeThumbnailDelayMs, NULL) != 0;
+}
+
+static BOOL OnDrawItem(HWND dialog, const DRAWITEMSTRUCT *item)
 {
     // A selection or focus change alone draws nothing; the frame follows at the next full redraw.
     if (item->itemAction == ODA_SELECT || item->itemAction == ODA_FOCUS)
@@ -335,11 +363,14 @@ static BOOL OnDrawItem(const DRAWITEMSTRUCT *item)
         SelectObject(optionsDialog.keptDC, kept->bitmap);
         BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, width, height, optionsDialog.keptDC, 0, 0, SRCCOPY);
         SelectObject(optionsDialog.keptDC, optionsDialog.keptPreviousBitmap);
+    } else if (kept != NULL) {
+        // White for now, as a picture that has not loaded; decoded once per dialog, later (OnTimer),
+        // and again only when the file's size or time stamp changes.
+        AskForThumbnail(dialog, kept, listId, (int)item->itemID, name, width, height, &file);
+        DrawThumbnailOnCanvas(listId, NULL, width, height);
+        BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, width, height, optionsDialog.canvasDC, 0, 0, SRCCOPY);
     } else {
-        // Decoded once per dialog, and again only when the file's size or time stamp changes.
         DrawThumbnailOnCanvas(listId, named ? path : NULL, width, height);
-        if (kept != NULL)
-            KeepThumbnail(kept, listId, name, width, height, &file);
         BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, width, height, optionsDialog.canvasDC, 0, 0, SRCCOPY);
     }
     if (item->itemState & ODS_SELECTED) {
@@ -349,6 +380,94 @@ static BOOL OnDrawItem(const DRAWITEMSTRUCT *item)
     }
     return FALSE;
 }
+
+// Whether a pending item is still in view in its list (the dialog shown, the list not
+// scrolled away from it), and its rectangle there.
+static BOOL PendingItemShows(HWND dialog, const KeptThumbnail *slot, RECT *itemRect)
+{
+    HWND list = GetDlgItem(dialog, slot->listId);
+    WCHAR name[PicturePathChars];
+    if (list == NULL || !IsWindowVisible(list) || !GetListItemName(list, slot->itemIndex, name)
+        || lstrcmpW(name, slot->name) != 0)
+        return FALSE;
+    RECT client;
+    RECT shown;
+    ZeroMemory(&client, sizeof(client));
+    ZeroMemory(itemRect, sizeof(*itemRect));
+    GetClientRect(list, &client);
+    return SendMessageW(list, LB_GETITEMRECT, (WPARAM)slot->itemIndex, (LPARAM)itemRect) != LB_ERR
+        && IntersectRect(&shown, itemRect, &client);
+}
+
+// The pending item asked for first that is still in view. Pending items out of view are
+// given up: when they come into view again, they are drawn white and asked for afresh.
+static KeptThumbnail *NextPendingThumbnail(HWND dialog, RECT *itemRect)
+{
+    KeptThumbnail *next = NULL;
+    for (int i = 0; i < KeptThumbnails; ++i) {
+        KeptThumbnail *slot = &optionsDialog.kept[i];
+        RECT rect;
+        if (!slot->pending)
+            continue;
+        if (!PendingItemShows(dialog, slot, &rect))
+            ReleaseKeptThumbnail(slot);
+        else if (next == NULL || slot->lastUse < next->lastUse) {
+            next = slot;
+            *itemRect = rect;
+        }
+    }
+    return next;
+}
+
+// Decodes one pending item as the drawing steps draw it and keeps it; its list then redraws
+// it from the kept copy. A file that is gone by now stays white, as it shows.
+static void DecodePendingThumbnail(HWND dialog, KeptThumbnail *slot, const RECT *itemRect)
+{
+    int listId = slot->listId;
+    int width = slot->width;
+    int height = slot->height;
+    WCHAR name[PicturePathChars];
+    WCHAR path[PicturePathChars];
+    StringCchCopyW(name, ARRAYSIZE(name), slot->name);
+    WIN32_FILE_ATTRIBUTE_DATA file;
+    ZeroMemory(&file, sizeof(file));
+    // The file as it is now: the one decoded is the one the kept copy stands for.
+    if (!BuildPicturePath(path, ARRAYSIZE(path), host.settings.installFolder, SubFolderOf(listId), name)
+        || !GetFileAttributesExW(path, GetFileExInfoStandard, &file)) {
+        ReleaseKeptThumbnail(slot);
+        return;
+    }
+    DrawThumbnailOnCanvas(listId, path, width, height);
+    KeepThumbnail(slot, listId, name, width, height, &file);
+    // Only an item of the list's own size is drawn from this copy. A copy that could not be made
+    // leaves the item white until its next paint asks again.
+    BOOL listSize = itemRect->right - itemRect->left == width && itemRect->bottom - itemRect->top == height;
+    if (slot->bitmap != NULL && listSize)
+        InvalidateRect(GetDlgItem(dialog, listId), itemRect, FALSE);
+}
+
+static BOOL OnTimer(HWND dialog, WPARAM timerId)
+{
+    if (timerId != DecodeThumbnailTimer)
+        return FALSE;
+    RECT itemRect;
+    ZeroMemory(&itemRect, sizeof(itemRect));
+    KeptThumbnail *slot = optionsDialog.canvasDC != NULL ? NextPendingThumbnail(dialog, &itemRect) : NULL;
+    if (slot != NULL)
+        DecodePendingThumbnail(dialog, slot, &itemRect);
+    // One at a time: the next waits for the next tick, after whatever the user did meanwhile.
+    if (slot == NULL || NextPendingThumbnail(dialog, &itemRect) == NULL) {
+        KillTimer(dialog, DecodeThumbnailTimer);
+        optionsDialog.decodeTimerSet = FALSE;
+    }
+    return TRUE;
+}
+
+BOOL OptionsDialogDecodingThumbnails()
+{
+    return optionsDialog.decodeTimerSet;
+}
+
 
 void FormatSaveFailure(char *destination, size_t bytes, DWORD error)
 {
@@ -441,6 +560,8 @@ static BOOL OnCommand(HWND dialog, WPARAM wParam)
 
 static BOOL OnDestroy(HWND dialog)
 {
+    KillTimer(dialog, DecodeThumbnailTimer);
+    optionsDialog.decodeTimerSet = FALSE;
     if (optionsDialog.canvasDC != NULL) {
         SelectObject(optionsDialog.canvasDC, optionsDialog.canvasPreviousBitmap);
         DeleteDC(optionsDialog.canvasDC);
@@ -466,7 +587,8 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     switch (message) {
     case WM_INITDIALOG:   return OnInitDialog(dialog);
     case WM_MEASUREITEM:  return OnMeasureItem(dialog, (MEASUREITEMSTRUCT *)lParam);
-    case WM_DRAWITEM:     return OnDrawItem((const DRAWITEMSTRUCT *)lParam);
+    case WM_DRAWITEM:     return OnDrawItem(dialog, (const DRAWITEMSTRUCT *)lParam);
+    case WM_TIMER:        return OnTimer(dialog, wParam);
     case WM_COMMAND:      return OnCommand(dialog, wParam);
     case WM_DESTROY:      return OnDestroy(dialog);
     default:              return FALSE;

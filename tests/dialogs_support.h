@@ -37,6 +37,11 @@ bool RunNestedDialog(const std::function<void()> &open, const char *title,
 // `dialog`'s keyboard navigation included (NULL: no dialog).
 void PumpDialogMessages(HWND dialog, DWORD ms);
 
+// Pumps this thread's messages as PumpDialogMessages does until the options dialog has no
+// item in view that waits for its picture (each is drawn white and decoded later, one at a
+// time), at most timeoutMs. Returns whether none waits any more.
+bool WaitForThumbnails(HWND dialog, DWORD timeoutMs);
+
 // The browser, stood in for by tests\dialogs_url_probe.exe, which writes down what it was
 // given: while installed, the handler of the scheme of `address` starts the probe with
 // the address, and the probe writes its command line into outFile. The prefix's own

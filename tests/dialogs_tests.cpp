@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@
 namespace {
 
 const DWORD nestedLimitMs = 10000;
+// At most this long for the items in view to be decoded (small pictures: milliseconds).
+const DWORD thumbnailLimitMs = 20000;
 const COLORREF white = RGB(255, 255, 255);
 const COLORREF red = RGB(255, 0, 0);
 const COLORREF blue = RGB(0, 0, 255);
@@ -171,14 +174,23 @@ protected:
     }
 
     // Opens the options dialog modelessly (so that this thread can look at it) and
-    // lets it paint.
-    HWND Open()
+    // lets it paint, its items white where they wait for their pictures.
+    HWND OpenWithItemsWaiting()
     {
         dialog = CreateDialogParamA(host.instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, 0);
         if (dialog != NULL) {
             ShowWindow(dialog, SW_SHOW);
             UpdateWindow(dialog);
+        }
+        return dialog;
+    }
+
+    // Opens the options dialog as above and lets it paint and decode its items in view.
+    HWND Open()
+    {
+        if (OpenWithItemsWaiting() != NULL) {
             PumpDialog(150);
+            EXPECT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
         }
         return dialog;
     }
@@ -242,6 +254,20 @@ protected:
         item.hDC = surface->dc;
         SetRect(&item.rcItem, 0, 0, surface->width, surface->height);
         OptionsDialogProc(dialog, WM_DRAWITEM, listId, (LPARAM)&item);
+    }
+
+    // Draws item `name` as DrawItem does once its picture has been decoded: scrolled into
+    // view, drawn (white, which asks for it), decoded while the messages flow, drawn again.
+    void DrawDecodedItem(Surface *surface, int listId, const wchar_t *name, UINT action, UINT state)
+    {
+        HWND list = List(listId);
+        LRESULT index = SendMessageW(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
+        ASSERT_NE(index, LB_ERR);
+        SendMessageW(list, LB_SETTOPINDEX, (WPARAM)index, 0);
+        EXPECT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+        DrawItem(surface, listId, name, action, state);
+        EXPECT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+        DrawItem(surface, listId, name, action, state);
     }
 
     PictureFolder pictures;
@@ -623,7 +649,7 @@ TEST_F(DialogsTest, PictureThumbnailIsFittedInsideTheMargin)
     ASSERT_NE(Open(), nullptr);
     Surface surface;
     MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
-    DrawItem(&surface, IDC_IMAGE_LIST, L"01.bmp", ODA_DRAWENTIRE, 0);
+    DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"01.bmp", ODA_DRAWENTIRE, 0);
     // 400 x 200, left half red and right half blue: 92 x 46 at 4, 27.
     EXPECT_EQ(Hex(SurfacePixel(surface, 20, 50)), Hex(red));
     EXPECT_EQ(Hex(SurfacePixel(surface, 80, 50)), Hex(blue));
@@ -636,7 +662,7 @@ TEST_F(DialogsTest, PictureThumbnailIsFittedInsideTheMargin)
     EXPECT_TRUE(IsWhite(SurfacePixel(surface, 0, 0)));   // not selected: no frame
 
     // 29 x 29 comes out 91 x 91 at 4, 4: column 95 stays white.
-    DrawItem(&surface, IDC_IMAGE_LIST, L"10.bmp", ODA_DRAWENTIRE, 0);
+    DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"10.bmp", ODA_DRAWENTIRE, 0);
     EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(red));
     EXPECT_FALSE(IsWhite(SurfacePixel(surface, 93, 50)));
     EXPECT_TRUE(IsWhite(SurfacePixel(surface, 95, 50))) << Hex(SurfacePixel(surface, 95, 50));
@@ -644,7 +670,7 @@ TEST_F(DialogsTest, PictureThumbnailIsFittedInsideTheMargin)
     EXPECT_TRUE(IsWhite(SurfacePixel(surface, 2, 2)));
 
     // 46 x 23 is enlarged to 92 x 46 at 4, 27.
-    DrawItem(&surface, IDC_IMAGE_LIST, L"02.bmp", ODA_DRAWENTIRE, 0);
+    DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"02.bmp", ODA_DRAWENTIRE, 0);
     EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(blue));
     EXPECT_FALSE(IsWhite(SurfacePixel(surface, 6, 30)));
     EXPECT_TRUE(IsWhite(SurfacePixel(surface, 50, 25)));
@@ -657,7 +683,7 @@ TEST_F(DialogsTest, WallpaperThumbnailTilesFromTheItemsCornerInsideAWhiteMargin)
     ASSERT_NE(Open(), nullptr);
     Surface surface;
     MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
-    DrawItem(&surface, IDC_WALLPAPER_LIST, L"tile.bmp", ODA_DRAWENTIRE, 0);
+    DrawDecodedItem(&surface, IDC_WALLPAPER_LIST, L"tile.bmp", ODA_DRAWENTIRE, 0);
     // Item pixel (x, y) and the pixel of the 10 x 10 picture it shows.
     const int points[][4] = {{4, 4, 4, 4},   {9, 4, 9, 4},   {4, 9, 4, 9},   {10, 10, 0, 0},
                              {15, 23, 5, 3}, {50, 50, 0, 0}, {95, 95, 5, 5}, {37, 88, 7, 8}};
@@ -674,7 +700,7 @@ TEST_F(DialogsTest, WallpaperThumbnailTilesFromTheItemsCornerInsideAWhiteMargin)
     }
 
     // A picture larger than the item shows its region from 4, 4 on.
-    DrawItem(&surface, IDC_WALLPAPER_LIST, L"Stripes.bmp", ODA_DRAWENTIRE, 0);
+    DrawDecodedItem(&surface, IDC_WALLPAPER_LIST, L"Stripes.bmp", ODA_DRAWENTIRE, 0);
     EXPECT_TRUE(Near(SurfacePixel(surface, 4, 4), RGB(4, 4, 50))) << Hex(SurfacePixel(surface, 4, 4));
     EXPECT_TRUE(Near(SurfacePixel(surface, 90, 60), RGB(90, 60, 50))) << Hex(SurfacePixel(surface, 90, 60));
     FreeSurface(&surface);
@@ -685,7 +711,7 @@ TEST_F(DialogsTest, SelectedItemIsFramedInTheActiveCaptionColour)
     ASSERT_NE(Open(), nullptr);
     Surface surface;
     MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
-    DrawItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", ODA_DRAWENTIRE, ODS_SELECTED | ODS_FOCUS);
+    DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", ODA_DRAWENTIRE, ODS_SELECTED | ODS_FOCUS);
     COLORREF frame = GetSysColor(COLOR_ACTIVECAPTION);
     const int edge[][2] = {{0, 0}, {50, 0}, {99, 99}, {0, 60}, {99, 10}, {30, 99}};
     for (const auto &p : edge)
@@ -713,7 +739,7 @@ TEST_F(DialogsTest, FileThatIsNoPictureShowsAsAWhiteSquare)
     ASSERT_NE(Open(), nullptr);
     Surface surface;
     MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
-    DrawItem(&surface, IDC_IMAGE_LIST, L"notes.txt", ODA_DRAWENTIRE, 0);
+    DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"notes.txt", ODA_DRAWENTIRE, 0);
     for (int y = 0; y < 100; y += 11)
         for (int x = 0; x < 100; x += 11)
             EXPECT_EQ(Hex(SurfacePixel(surface, x, y)), Hex(white)) << x << "," << y;
@@ -752,6 +778,116 @@ TEST_F(DialogsTest, ListShowsThePicturesInItsItems)
     // Not selected: no frame.
     EXPECT_NE(Hex(SurfacePixel(surface, second.left, middleY)), Hex(GetSysColor(COLOR_ACTIVECAPTION)));
     FreeSurface(&surface);
+}
+
+// A list as it shows now, read back through its own painting (which copies kept items and
+// draws white the ones that wait).
+void PrintList(Surface *surface, HWND list)
+{
+    RECT client;
+    ZeroMemory(&client, sizeof(client));
+    GetClientRect(list, &client);
+    MakeSurface(surface, client.right, client.bottom, RGB(0, 0, 0));
+    EXPECT_TRUE(PrintWindow(list, surface->dc, PW_CLIENTONLY));
+}
+
+// The pixel at (fx, fy) of the width and height of item `index` of a list, as it shows now.
+struct ShownPixel {
+    int listId;
+    int index;
+    double fx;
+    double fy;
+    COLORREF color;
+};
+
+void ExpectListsShow(HWND dialog, std::initializer_list<ShownPixel> pixels)
+{
+    for (const ShownPixel &p : pixels) {
+        HWND list = GetDlgItem(dialog, p.listId);
+        Surface surface;
+        PrintList(&surface, list);
+        RECT item;
+        ZeroMemory(&item, sizeof(item));
+        SendMessageW(list, LB_GETITEMRECT, p.index, (LPARAM)&item);
+        COLORREF shown = SurfacePixel(surface, item.left + (int)((item.right - item.left) * p.fx),
+                                      item.top + (int)((item.bottom - item.top) * p.fy));
+        EXPECT_EQ(Hex(shown), Hex(p.color)) << "list " << p.listId << ", item " << p.index << " at " << p.fx << ","
+                                            << p.fy;
+        FreeSurface(&surface);
+    }
+}
+
+// The dialog paints whole at once with white items; their pictures follow one at a time while
+// the dialog's messages flow, each from its file as it is when its turn comes.
+TEST_F(DialogsTest, ItemsShowWhiteAtOnceAndTheirPicturesFollowWhileTheMessagesFlow)
+{
+    ASSERT_NE(OpenWithItemsWaiting(), nullptr);
+    const COLORREF frame = GetSysColor(COLOR_ACTIVECAPTION);
+    EXPECT_TRUE(OptionsDialogDecodingThumbnails());
+    for (HWND window : {dialog, List(IDC_IMAGE_LIST), List(IDC_WALLPAPER_LIST), GetDlgItem(dialog, IDOK)})
+        EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE)) << "not painted yet: " << GetDlgCtrlID(window);
+    // Image item 0 is 01.bmp (red, then blue), selected and framed as usual; item 1 is 02.bmp
+    // (blue); wallpaper item 0 is 31.bmp (yellow).
+    ExpectListsShow(dialog, {{IDC_IMAGE_LIST, 0, 0.25, 0.5, white},
+                             {IDC_IMAGE_LIST, 0, 0.75, 0.5, white},
+                             {IDC_IMAGE_LIST, 0, 0.0, 0.5, frame},
+                             {IDC_IMAGE_LIST, 1, 0.5, 0.5, white},
+                             {IDC_WALLPAPER_LIST, 0, 0.5, 0.5, white}});
+
+    // Changed before its turn came: the file as it is then is the one decoded.
+    AddBitmapFile(&pictures, L"Image\\02.bmp", 40, 20, [](int, int) { return green; });
+    ASSERT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+    ExpectListsShow(dialog, {{IDC_IMAGE_LIST, 0, 0.25, 0.5, red},
+                             {IDC_IMAGE_LIST, 0, 0.75, 0.5, blue},
+                             {IDC_IMAGE_LIST, 0, 0.0, 0.5, frame},
+                             {IDC_IMAGE_LIST, 1, 0.5, 0.5, green},
+                             {IDC_WALLPAPER_LIST, 0, 0.5, 0.5, RGB(255, 255, 0)}});
+
+    // Changed once kept: white again at its next paint, then decoded again.
+    AddBitmapFile(&pictures, L"Image\\01.bmp", 200, 100, [](int, int) { return blue; });
+    RedrawWindow(List(IDC_IMAGE_LIST), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(OptionsDialogDecodingThumbnails());
+    ExpectListsShow(dialog, {{IDC_IMAGE_LIST, 0, 0.25, 0.5, white}, {IDC_IMAGE_LIST, 1, 0.5, 0.5, green}});
+    ASSERT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+    ExpectListsShow(dialog, {{IDC_IMAGE_LIST, 0, 0.25, 0.5, blue}, {IDC_IMAGE_LIST, 0, 0.75, 0.5, blue}});
+}
+
+// Ended (Cancel) or destroyed while items wait for their pictures: nothing is decoded any
+// more, nothing crashes, and no more GDI objects stay behind than after dialogs that had
+// nothing to decode.
+TEST_F(DialogsTest, ClosingWhileItemsWaitForTheirPicturesLeavesNothingBehind)
+{
+    AddSubFolder(&pictures, L"none");
+    auto cycle = [this](bool withPictures, bool cancel) {
+        UseInstallFolder(withPictures ? pictures.root : pictures.root + L"\\none");
+        ASSERT_NE(OpenWithItemsWaiting(), nullptr);
+        EXPECT_EQ(OptionsDialogDecodingThumbnails() != FALSE, withPictures);
+        if (cancel) {
+            Click(IDCANCEL);
+            EXPECT_TRUE(Ended());
+            EXPECT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+        }
+        DestroyWindow(dialog);
+        dialog = NULL;
+        EXPECT_FALSE(OptionsDialogDecodingThumbnails());
+        PumpDialog(20);
+    };
+    DWORD growth[2] = {0, 0};
+    for (bool withPictures : {false, true}) {
+        cycle(withPictures, true);   // what the first dialog of a kind sets up for the process once
+        DWORD before = CountOwnGdiObjects();
+        for (int i = 0; i < 6; ++i)
+            cycle(withPictures, i % 2 == 0);
+        growth[withPictures] = CountOwnGdiObjects() - before;
+    }
+    printf("GDI objects left after 6 dialogs closed at once: %lu with nothing to decode, %lu with items waiting\n",
+           (unsigned long)growth[0], (unsigned long)growth[1]);
+    EXPECT_LE(growth[1], growth[0]);
+
+    // A dialog opened afterwards shows its pictures as usual.
+    UseInstallFolder(pictures.root);
+    ASSERT_NE(Open(), nullptr);
+    ExpectListsShow(dialog, {{IDC_IMAGE_LIST, 1, 0.5, 0.5, blue}});
 }
 
 // Every pixel of two surfaces of one size: the largest difference of any channel, and the
@@ -813,7 +949,7 @@ TEST_F(DialogsTest, LargePhotoThumbnailLooksAsTheWholeDecodeDid)
         MakeSurface(&expected, itemSide, itemSide, RGB(0, 0, 0));
         MakeSurface(&actual, itemSide, itemSide, RGB(0, 0, 0));
         DrawWholeDecodeThumbnail(&expected, path);
-        DrawItem(&actual, IDC_IMAGE_LIST, L"photo.jpg", ODA_DRAWENTIRE, 0);
+        DrawDecodedItem(&actual, IDC_IMAGE_LIST, L"photo.jpg", ODA_DRAWENTIRE, 0);
         int largest = 0;
         double mean = 0.0;
         CompareSurfaces(expected, actual, &largest, &mean);
@@ -860,7 +996,7 @@ TEST_F(DialogsTest, RepaintShowsTheKeptItemWithoutReadingTheFileAgain)
         std::wstring path = pictures.root + (c.listId == IDC_IMAGE_LIST ? L"\\Image\\" : L"\\Wall paper\\") + c.name;
         Surface surface;
         MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
-        DrawItem(&surface, c.listId, c.name, ODA_DRAWENTIRE, 0);
+        DrawDecodedItem(&surface, c.listId, c.name, ODA_DRAWENTIRE, 0);
         EXPECT_EQ(Hex(SurfacePixel(surface, c.probe.x, c.probe.y)), Hex(c.color));
 
         HANDLE lock = LockFile(path);
@@ -876,7 +1012,7 @@ TEST_F(DialogsTest, RepaintShowsTheKeptItemWithoutReadingTheFileAgain)
         // An item of another size is drawn afresh: it would have to read the file.
         Surface other;
         MakeSurface(&other, 90, 90, RGB(0, 0, 0));
-        DrawItem(&other, c.listId, c.name, ODA_DRAWENTIRE, 0);
+        DrawDecodedItem(&other, c.listId, c.name, ODA_DRAWENTIRE, 0);
         EXPECT_TRUE(IsWhite(SurfacePixel(other, 45, 45))) << Hex(SurfacePixel(other, 45, 45));
         CloseHandle(lock);
         FreeSurface(&other);
@@ -915,7 +1051,7 @@ TEST_F(DialogsTest, FileWhoseSizeOrTimeStampChangedIsDecodedAgain)
         ASSERT_NE(Open(), nullptr);
         Surface surface;
         MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
-        DrawItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", ODA_DRAWENTIRE, 0);
+        DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", ODA_DRAWENTIRE, 0);
         EXPECT_TRUE(Near(SurfacePixel(surface, 50, 50), green));
 
         FILETIME before = LastWriteTime(path);
@@ -931,7 +1067,10 @@ TEST_F(DialogsTest, FileWhoseSizeOrTimeStampChangedIsDecodedAgain)
         }
         SetLastWriteTime(path, stamp);
         PatBlt(surface.dc, 0, 0, 100, 100, BLACKNESS);
+        // The old copy no longer stands for the file: white until the new picture is decoded.
         DrawItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", ODA_DRAWENTIRE, 0);
+        EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(white));
+        DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", ODA_DRAWENTIRE, 0);
         EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(blue));
         FreeSurface(&surface);
         DestroyWindow(dialog);
@@ -954,7 +1093,7 @@ TEST_F(DialogsTest, KeptThumbnailsAreBoundedAndTheOneUnusedLongestGoesFirst)
     for (int i = 0; i < files; ++i) {
         wchar_t name[32];
         StringCchPrintfW(name, ARRAYSIZE(name), L"z%02d.bmp", i);
-        DrawItem(&surface, IDC_IMAGE_LIST, name, ODA_DRAWENTIRE, 0);
+        DrawDecodedItem(&surface, IDC_IMAGE_LIST, name, ODA_DRAWENTIRE, 0);
     }
     DWORD after = CountOwnGdiObjects();
     printf("%d items drawn: %lu GDI objects more\n", files, (unsigned long)(after - before));
@@ -971,7 +1110,11 @@ TEST_F(DialogsTest, KeptThumbnailsAreBoundedAndTheOneUnusedLongestGoesFirst)
         HANDLE lock = LockFile(pictures.root + L"\\Image\\" + c.name);
         ASSERT_NE(lock, INVALID_HANDLE_VALUE);
         PatBlt(surface.dc, 0, 0, 60, 60, BLACKNESS);
-        DrawItem(&surface, IDC_IMAGE_LIST, c.name, ODA_DRAWENTIRE, 0);
+        // One not kept is asked for, and its decode fails while the file is locked.
+        if (c.kept)
+            DrawItem(&surface, IDC_IMAGE_LIST, c.name, ODA_DRAWENTIRE, 0);
+        else
+            DrawDecodedItem(&surface, IDC_IMAGE_LIST, c.name, ODA_DRAWENTIRE, 0);
         COLORREF middle = SurfacePixel(surface, 30, 30);
         EXPECT_EQ(Hex(middle), Hex(c.kept ? red : white)) << std::string(c.name, c.name + wcslen(c.name));
         CloseHandle(lock);
@@ -992,6 +1135,7 @@ TEST_F(DialogsTest, KeptThumbnailsLeaveNoGdiObjectsBehindWhenTheDialogCloses)
                 SendMessageW(List(id), LB_SETTOPINDEX, 2, 0);
                 RedrawWindow(List(id), NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
             }
+            EXPECT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
             RedrawWindow(dialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         }
         DestroyWindow(dialog);
@@ -1069,7 +1213,7 @@ TEST_F(DialogsTest, PathsThatWouldNotFitTheirBuffersAreSkipped)
     EXPECT_EQ(SendMessageW(List(IDC_WALLPAPER_LIST), LB_GETCOUNT, 0, 0), 0);
     Surface surface;
     MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
-    DrawItem(&surface, IDC_IMAGE_LIST, L"a.bmp", ODA_DRAWENTIRE, 0);
+    DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"a.bmp", ODA_DRAWENTIRE, 0);
     EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(red));
     FreeSurface(&surface);
     Click(IDOK);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "dialogs_support.h"
 #include "host/host.h"
 #include "render/gdiplus_flat.h"
 #include "resources/resource.h"
@@ -67,8 +68,13 @@ struct ListCase {
 
 const ListCase lists[] = {{IDC_WALLPAPER_LIST, L"Wall paper"}, {IDC_IMAGE_LIST, L"Image"}};
 
+// At most this long for the items in view to be decoded.
+const DWORD thumbnailLimitMs = 30000;
+
 TEST_F(DialogCorpus, EveryThumbnailIsWhiteWhereTheFileDoesNotLoad)
 {
+    // Shown, as only items in view are decoded (after they were first drawn white).
+    ShowWindow(dialog, SW_SHOWNA);
     for (const ListCase &c : lists) {
         HWND list = GetDlgItem(dialog, c.id);
         ASSERT_NE(list, (HWND)NULL);
@@ -100,6 +106,11 @@ TEST_F(DialogCorpus, EveryThumbnailIsWhiteWhereTheFileDoesNotLoad)
             item.hwndItem = list;
             item.hDC = itemDC;
             SetRect(&item.rcItem, 0, 0, side, side);
+            SendMessageW(list, LB_SETTOPINDEX, (WPARAM)index, 0);
+            EXPECT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+            SendMessageW(dialog, WM_DRAWITEM, (WPARAM)c.id, (LPARAM)&item);
+            EXPECT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+            PatBlt(itemDC, 0, 0, side, side, BLACKNESS);
             SendMessageW(dialog, WM_DRAWITEM, (WPARAM)c.id, (LPARAM)&item);
 
             bool loads = CorpusFileLoads(CorpusFolder() + L"\\" + c.subFolder + L"\\" + name);
@@ -132,7 +143,7 @@ TEST_F(DialogCorpus, ListsPaintEveryItemThemselves)
             SendMessageW(list, LB_SETTOPINDEX, index, 0);
             SendMessageW(list, LB_SETCURSEL, index, 0);
             RedrawWindow(list, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-            PumpMessages(0);
+            EXPECT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
         }
         EXPECT_TRUE(IsWindow(list));
     }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "dialogs_support.h"
 #include "host/process_state.h"
 #include "render/clock_buffers.h"
 #include "render/clock.h"
@@ -79,6 +80,15 @@ void DrawEverywhere(const wchar_t *name)
     lstrcpynW(host.settings.installFolder, CorpusFolder().c_str(), SettingsTextChars);
     HWND dialog = CreateDialogParamA(host.instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, 0);
     ASSERT_NE(dialog, (HWND)NULL);
+    // The lists keep this picture alone, so that the figures are its own: the dialog, shown,
+    // decodes the items in view (after it first drew them white).
+    for (int listId : {IDC_WALLPAPER_LIST, IDC_IMAGE_LIST}) {
+        HWND list = GetDlgItem(dialog, listId);
+        ASSERT_NE(SendMessageW(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name), LB_ERR);
+        SendMessageW(list, LB_RESETCONTENT, 0, 0);
+        SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)name);
+    }
+    ShowWindow(dialog, SW_SHOWNA);
     for (int listId : {IDC_WALLPAPER_LIST, IDC_IMAGE_LIST}) {
         HWND list = GetDlgItem(dialog, listId);
         LRESULT index = SendMessageW(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
@@ -98,6 +108,11 @@ void DrawEverywhere(const wchar_t *name)
         item.hwndItem = list;
         item.hDC = itemDC;
         SetRect(&item.rcItem, 0, 0, 100, 100);
+        SendMessageW(list, LB_SETTOPINDEX, (WPARAM)index, 0);
+        EXPECT_TRUE(WaitForThumbnails(dialog, 60000));
+        SendMessageW(dialog, WM_DRAWITEM, (WPARAM)listId, (LPARAM)&item);
+        EXPECT_TRUE(WaitForThumbnails(dialog, 60000));
+        PatBlt(itemDC, 0, 0, 100, 100, BLACKNESS);
         SendMessageW(dialog, WM_DRAWITEM, (WPARAM)listId, (LPARAM)&item);
         EXPECT_TRUE(IsWhite(GetPixel(itemDC, 50, 50))) << listId;
         SelectObject(itemDC, previous);

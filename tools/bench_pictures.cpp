@@ -48,7 +48,34 @@ void PumpPending()
     }
 }
 
-// Scrolls a list one item at a time over its first few items and back, painting each step.
+// At most this long for the items in view to be decoded.
+const double thumbnailLimitMs = 120000.0;
+
+// Lets the messages flow until no item in view of the dialog waits for its picture (they are
+// decoded one a message); *slowestMs: the longest one message took, the longest the user waits
+// for the dialog to answer meanwhile. Returns whether every one was shown in time.
+bool PumpUntilThumbnailsShown(double *slowestMs)
+{
+    double start = Now();
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
+            double messageStart = Now();
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+            if (slowestMs != NULL)
+                *slowestMs = std::max(*slowestMs, Now() - messageStart);
+        }
+        if (!OptionsDialogDecodingThumbnails())
+            return true;
+        if (Now() - start > thumbnailLimitMs)
+            return false;
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
+    }
+}
+
+// Scrolls a list one item at a time over its first few items and back, painting each step
+// until the thumbnails in view are shown.
 double ScrollThrough(HWND list, double *slowestMs)
 {
     int count = std::min((int)SendMessageW(list, LB_GETCOUNT, 0, 0), 4);
@@ -60,13 +87,15 @@ double ScrollThrough(HWND list, double *slowestMs)
             double stepStart = Now();
             SendMessageW(list, LB_SETTOPINDEX, (WPARAM)top, 0);
             RedrawWindow(list, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            PumpUntilThumbnailsShown(NULL);
             *slowestMs = std::max(*slowestMs, Now() - stepStart);
         }
     }
     return Now() - start;
 }
 
-// The preview of item `name` of a list, drawn through the dialog procedure.
+// The preview of item `name` of a list, drawn through the dialog procedure: scrolled into
+// view, drawn (white at first), decoded while the messages flow and drawn again.
 double DrawPreview(HWND dialog, int listId, const WCHAR *name)
 {
     HWND list = GetDlgItem(dialog, listId);
@@ -89,6 +118,10 @@ double DrawPreview(HWND dialog, int listId, const WCHAR *name)
     item.hDC = itemDC;
     SetRect(&item.rcItem, 0, 0, side, side);
     double start = Now();
+    SendMessageW(list, LB_SETTOPINDEX, (WPARAM)index, 0);
+    PumpUntilThumbnailsShown(NULL);
+    SendMessageW(dialog, WM_DRAWITEM, (WPARAM)listId, (LPARAM)&item);
+    PumpUntilThumbnailsShown(NULL);
     SendMessageW(dialog, WM_DRAWITEM, (WPARAM)listId, (LPARAM)&item);
     double elapsed = Now() - start;
     SelectObject(itemDC, previous);
@@ -111,7 +144,9 @@ int RunDialogBench(const WCHAR *folder, int repaints)
     ShowWindow(dialog, SW_SHOW);
     RepaintWhole(dialog);
     double openMs = Now() - start;
-    PumpPending();
+    double slowestMessageMs = 0.0;
+    bool shown = PumpUntilThumbnailsShown(&slowestMessageMs);
+    double shownMs = Now() - start;
 
     std::vector<double> samples;
     for (int run = 0; run < repaints; ++run) {
@@ -137,7 +172,9 @@ int RunDialogBench(const WCHAR *folder, int repaints)
     double peakWorkingSet = 0.0;
     ReadPeakMemory(&peakCommit, &peakWorkingSet);
     printf("options dialog on %ls: %d pictures, %d wallpapers\n", folder, images, wallpapers);
-    printf("open (create, show, first full paint): %.1f ms\n", openMs);
+    printf("open (create, show, first full paint, items in view white): %.1f ms\n", openMs);
+    printf("every thumbnail in view shown: %.1f ms after the start%s (the longest message meanwhile %.1f ms)\n",
+           shownMs, shown ? "" : " (NOT all, time limit)", slowestMessageMs);
     printf("full repaint after the first: median %.1f ms, slowest %.1f ms over %d\n", Median(samples),
            samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end()), repaints);
     printf("scroll 4 items along the picture list and back: %.1f ms (slowest step %.1f ms); "
@@ -179,6 +216,9 @@ int RunPictureBench(const WCHAR *folder, const WCHAR *name)
     double wallpaperMs = -1.0;
     double pictureAgainMs = -1.0;
     if (dialog != NULL) {
+        // Shown: only items in view are decoded.
+        ShowWindow(dialog, SW_SHOWNA);
+        PumpUntilThumbnailsShown(NULL);
         pictureMs = DrawPreview(dialog, IDC_IMAGE_LIST, name);
         wallpaperMs = DrawPreview(dialog, IDC_WALLPAPER_LIST, name);
         pictureAgainMs = DrawPreview(dialog, IDC_IMAGE_LIST, name);

@@ -4,7 +4,8 @@
 #include <windows.h>
 
 // Opens the real options dialog on the install folder `folder` and prints how long the
-// opening (up to the lists' first full paint) and the full repaints after it take, then
+// opening (up to the lists' first full paint, white items) takes, how long until every
+// thumbnail in view is shown, and how long the full repaints after it take, then
 // scrolls each list one item at a time over its first four items and back. `repaints`
 // full repaints are timed.
 int RunDialogBench(const WCHAR *folder, int repaints);
