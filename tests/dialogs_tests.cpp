@@ -1466,9 +1466,9 @@ TEST_F(DialogsTest, NamesAndTextBeyondAsciiAreListedDrawnAndStored)
 
     Surface surface;
     MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
-    DrawItem(&surface, IDC_IMAGE_LIST, picture.c_str(), ODA_DRAWENTIRE, 0);
+    DrawDecodedItem(&surface, IDC_IMAGE_LIST, picture.c_str(), ODA_DRAWENTIRE, 0);
     EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(blue));
-    DrawItem(&surface, IDC_WALLPAPER_LIST, wallpaper.c_str(), ODA_DRAWENTIRE, 0);
+    DrawDecodedItem(&surface, IDC_WALLPAPER_LIST, wallpaper.c_str(), ODA_DRAWENTIRE, 0);
     EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(green));
     FreeSurface(&surface);
 
