@@ -2,26 +2,9 @@
 
 #include <stdlib.h>
 
-namespace {
+#include "support/test_support.h"
 
-bool FindEncoder(const wchar_t *mimeType, CLSID *encoder)
-{
-    UINT count = 0;
-    UINT bytes = 0;
-    if (GdipGetImageEncodersSize(&count, &bytes) != Ok || bytes == 0)
-        return false;
-    std::vector<BYTE> buffer(bytes);
-    ImageCodecInfo *codecs = (ImageCodecInfo *)buffer.data();
-    if (GdipGetImageEncoders(count, bytes, codecs) != Ok)
-        return false;
-    for (UINT i = 0; i < count; ++i) {
-        if (codecs[i].MimeType != NULL && wcscmp(codecs[i].MimeType, mimeType) == 0) {
-            *encoder = codecs[i].Clsid;
-            return true;
-        }
-    }
-    return false;
-}
+namespace {
 
 void RemoveFilesIn(const std::wstring &folder)
 {

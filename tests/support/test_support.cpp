@@ -2,6 +2,7 @@
 
 #include <sddl.h>
 #include <strsafe.h>
+#include <wchar.h>
 
 #include <vector>
 
@@ -323,20 +324,30 @@ void PumpMessages(DWORD ms)
     } while (GetTickCount() - start < ms);
 }
 
-bool WriteJpegFile(const std::wstring &path, int width, int height, const std::function<COLORREF(int, int)> &pixel)
+bool FindEncoder(const wchar_t *mimeType, CLSID *encoder)
 {
     UINT count = 0;
     UINT bytes = 0;
     if (GdipGetImageEncodersSize(&count, &bytes) != Ok || bytes == 0)
         return false;
-    std::vector<BYTE> store(bytes);
-    ImageCodecInfo *encoders = (ImageCodecInfo *)store.data();
-    if (GdipGetImageEncoders(count, bytes, encoders) != Ok)
+    std::vector<BYTE> buffer(bytes);
+    ImageCodecInfo *codecs = (ImageCodecInfo *)buffer.data();
+    if (GdipGetImageEncoders(count, bytes, codecs) != Ok)
         return false;
-    const CLSID *jpeg = NULL;
-    for (UINT i = 0; i < count; ++i)
-        if (lstrcmpW(encoders[i].MimeType, L"image/jpeg") == 0)
-            jpeg = &encoders[i].Clsid;
+    for (UINT i = 0; i < count; ++i) {
+        if (codecs[i].MimeType != NULL && wcscmp(codecs[i].MimeType, mimeType) == 0) {
+            *encoder = codecs[i].Clsid;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WriteJpegFile(const std::wstring &path, int width, int height, const std::function<COLORREF(int, int)> &pixel)
+{
+    CLSID jpegEncoder;
+    ZeroMemory(&jpegEncoder, sizeof(jpegEncoder));
+    const CLSID *jpeg = FindEncoder(L"image/jpeg", &jpegEncoder) ? &jpegEncoder : NULL;
     GpBitmap *bitmap = NULL;
     if (jpeg == NULL || GdipCreateBitmapFromScan0(width, height, 0, PixelFormat24bppRGB, NULL, &bitmap) != Ok)
         return false;

@@ -81,6 +81,8 @@ void PumpMessages(DWORD ms);
 
 // Writes a JPEG of width x height whose pixel (x, y) is pixel(x, y), through GDI+ (which
 // must be running). Returns whether the file was written.
+// The class id of GDI+'s encoder for `mimeType` ("image/png", "image/jpeg", ...).
+bool FindEncoder(const wchar_t *mimeType, CLSID *encoder);
 bool WriteJpegFile(const std::wstring &path, int width, int height, const std::function<COLORREF(int, int)> &pixel);
 
 // Whether this process runs under Wine rather than Windows.
