@@ -17,6 +17,7 @@ enum {
 
 // The saver window's own state.
 struct SaverWindowState {
+    DisplayLayout display;              // the displays the clocks were made for (full screen)
     MonitorLayout layout;               // the clocks: their buffers' sizes and places in the client area
     ClockBuffers clocks[MaxMonitors];   // each clock's face and frame, from creation to tear-down
     BOOL paintBlack;                    // the client area outside the clocks still to be painted black
@@ -133,6 +134,7 @@ static void BuildClocks(HWND window, const DisplayLayout *display)
 {
     // A window created again in the same process must not leak the earlier buffers.
     ReleaseClocks();
+    saverWindow.display = *display;
     ChooseClocks(window, display, &saverWindow.layout);
     HDC windowDC = GetDC(window);
     for (int i = 0; i < saverWindow.layout.clockCount; ++i) {
@@ -216,28 +218,55 @@ static LRESULT OnPaint(HWND window)
     return 0;
 }
 
+BOOL SameDisplays(const DisplayLayout *a, const DisplayLayout *b)
+{
+    if (!EqualRect(&a->virtualScreen, &b->virtualScreen) || a->count != b->count || a->mainIndex != b->mainIndex)
+        return FALSE;
+    for (int i = 0; i < a->count && i < MaxMonitors; ++i) {
+        if (!EqualRect(&a->monitors[i], &b->monitors[i]))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 // Monitors added, removed or resized: the window moves over the new virtual screen and
 // every clock is made again for its monitor. The cursor may have been moved by the
 // change, so its position is taken again as the movement rule's reference.
+static void FollowDisplays(HWND window, const DisplayLayout *display)
+{
+    const RECT *screen = &display->virtualScreen;
+    SetWindowPos(window, HWND_TOPMOST, screen->left, screen->top, screen->right - screen->left,
+                 screen->bottom - screen->top, SWP_NOACTIVATE);
+    BuildClocks(window, display);
+    GetCursorPos(&saverWindow.lastCursorPos);
+    InvalidateRect(window, NULL, FALSE);
+}
+
 static LRESULT OnDisplayChange(HWND window)
 {
     if (!InSaverMode() || saverWindow.closing)
         return 0;
     DisplayLayout display;
     ReadSaverDisplays(&display);
-    const RECT *screen = &display.virtualScreen;
-    SetWindowPos(window, HWND_TOPMOST, screen->left, screen->top, screen->right - screen->left,
-                 screen->bottom - screen->top, SWP_NOACTIVATE);
-    BuildClocks(window, &display);
-    GetCursorPos(&saverWindow.lastCursorPos);
-    InvalidateRect(window, NULL, FALSE);
+    FollowDisplays(window, &display);
     return 0;
 }
 
+// Each tick also compares the displays with those the clocks were made for: the system
+// sends WM_DISPLAYCHANGE with a time limit, and a saver busy past it never gets the message.
 static LRESULT OnTimer(HWND window)
 {
-    if (!saverWindow.closing)
-        InvalidateRect(window, NULL, FALSE);
+    if (saverWindow.closing)
+        return 0;
+    if (InSaverMode()) {
+        DisplayLayout display;
+        ReadSaverDisplays(&display);
+        if (!SameDisplays(&display, &saverWindow.display)) {
+            FollowDisplays(window, &display);
+            return 0;
+        }
+    }
+    InvalidateRect(window, NULL, FALSE);
     return 0;
 }
 

@@ -28,6 +28,9 @@ void ReadDisplays(DisplayLayout *display);
 typedef void (*DisplayReader)(DisplayLayout *display);
 void ReadSaverDisplays(DisplayLayout *display);
 void SetDisplayReader(DisplayReader reader);
+// Whether two readings name the same displays: virtual screen, main monitor and every
+// monitor's rectangle in order.
+BOOL SameDisplays(const DisplayLayout *a, const DisplayLayout *b);
 
 // The saver window's clock `index` and its place, or NULL past the last clock.
 const ClockBuffers *SaverClock(int index, ClockPlace *place);

@@ -18,7 +18,7 @@
 namespace {
 
 const DWORD timeLimitMs = 20000;
-const DWORD settleMs = 1500;   // the first paint of two clocks, wallpaper fills included
+const DWORD settleMs = 1500;   // the rest of the first paint of two clocks, wallpaper fills included
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data)
 {
@@ -68,6 +68,18 @@ POINT MonitorRingPoint(const RECT &monitor)
     return ring;
 }
 
+// The screen pixel at `point` once it is the ring's blue, or the last one seen after `ms`.
+COLORREF WaitForRingBlue(POINT point, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        COLORREF pixel = ScreenPixel(point.x, point.y);
+        if (IsRingBlue(pixel) || GetTickCount() - start >= ms)
+            return pixel;
+        PumpMessages(100);
+    }
+}
+
 class TwoMonitors : public ::testing::Test {
 protected:
     void SetUp() override
@@ -106,6 +118,8 @@ protected:
         EXPECT_TRUE(StartChild(L"\"" + BuildPath(L"tickabee.scr") + L"\" /s", &child));
         HWND window = WaitForProcessWindow(child.info.dwProcessId, "TICKABEE", NULL, timeLimitMs);
         EXPECT_NE(window, nullptr);
+        // The first paint has begun once the main monitor shows its ring; the others follow.
+        WaitForRingBlue(MonitorRingPoint(main), timeLimitMs);
         PumpMessages(settleMs);
         return window;
     }
@@ -245,17 +259,18 @@ bool ChangeMode(int width, int height)
     return WaitChild(&change, timeLimitMs) == 100;
 }
 
-bool WaitForWindowRect(HWND window, const RECT &expected, DWORD ms)
+// Whether the window gets the expected rectangle within `ms`; `rect` is the last one seen.
+bool WaitForWindowRect(HWND window, const RECT &expected, DWORD ms, RECT *rect)
 {
     DWORD start = GetTickCount();
-    RECT rect = {};
-    while (GetTickCount() - start < ms) {
-        GetWindowRect(window, &rect);
-        if (EqualRect(&rect, &expected))
+    for (;;) {
+        GetWindowRect(window, rect);
+        if (EqualRect(rect, &expected))
             return true;
+        if (GetTickCount() - start >= ms)
+            return false;
         PumpMessages(50);
     }
-    return false;
 }
 
 SIZE_T PrivateBytes(HANDLE process)
@@ -272,6 +287,7 @@ TEST_F(DisplayChange, TheWindowFollowsTwentyModeChangesAndRedrawsTheClock)
     RECT start = VirtualScreen();
     const RECT large = {0, 0, 1280, 1024};
     ASSERT_TRUE(EqualRect(&start, &large)) << Describe(start);
+    main = large;
     HWND window = StartSaver({400, 300});
     ASSERT_NE(window, nullptr);
     const RECT small = {0, 0, 1024, 768};
@@ -280,10 +296,16 @@ TEST_F(DisplayChange, TheWindowFollowsTwentyModeChangesAndRedrawsTheClock)
         SCOPED_TRACE("change " + std::to_string(change));
         const RECT &mode = change % 2 == 0 ? small : large;
         ASSERT_TRUE(ChangeMode(mode.right, mode.bottom));
-        ASSERT_TRUE(WaitForWindowRect(window, mode, 5000)) << "the window takes the new size";
-        PumpMessages(1200);   // the next paint draws the face again
-        POINT ring = RingPoint(mode.right, mode.bottom);
-        COLORREF pixel = ScreenPixel(ring.x, ring.y);
+        // The message, or else the next tick, moves the window; on a loaded machine either
+        // may take a few seconds.
+        RECT rect = {};
+        ASSERT_TRUE(WaitForWindowRect(window, mode, 15000, &rect))
+            << "the window takes the new size; it is " << Describe(rect) << " on a virtual screen of "
+            << Describe(VirtualScreen());
+        // The next paint draws the face again. The screen may show the old clock's ring for
+        // a while, so the pixel is read after a pause, and waited for only on a slow machine.
+        PumpMessages(1200);
+        COLORREF pixel = WaitForRingBlue(RingPoint(mode.right, mode.bottom), 10000);
         EXPECT_TRUE(IsRingBlue(pixel)) << std::hex << pixel;
         ASSERT_TRUE(StillRunning()) << "a display change is no reason to close";
         if (change == 1)

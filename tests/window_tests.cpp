@@ -797,6 +797,56 @@ TEST_F(SaverMonitors, DisplayChangesMoveTheWindowAndRedrawEveryClockWithoutLeaki
     EXPECT_LE(after.handles, before.handles + 2);
 }
 
+// The system sends WM_DISPLAYCHANGE with a time limit, and drops it for a window that
+// does not take it in time: the next tick finds the new displays all the same.
+TEST_F(SaverMonitors, ADisplayChangeWhoseMessageWasLostIsFollowedAtTheNextTick)
+{
+    SetFakeDisplay(oneVirtual, oneMonitor, 0);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    for (int change = 0; change < 2; ++change) {
+        SCOPED_TRACE("change " + std::to_string(change));
+        bool two = change == 0;
+        SetFakeDisplay(two ? twoVirtual : oneVirtual, two ? twoMonitors : oneMonitor, 0);
+        const RECT &expected = two ? twoVirtual : oneVirtual;
+        RECT rect = {};
+        DWORD start = GetTickCount();
+        do {
+            PumpMessages(50);
+            GetWindowRect(window, &rect);
+        } while (!EqualRect(&rect, &expected) && GetTickCount() - start < 10000);
+        UpdateWindow(window);
+        ExpectClocks(expected, two ? twoMonitors : oneMonitor);
+        EXPECT_FALSE(TornDown());
+    }
+}
+
+struct SameDisplaysCase {
+    const char *what;
+    void (*change)(DisplayLayout *display);
+    bool same;
+};
+
+const SameDisplaysCase sameDisplaysCases[] = {
+    {"nothing changed", [](DisplayLayout *) {}, true},
+    {"the virtual screen moved", [](DisplayLayout *d) { OffsetRect(&d->virtualScreen, -1, 0); }, false},
+    {"a monitor resized", [](DisplayLayout *d) { d->monitors[1].bottom = 600; }, false},
+    {"another main monitor", [](DisplayLayout *d) { d->mainIndex = 1; }, false},
+    {"a monitor fewer", [](DisplayLayout *d) { d->count = 1; }, false},
+    {"a rectangle past the count", [](DisplayLayout *d) { d->monitors[5].right = 9; }, true},
+};
+
+TEST(SameDisplays, EveryRectangleTheMainMonitorAndTheCountCount)
+{
+    SetFakeDisplay(twoVirtual, twoMonitors, 0);
+    for (const SameDisplaysCase &c : sameDisplaysCases) {
+        SCOPED_TRACE(c.what);
+        DisplayLayout changed = fakeDisplay;
+        c.change(&changed);
+        EXPECT_EQ(SameDisplays(&fakeDisplay, &changed) != FALSE, c.same);
+        EXPECT_EQ(SameDisplays(&changed, &fakeDisplay) != FALSE, c.same);
+    }
+}
+
 TEST_F(SaverMonitors, ACursorMovedByTheDisplayChangeDoesNotEndTheSaver)
 {
     SetCursorPos(400, 300);
