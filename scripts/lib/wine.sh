@@ -5,6 +5,7 @@
 #   wine_env PREFIX                     the environment every Wine program of ours runs in
 #   wine_session_check                  fails with a message unless a session serves $WINEPREFIX
 #   wine_set_install_path FOLDER        points the saver's "Install path" at FOLDER
+#   wine_session_keep_desktop PROGRAM   keeps the session's desktop up with a keeper program
 # The prefix never is the user's own: callers pass one inside the build tree.
 
 wine_session_xvfb_pid=""
@@ -108,6 +109,29 @@ wine_session_start() {
   wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'BD Cartoon Shout' /t REG_SZ /d 'Tomson Talks' /f >/dev/null 2>&1
   # Never show Wine's crash dialog: a crashing test program just fails.
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+}
+
+# Wine starts the desktop process from the first program that needs it, and the desktop
+# inherits that program's output. Under ctest that is a test's output pipe, which then
+# stays open (and ctest waits, to the test's time limit) until the desktop's last user
+# ends. PROGRAM (tests/wine_session_keeper.exe) joins the desktop before any test and stays
+# until wine_session_stop, so the desktop never ends between two tests and never starts
+# from a test. Waits (at most 30 s) until the keeper says it has joined.
+wine_session_keep_desktop() {
+  local ready i
+  ready=$(mktemp)
+  # Its output goes to a file, which the desktop may keep open without holding up anyone.
+  wine "$1" </dev/null >"$ready" 2>/dev/null &
+  for ((i = 0; i < 300; i++)); do
+    if grep -q '^ready' "$ready" 2>/dev/null; then
+      rm -f "$ready"
+      return 0
+    fi
+    sleep 0.1
+  done
+  rm -f "$ready"
+  echo "the desktop keeper $1 did not start within 30 s" >&2
+  return 1
 }
 
 wine_session_stop() {
