@@ -1,13 +1,10 @@
 #include "render/monitor_layout.h"
 
-static BOOL SameRect(const RECT *a, const RECT *b)
-{
-    return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
-}
-
+// Whether two rectangles share at least one pixel; only touching edges do not count.
 static BOOL RectsOverlap(const RECT *a, const RECT *b)
 {
-    return a->left < b->right && b->left < a->right && a->top < b->bottom && b->top < a->bottom;
+    RECT common;
+    return IntersectRect(&common, a, b);
 }
 
 // Width and height in 64 bits: rectangles read from a command line may span past INT_MAX.
@@ -54,7 +51,7 @@ MonitorLayoutCheck CheckMonitorLayout(const RECT *monitors, int count)
         return MonitorLayoutTooLarge;
     for (int i = 0; i < count; ++i) {
         for (int j = i + 1; j < count; ++j) {
-            if (RectsOverlap(&monitors[i], &monitors[j]) && !SameRect(&monitors[i], &monitors[j]))
+            if (RectsOverlap(&monitors[i], &monitors[j]) && !EqualRect(&monitors[i], &monitors[j]))
                 return MonitorLayoutOverlap;
         }
     }
@@ -85,7 +82,7 @@ void ComputeMonitorLayout(const RECT *virtualScreen, const RECT *monitors, int c
     for (int i = 0; i < count; ++i) {
         BOOL mirrored = FALSE;
         for (int j = 0; j < i && !mirrored; ++j)
-            mirrored = SameRect(&monitors[i], &monitors[j]);
+            mirrored = EqualRect(&monitors[i], &monitors[j]);
         if (!mirrored)
             AddClock(virtualScreen, &monitors[i], layout);
     }
