@@ -1,4 +1,4 @@
-// Start-up of the screen-saver host: the command line, the run modes and the window class.
+// The screen-saver host: the command line and the run modes.
 #pragma once
 #include <windows.h>
 
@@ -11,8 +11,18 @@ enum {
 // The whole program: start-up, the chosen run mode, shut-down. Returns the exit code.
 int RunTickabee(HINSTANCE instance, int showCommand);
 
-// Loads the four resource texts into `state` (string ids 149, 150, 152, 151).
-void LoadResourceTexts(HINSTANCE instance, HostState *state);
+// What a command line asks for: the run mode and, for the modes that are given a window,
+// the text its handle is read from.
+struct SaverCommand {
+    RunMode mode;
+    BOOL hasHandleText;                 // Preview, Configure and ChangePassword
+    WCHAR handleText[ArgumentChars];    // empty when the argument holds none
+};
+
+// The run mode and handle text of a UTF-16 command line, split as the platform splits it:
+// the second character of the first argument chooses (ChooseRunMode), and the handle text
+// is where that mode reads it (HandleTextFor).
+void ParseSaverCommandLine(const WCHAR *commandLine, SaverCommand *command);
 
 // Splits a UTF-16 command line as the platform does and copies the first and second
 // argument after the program name into the two buffers (ArgumentChars each), cut to
@@ -36,6 +46,3 @@ HWND WindowFromHandleText(const WCHAR *text);
 // names none, the desktop window for Configure and ChangePassword and NULL for Preview,
 // which then ends at once.
 HWND ParentWindowFor(RunMode mode, const WCHAR *text);
-
-ATOM RegisterSaverClass(HINSTANCE instance);
-int CreateSaverWindow(HINSTANCE instance, int showCommand);

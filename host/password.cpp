@@ -3,8 +3,8 @@
 #include "host/password.h"
 
 #include "host/process_state.h"
-
-BOOL passwordCheckActive = FALSE;
+#include "host/startup.h"
+#include "resources/resource.h"
 
 typedef BOOL (WINAPI *VerifyScreenSavePwdProc)(HWND window);
 typedef DWORD (WINAPI *PwdChangePasswordAProc)(LPCSTR provider, HWND window, DWORD reserved1, DWORD reserved2);
@@ -47,23 +47,27 @@ static int AskPlatformPassword(void)
     return result;
 }
 
-int VerifySaverPassword(void)
+int VerifySaverPassword(BOOL *checkActive)
 {
     if (host.runMode != RunModeSaver)
         return 1;
     if (!IsWindows9xFamily())
         return 1;
     // Close requests that arrive while the platform's dialog is up are ignored.
-    passwordCheckActive = TRUE;
+    *checkActive = TRUE;
     int result = 1;
     if (IsSaverPasswordOn())
         result = AskPlatformPassword();
-    passwordCheckActive = FALSE;
+    *checkActive = FALSE;
     return result;
 }
 
-static int ShowChangePasswordFailure(const char *text)
+enum { FailureTextBytes = 256 };
+
+static int ShowChangePasswordFailure(UINT textId)
 {
+    char text[FailureTextBytes];
+    LoadResourceText(host.instance, textId, text, sizeof(text));
     MessageBoxA(NULL, text, host.productName, MB_ICONHAND);
     return 1;
 }
@@ -72,13 +76,12 @@ int ChangeSaverPassword(HWND parentWindow)
 {
     HMODULE library = LoadLibraryA("MPR.DLL");
     if (library == NULL)
-        return ShowChangePasswordFailure("File MPR.DLL not found! (This file needed for change password.)");
+        return ShowChangePasswordFailure(IDS_NO_PASSWORD_LIBRARY);
     PwdChangePasswordAProc change =
         (PwdChangePasswordAProc)(void *)GetProcAddress(library, "PwdChangePasswordA");
     if (change == NULL) {
         FreeLibrary(library);
-        return ShowChangePasswordFailure(
-            "Function PwdChangePasswordA in file MPR.DLL not fount! (This function needed for change password.)");
+        return ShowChangePasswordFailure(IDS_NO_PASSWORD_FUNCTION);
     }
     change("SCRSAVE", parentWindow, 0, 0);   // its status is not looked at
     FreeLibrary(library);

@@ -5,9 +5,7 @@
 
 #include "host/password.h"
 #include "host/process_state.h"
-#include "render/clock.h"
-#include "render/clock_buffers.h"
-#include "render/monitor_layout.h"
+#include "render/clock_screen.h"
 
 enum {
     TickTimerId = 1,
@@ -17,13 +15,14 @@ enum {
 
 // The saver window's own state.
 struct SaverWindowState {
-    DisplayLayout display;              // the displays the clocks were made for (full screen)
-    MonitorLayout layout;               // the clocks: their buffers' sizes and places in the client area
-    ClockBuffers clocks[MaxMonitors];   // each clock's face and frame, from creation to tear-down
-    BOOL paintBlack;                    // the client area outside the clocks still to be painted black
-    POINT lastCursorPos;    // reference for the movement rule: taken at creation, moved by every small move
-    BOOL closing;           // set by TearDown: nothing is drawn or ticked after it
-    DisplayReader displayReader;        // a test's stand-in for ReadDisplays; NULL for the system's
+    DisplayLayout display;        // the displays the clocks were made for (full screen)
+    ClockScreen screen;           // the clocks: their places and buffers, from creation to tear-down
+    ClockLook look;               // what they show, from the settings
+    POINT lastCursorPos;          // reference for the movement rule: taken at creation, moved by every small move
+    BOOL passwordCheckActive;     // the platform's password check runs: close requests are ignored
+    BOOL closing;                 // set by TearDown: nothing is drawn or ticked after it
+    DisplayReader displayReader;  // a test's stand-in for ReadDisplays; NULL for the system's
+    TimeReader timeReader;        // a test's stand-in for GetLocalTime; NULL for the system's
 };
 
 static SaverWindowState saverWindow;
@@ -89,61 +88,59 @@ void SetDisplayReader(DisplayReader reader)
     saverWindow.displayReader = reader;
 }
 
+void SetTimeReader(TimeReader reader)
+{
+    saverWindow.timeReader = reader;
+}
+
+static void ReadSaverTime(SYSTEMTIME *time)
+{
+    ZeroMemory(time, sizeof(*time));
+    if (saverWindow.timeReader != NULL)
+        saverWindow.timeReader(time);
+    else
+        GetLocalTime(time);
+}
+
+void SetPasswordCheckActive(BOOL active)
+{
+    saverWindow.passwordCheckActive = active;
+}
+
 const ClockBuffers *SaverClock(int index, ClockPlace *place)
 {
-    if (index < 0 || index >= saverWindow.layout.clockCount)
+    if (index < 0 || index >= saverWindow.screen.layout.clockCount)
         return NULL;
     if (place != NULL)
-        *place = saverWindow.layout.clocks[index];
-    return &saverWindow.clocks[index];
+        *place = saverWindow.screen.layout.clocks[index];
+    return &saverWindow.screen.clocks[index];
 }
 
-static void ReleaseClocks(void)
-{
-    for (int i = 0; i < MaxMonitors; ++i)
-        ReleaseClockBuffers(&saverWindow.clocks[i]);
-}
-
-// Releases every clock's buffers (each at most once) and ends the message loop.
-static void TearDown(void)
+// Releases every clock's buffers (each at most once), stops the tick and ends the message loop.
+static void TearDown(HWND window)
 {
     saverWindow.closing = TRUE;
-    ReleaseClocks();
+    KillTimer(window, TickTimerId);
+    ReleaseClockScreen(&saverWindow.screen);
     PostQuitMessage(0);
 }
 
-// The clocks' places: full screen one a monitor of `display` (or the main one only); in
-// the preview one clock in buffers enlarged from the client size.
-static void ChooseClocks(HWND window, const DisplayLayout *display, MonitorLayout *layout)
-{
-    ZeroMemory(layout, sizeof(*layout));
-    if (InSaverMode()) {
-        ComputeMonitorLayout(&display->virtualScreen, display->monitors, display->count, display->mainIndex,
-                             host.settings.monitors == MonitorsMainOnly, layout);
-        return;
-    }
-    RECT client;
-    ZeroMemory(&client, sizeof(client));
-    GetClientRect(window, &client);
-    layout->clockCount = 1;
-    ChooseBufferSize(TRUE, client.right, client.bottom, &layout->clocks[0].width, &layout->clocks[0].height);
-}
-
-// Makes every clock's buffers afresh (their faces are drawn again at the next paint).
+// Makes every clock afresh (their faces are drawn at the next paint): full screen one a
+// monitor of `display` (or the main one only), in the preview one clock in buffers enlarged
+// from the client size. A clock whose buffers cannot be made stays black; the others draw.
 static void BuildClocks(HWND window, const DisplayLayout *display)
 {
-    // A window created again in the same process must not leak the earlier buffers.
-    ReleaseClocks();
     saverWindow.display = *display;
-    ChooseClocks(window, display, &saverWindow.layout);
     HDC windowDC = GetDC(window);
-    for (int i = 0; i < saverWindow.layout.clockCount; ++i) {
-        const ClockPlace *clock = &saverWindow.layout.clocks[i];
-        CreateClockBuffers(windowDC, clock->width, clock->height, &saverWindow.clocks[i]);
+    if (InSaverMode()) {
+        BuildMonitorClocks(windowDC, display, host.settings.monitors == MonitorsMainOnly, &saverWindow.screen);
+    } else {
+        RECT client;
+        ZeroMemory(&client, sizeof(client));
+        GetClientRect(window, &client);
+        BuildPreviewClock(windowDC, client.right, client.bottom, &saverWindow.screen);
     }
     ReleaseDC(window, windowDC);
-    saverWindow.paintBlack = TRUE;
-    host.clockBuffers = &saverWindow.clocks[0];
 }
 
 static LRESULT OnCreate(HWND window)
@@ -152,6 +149,7 @@ static LRESULT OnCreate(HWND window)
     ZeroMemory(&display, sizeof(display));
     if (InSaverMode())
         ReadSaverDisplays(&display);
+    ClockLookFromSettings(&host.settings, &saverWindow.look);
     BuildClocks(window, &display);
     saverWindow.closing = FALSE;
     SetTimer(window, TickTimerId, TickPeriodMs, NULL);
@@ -159,51 +157,18 @@ static LRESULT OnCreate(HWND window)
     return 0;
 }
 
-// Paints black what no clock covers.
-static void PaintUncovered(HWND window, HDC paintDC)
-{
-    RECT client;
-    ZeroMemory(&client, sizeof(client));
-    GetClientRect(window, &client);
-    int saved = SaveDC(paintDC);
-    for (int i = 0; i < saverWindow.layout.clockCount; ++i) {
-        const ClockPlace *clock = &saverWindow.layout.clocks[i];
-        ExcludeClipRect(paintDC, clock->x, clock->y, clock->x + clock->width, clock->y + clock->height);
-    }
-    FillRect(paintDC, &client, (HBRUSH)GetStockObject(BLACK_BRUSH));
-    RestoreDC(paintDC, saved);
-}
-
-// Copies a clock's frame to the window: one to one at its place full screen, shrunk
-// into the client area in the preview.
-static void ShowFrame(HWND window, HDC paintDC, int index)
-{
-    const ClockBuffers *buffers = &saverWindow.clocks[index];
-    if (InSaverMode()) {
-        const ClockPlace *clock = &saverWindow.layout.clocks[index];
-        PresentFrame(paintDC, clock->x, clock->y, clock->width, clock->height, buffers);
-        return;
-    }
-    RECT client;
-    ZeroMemory(&client, sizeof(client));
-    GetClientRect(window, &client);
-    PresentFrame(paintDC, 0, 0, client.right, client.bottom, buffers);
-}
-
-// Draws and shows each clock in turn: DrawClock draws into host.clockBuffers.
+// Draws every clock for one reading of the time, so that all of them show the same second,
+// and copies each to its place: one to one full screen, shrunk into the client area in the
+// preview.
 static void PaintClocks(HWND window, HDC paintDC)
 {
-    if (saverWindow.paintBlack && InSaverMode())
-        PaintUncovered(window, paintDC);
-    saverWindow.paintBlack = FALSE;
-    for (int i = 0; i < saverWindow.layout.clockCount; ++i) {
-        ClockBuffers *buffers = &saverWindow.clocks[i];
-        host.clockBuffers = buffers;
-        DrawClock(buffers->width, buffers->height);
-        ShowFrame(window, paintDC, i);
-        buffers->faceDirty = FALSE;
-    }
-    host.clockBuffers = &saverWindow.clocks[0];
+    SYSTEMTIME now;
+    ReadSaverTime(&now);
+    DrawClockScreen(&saverWindow.screen, &saverWindow.look, InSaverMode(), &now);
+    RECT client;
+    ZeroMemory(&client, sizeof(client));
+    GetClientRect(window, &client);
+    PresentClockScreen(&saverWindow.screen, paintDC, &client);
 }
 
 static LRESULT OnPaint(HWND window)
@@ -216,17 +181,6 @@ static LRESULT OnPaint(HWND window)
         PaintClocks(window, paintDC);
     EndPaint(window, &paint);
     return 0;
-}
-
-BOOL SameDisplays(const DisplayLayout *a, const DisplayLayout *b)
-{
-    if (!EqualRect(&a->virtualScreen, &b->virtualScreen) || a->count != b->count || a->mainIndex != b->mainIndex)
-        return FALSE;
-    for (int i = 0; i < a->count && i < MaxMonitors; ++i) {
-        if (!EqualRect(&a->monitors[i], &b->monitors[i]))
-            return FALSE;
-    }
-    return TRUE;
 }
 
 // Monitors added, removed or resized: the window moves over the new virtual screen and
@@ -328,19 +282,19 @@ static LRESULT OnPowerBroadcast(HWND window, WPARAM wParam)
     }
 }
 
-static LRESULT OnClose(void)
+static LRESULT OnClose(HWND window)
 {
-    if (passwordCheckActive)
+    if (saverWindow.passwordCheckActive)
         return 0;
-    if (VerifySaverPassword() == 0)
+    if (VerifySaverPassword(&saverWindow.passwordCheckActive) == 0)
         return 0;
-    TearDown();
+    TearDown(window);
     return 0;
 }
 
-static LRESULT OnDestroy(void)
+static LRESULT OnDestroy(HWND window)
 {
-    TearDown();
+    TearDown(window);
     return 0;
 }
 
@@ -363,8 +317,57 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_SYSCOMMAND:     return OnSysCommand(window, wParam, lParam);
     case WM_POWERBROADCAST: return OnPowerBroadcast(window, wParam);
     case WM_DISPLAYCHANGE:  return OnDisplayChange(window);
-    case WM_CLOSE:          return OnClose();
-    case WM_DESTROY:        return OnDestroy();
+    case WM_CLOSE:          return OnClose(window);
+    case WM_DESTROY:        return OnDestroy(window);
     default:                return DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+ATOM RegisterSaverClass(HINSTANCE instance)
+{
+    WNDCLASSEXA windowClass;
+    ZeroMemory(&windowClass, sizeof(windowClass));
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = SaverWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
+    windowClass.lpszClassName = host.windowClassName;
+    return RegisterClassExA(&windowClass);
+}
+
+HWND CreateSaverWindow(HINSTANCE instance, int showCommand)
+{
+    DWORD exStyle = 0;
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    HWND parent = NULL;
+    if (InSaverMode()) {
+        exStyle = WS_EX_TOPMOST;
+        style = WS_POPUP | WS_VISIBLE;
+        // The whole virtual screen: every monitor gets a clock or black.
+        DisplayLayout display;
+        ReadSaverDisplays(&display);
+        x = display.virtualScreen.left;
+        y = display.virtualScreen.top;
+        width = display.virtualScreen.right - x;
+        height = display.virtualScreen.bottom - y;
+    } else {
+        RECT client;
+        ZeroMemory(&client, sizeof(client));
+        GetClientRect(host.parentWindow, &client);
+        width = client.right;
+        height = client.bottom;
+        parent = host.parentWindow;
+    }
+    HWND window = CreateWindowExA(exStyle, host.windowClassName, host.productName, style,
+                                  x, y, width, height, parent, NULL, instance, NULL);
+    if (window == NULL)
+        return NULL;
+    ShowWindow(window, showCommand);
+    UpdateWindow(window);
+    return window;
 }

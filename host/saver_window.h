@@ -7,18 +7,17 @@
 
 LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Registers the saver window's class (host.windowClassName); 0 on failure.
+ATOM RegisterSaverClass(HINSTANCE instance);
+
+// Creates the saver window for host.runMode (Saver: topmost over the whole virtual screen;
+// Preview: a child filling host.parentWindow's client area), shows it and paints it once.
+// NULL when it could not be created.
+HWND CreateSaverWindow(HINSTANCE instance, int showCommand);
+
 // The movement rule: true when the cursor moved more than 10 pixels on either axis
 // from the reference (exactly 10 on both axes is no jump).
 BOOL IsCursorJump(POINT reference, POINT position);
-
-// The displays as the full-screen window uses them: the virtual screen, the monitors'
-// rectangles (at most MaxMonitors, in screen pixels) and which of them is the main one.
-struct DisplayLayout {
-    RECT virtualScreen;
-    RECT monitors[MaxMonitors];
-    int count;
-    int mainIndex;
-};
 
 // The system's displays: the virtual-screen metrics and each monitor's rcMonitor; with no
 // monitor enumerated, the virtual screen as the one monitor.
@@ -28,9 +27,16 @@ void ReadDisplays(DisplayLayout *display);
 typedef void (*DisplayReader)(DisplayLayout *display);
 void ReadSaverDisplays(DisplayLayout *display);
 void SetDisplayReader(DisplayReader reader);
-// Whether two readings name the same displays: virtual screen, main monitor and every
-// monitor's rectangle in order.
-BOOL SameDisplays(const DisplayLayout *a, const DisplayLayout *b);
 
-// The saver window's clock `index` and its place, or NULL past the last clock.
+// The local time each paint draws, read once a paint: GetLocalTime, unless a test put
+// another reader in place (NULL puts GetLocalTime back).
+typedef void (*TimeReader)(SYSTEMTIME *time);
+void SetTimeReader(TimeReader reader);
+
+// Whether the platform's password check runs (close requests are ignored meanwhile). The
+// password hooks set it around the check; tests set it to stand in for a check under way.
+void SetPasswordCheckActive(BOOL active);
+
+// The saver window's clock `index` and its place, or NULL past the last clock (and after
+// the clocks were released).
 const ClockBuffers *SaverClock(int index, ClockPlace *place);

@@ -1,8 +1,9 @@
-// DrawClock: the set-up every call shares, then the face (while it is dirty) and the frame.
+// The drawing entry: the set-up every call shares, then the face (when asked) and the frame.
 #include "render/clock.h"
 
-#include "render/clock_buffers.h"
 #include "render/clock_parts.h"
+#include "render/picture_loading.h"
+#include "render/picture_path.h"
 
 SYSTEMTIME ClockTime(int hour, int minute, int second)
 {
@@ -14,35 +15,50 @@ SYSTEMTIME ClockTime(int hour, int minute, int second)
     return time;
 }
 
-void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height,
-                 const Settings *settings, RunMode mode, const SYSTEMTIME *time)
+// A picture under installFolder\subfolder, or NULL when the path is unusable, the file
+// does not load or the picture is too large to decode.
+static GpImage *LoadLookPicture(const ClockLook *look, const WCHAR *subfolder, const WCHAR *file)
+{
+    WCHAR path[PicturePathChars];
+    if (!BuildPicturePath(path, ARRAYSIZE(path), look->installFolder, subfolder, file))
+        return NULL;
+    return LoadLimitedPicture(path);
+}
+
+void LoadClockPictures(const ClockLook *look, ClockPictures *pictures)
+{
+    pictures->wallpaper = LoadLookPicture(look, wallpaperFolderName, look->wallpaperName);
+    pictures->picture = LoadLookPicture(look, imageFolderName, look->pictureName);
+}
+
+void ReleaseClockPictures(ClockPictures *pictures)
+{
+    if (pictures->wallpaper != NULL)
+        GdipDisposeImage(pictures->wallpaper);
+    if (pictures->picture != NULL)
+        GdipDisposeImage(pictures->picture);
+    ZeroMemory(pictures, sizeof(*pictures));
+}
+
+void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height, const ClockInputs *inputs,
+                 const SYSTEMTIME *time)
 {
     if (width <= 0 || height <= 0)
         return;
-    ClockFrameInputs inputs;
-    ZeroMemory(&inputs, sizeof(inputs));
-    inputs.geometry = ComputeClockGeometry(width, height);
-    GdipCreateSolidFill(0xFFFFFFFF, &inputs.brush);
-    inputs.fullColor = FullColorFrom(settings->baseColor);
-    inputs.darkColor = DarkColorFrom(settings->baseColor);
+    ClockFrameInputs frame;
+    ZeroMemory(&frame, sizeof(frame));
+    frame.geometry = ComputeClockGeometry(width, height);
+    GdipCreateSolidFill(0xFFFFFFFF, &frame.brush);
+    frame.fullColor = FullColorFrom(inputs->look->baseColor);
+    frame.darkColor = DarkColorFrom(inputs->look->baseColor);
 
-    if (drawFace)
-        DrawClockFace(faceDC, width, height, &inputs, settings);
-    DrawClockFrame(frameDC, faceDC, width, height, &inputs, mode, time);
+    if (drawFace) {
+        ClockPictures none;
+        ZeroMemory(&none, sizeof(none));
+        DrawClockFace(faceDC, width, height, &frame, inputs->look, inputs->pictures != NULL ? inputs->pictures : &none);
+    }
+    DrawClockFrame(frameDC, faceDC, width, height, &frame, inputs->homePageOverlay, time);
 
-    if (inputs.brush != NULL)
-        GdipDeleteBrush((GpBrush *)inputs.brush);
-}
-
-void DrawClock(int width, int height)
-{
-    // The time is read once, so the hands of one frame all show the same second.
-    SYSTEMTIME now;
-    ZeroMemory(&now, sizeof(now));
-    GetLocalTime(&now);
-    const ClockBuffers *buffers = host.clockBuffers;
-    if (buffers == NULL)
-        return;
-    DrawClockAt(buffers->faceDC, buffers->frameDC, buffers->faceDirty, width, height,
-                &host.settings, host.runMode, &now);
+    if (frame.brush != NULL)
+        GdipDeleteBrush((GpBrush *)frame.brush);
 }

@@ -1,19 +1,48 @@
-// The clock renderer's entry points.
+// The clock renderer's entry: it draws what it is handed (the look, the decoded pictures,
+// whether the home-page overlay may show, the time) into the buffers it is given.
 #pragma once
 #include <windows.h>
 
-#include "host/process_state.h"
+#include "render/gdiplus_flat.h"
 
 extern const char homePageAddress[];   // the maker's home page, drawn by the overlay and opened by the dialog
 
-// Draws the current local time into host.clockBuffers (the face too while it is dirty),
-// for host.runMode and host.settings.
-void DrawClock(int width, int height);
+enum {
+    ClockTextChars = 260   // every text of the look, terminator included
+};
+
+// What the clock looks like: where its pictures are, its caption and its colour.
+struct ClockLook {
+    WCHAR installFolder[ClockTextChars];   // holds the sub-folders "Wall paper" and "Image"
+    WCHAR wallpaperName[ClockTextChars];   // a file of "Wall paper", tiled over the face
+    WCHAR pictureName[ClockTextChars];     // a file of "Image", in the middle of the dial
+    WCHAR caption[ClockTextChars];         // the line of text over the lower half of the dial
+    COLORREF baseColor;                    // 0x00BBGGRR: the rings, the hands and the caps
+};
+
+// The look's two pictures, decoded once for every face drawn with them; NULL for a picture
+// that did not load (the wallpaper then shows white, the middle nothing).
+struct ClockPictures {
+    GpImage *wallpaper;
+    GpImage *picture;
+};
+
+// Decodes the look's wallpaper and middle picture (within the size limits).
+void LoadClockPictures(const ClockLook *look, ClockPictures *pictures);
+void ReleaseClockPictures(ClockPictures *pictures);
+
+// Everything one drawing of a clock is handed besides its buffers and the time.
+struct ClockInputs {
+    const ClockLook *look;
+    const ClockPictures *pictures;   // what the face shows; NULL draws it without pictures
+    BOOL homePageOverlay;            // the address may show during minute 7 (full screen only)
+};
 
 // A local time that shows hour:minute:second; the clock reads nothing else of it.
 SYSTEMTIME ClockTime(int hour, int minute, int second);
 
-// DrawClock's work for a given time and run mode: the face into faceDC when
-// drawFace is set, then the frame into frameDC.
-void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height,
-                 const Settings *settings, RunMode mode, const SYSTEMTIME *time);
+// One drawing of a clock of width x height for `time`: the face into faceDC when drawFace
+// is set, then the frame (a copy of the face, the hands and, in minute 7 where allowed,
+// the home-page address) into frameDC. Nothing is drawn for an empty size.
+void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height, const ClockInputs *inputs,
+                 const SYSTEMTIME *time);

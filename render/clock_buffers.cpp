@@ -19,17 +19,31 @@ void ChooseBufferSize(BOOL preview, int clientWidth, int clientHeight, int *widt
     *height = h;
 }
 
-void CreateClockBuffers(HDC windowDC, int width, int height, ClockBuffers *buffers)
+BOOL CreateClockBuffers(HDC windowDC, int width, int height, ClockBuffers *buffers)
 {
+    ZeroMemory(buffers, sizeof(*buffers));
     buffers->frameDC = CreateCompatibleDC(windowDC);
     buffers->faceDC = CreateCompatibleDC(windowDC);
     buffers->frameBitmap = CreateCompatibleBitmap(windowDC, width, height);
     buffers->faceBitmap = CreateCompatibleBitmap(windowDC, width, height);
+    if (!ClockBuffersMade(buffers)) {
+        ReleaseClockBuffers(buffers);
+        buffers->width = width;
+        buffers->height = height;
+        return FALSE;
+    }
     SelectObject(buffers->frameDC, buffers->frameBitmap);
     SelectObject(buffers->faceDC, buffers->faceBitmap);
     buffers->width = width;
     buffers->height = height;
     buffers->faceDirty = TRUE;
+    return TRUE;
+}
+
+BOOL ClockBuffersMade(const ClockBuffers *buffers)
+{
+    return buffers->faceDC != NULL && buffers->frameDC != NULL && buffers->faceBitmap != NULL
+        && buffers->frameBitmap != NULL;
 }
 
 void ReleaseClockBuffers(ClockBuffers *buffers)

@@ -29,8 +29,13 @@ void ChooseBufferSize(BOOL preview, int clientWidth, int clientHeight, int *widt
 
 // Creates the frame and face buffers of width x height, compatible with windowDC
 // (frame device context, face device context, frame bitmap, face bitmap), and marks
-// the face dirty. Their contents are not cleared.
-void CreateClockBuffers(HDC windowDC, int width, int height, ClockBuffers *buffers);
+// the face dirty. Their contents are not cleared. FALSE when one of them could not be
+// made (a size too large for the memory there is): then none is kept, and `buffers` holds
+// only the size that was asked for.
+BOOL CreateClockBuffers(HDC windowDC, int width, int height, ClockBuffers *buffers);
+
+// Whether the buffers were made (and not released since).
+BOOL ClockBuffersMade(const ClockBuffers *buffers);
 
 // Releases the buffers: each device context before the bitmap selected into it. Safe
 // to call again: what was released is not released twice.

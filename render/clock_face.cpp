@@ -1,10 +1,7 @@
 // The static dial face, drawn into the face buffer once per buffer.
 #include "render/clock_parts.h"
-#include "render/picture_loading.h"
 
 #include <strsafe.h>
-
-#include "render/picture_path.h"
 
 namespace {
 
@@ -14,16 +11,6 @@ const ARGB dialShadowColor = 0x20000000;
 const ARGB outlineColor = 0xFF4B4B4B;
 const ARGB captionColor = 0xFFE6E6E6;
 const int dialShadowOffset = 7;   // pixels, whatever the screen size
-
-// A picture under installFolder\subfolder, or NULL when the path is unusable, the file
-// does not load or the picture is too large to decode. The caller disposes of it.
-GpImage *LoadPicture(const Settings *settings, const WCHAR *subfolder, const WCHAR *file)
-{
-    WCHAR path[PicturePathChars];
-    if (!BuildPicturePath(path, ARRAYSIZE(path), settings->installFolder, subfolder, file))
-        return NULL;
-    return LoadLimitedPicture(path);
-}
 
 UINT PictureWidth(GpImage *image)
 {
@@ -42,9 +29,8 @@ UINT PictureHeight(GpImage *image)
 }
 
 // The wallpaper repeated at its own size from the top-left corner, or plain white.
-void DrawWallpaper(GpGraphics *graphics, int width, int height, const Settings *settings)
+void DrawWallpaper(GpGraphics *graphics, int width, int height, GpImage *wallpaper)
 {
-    GpImage *wallpaper = LoadPicture(settings, wallpaperFolderName, settings->fileBack);
     if (PictureWidth(wallpaper) != 0) {
         GpTexture *texture = NULL;
         GdipCreateTexture(wallpaper, WrapModeTile, &texture);
@@ -54,8 +40,6 @@ void DrawWallpaper(GpGraphics *graphics, int width, int height, const Settings *
     } else {
         GdipGraphicsClear(graphics, white);
     }
-    if (wallpaper != NULL)
-        GdipDisposeImage(wallpaper);
 }
 
 void DrawDial(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r)
@@ -71,16 +55,12 @@ void DrawDial(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRa
     GdipFillEllipseI(graphics, (GpBrush *)inputs->brush, cx - r->r85, cy - r->r85, 2 * r->r85, 2 * r->r85);
 }
 
-void DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r,
-                       const Settings *settings)
+void DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r, GpImage *picture)
 {
-    GpImage *picture = LoadPicture(settings, imageFolderName, settings->fileDial);
     PictureRect rect;
     if (FitPicture(inputs->geometry.centerX, inputs->geometry.centerY, r->pictureBox, PictureWidth(picture),
                    PictureHeight(picture), &rect))
         GdipDrawImageRectI(graphics, picture, rect.x, rect.y, rect.width, rect.height);
-    if (picture != NULL)
-        GdipDisposeImage(picture);
 }
 
 void AddCircle(GpPath *path, int cx, int cy, int radius)
@@ -152,17 +132,17 @@ void DrawNumerals(GpGraphics *graphics, const ClockFrameInputs *inputs, const Fa
 
 // The caption, centred across the buffer in the band from the centre down to cy + R80.
 void DrawCaption(GpGraphics *graphics, int width, const ClockFrameInputs *inputs, const FaceRadii *r,
-                 const Settings *settings, GpFontFamily *family, GpStringFormat *format)
+                 const WCHAR *caption, GpFontFamily *family, GpStringFormat *format)
 {
     RectF layout = {0.0f, (REAL)inputs->geometry.centerY, (REAL)width, (REAL)r->r80};
-    DrawOutlinedText(graphics, inputs, settings->text, family, (REAL)(15 * inputs->geometry.unit), &layout,
+    DrawOutlinedText(graphics, inputs, caption, family, (REAL)(15 * inputs->geometry.unit), &layout,
                      format, captionColor);
 }
 
 }  // namespace
 
-void DrawClockFace(HDC faceDC, int width, int height, const ClockFrameInputs *inputs,
-                   const Settings *settings)
+void DrawClockFace(HDC faceDC, int width, int height, const ClockFrameInputs *inputs, const ClockLook *look,
+                   const ClockPictures *pictures)
 {
     GpGraphics *graphics = NULL;
     if (GdipCreateFromHDC(faceDC, &graphics) != Ok)
@@ -170,9 +150,9 @@ void DrawClockFace(HDC faceDC, int width, int height, const ClockFrameInputs *in
     GdipSetSmoothingMode(graphics, SmoothingModeHighQuality);
     FaceRadii radii = ComputeFaceRadii(inputs->geometry.dialRadius);
 
-    DrawWallpaper(graphics, width, height, settings);
+    DrawWallpaper(graphics, width, height, pictures->wallpaper);
     DrawDial(graphics, inputs, &radii);
-    DrawMiddlePicture(graphics, inputs, &radii, settings);
+    DrawMiddlePicture(graphics, inputs, &radii, pictures->picture);
     DrawRings(graphics, inputs, &radii);
 
     // Without the typeface the family stays NULL, the text paths stay empty and
@@ -185,7 +165,7 @@ void DrawClockFace(HDC faceDC, int width, int height, const ClockFrameInputs *in
     GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
     if (family != NULL) {
         DrawNumerals(graphics, inputs, &radii, family, format);
-        DrawCaption(graphics, width, inputs, &radii, settings, family, format);
+        DrawCaption(graphics, width, inputs, &radii, look->caption, family, format);
     }
 
     if (format != NULL)

@@ -1,8 +1,6 @@
 // The frame of every second: the face copied, the hands with their shadows, the caps.
 #include "render/clock_parts.h"
 
-#include "render/clock.h"
-
 namespace {
 
 const ARGB handShadowColor = 0x20000000;
@@ -65,7 +63,7 @@ void DrawHands(GpGraphics *graphics, GpPen *pen, const ClockFrameInputs *inputs,
 }  // namespace
 
 void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, const ClockFrameInputs *inputs,
-                    RunMode mode, const SYSTEMTIME *time)
+                    BOOL homePageOverlay, const SYSTEMTIME *time)
 {
     BitBlt(frameDC, 0, 0, width, height, faceDC, 0, 0, SRCCOPY);
 
@@ -91,17 +89,16 @@ void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, const ClockF
         GdipDeleteGraphics(graphics);
     }
 
-    if (time->wMinute == 7) {
+    // Full screen only: the preview never shows the address.
+    if (homePageOverlay && time->wMinute == 7) {
         RECT frame;
         SetRect(&frame, 0, 0, width, height);
-        DrawHomePageOverlay(frameDC, mode, &frame);
+        DrawHomePageOverlay(frameDC, &frame);
     }
 }
 
-void DrawHomePageOverlay(HDC frameDC, RunMode mode, const RECT *frame)
+void DrawHomePageOverlay(HDC frameDC, const RECT *frame)
 {
-    if (mode != RunModeSaver)
-        return;
     HFONT font = CreateFontA(24, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0,
                              "Palatino Linotype");

@@ -2,7 +2,7 @@
 #pragma once
 #include <windows.h>
 
-#include "host/process_state.h"
+#include "render/clock.h"
 #include "render/clock_math.h"
 #include "render/gdiplus_flat.h"
 
@@ -15,15 +15,14 @@ struct ClockFrameInputs {
 };
 
 // The static face into faceDC: wallpaper, shadow, disc, middle picture, rings,
-// numerals and caption, for the settings' pictures, text and colours.
-void DrawClockFace(HDC faceDC, int width, int height, const ClockFrameInputs *inputs,
-                   const Settings *settings);
+// numerals and caption, for the look's caption and colours and the decoded pictures.
+void DrawClockFace(HDC faceDC, int width, int height, const ClockFrameInputs *inputs, const ClockLook *look,
+                   const ClockPictures *pictures);
 
 // The frame into frameDC: a copy of the face, the hands' shadows, the hands and caps
-// for `time`, and in Saver mode during minute 7 the home-page address.
+// for `time`, and during minute 7, where the overlay is allowed, the home-page address.
 void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, const ClockFrameInputs *inputs,
-                    RunMode mode, const SYSTEMTIME *time);
+                    BOOL homePageOverlay, const SYSTEMTIME *time);
 
-// The maker's home-page address in a 40-pixel band at the top of `frame`, right
-// aligned; only in Saver mode (the preview never shows it).
-void DrawHomePageOverlay(HDC frameDC, RunMode mode, const RECT *frame);
+// The maker's home-page address in a 40-pixel band at the top of `frame`, right aligned.
+void DrawHomePageOverlay(HDC frameDC, const RECT *frame);

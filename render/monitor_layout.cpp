@@ -67,10 +67,13 @@ static void AddClock(const RECT *virtualScreen, const RECT *monitor, MonitorLayo
     clock->height = monitor->bottom - monitor->top;
 }
 
-void ComputeMonitorLayout(const RECT *virtualScreen, const RECT *monitors, int count, int mainIndex,
-                          BOOL mainOnly, MonitorLayout *layout)
+void ComputeMonitorLayout(const DisplayLayout *display, BOOL mainOnly, MonitorLayout *layout)
 {
     ZeroMemory(layout, sizeof(*layout));
+    const RECT *virtualScreen = &display->virtualScreen;
+    const RECT *monitors = display->monitors;
+    int count = display->count;
+    int mainIndex = display->mainIndex;
     if (count > MaxMonitors)
         count = MaxMonitors;
     if (count < 1)
@@ -86,4 +89,27 @@ void ComputeMonitorLayout(const RECT *virtualScreen, const RECT *monitors, int c
         if (!mirrored)
             AddClock(virtualScreen, &monitors[i], layout);
     }
+}
+
+BOOL SameDisplays(const DisplayLayout *a, const DisplayLayout *b)
+{
+    if (!EqualRect(&a->virtualScreen, &b->virtualScreen) || a->count != b->count || a->mainIndex != b->mainIndex)
+        return FALSE;
+    for (int i = 0; i < a->count && i < MaxMonitors; ++i) {
+        if (!EqualRect(&a->monitors[i], &b->monitors[i]))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void DisplaysOfMonitors(const RECT *monitors, int count, DisplayLayout *display)
+{
+    ZeroMemory(display, sizeof(*display));
+    if (count > MaxMonitors)
+        count = MaxMonitors;
+    if (count < 0)
+        count = 0;
+    CopyMemory(display->monitors, monitors, count * sizeof(RECT));
+    display->count = count;
+    display->virtualScreen = MonitorBounds(monitors, count);
 }

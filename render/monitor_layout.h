@@ -8,6 +8,19 @@ enum {
     MaxMonitorSide = 16384      // the largest side of a monitor (and of the virtual screen) the tool draws
 };
 
+// The displays as the full-screen clocks use them: the virtual screen, the monitors'
+// rectangles (at most MaxMonitors, in screen pixels) and which of them is the main one.
+struct DisplayLayout {
+    RECT virtualScreen;
+    RECT monitors[MaxMonitors];
+    int count;
+    int mainIndex;
+};
+
+// Whether two readings name the same displays: virtual screen, main monitor and every
+// monitor's rectangle in order (rectangles past the count are not looked at).
+BOOL SameDisplays(const DisplayLayout *a, const DisplayLayout *b);
+
 // One clock: its buffers' size and where its frame goes in the window's client area.
 struct ClockPlace {
     int x;
@@ -36,10 +49,13 @@ MonitorLayoutCheck CheckMonitorLayout(const RECT *monitors, int count);
 // The smallest rectangle holding every monitor (the virtual screen of that list).
 RECT MonitorBounds(const RECT *monitors, int count);
 
-// The clocks for the monitors in a window over virtualScreen: one for each monitor, at
-// the monitor's place relative to the virtual screen's top-left corner and of the
+// The clocks for the displays in a window over their virtual screen: one for each monitor,
+// at the monitor's place relative to the virtual screen's top-left corner and of the
 // monitor's size; a rectangle shown by an earlier monitor too (mirrored) gets no second
 // clock. mainOnly: the main monitor's clock alone (an index out of range means the
 // first). At most MaxMonitors monitors are read; none gives no clock.
-void ComputeMonitorLayout(const RECT *virtualScreen, const RECT *monitors, int count, int mainIndex,
-                          BOOL mainOnly, MonitorLayout *layout);
+void ComputeMonitorLayout(const DisplayLayout *display, BOOL mainOnly, MonitorLayout *layout);
+
+// The displays of a list of monitor rectangles alone, the first the main one: their
+// virtual screen is the rectangle around them all.
+void DisplaysOfMonitors(const RECT *monitors, int count, DisplayLayout *display);

@@ -7,6 +7,11 @@
 #define IDS_WINDOW_CLASS        150
 #define IDS_COPYRIGHT           151
 #define IDS_VERSION             152
+// The fatal messages of start-up and of the change-password mode
+#define IDS_NO_PASSWORD_LIBRARY  160
+#define IDS_NO_PASSWORD_FUNCTION 161
+#define IDS_REGISTRY_DAMAGED     162
+#define IDS_GDIPLUS_FAILED       163
 
 // Dialog templates
 #define IDD_ABOUT               133

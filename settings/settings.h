@@ -2,8 +2,10 @@
 #pragma once
 #include <windows.h>
 
+#include "render/clock.h"
+
 enum {
-    SettingsTextChars = 260,                                 // every string field, terminator included
+    SettingsTextChars = ClockTextChars,                      // 260: every string field, terminator included
     SettingsTextBytes = SettingsTextChars * sizeof(WCHAR)    // 520: what a string value holds at most
 };
 
@@ -48,3 +50,7 @@ COLORREF ColorFromStoredValue(DWORD value);
 
 // Removes one trailing backslash, if there is one.
 void TrimInstallPath(WCHAR *path);
+
+// What the clock draws for a settings record: its install folder, picture names, caption
+// and colour.
+void ClockLookFromSettings(const Settings *settings, ClockLook *look);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dialogs_support.h"
-#include "host/host.h"
+#include "host/startup.h"
 #include "render/clock.h"
 #include "render/gdiplus_flat.h"
 #include "render/picture_path.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dialogs_support.h"
-#include "host/host.h"
+#include "host/startup.h"
 #include "render/clock.h"
 #include "render/clock_buffers.h"
 #include "render_support.h"
@@ -15,6 +15,7 @@
 #include "settings/dialogs.h"
 #include "settings/settings.h"
 #include "support/test_support.h"
+#include "support/clock_drawing.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ bool DrawThisBuildsFrame(PicturePixels *frame)
     if (buffers.frameDC == NULL)
         return false;
     SYSTEMTIME time = ClockTime(10, 7, 0);
-    DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, frameWidth, frameHeight, &settings, RunModeSaver, &time);
+    DrawClockForSettings(buffers.faceDC, buffers.frameDC, TRUE, frameWidth, frameHeight, &settings, TRUE, &time);
     frame->width = frameWidth;
     frame->height = frameHeight;
     frame->pixels.assign((size_t)frameWidth * frameHeight, 0);

@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# The include graph follows the libraries' arrows: render/, settings/ and tools/ reach
-# into host/ only for the process-wide record's own header.
+# The include graph follows the libraries' arrows: render/ includes nothing of ours outside
+# render/ and resources/; settings/ reaches into host/ only for the process-wide record's own
+# header; tools/ only for that header and the start-up's.
 set -u
 cd "$(dirname "$0")/.."
 status=0
-for folder in render settings tools; do
+# report FOLDER ALLOWED: every project include of FOLDER that is not ALLOWED (an extended
+# regular expression over the included path).
+report() {
+  local folder=$1 allowed=$2 line
   while IFS= read -r line; do
-    echo "includes the host beyond its process-wide record: $line"
+    echo "$folder/ includes what it must not: $line"
     status=1
-  done < <(grep -Hn '#include "host/' "$folder"/*.h "$folder"/*.cpp 2>/dev/null | grep -v '"host/process_state.h"')
-done
-[ $status = 0 ] && echo "include graph: render, settings and tools reach host/ only through host/process_state.h"
+  done < <(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder"/*.h "$folder"/*.cpp 2>/dev/null |
+             grep -vE "#[[:space:]]*include[[:space:]]*\"($allowed)\"")
+}
+report render 'render/[^"]+|resources/[^"]+'
+report settings 'settings/[^"]+|render/[^"]+|resources/[^"]+|host/process_state\.h'
+report tools 'tools/[^"]+|render/[^"]+|settings/[^"]+|resources/[^"]+|host/process_state\.h|host/startup\.h'
+[ $status = 0 ] && echo "include graph: render includes only render/ and resources/; settings and tools reach host/ only through its process-state (and, for tools, start-up) header"
 exit $status

@@ -9,7 +9,6 @@ add_dependencies(resources_tests tickabee)
 if(TARGET installer)
   add_executable(installed_saver_probe installed_saver_probe.cpp)
   target_link_libraries(installed_saver_probe PRIVATE test_support)
-  set_target_properties(installed_saver_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_dependencies(installed_saver_probe installer)
   # A shell script that runs wine itself; it changes the prefix's registry and files.
   add_test(NAME installer_tests

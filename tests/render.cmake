@@ -2,7 +2,7 @@
 add_library(render_support STATIC ${CMAKE_CURRENT_SOURCE_DIR}/render_support.cpp)
 target_link_libraries(render_support PUBLIC test_support)
 
-tickabee_test(render_math_tests SOURCES render_math_tests.cpp LIBS render_args)
+tickabee_test(render_math_tests PURE SOURCES render_math_tests.cpp LIBS render_args)
 tickabee_test(render_drawing_tests TIMEOUT 300 SOURCES render_drawing_tests.cpp LIBS render_support)
 add_dependencies(render_drawing_tests pictures)
 # Sets the install path, the settings and the typeface mapping of the test prefix.

@@ -14,9 +14,12 @@
 #include "render/clock.h"
 #include "render/clock_buffers.h"
 #include "render/clock_math.h"
+#include "render/clock_screen.h"
 #include "render_support.h"
 #include "support/surface.h"
 #include "support/test_support.h"
+#include "window_ring.h"
+#include "support/clock_drawing.h"
 
 namespace {
 
@@ -54,11 +57,12 @@ protected:
         ASSERT_NE(buffers.frameBitmap, nullptr);
     }
 
-    void Draw(int width, int height, BOOL drawFace, RunMode mode = RunModeSaver)
+    // overlay: full screen, where the home-page address may show in minute 7.
+    void Draw(int width, int height, BOOL drawFace, BOOL overlay = TRUE)
     {
         if (buffers.width != width || buffers.height != height)
             MakeBuffers(width, height);
-        DrawClockAt(buffers.faceDC, buffers.frameDC, drawFace, width, height, &settings, mode, &time);
+        DrawClockForSettings(buffers.faceDC, buffers.frameDC, drawFace, width, height, &settings, overlay, &time);
     }
 
     void SetTime(int hour, int minute, int second)
@@ -301,14 +305,14 @@ TEST_F(ClockDrawing, NumeralsAreCentredInTheirBoxesAndGrowWithTheUnit)
 
 TEST_F(ClockDrawing, HomePageBandAtMinuteSevenInSaverModeOnly)
 {
-    struct { int minute; RunMode mode; bool shown; } cases[] = {
-        {7, RunModeSaver, true}, {8, RunModeSaver, false}, {6, RunModeSaver, false},
-        {7, RunModePreview, false},
+    struct { int minute; BOOL fullScreen; bool shown; } cases[] = {
+        {7, TRUE, true}, {8, TRUE, false}, {6, TRUE, false},
+        {7, FALSE, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.minute);
         SetTime(10, c.minute, 0);
-        Draw(1024, 768, TRUE, c.mode);
+        Draw(1024, 768, TRUE, c.fullScreen);
         int dark = 0;
         int darkBelowBand = 0;
         for (int y = 0; y < 50; ++y) {
@@ -371,7 +375,7 @@ TEST_F(ClockDrawing, TinySizesDrawWithoutFailing)
             Surface face, frame;
             ASSERT_TRUE(MakeGuardedSurface(&face, s.cx, s.cy, unpainted, 16));
             ASSERT_TRUE(MakeGuardedSurface(&frame, s.cx, s.cy, unpainted, 16));
-            DrawClockAt(face.dc, frame.dc, TRUE, s.cx, s.cy, &settings, RunModeSaver, &at);
+            DrawClockForSettings(face.dc, frame.dc, TRUE, s.cx, s.cy, &settings, TRUE, &at);
             EXPECT_EQ(SurfacePixelsOf(face, unpainted), 0);
             EXPECT_EQ(SurfacePixelsOf(frame, unpainted), 0);
             EXPECT_EQ(ChangedGuardPixels(face), 0);
@@ -454,6 +458,148 @@ TEST_F(ClockDrawing, MiddlePictureIsCentredAndShrunkIntoTheBox)
     EXPECT_EQ(Face(733, 384), white);
     EXPECT_EQ(Face(512, 164), white);
     EXPECT_EQ(Face(512, 605), white);
+}
+
+// A screen of clocks drawn into a memory target the size of its virtual screen.
+class ClockScreenDrawing : public ClockDrawing {
+protected:
+    void TearDown() override
+    {
+        ReleaseClockScreen(&screen);
+        if (targetDC != NULL) {
+            SelectObject(targetDC, previous);
+            DeleteDC(targetDC);
+            DeleteObject(targetBitmap);
+        }
+        ClockDrawing::TearDown();
+    }
+
+    void MakeTarget(int width, int height)
+    {
+        HDC screenDC = GetDC(NULL);
+        targetDC = CreateCompatibleDC(screenDC);
+        targetBitmap = CreateCompatibleBitmap(screenDC, width, height);
+        ReleaseDC(NULL, screenDC);
+        previous = SelectObject(targetDC, targetBitmap);
+        // Not black: the screen paints black itself where no clock is.
+        RECT all = {0, 0, width, height};
+        HBRUSH grey = CreateSolidBrush(RGB(90, 90, 90));
+        FillRect(targetDC, &all, grey);
+        DeleteObject(grey);
+        area = all;
+    }
+
+    void DrawAndPresent()
+    {
+        ClockLook look;
+        ClockLookFromSettings(&settings, &look);
+        DrawClockScreen(&screen, &look, TRUE, &time);
+        PresentClockScreen(&screen, targetDC, &area);
+    }
+
+    COLORREF Target(int x, int y) { return GetPixel(targetDC, x, y); }
+
+    ClockScreen screen = {};
+    HDC targetDC = NULL;
+    HBITMAP targetBitmap = NULL;
+    HGDIOBJ previous = NULL;
+    RECT area = {};
+};
+
+TEST_F(ClockScreenDrawing, EachMonitorsClockAtItsPlaceAndBlackWhereNoneIs)
+{
+    RECT monitors[] = {{0, 0, 400, 300}, {400, 0, 700, 500}};
+    DisplayLayout display;
+    DisplaysOfMonitors(monitors, 2, &display);
+    HDC screenDC = GetDC(NULL);
+    EXPECT_TRUE(BuildMonitorClocks(screenDC, &display, FALSE, &screen));
+    ReleaseDC(NULL, screenDC);
+    ASSERT_EQ(screen.layout.clockCount, 2);
+    MakeTarget(700, 500);
+    SetTime(10, 10, 30);
+    DrawAndPresent();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const ClockBuffers &clock = screen.clocks[i];
+        EXPECT_FALSE(clock.faceDirty) << "the face was drawn";
+        EXPECT_EQ(clock.width, monitors[i].right - monitors[i].left);
+        EXPECT_EQ(clock.height, monitors[i].bottom - monitors[i].top);
+        POINT ring = RingPoint(clock.width, clock.height);
+        EXPECT_TRUE(IsRingBlue(Target(monitors[i].left + ring.x, monitors[i].top + ring.y)));
+    }
+    EXPECT_EQ(Target(200, 400), RGB(0, 0, 0)) << "below the first monitor no monitor shows anything";
+    // Only the first present paints the black: later ones copy the frames alone.
+    RECT below = {0, 300, 400, 500};
+    HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+    FillRect(targetDC, &below, red);
+    DeleteObject(red);
+    DrawAndPresent();
+    EXPECT_EQ(Target(200, 400), RGB(200, 0, 0));
+}
+
+TEST_F(ClockScreenDrawing, AMonitorWhoseBuffersCannotBeMadeStaysBlackWhileTheOthersDraw)
+{
+    // 60000 x 60000 pixels are more than any bitmap may hold, on either build.
+    RECT monitors[] = {{0, 0, 400, 300}, {400, 0, 60400, 60000}};
+    DisplayLayout display;
+    DisplaysOfMonitors(monitors, 2, &display);
+    HDC screenDC = GetDC(NULL);
+    EXPECT_FALSE(BuildMonitorClocks(screenDC, &display, FALSE, &screen)) << "the failure is reported";
+    ReleaseDC(NULL, screenDC);
+    ASSERT_EQ(screen.layout.clockCount, 2);
+    EXPECT_TRUE(ClockBuffersMade(&screen.clocks[0]));
+    EXPECT_FALSE(ClockBuffersMade(&screen.clocks[1]));
+    EXPECT_EQ(screen.clocks[1].width, 60000) << "the size asked for is kept, for the report";
+    MakeTarget(800, 300);
+    DrawAndPresent();
+    POINT ring = RingPoint(400, 300);
+    EXPECT_TRUE(IsRingBlue(Target(ring.x, ring.y)));
+    EXPECT_EQ(Target(600, 150), RGB(0, 0, 0));
+}
+
+TEST_F(ClockScreenDrawing, ThePreviewIsOneClockInEnlargedBuffersShrunkIntoTheWindow)
+{
+    HDC screenDC = GetDC(NULL);
+    EXPECT_TRUE(BuildPreviewClock(screenDC, 152, 112, &screen));
+    ReleaseDC(NULL, screenDC);
+    ASSERT_EQ(screen.layout.clockCount, 1);
+    EXPECT_EQ(screen.clocks[0].width, 912);
+    EXPECT_EQ(screen.clocks[0].height, 672);
+    EXPECT_EQ(screen.layout.clocks[0].width, 152);
+    EXPECT_EQ(screen.layout.clocks[0].height, 112);
+    MakeTarget(152, 112);
+    SetTime(10, 7, 0);
+    ClockLook look;
+    ClockLookFromSettings(&settings, &look);
+    // No overlay in the preview, whatever the minute.
+    DrawClockScreen(&screen, &look, FALSE, &time);
+    PresentClockScreen(&screen, targetDC, &area);
+    POINT ring = RingPoint(152, 112);
+    EXPECT_TRUE(IsRingBlue(Target(ring.x, ring.y))) << std::hex << Target(ring.x, ring.y);
+    EXPECT_NE(Target(2, 2), RGB(90, 90, 90)) << "the whole window is the clock's";
+}
+
+TEST_F(ClockScreenDrawing, AFaceIsDrawnOnceUntilItIsMarkedDirty)
+{
+    RECT monitors[] = {{0, 0, 320, 240}};
+    DisplayLayout display;
+    DisplaysOfMonitors(monitors, 1, &display);
+    HDC screenDC = GetDC(NULL);
+    ASSERT_TRUE(BuildMonitorClocks(screenDC, &display, FALSE, &screen));
+    ReleaseDC(NULL, screenDC);
+    MakeTarget(320, 240);
+    DrawAndPresent();
+    const ClockBuffers &clock = screen.clocks[0];
+    const COLORREF marker = RGB(12, 200, 34);
+    SetPixel(clock.faceDC, 1, 1, marker);
+    DrawAndPresent();
+    EXPECT_EQ(GetPixel(clock.faceDC, 1, 1), marker) << "a drawn face is kept";
+    EXPECT_EQ(Target(1, 1), marker);
+    MarkClockFacesDirty(&screen);
+    EXPECT_TRUE(clock.faceDirty);
+    DrawAndPresent();
+    EXPECT_FALSE(clock.faceDirty);
+    EXPECT_NE(GetPixel(clock.faceDC, 1, 1), marker) << "drawn again";
 }
 
 }  // namespace

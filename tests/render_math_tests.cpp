@@ -427,7 +427,15 @@ TEST_P(LayoutCases, ClockSizesAndPlacesInTheWindow)
         monitors.push_back(RectOf(m));
     MonitorLayout layout;
     FillMemory(&layout, sizeof(layout), 0x5A);   // every field must be written
-    ComputeMonitorLayout(&c.virtualScreen, monitors.data(), (int)monitors.size(), c.mainIndex, c.mainOnly, &layout);
+    // The record holds MaxMonitors rectangles; a longer list keeps its count, which the layout caps.
+    DisplayLayout display;
+    ZeroMemory(&display, sizeof(display));
+    display.virtualScreen = c.virtualScreen;
+    for (size_t i = 0; i < monitors.size() && i < MaxMonitors; ++i)
+        display.monitors[i] = monitors[i];
+    display.count = (int)monitors.size();
+    display.mainIndex = c.mainIndex;
+    ComputeMonitorLayout(&display, c.mainOnly, &layout);
     ASSERT_EQ(layout.clockCount, (int)c.clocks.size());
     for (size_t i = 0; i < c.clocks.size(); ++i) {
         SCOPED_TRACE(i);

@@ -12,7 +12,7 @@ add_custom_command(
 add_custom_target(bad_pictures DEPENDS ${BAD_PICTURES_DIR}/corpus.stamp)
 
 tickabee_test(robustness_registry REGISTRY SOURCES robustness_registry.cpp)
-tickabee_test(robustness_command_line SOURCES robustness_command_line.cpp LIBS shell32)
+tickabee_test(robustness_command_line SOURCES robustness_command_line.cpp LIBS tickabee_host shell32)
 tickabee_test(robustness_pictures TIMEOUT 180
   SOURCES robustness_pictures.cpp robustness_picture_corpus.cpp)
 add_dependencies(robustness_pictures bad_pictures)

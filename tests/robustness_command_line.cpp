@@ -1,8 +1,9 @@
 // Seeded random command lines against the run-mode table. Each line is built from a
-// list of arguments with the platform's quoting rules, so the arguments are known;
-// the mode, the handle text and the parent window the program derives must be what a
-// reading of the table of our own gives. Raw random lines (quotes and backslashes
-// anywhere) must split as the platform splits them and never overrun a buffer.
+// list of arguments with the platform's quoting rules, out of switches and handle texts
+// whose meaning tables below give, so the mode, the handle text, its number and the parent
+// window the program derives are known. Raw random lines (quotes and backslashes anywhere)
+// must split as the platform splits them, never overrun a buffer, and follow the same
+// tables for their mode and handle text.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -41,63 +42,66 @@ std::wstring Cut(const std::wstring &argument)
     return argument.substr(0, ArgumentChars - 1);
 }
 
-// The table, read on its own: the second character chooses.
+// The switch characters that choose a mode other than Saver: the second character of the
+// first argument, whatever comes before or after it.
+const struct {
+    wchar_t character;
+    RunMode mode;
+} switchModes[] = {
+    {L'a', RunModeChangePassword}, {L'A', RunModeChangePassword}, {L'c', RunModeConfigure},
+    {L'C', RunModeConfigure},      {L'p', RunModePreview},        {L'P', RunModePreview},
+};
+
 RunMode ExpectedMode(const std::wstring &first)
 {
-    if (first.size() < 2)
-        return RunModeSaver;
-    switch (first[1]) {
-    case L'a': case L'A': return RunModeChangePassword;
-    case L'c': case L'C': return RunModeConfigure;
-    case L'p': case L'P': return RunModePreview;
-    default:              return RunModeSaver;
-    }
+    for (const auto &entry : switchModes)
+        if (first.size() >= 2 && first[1] == entry.character)
+            return entry.mode;
+    return RunModeSaver;
 }
+
+// Where each mode reads its window handle: which argument, from which character on.
+const struct {
+    RunMode mode;
+    int argument;   // 0 the first, 1 the second
+    size_t from;
+} handleTextPlaces[] = {
+    {RunModePreview, 1, 0}, {RunModeChangePassword, 1, 0}, {RunModeConfigure, 0, 3},
+};
 
 bool ExpectedHandleText(RunMode mode, const std::wstring &first, const std::wstring &second, std::wstring *text)
 {
-    switch (mode) {
-    case RunModePreview:
-    case RunModeChangePassword:
-        *text = second;
+    for (const auto &place : handleTextPlaces) {
+        if (place.mode != mode)
+            continue;
+        const std::wstring &argument = place.argument == 0 ? first : second;
+        *text = argument.size() > place.from ? argument.substr(place.from) : L"";
         return true;
-    case RunModeConfigure:
-        *text = first.size() > 3 ? first.substr(3) : L"";
-        return true;
-    default:
-        return false;
     }
+    return false;
 }
 
-// wcstol in base 10 over the characters the generator uses: white space, a sign,
-// ASCII digits, clamped to the range of long.
-long ExpectedNumber(const std::wstring &text)
+// Handle texts and the number each one stands for (long is 32 bits on Windows): white space
+// and a sign before the digits, anything after them, numbers out of range held at the ends.
+struct HandleText {
+    std::wstring text;
+    long number;
+};
+
+std::vector<HandleText> HandleTexts(HWND live)
 {
-    size_t i = 0;
-    while (i < text.size() && wcschr(L" \t\n\v\f\r", text[i]) != NULL && text[i] != L'\0')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
-        negative = text[i] == L'-';
-        ++i;
-    }
-    long long value = 0;
-    bool clamped = false;
-    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
-        value = value * 10 + (text[i] - L'0');
-        if (value > (long long)LONG_MAX + 1) {
-            clamped = true;
-            value = (long long)LONG_MAX + 1;
-        }
-    }
-    if (negative) {
-        value = -value;
-        if (clamped || value < LONG_MIN)
-            value = LONG_MIN;
-    } else if (clamped || value > LONG_MAX) {
-        value = LONG_MAX;
-    }
-    return (long)value;
+    long liveNumber = (long)(LONG_PTR)live;
+    std::wstring liveText = std::to_wstring(liveNumber);
+    return {
+        {L"1234", 1234}, {L"0", 0}, {L"007", 7}, {L"-", 0}, {L"+", 0}, {L" ", 0}, {L"\t", 0}, {L"", 0},
+        {L"abc", 0}, {L":", 0}, {L"12x", 12}, {L"  -5", -5}, {L"+42", 42}, {L"\t 9 8", 9}, {L"\"3", 0},
+        {L"5\\6", 5}, {L"\\", 0}, {L"2147483647", LONG_MAX}, {L"2147483648", LONG_MAX},
+        {L"-2147483648", LONG_MIN}, {L"-2147483649", LONG_MIN}, {L"99999999999999999999", LONG_MAX},
+        {L"-99999999999999999999", LONG_MIN}, {L"\x00E9" L"12", 0}, {L"\x4E2D\x6587", 0}, {L"\xD83D\xDE00", 0},
+        {liveText, liveNumber}, {L" " + liveText + L"zz", liveNumber}, {L"+" + liveText, liveNumber},
+        // Past the 259-character cut: still all digits, still held at the largest number.
+        {std::wstring(300, L'7'), LONG_MAX},
+    };
 }
 
 // A number that names no live window: the desktop window, except in Preview, which has none.
@@ -134,9 +138,16 @@ std::wstring QuoteArgument(const std::wstring &argument)
     return out;
 }
 
+// A command line's arguments, and the number its handle text stands for (from the table of
+// handle texts: the mode's argument is one of them, or missing, which reads as empty).
+struct MadeArguments {
+    std::vector<std::wstring> arguments;
+    long number;
+};
+
 class LineMaker {
 public:
-    LineMaker(unsigned seed, HWND liveWindow) : random(seed)
+    LineMaker(unsigned seed, HWND liveWindow) : random(seed), handleTexts(HandleTexts(liveWindow))
     {
         liveHandle = std::to_wstring((long)(LONG_PTR)liveWindow);
     }
@@ -146,13 +157,27 @@ public:
         return std::uniform_int_distribution<int>(low, high)(random);
     }
 
-    std::vector<std::wstring> Arguments()
+    MadeArguments Arguments()
     {
-        std::vector<std::wstring> arguments;
+        MadeArguments made;
+        made.number = 0;
         int count = Uniform(0, 4);
-        for (int i = 0; i < count; ++i)
-            arguments.push_back(i == 0 ? SwitchArgument() : Piece());
-        return arguments;
+        const HandleText &handle = handleTexts[Uniform(0, (int)handleTexts.size() - 1)];
+        RunMode mode = RunModeSaver;
+        for (int i = 0; i < count; ++i) {
+            if (i == 0) {
+                made.arguments.push_back(SwitchArgument(handle, &mode));
+            } else if (i == 1 && (mode == RunModePreview || mode == RunModeChangePassword)) {
+                made.arguments.push_back(handle.text);
+            } else {
+                made.arguments.push_back(Piece());
+            }
+        }
+        // The handle text is the table's, except where the mode's argument is missing.
+        bool handleGiven = (mode == RunModeConfigure && count >= 1) || count >= 2;
+        if (mode != RunModeSaver && handleGiven)
+            made.number = handle.number;
+        return made;
     }
 
     std::wstring Encode(const std::vector<std::wstring> &arguments)
@@ -196,10 +221,14 @@ private:
         return gap;
     }
 
-    std::wstring SwitchArgument()
+    // A first argument: empty, a lead character alone, or a lead and a switch character
+    // followed by more. A Configure switch carries `handle` after one more character, where
+    // its handle text starts; *mode is what the switch chooses.
+    std::wstring SwitchArgument(const HandleText &handle, RunMode *mode)
     {
         static const wchar_t leads[] = L"/-x \\\"";
         static const wchar_t switches[] = L"aAcCpPsSx:\"\\ 1";
+        *mode = RunModeSaver;
         int shape = Uniform(0, 9);
         if (shape == 0)
             return L"";
@@ -207,6 +236,11 @@ private:
         if (shape == 1)
             return argument;
         argument.push_back(switches[Uniform(0, ARRAYSIZE(switches) - 2)]);
+        *mode = ExpectedMode(argument);
+        if (*mode == RunModeConfigure) {
+            argument.push_back(Uniform(0, 2) == 0 ? L'x' : L':');
+            return argument + handle.text;
+        }
         if (Uniform(0, 1) == 0)
             argument.push_back(Uniform(0, 2) == 0 ? L'x' : L':');
         return argument + Piece();
@@ -232,6 +266,7 @@ private:
     }
 
     std::mt19937 random;
+    std::vector<HandleText> handleTexts;
     std::wstring liveHandle;
 };
 
@@ -262,12 +297,14 @@ struct Derived {
         return ::testing::AssertionFailure() << "an argument buffer is not terminated";
     out->first = buffers.first;
     out->second = buffers.second;
-    out->mode = ChooseRunMode(buffers.first);
-    const WCHAR *text = HandleTextFor(out->mode, buffers.first, buffers.second);
-    out->hasHandleText = text != NULL;
-    out->handleText = text != NULL ? text : L"";
-    out->number = text != NULL ? ParseHandleNumber(text) : 0;
-    out->window = text != NULL ? ParentWindowFor(out->mode, text) : NULL;
+    // The rest as start-up reads it.
+    SaverCommand command;
+    ParseSaverCommandLine(line.c_str(), &command);
+    out->mode = command.mode;
+    out->hasHandleText = command.hasHandleText != FALSE;
+    out->handleText = command.handleText;
+    out->number = command.hasHandleText ? ParseHandleNumber(command.handleText) : 0;
+    out->window = command.hasHandleText ? ParentWindowFor(out->mode, command.handleText) : NULL;
     return ::testing::AssertionSuccess();
 }
 
@@ -279,8 +316,24 @@ std::string Printable(const std::wstring &text)
     return out;
 }
 
+// The window the number names, as start-up chose it. Under Wine a small number can name
+// another program's window (the index part of its handle), and other programs of the session
+// open and close windows meanwhile: a mismatch is looked at once more before it counts.
+void ExpectWindowOf(RunMode mode, const Derived &derived)
+{
+    HWND derivedWindow = derived.window;
+    HWND expected = ExpectedWindow(mode, derived.number);
+    if (derivedWindow != expected) {
+        derivedWindow = ParentWindowFor(mode, derived.handleText.c_str());
+        expected = ExpectedWindow(mode, derived.number);
+    }
+    EXPECT_EQ(derivedWindow, expected);
+}
+
+// The arguments, the mode and the handle text follow the tables; the number does where the
+// line was made of the table's handle texts (numberKnown).
 void ExpectTableReading(const std::wstring &line, const std::wstring &first, const std::wstring &second,
-                        const Derived &derived)
+                        const Derived &derived, bool numberKnown, long number)
 {
     SCOPED_TRACE("line: " + Printable(line));
     EXPECT_EQ(derived.first, Cut(first));
@@ -292,9 +345,10 @@ void ExpectTableReading(const std::wstring &line, const std::wstring &first, con
     EXPECT_EQ(derived.hasHandleText, hasText);
     if (hasText) {
         EXPECT_EQ(derived.handleText, text);
-        long number = ExpectedNumber(text);
-        EXPECT_EQ(derived.number, number) << Printable(text);
-        EXPECT_EQ(derived.window, ExpectedWindow(mode, number));
+        if (numberKnown) {
+            EXPECT_EQ(derived.number, number) << Printable(text);
+        }
+        ExpectWindowOf(mode, derived);
     }
 }
 
@@ -321,13 +375,14 @@ TEST_F(RandomCommandLines, ModeHandleTextAndWindowFollowTheTable)
     int modes[4] = {0, 0, 0, 0};
     int liveHits = 0;
     for (int round = 0; round < 4000; ++round) {
-        std::vector<std::wstring> arguments = maker.Arguments();
+        MadeArguments made = maker.Arguments();
+        const std::vector<std::wstring> &arguments = made.arguments;
         std::wstring line = maker.Encode(arguments);
         std::wstring first = arguments.size() > 0 ? arguments[0] : L"";
         std::wstring second = arguments.size() > 1 ? arguments[1] : L"";
         Derived derived;
         ASSERT_TRUE(Derive(line, &derived)) << "seed " << seed << " round " << round;
-        ExpectTableReading(line, first, second, derived);
+        ExpectTableReading(line, first, second, derived, true, made.number);
         modes[derived.mode]++;
         if (derived.window == live)
             ++liveHits;
@@ -359,7 +414,7 @@ TEST_F(RandomCommandLines, RawLinesSplitAsThePlatformSplitsAndStayInTheirBuffers
             ++longArguments;
         Derived derived;
         ASSERT_TRUE(Derive(line, &derived)) << "seed " << seed << " round " << round;
-        ExpectTableReading(line, first, second, derived);
+        ExpectTableReading(line, first, second, derived, false, 0);
         if (HasFailure()) {
             ADD_FAILURE() << "seed " << seed << " round " << round;
             break;

@@ -17,6 +17,7 @@
 #include "support/surface.h"
 #include "support/test_support.h"
 #include "tools/process_usage.h"
+#include "support/clock_drawing.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void DrawEverywhere(const wchar_t *name)
     ASSERT_NE(buffers.faceDC, (HDC)NULL);
     PatBlt(buffers.faceDC, 0, 0, 400, 300, BLACKNESS);
     SYSTEMTIME time = ClockTime(4, 7, 45);
-    DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, 400, 300, &settings, RunModeSaver, &time);
+    DrawClockForSettings(buffers.faceDC, buffers.frameDC, TRUE, 400, 300, &settings, TRUE, &time);
     EXPECT_TRUE(IsWhite(GetPixel(buffers.faceDC, 5, 5)));
     EXPECT_TRUE(IsWhite(GetPixel(buffers.faceDC, 200, 140)));
     ReleaseClockBuffers(&buffers);

@@ -12,6 +12,7 @@
 #include "robustness_picture_corpus.h"
 #include "support/surface.h"
 #include "support/test_support.h"
+#include "support/clock_drawing.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ protected:
         lstrcpynW(settings.fileDial, middle, SettingsTextChars);
         PatBlt(buffers.faceDC, 0, 0, bufferWidth, bufferHeight, BLACKNESS);
         SYSTEMTIME time = ClockTime(4, 7, 45);
-        DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, bufferWidth, bufferHeight, &settings,
-                    RunModeSaver, &time);
+        DrawClockForSettings(buffers.faceDC, buffers.frameDC, TRUE, bufferWidth, bufferHeight, &settings, TRUE,
+                             &time);
     }
 
     COLORREF FacePixel(POINT at)

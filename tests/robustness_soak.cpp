@@ -12,6 +12,7 @@
 #include "render/gdiplus_flat.h"
 #include "support/test_support.h"
 #include "tools/process_usage.h"
+#include "support/clock_drawing.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ void AdvanceTime(SYSTEMTIME *time, int seconds)
 void Paint(const ClockBuffers *buffers, const SoakSize *size, const Settings *settings, BOOL face,
            const SYSTEMTIME *time, HDC target)
 {
-    DrawClockAt(buffers->faceDC, buffers->frameDC, face, buffers->width, buffers->height, settings,
-                size->preview ? RunModePreview : RunModeSaver, time);
+    DrawClockForSettings(buffers->faceDC, buffers->frameDC, face, buffers->width, buffers->height, settings,
+                         !size->preview, time);
     if (size->preview)
         PresentFrame(target, 0, 0, size->clientWidth, size->clientHeight, buffers);
     else

@@ -12,6 +12,7 @@
 #include "render/gdiplus_flat.h"
 #include "support/surface.h"
 #include "support/test_support.h"
+#include "support/clock_drawing.h"
 
 namespace {
 
@@ -69,8 +70,8 @@ TEST_F(WallpaperTiles, OutsideTheDialTheFaceIsOneTextureFillOfTheWholeBuffer)
             ZeroMemory(&buffers, sizeof(buffers));
             CreateClockBuffers(screen, size.width, size.height, &buffers);
             SYSTEMTIME time = ClockTime(10, 10, 0);
-            DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, size.width, size.height, &settings,
-                        RunModePreview, &time);
+            DrawClockForSettings(buffers.faceDC, buffers.frameDC, TRUE, size.width, size.height, &settings, FALSE,
+                                 &time);
 
             // The reference: the whole buffer filled with the texture at once.
             HDC referenceDC = CreateCompatibleDC(screen);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "host/host.h"
+#include "host/startup.h"
+#include "resources/resource.h"
 #include "support/test_support.h"
 #include "version.h"
 
@@ -55,6 +57,12 @@ TEST(RunModeTable, SwitchCharacterChoosesModeAndHandleText)
             EXPECT_EQ(text, nullptr);
         else
             EXPECT_STREQ(text, c.handleText);
+        // The one function start-up calls gives the same.
+        SaverCommand command;
+        ParseSaverCommandLine(c.commandLine, &command);
+        EXPECT_EQ(command.mode, c.mode);
+        EXPECT_EQ(command.hasHandleText != FALSE, c.handleText != NULL);
+        EXPECT_STREQ(command.handleText, c.handleText != NULL ? c.handleText : L"");
     }
 }
 
@@ -162,6 +170,32 @@ TEST(ResourceTexts, LoadTheFourTexts)
     EXPECT_STREQ(state.versionText, TICKABEE_VERSION);
     EXPECT_GT(strlen(state.copyrightText), 10u);
     EXPECT_NE(strstr(state.copyrightText, "Copyright"), nullptr);
+}
+
+// The fatal messages come from the string table, word for word.
+TEST(ResourceTexts, FatalMessagesAsTheUserReadsThem)
+{
+    struct {
+        UINT id;
+        const char *text;
+    } cases[] = {
+        {IDS_REGISTRY_DAMAGED, "Registry information is damaged. Please reinstall screen saver"},
+        {IDS_GDIPLUS_FAILED, "Error loading GDI+ library."},
+        {IDS_NO_PASSWORD_LIBRARY, "File MPR.DLL not found! (This file needed for change password.)"},
+        {IDS_NO_PASSWORD_FUNCTION,
+         "Function PwdChangePasswordA in file MPR.DLL not fount! (This function needed for change password.)"},
+    };
+    for (const auto &c : cases) {
+        char text[256];
+        LoadResourceText(GetModuleHandleA(NULL), c.id, text, sizeof(text));
+        EXPECT_STREQ(text, c.text) << c.id;
+    }
+    // A text that does not fit is cut, never written past its buffer.
+    char small[8];
+    memset(small, '#', sizeof(small));
+    LoadResourceText(GetModuleHandleA(NULL), IDS_GDIPLUS_FAILED, small, 6);
+    EXPECT_STREQ(small, "Error");
+    EXPECT_EQ(small[6], '#');
 }
 
 }  // namespace

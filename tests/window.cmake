@@ -50,12 +50,10 @@ add_custom_target(window_saver_copies ALL ${copy_commands} DEPENDS tickabee VERB
 add_executable(window_preview_host WIN32 window_preview_host.cpp)
 target_link_libraries(window_preview_host PRIVATE tickabee_host)
 add_executable(window_running_probe window_running_probe.cpp)
-set_target_properties(window_preview_host window_running_probe PROPERTIES
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 
 # The saver window takes activation and the cursor: these programs run alone, so
 # that no other test's window deactivates it or moves the mouse meanwhile.
-tickabee_test(window_tests SOURCES window_tests.cpp LIBS process_usage)
+tickabee_test(window_tests SOURCES window_tests.cpp LIBS process_usage tickabee_host)
 tickabee_test(window_process_tests REGISTRY TIMEOUT 300 SOURCES window_process_tests.cpp)
 add_dependencies(window_process_tests tickabee window_preview_host window_running_probe)
 tickabee_test(window_password_tests REGISTRY TIMEOUT 300 SOURCES window_password_tests.cpp)
@@ -69,7 +67,7 @@ tickabee_unmanaged_windows(window_tests)
 
 # What reaches the default window procedure: this program's import of DefWindowProcA is
 # wrapped, so the test records every call the window procedure makes to it.
-tickabee_test(window_default_proc_tests SOURCES window_default_proc_tests.cpp)
+tickabee_test(window_default_proc_tests SOURCES window_default_proc_tests.cpp LIBS tickabee_host)
 # The import slot's symbol; ld names 32-bit symbols without their leading underscore.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(import_slot "_imp__DefWindowProcA@16")
@@ -88,10 +86,8 @@ tickabee_unmanaged_windows(window_default_proc_tests)
 # wineserver) of its own. Wine changes display modes only for a 64-bit program: the helper
 # is this build's in the 64-bit build, the 64-bit build's beside the 32-bit one.
 add_executable(window_display_mode window_display_mode.cpp)
-set_target_properties(window_display_mode PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_executable(window_monitors_tests window_monitors_tests.cpp)
 target_link_libraries(window_monitors_tests PRIVATE test_support gtest_main process_usage)
-set_target_properties(window_monitors_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(window_monitors_tests tickabee pictures window_display_mode)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(display_mode_helper $<TARGET_FILE:window_display_mode>)

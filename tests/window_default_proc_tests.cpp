@@ -10,7 +10,8 @@
 
 #include <vector>
 
-#include "host/host.h"
+#include "host/process_state.h"
+#include "host/saver_window.h"
 #include "support/test_support.h"
 
 namespace {
@@ -76,10 +77,7 @@ protected:
                                      host.instance, NULL);
             host.parentWindow = parent;
         }
-        if (!CreateSaverWindow(host.instance, SW_SHOWNORMAL))
-            return NULL;
-        window = mode == RunModePreview ? FindWindowExA(parent, NULL, "TICKABEE", NULL)
-                                        : FindWindowA("TICKABEE", NULL);
+        window = CreateSaverWindow(host.instance, SW_SHOWNORMAL);
         return window;
     }
 

@@ -70,10 +70,12 @@ bool TakeQuitMessage(WPARAM *code)
     return true;
 }
 
-// The saver window's buffers, as the renderer finds them.
+// The saver window's buffers: those of its first (in the preview its only) clock.
 const ClockBuffers &Buffers()
 {
-    return *host.clockBuffers;
+    static const ClockBuffers none = {};
+    const ClockBuffers *clock = SaverClock(0, NULL);
+    return clock != NULL ? *clock : none;
 }
 
 bool BuffersReleased()
@@ -87,7 +89,7 @@ class SaverWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        passwordCheckActive = FALSE;
+        SetPasswordCheckActive(FALSE);
         SetCursorPos(400, 300);
         PumpMessages(50);
     }
@@ -98,7 +100,7 @@ protected:
             DestroyWindow(parent);
         parent = NULL;
         TakeQuitMessage(NULL);
-        passwordCheckActive = FALSE;
+        SetPasswordCheckActive(FALSE);
     }
 
     // Opens the window as start-up does for `mode`: full screen, or as a child of a
@@ -112,12 +114,7 @@ protected:
             parent = CreatePreviewParent(parentWidth, parentHeight);
             host.parentWindow = parent;
         }
-        if (!CreateSaverWindow(host.instance, SW_SHOWNORMAL))
-            return NULL;
-        if (mode == RunModePreview)
-            window = FindWindowExA(parent, NULL, "TICKABEE", NULL);
-        else
-            window = FindWindowA("TICKABEE", NULL);
+        window = CreateSaverWindow(host.instance, SW_SHOWNORMAL);
         TakeQuitMessage(NULL);
         return window;
     }
@@ -130,8 +127,6 @@ protected:
         if (parent != NULL)
             DestroyWindow(parent);
         parent = NULL;
-        if (host.clockBuffers != NULL)
-            ReleaseClockBuffers(host.clockBuffers);
         TakeQuitMessage(NULL);
     }
 
@@ -425,12 +420,12 @@ TEST_F(SaverWindow, TimerInvalidatesTheWholeClientArea)
 TEST_F(SaverWindow, CloseRequestsDuringThePasswordCheckAreIgnored)
 {
     ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
-    passwordCheckActive = TRUE;
+    SetPasswordCheckActive(TRUE);
     EXPECT_EQ(SendMessageA(window, WM_CLOSE, 0, 0), 0);
     SendMessageA(window, WM_KEYDOWN, 'A', 0);
     SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_FALSE(TornDown());
-    passwordCheckActive = FALSE;
+    SetPasswordCheckActive(FALSE);
     SendMessageA(window, WM_KEYDOWN, 'A', 0);
     EXPECT_TRUE(TornDown());
 }
@@ -478,6 +473,19 @@ TEST_F(SaverWindow, TearDownTwiceReleasesNothingTheSecondTime)
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(bitmap);
+}
+
+// The tick's timer goes with the tear-down: nothing ticks into a window whose clocks are gone.
+TEST_F(SaverWindow, TearDownStopsTheTick)
+{
+    const RunMode modes[] = {RunModeSaver, RunModePreview};
+    for (RunMode mode : modes) {
+        SCOPED_TRACE(mode == RunModeSaver ? "saver" : "preview");
+        ASSERT_NE(OpenSaver(mode), nullptr);
+        SendMessageA(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(TornDown());
+        EXPECT_FALSE(KillTimer(window, 1)) << "the timer still ran after the tear-down";
+    }
 }
 
 TEST_F(SaverWindow, DestroyingTheWindowTearsDown)
@@ -679,6 +687,7 @@ protected:
     {
         SaverWindow::TearDown();
         SetDisplayReader(NULL);
+        SetTimeReader(NULL);
         host.settings.monitors = MonitorsEvery;
     }
 
@@ -845,6 +854,77 @@ TEST(SameDisplays, EveryRectangleTheMainMonitorAndTheCountCount)
         EXPECT_EQ(SameDisplays(&fakeDisplay, &changed) != FALSE, c.same);
         EXPECT_EQ(SameDisplays(&changed, &fakeDisplay) != FALSE, c.same);
     }
+}
+
+// A time that moves on by 17 seconds at every reading: a clock that read the time for itself
+// would show another second than the clock before it.
+int timeReadings = 0;
+
+void ReadRacingTime(SYSTEMTIME *time)
+{
+    *time = ClockTime(10, 10, (timeReadings++ * 17) % 60);
+}
+
+// The pixels of a clock's frame, row by row.
+std::vector<COLORREF> FramePixels(const ClockBuffers *clock)
+{
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < clock->height; y += 2)
+        for (int x = 0; x < clock->width; x += 2)
+            pixels.push_back(GetPixel(clock->frameDC, x, y));
+    return pixels;
+}
+
+TEST_F(SaverMonitors, EveryClockOfAPaintShowsTheSameSecond)
+{
+    const RECT screen = {0, 0, 1000, 400};
+    SetFakeDisplay(screen, {{0, 0, 500, 400}, {500, 0, 1000, 400}}, 0);
+    timeReadings = 0;
+    SetTimeReader(ReadRacingTime);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    std::vector<COLORREF> previous;
+    for (int paint = 0; paint < 3; ++paint) {
+        SCOPED_TRACE("paint " + std::to_string(paint));
+        InvalidateRect(window, NULL, FALSE);
+        UpdateWindow(window);
+        const ClockBuffers *left = SaverClock(0, NULL);
+        const ClockBuffers *right = SaverClock(1, NULL);
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(right, nullptr);
+        std::vector<COLORREF> pixels = FramePixels(left);
+        EXPECT_TRUE(pixels == FramePixels(right)) << "the two clocks show different times";
+        // The time source did move on: the hands of this paint are not those of the last.
+        if (!previous.empty()) {
+            EXPECT_FALSE(pixels == previous);
+        }
+        previous = pixels;
+    }
+}
+
+// The second monitor is too large for any buffer: it stays black, the main one shows its clock
+// and the window goes on.
+TEST_F(SaverMonitors, AMonitorWhoseBuffersCannotBeMadeStaysBlack)
+{
+    const RECT screen = {0, 0, 1024, 768};
+    SetFakeDisplay(screen, {{0, 0, 600, 400}, {600, 0, 60600, 60400}}, 0);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    ClockPlace place = {};
+    const ClockBuffers *made = SaverClock(0, &place);
+    ASSERT_NE(made, nullptr);
+    POINT ring = RingPoint(600, 400);
+    EXPECT_TRUE(IsRingBlue(GetPixel(made->frameDC, ring.x, ring.y)));
+    EXPECT_EQ(ClientPixel(ring.x, ring.y), GetPixel(made->frameDC, ring.x, ring.y));
+    const ClockBuffers *failed = SaverClock(1, &place);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->frameDC, nullptr);
+    EXPECT_EQ(failed->faceBitmap, nullptr);
+    EXPECT_EQ(ClientPixel(800, 300), RGB(0, 0, 0));
+    EXPECT_EQ(ClientPixel(1000, 700), RGB(0, 0, 0));
+    // Ticks and paints go on for the clock there is.
+    SendMessageA(window, WM_TIMER, 1, 0);
+    UpdateWindow(window);
+    EXPECT_FALSE(TornDown());
+    EXPECT_TRUE(IsRingBlue(ClientPixel(ring.x, ring.y)));
 }
 
 TEST_F(SaverMonitors, ACursorMovedByTheDisplayChangeDoesNotEndTheSaver)

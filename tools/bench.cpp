@@ -23,11 +23,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "render/clock.h"
-#include "render/clock_buffers.h"
+#include "render/clock_screen.h"
 #include "render/gdiplus_flat.h"
-#include "render/monitor_layout.h"
 #include "render/picture_path.h"
+#include "settings/settings.h"
 #include "tools/bench_pictures.h"
 #include "tools/bench_timing.h"
 #include "tools/process_usage.h"
@@ -130,41 +129,37 @@ void ReleaseCanvas(Canvas *canvas)
     ZeroMemory(canvas, sizeof(*canvas));
 }
 
-// The clocks of a layout, each in buffers of its monitor's size.
-struct BenchClocks {
-    MonitorLayout layout;
-    ClockBuffers buffers[MaxMonitors];
-};
-
-// One whole paint of every clock: the face (drawFace) and frame, then the copy to `target`.
-void PaintClocks(BenchClocks *clocks, HDC target, BOOL drawFace, const Settings *settings, const SYSTEMTIME *time)
+// One whole paint of every clock, as the saver window paints: the faces too when drawFace is
+// set, every frame, then the copy to `target` (none when it is NULL).
+void PaintClocks(ClockScreen *clocks, HDC target, const RECT *area, BOOL drawFace, const ClockLook *look,
+                 const SYSTEMTIME *time)
 {
-    for (int i = 0; i < clocks->layout.clockCount; ++i) {
-        const ClockPlace &place = clocks->layout.clocks[i];
-        ClockBuffers &buffers = clocks->buffers[i];
-        DrawClockAt(buffers.faceDC, buffers.frameDC, drawFace, place.width, place.height, settings, RunModeSaver, time);
-        if (target != NULL)
-            PresentFrame(target, place.x, place.y, place.width, place.height, &buffers);
-    }
+    if (drawFace)
+        MarkClockFacesDirty(clocks);
+    DrawClockScreen(clocks, look, TRUE, time);
+    if (target != NULL)
+        PresentClockScreen(clocks, target, area);
 }
 
 // The floor: each clock's two block copies, face to frame and frame to the target.
-void CopyClocks(BenchClocks *clocks, HDC target)
+void CopyClocks(ClockScreen *clocks, HDC target)
 {
     for (int i = 0; i < clocks->layout.clockCount; ++i) {
         const ClockPlace &place = clocks->layout.clocks[i];
-        ClockBuffers &buffers = clocks->buffers[i];
+        ClockBuffers &buffers = clocks->clocks[i];
         BitBlt(buffers.frameDC, 0, 0, place.width, place.height, buffers.faceDC, 0, 0, SRCCOPY);
         PresentFrame(target, place.x, place.y, place.width, place.height, &buffers);
     }
 }
 
 // Measures a full-screen window over `monitors` (one for a plain size).
-void MeasureLayout(const BenchOptions *options, const Settings *settings, const RECT *monitors, int count,
+void MeasureLayout(const BenchOptions *options, const ClockLook *look, const RECT *monitors, int count,
                    SizeFigures *out)
 {
     ZeroMemory(out, sizeof(*out));
-    RECT bounds = MonitorBounds(monitors, count);
+    DisplayLayout display;
+    DisplaysOfMonitors(monitors, count, &display);
+    RECT bounds = display.virtualScreen;
     int width = bounds.right - bounds.left;
     int height = bounds.bottom - bounds.top;
     out->width = width;
@@ -178,24 +173,24 @@ void MeasureLayout(const BenchOptions *options, const Settings *settings, const 
     }
     HWND window = CreateBenchWindow(width, height);
     HDC windowDC = GetDC(window);
-    BenchClocks clocks;
+    ClockScreen clocks;
     ZeroMemory(&clocks, sizeof(clocks));
-    ComputeMonitorLayout(&bounds, monitors, count, 0, FALSE, &clocks.layout);
+    BuildMonitorClocks(windowDC, &display, FALSE, &clocks);
     int bytesPerPixel = GetDeviceCaps(windowDC, BITSPIXEL) / 8;
     for (int i = 0; i < clocks.layout.clockCount; ++i) {
         const ClockPlace &place = clocks.layout.clocks[i];
-        CreateClockBuffers(windowDC, place.width, place.height, &clocks.buffers[i]);
         out->buffersMB += 2.0 * place.width * place.height * bytesPerPixel / megabyte;
     }
     Canvas target;
     CreateCanvas(windowDC, width, height, &target);
+    RECT area = {0, 0, width, height};
 
     SYSTEMTIME time = ClockTime(10, 9, 12);
 
     std::vector<double> first;
     for (int run = 0; run < options->faceRuns; ++run) {
         double start = Now();
-        PaintClocks(&clocks, NULL, TRUE, settings, &time);
+        PaintClocks(&clocks, NULL, NULL, TRUE, look, &time);
         double elapsed = Now() - start;
         if (run == 0)
             out->coldFirstMs = elapsed;
@@ -210,12 +205,12 @@ void MeasureLayout(const BenchOptions *options, const Settings *settings, const 
     std::vector<double> floor;
     for (int run = 0; run < options->steadyRuns; ++run) {
         double start = Now();
-        PaintClocks(&clocks, NULL, FALSE, settings, &time);
+        PaintClocks(&clocks, NULL, NULL, FALSE, look, &time);
         draw.push_back(Now() - start);
         StepTime(&time);
 
         start = Now();
-        PaintClocks(&clocks, target.dc, FALSE, settings, &time);
+        PaintClocks(&clocks, target.dc, &area, FALSE, look, &time);
         paint.push_back(Now() - start);
         StepTime(&time);
 
@@ -230,7 +225,7 @@ void MeasureLayout(const BenchOptions *options, const Settings *settings, const 
 
     // Memory: frames copied to the window's own device context, as the saver paints.
     for (int frame = 0; frame < options->memoryFrames; ++frame) {
-        PaintClocks(&clocks, windowDC, FALSE, settings, &time);
+        PaintClocks(&clocks, windowDC, &area, FALSE, look, &time);
         StepTime(&time);
     }
     SIZE_T privateBytes = 0;
@@ -239,41 +234,42 @@ void MeasureLayout(const BenchOptions *options, const Settings *settings, const 
     out->privateMB = privateBytes / megabyte;
     out->workingSetMB = workingSet / megabyte;
     for (int frame = 0; frame < options->memoryFrames; ++frame) {
-        PaintClocks(&clocks, windowDC, FALSE, settings, &time);
+        PaintClocks(&clocks, windowDC, &area, FALSE, look, &time);
         StepTime(&time);
     }
     SIZE_T laterPrivate = 0;
     ReadMemoryUsage(GetCurrentProcess(), &laterPrivate, &workingSet);
     out->privateGrowthMB = ((double)laterPrivate - (double)privateBytes) / megabyte;
 
-    for (int i = 0; i < clocks.layout.clockCount; ++i)
-        ReleaseClockBuffers(&clocks.buffers[i]);
+    ReleaseClockScreen(&clocks);
     ReleaseDC(window, windowDC);
     DestroyWindow(window);
 }
 
-void MeasurePreview(const BenchOptions *options, const Settings *settings, PreviewFigures *out)
+void MeasurePreview(const BenchOptions *options, const ClockLook *look, PreviewFigures *out)
 {
     ZeroMemory(out, sizeof(*out));
     out->clientWidth = 152;
     out->clientHeight = 112;
-    ChooseBufferSize(TRUE, out->clientWidth, out->clientHeight, &out->bufferWidth, &out->bufferHeight);
     HWND window = CreateBenchWindow(out->clientWidth, out->clientHeight);
     HDC windowDC = GetDC(window);
-    ClockBuffers buffers;
-    ZeroMemory(&buffers, sizeof(buffers));
-    CreateClockBuffers(windowDC, out->bufferWidth, out->bufferHeight, &buffers);
+    ClockScreen clocks;
+    ZeroMemory(&clocks, sizeof(clocks));
+    BuildPreviewClock(windowDC, out->clientWidth, out->clientHeight, &clocks);
+    const ClockBuffers &buffers = clocks.clocks[0];
+    out->bufferWidth = buffers.width;
+    out->bufferHeight = buffers.height;
     Canvas target;
     CreateCanvas(windowDC, out->clientWidth, out->clientHeight, &target);
+    RECT area = {0, 0, out->clientWidth, out->clientHeight};
 
     SYSTEMTIME time = ClockTime(16, 41, 0);
-    int w = out->bufferWidth;
-    int h = out->bufferHeight;
 
     std::vector<double> first;
     for (int run = 0; run < options->faceRuns; ++run) {
         double start = Now();
-        DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, w, h, settings, RunModePreview, &time);
+        MarkClockFacesDirty(&clocks);
+        DrawClockScreen(&clocks, look, FALSE, &time);
         first.push_back(Now() - start);
         StepTime(&time);
     }
@@ -284,7 +280,7 @@ void MeasurePreview(const BenchOptions *options, const Settings *settings, Previ
     std::vector<double> paint;
     for (int run = 0; run < options->steadyRuns; ++run) {
         double start = Now();
-        DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, w, h, settings, RunModePreview, &time);
+        DrawClockScreen(&clocks, look, FALSE, &time);
         draw.push_back(Now() - start);
         StepTime(&time);
 
@@ -293,8 +289,8 @@ void MeasurePreview(const BenchOptions *options, const Settings *settings, Previ
         shrink.push_back(Now() - start);
 
         start = Now();
-        DrawClockAt(buffers.faceDC, buffers.frameDC, FALSE, w, h, settings, RunModePreview, &time);
-        PresentFrame(target.dc, 0, 0, out->clientWidth, out->clientHeight, &buffers);
+        DrawClockScreen(&clocks, look, FALSE, &time);
+        PresentClockScreen(&clocks, target.dc, &area);
         paint.push_back(Now() - start);
         StepTime(&time);
     }
@@ -303,7 +299,7 @@ void MeasurePreview(const BenchOptions *options, const Settings *settings, Previ
     out->steadyPaintMs = Median(paint);
 
     ReleaseCanvas(&target);
-    ReleaseClockBuffers(&buffers);
+    ReleaseClockScreen(&clocks);
     ReleaseDC(window, windowDC);
     DestroyWindow(window);
 }
@@ -462,12 +458,14 @@ int main()
     };
     const int count = ARRAYSIZE(one) + ARRAYSIZE(two);
     SizeFigures sizes[count];
+    ClockLook look;
+    ClockLookFromSettings(&settings, &look);
     for (int i = 0; i < (int)ARRAYSIZE(one); ++i)
-        MeasureLayout(&options, &settings, one[i], 1, &sizes[i]);
+        MeasureLayout(&options, &look, one[i], 1, &sizes[i]);
     for (int i = 0; i < (int)ARRAYSIZE(two); ++i)
-        MeasureLayout(&options, &settings, two[i], 2, &sizes[ARRAYSIZE(one) + i]);
+        MeasureLayout(&options, &look, two[i], 2, &sizes[ARRAYSIZE(one) + i]);
     PreviewFigures preview;
-    MeasurePreview(&options, &settings, &preview);
+    MeasurePreview(&options, &look, &preview);
 
     if (options.json) {
         PrintJson(&options, sizes, ARRAYSIZE(sizes), &preview, baseline / megabyte);

@@ -205,8 +205,14 @@ int RunPictureBench(const WCHAR *folder, const WCHAR *name)
     CreateClockBuffers(screen, 1920, 1080, &buffers);
     ReleaseDC(NULL, screen);
     SYSTEMTIME time = ClockTime(10, 9, 12);
+    ClockLook look;
+    ClockLookFromSettings(&settings, &look);
     double start = Now();
-    DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, 1920, 1080, &settings, RunModeSaver, &time);
+    ClockPictures pictures;
+    LoadClockPictures(&look, &pictures);
+    ClockInputs inputs = {&look, &pictures, TRUE};
+    DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, 1920, 1080, &inputs, &time);
+    ReleaseClockPictures(&pictures);
     double faceMs = Now() - start;
     COLORREF corner = GetPixel(buffers.faceDC, 5, 5);
     ReleaseClockBuffers(&buffers);

@@ -123,17 +123,21 @@ BOOL ParseRenderArguments(int count, const WCHAR *const *arguments, RenderReques
             return FALSE;
         request->preview = TRUE;
     }
+    RECT monitors[MaxMonitors];
+    int monitorCount = 0;
     if (request->preview) {
         if (!ParseRenderSize(arguments[0], &request->width, &request->height))
             return FALSE;
-        SetRect(&request->monitors[0], 0, 0, request->width, request->height);
-        request->monitorCount = 1;
-    } else {
-        if (!ParseRenderLayout(arguments[0], request->monitors, &request->monitorCount))
-            return FALSE;
-        RECT bounds = MonitorBounds(request->monitors, request->monitorCount);
-        request->width = bounds.right - bounds.left;
-        request->height = bounds.bottom - bounds.top;
+        SetRect(&monitors[0], 0, 0, request->width, request->height);
+        monitorCount = 1;
+    } else if (!ParseRenderLayout(arguments[0], monitors, &monitorCount)) {
+        return FALSE;
+    }
+    DisplaysOfMonitors(monitors, monitorCount, &request->display);
+    if (!request->preview) {
+        const RECT *screen = &request->display.virtualScreen;
+        request->width = screen->right - screen->left;
+        request->height = screen->bottom - screen->top;
     }
     if (!ParseRenderTime(arguments[1], &request->time))
         return FALSE;

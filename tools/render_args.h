@@ -12,10 +12,9 @@ enum {
 };
 
 struct RenderRequest {
-    int width;                 // Saver: the virtual screen's size; preview: the window's client size
+    int width;                 // the picture's: the virtual screen's size, or the preview window's client size
     int height;
-    int monitorCount;          // 1 for a plain size
-    RECT monitors[MaxMonitors];   // in virtual-screen coordinates; the first is the main one
+    DisplayLayout display;     // full screen: the monitors, the first the main one (one for a plain size)
     SYSTEMTIME time;           // only wHour, wMinute and wSecond are set
     const WCHAR *outputPath;   // points into the arguments
     BOOL preview;

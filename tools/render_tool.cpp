@@ -7,11 +7,9 @@
 #include <stdlib.h>
 #include <wchar.h>
 
-#include "host/process_state.h"
-#include "render/clock.h"
-#include "render/clock_buffers.h"
+#include "host/startup.h"
+#include "render/clock_screen.h"
 #include "render/gdiplus_flat.h"
-#include "render/monitor_layout.h"
 #include "tools/render_args.h"
 
 namespace {
@@ -81,73 +79,55 @@ enum RenderResult {
     RenderNotWritten
 };
 
-// Draws one clock of width x height into fresh buffers, then copies (or shrinks) the frame
-// to width x height at x, y of target. FALSE when the buffers could not be made.
-BOOL DrawClockInto(HDC screen, HDC target, int x, int y, int width, int height, int bufferWidth, int bufferHeight,
-                   const SYSTEMTIME *time)
+// The first clock whose buffers could not be made, or NULL.
+const ClockBuffers *FailedClock(const ClockScreen *screen)
 {
-    ClockBuffers buffers;
-    ZeroMemory(&buffers, sizeof(buffers));
-    CreateClockBuffers(screen, bufferWidth, bufferHeight, &buffers);
-    BOOL made = buffers.faceBitmap != NULL && buffers.frameBitmap != NULL;
-    if (made) {
-        DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, bufferWidth, bufferHeight, &host.settings, host.runMode,
-                    time);
-        PresentFrame(target, x, y, width, height, &buffers);
+    for (int i = 0; i < screen->layout.clockCount; ++i) {
+        if (!ClockBuffersMade(&screen->clocks[i]))
+            return &screen->clocks[i];
     }
-    ReleaseClockBuffers(&buffers);
-    return made;
+    return NULL;
 }
 
-// Draws the picture as the saver window would and saves it: in preview one clock in
-// enlarged buffers shrunk into the client size; full screen the whole virtual screen,
-// black where no clock is, each clock drawn at its monitor's size and place. For
-// RenderNoBuffers, *failedWidth x *failedHeight is the frame that could not be made.
-RenderResult RenderToPng(const RenderRequest *request, int *failedWidth, int *failedHeight)
+// Draws the picture as the saver window would and saves it: in the preview one clock in
+// enlarged buffers shrunk into the client size; full screen the whole virtual screen, black
+// where no clock is, each clock drawn at its monitor's size and place. For RenderNoBuffers,
+// *failedWidth x *failedHeight is the frame that could not be made.
+RenderResult RenderToPng(const RenderRequest *request, const ClockLook *look, int *failedWidth, int *failedHeight)
 {
-    MonitorLayout layout;
-    ZeroMemory(&layout, sizeof(layout));
-    int bufferWidth = 0;
-    int bufferHeight = 0;
-    if (request->preview) {
-        ChooseBufferSize(TRUE, request->width, request->height, &bufferWidth, &bufferHeight);
-        layout.clockCount = 1;
-        layout.clocks[0].width = request->width;
-        layout.clocks[0].height = request->height;
-    } else {
-        RECT bounds = MonitorBounds(request->monitors, request->monitorCount);
-        ComputeMonitorLayout(&bounds, request->monitors, request->monitorCount, 0,
-                             host.settings.monitors == MonitorsMainOnly, &layout);
-    }
     *failedWidth = request->width;
     *failedHeight = request->height;
-    HDC screen = GetDC(NULL);
-    HDC windowDC = CreateCompatibleDC(screen);
-    HBITMAP windowBitmap = CreateCompatibleBitmap(screen, request->width, request->height);
+    HDC screenDC = GetDC(NULL);
+    HDC windowDC = CreateCompatibleDC(screenDC);
+    HBITMAP windowBitmap = CreateCompatibleBitmap(screenDC, request->width, request->height);
     HGDIOBJ previous = SelectObject(windowDC, windowBitmap);
     RenderResult result = windowBitmap != NULL ? RenderSaved : RenderNoBuffers;
+    ClockScreen clocks;
+    ZeroMemory(&clocks, sizeof(clocks));
     if (result == RenderSaved) {
-        RECT all = {0, 0, request->width, request->height};
-        FillRect(windowDC, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
-    }
-    for (int i = 0; i < layout.clockCount && result == RenderSaved; ++i) {
-        const ClockPlace *clock = &layout.clocks[i];
-        int width = request->preview ? bufferWidth : clock->width;
-        int height = request->preview ? bufferHeight : clock->height;
-        if (!DrawClockInto(screen, windowDC, clock->x, clock->y, clock->width, clock->height, width, height,
-                           &request->time)) {
-            *failedWidth = width;
-            *failedHeight = height;
+        BOOL made = request->preview
+            ? BuildPreviewClock(screenDC, request->width, request->height, &clocks)
+            : BuildMonitorClocks(screenDC, &request->display, host.settings.monitors == MonitorsMainOnly, &clocks);
+        const ClockBuffers *failed = FailedClock(&clocks);
+        if (!made && failed != NULL) {
+            *failedWidth = failed->width;
+            *failedHeight = failed->height;
             result = RenderNoBuffers;
         }
     }
-    if (result == RenderSaved && !SavePng(windowDC, request->width, request->height, request->outputPath))
-        result = RenderNotWritten;
+    if (result == RenderSaved) {
+        DrawClockScreen(&clocks, look, !request->preview, &request->time);
+        RECT all = {0, 0, request->width, request->height};
+        PresentClockScreen(&clocks, windowDC, &all);
+        if (!SavePng(windowDC, request->width, request->height, request->outputPath))
+            result = RenderNotWritten;
+    }
+    ReleaseClockScreen(&clocks);
     SelectObject(windowDC, previous);
     DeleteDC(windowDC);
     if (windowBitmap != NULL)
         DeleteObject(windowBitmap);
-    ReleaseDC(NULL, screen);
+    ReleaseDC(NULL, screenDC);
     return result;
 }
 
@@ -166,18 +146,21 @@ int RunRenderTool()
 
     // The saver's own start-up: resource texts, install folder, settings, GDI+.
     ULONG_PTR gdiplusToken = 0;
-    const char *failure = StartTickabee(GetModuleHandleA(NULL), &gdiplusToken);
-    if (failure != NULL) {
-        fprintf(stderr, "%s\n", failure);
+    UINT failure = StartTickabee(GetModuleHandleA(NULL), &gdiplusToken);
+    if (failure != 0) {
+        char text[256];
+        LoadResourceText(host.instance, failure, text, sizeof(text));
+        fprintf(stderr, "%s\n", text);
         LocalFree(arguments);
         return 1;
     }
-    host.runMode = request.preview ? RunModePreview : RunModeSaver;
+    ClockLook look;
+    ClockLookFromSettings(&host.settings, &look);
 
     int exitCode = 0;
     int bufferWidth = 0;
     int bufferHeight = 0;
-    switch (RenderToPng(&request, &bufferWidth, &bufferHeight)) {
+    switch (RenderToPng(&request, &look, &bufferWidth, &bufferHeight)) {
     case RenderSaved:
         break;
     case RenderNoBuffers:

@@ -1,0 +1,88 @@
+// The command line: its two arguments, the run mode they choose and the window handle text.
+#include "host/host.h"
+
+#include <shellapi.h>
+#include <strsafe.h>
+#include <wchar.h>
+
+void ReadArguments(const WCHAR *commandLine, WCHAR *first, WCHAR *second)
+{
+    ZeroMemory(first, ArgumentChars * sizeof(WCHAR));
+    ZeroMemory(second, ArgumentChars * sizeof(WCHAR));
+    int count = 0;
+    LPWSTR *arguments = CommandLineToArgvW(commandLine, &count);
+    if (arguments == NULL)
+        return;
+    // StringCchCopyN cuts a longer argument and still terminates the buffer.
+    if (count > 1)
+        StringCchCopyNW(first, ArgumentChars, arguments[1], ArgumentChars - 1);
+    if (count > 2)
+        StringCchCopyNW(second, ArgumentChars, arguments[2], ArgumentChars - 1);
+    LocalFree(arguments);
+}
+
+RunMode ChooseRunMode(const WCHAR *first)
+{
+    // Only the second character counts: /p, -p and xp are the same switch.
+    if (first[0] == L'\0')
+        return RunModeSaver;
+    switch (first[1]) {
+    case L'a': case L'A': return RunModeChangePassword;
+    case L'c': case L'C': return RunModeConfigure;
+    case L'p': case L'P': return RunModePreview;
+    default:              return RunModeSaver;
+    }
+}
+
+const WCHAR *HandleTextFor(RunMode mode, const WCHAR *first, const WCHAR *second)
+{
+    switch (mode) {
+    case RunModeChangePassword:
+    case RunModePreview:
+        return second;
+    case RunModeConfigure: {
+        // What follows "/c:" in the form /c:NNN; empty for a shorter argument.
+        size_t length = 0;
+        StringCchLengthW(first, ArgumentChars, &length);
+        return length > 3 ? first + 3 : L"";
+    }
+    default:
+        return NULL;
+    }
+}
+
+long ParseHandleNumber(const WCHAR *text)
+{
+    return wcstol(text, NULL, 10);
+}
+
+HWND WindowFromHandleText(const WCHAR *text)
+{
+    long number = ParseHandleNumber(text);
+    HWND window = (HWND)(LONG_PTR)number;
+    if (number == 0 || !IsWindow(window))
+        return NULL;
+    return window;
+}
+
+HWND ParentWindowFor(RunMode mode, const WCHAR *text)
+{
+    HWND window = WindowFromHandleText(text);
+    // A preview on the desktop would be a screen-sized child that nothing can end.
+    if (window == NULL && mode != RunModePreview)
+        return GetDesktopWindow();
+    return window;
+}
+
+void ParseSaverCommandLine(const WCHAR *commandLine, SaverCommand *command)
+{
+    ZeroMemory(command, sizeof(*command));
+    WCHAR first[ArgumentChars];
+    WCHAR second[ArgumentChars];
+    ReadArguments(commandLine, first, second);
+    command->mode = ChooseRunMode(first);
+    const WCHAR *text = HandleTextFor(command->mode, first, second);
+    command->hasHandleText = text != NULL;
+    if (text != NULL)
+        StringCchCopyW(command->handleText, ARRAYSIZE(command->handleText), text);
+}

@@ -1,0 +1,74 @@
+// The program from start to end: start-up, the run mode the command line chooses, shut-down.
+#include "host/host.h"
+
+#include "host/password.h"
+#include "host/saver_window.h"
+#include "host/startup.h"
+#include "render/gdiplus_flat.h"
+#include "resources/resource.h"
+#include "settings/dialogs.h"
+
+enum { FatalMessageBytes = 256 };
+
+static void ShowFatalMessage(UINT textId)
+{
+    char text[FatalMessageBytes];
+    LoadResourceText(host.instance, textId, text, sizeof(text));
+    MessageBoxA(NULL, text, host.productName, MB_ICONHAND);
+}
+
+static int RunSaverWindow(HINSTANCE instance, int showCommand)
+{
+    if (RegisterSaverClass(instance) == 0)
+        return 0;
+    if (CreateSaverWindow(instance, showCommand) == NULL)
+        return 0;
+    UINT previousState = 0;
+    if (host.runMode == RunModeSaver)
+        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1, &previousState, 0);
+    MSG message;
+    ZeroMemory(&message, sizeof(message));
+    while (GetMessageA(&message, NULL, 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    if (host.runMode == RunModeSaver)
+        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &previousState, 0);
+    return (int)message.wParam;
+}
+
+int RunTickabee(HINSTANCE instance, int showCommand)
+{
+    ULONG_PTR gdiplusToken = 0;
+    UINT failure = StartTickabee(instance, &gdiplusToken);
+    if (failure != 0) {
+        ShowFatalMessage(failure);
+        return 1;
+    }
+
+    SaverCommand command;
+    ParseSaverCommandLine(GetCommandLineW(), &command);
+    host.runMode = command.mode;
+    if (command.hasHandleText)
+        host.parentWindow = ParentWindowFor(host.runMode, command.handleText);
+
+    int exitCode = 0;
+    switch (host.runMode) {
+    case RunModePreview:
+        // No window to preview in (the control panel may have closed meanwhile): nothing to do.
+        if (host.parentWindow != NULL)
+            exitCode = RunSaverWindow(instance, showCommand);
+        break;
+    case RunModeConfigure:
+        DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_OPTIONS), host.parentWindow, OptionsDialogProc, 0);
+        break;
+    case RunModeChangePassword:
+        exitCode = ChangeSaverPassword(host.parentWindow);
+        break;
+    default:
+        exitCode = RunSaverWindow(instance, showCommand);
+        break;
+    }
+    GdiplusShutdown(gdiplusToken);
+    return exitCode;
+}

@@ -1,0 +1,112 @@
+#include "render/clock_screen.h"
+
+// Makes the buffers of every clock of the layout already in `screen`.
+static BOOL MakeClocks(HDC pattern, ClockScreen *screen, const int *bufferWidths, const int *bufferHeights)
+{
+    BOOL allMade = TRUE;
+    for (int i = 0; i < screen->layout.clockCount; ++i) {
+        if (!CreateClockBuffers(pattern, bufferWidths[i], bufferHeights[i], &screen->clocks[i]))
+            allMade = FALSE;
+    }
+    screen->blackPending = TRUE;
+    return allMade;
+}
+
+BOOL BuildMonitorClocks(HDC pattern, const DisplayLayout *display, BOOL mainOnly, ClockScreen *screen)
+{
+    ReleaseClockScreen(screen);
+    ComputeMonitorLayout(display, mainOnly, &screen->layout);
+    int widths[MaxMonitors];
+    int heights[MaxMonitors];
+    for (int i = 0; i < screen->layout.clockCount; ++i) {
+        widths[i] = screen->layout.clocks[i].width;
+        heights[i] = screen->layout.clocks[i].height;
+    }
+    return MakeClocks(pattern, screen, widths, heights);
+}
+
+BOOL BuildPreviewClock(HDC pattern, int clientWidth, int clientHeight, ClockScreen *screen)
+{
+    ReleaseClockScreen(screen);
+    screen->layout.clockCount = 1;
+    ClockPlace *place = &screen->layout.clocks[0];
+    place->width = clientWidth > 0 ? clientWidth : 0;
+    place->height = clientHeight > 0 ? clientHeight : 0;
+    int width = 0;
+    int height = 0;
+    ChooseBufferSize(TRUE, clientWidth, clientHeight, &width, &height);
+    return MakeClocks(pattern, screen, &width, &height);
+}
+
+void ReleaseClockScreen(ClockScreen *screen)
+{
+    for (int i = 0; i < MaxMonitors; ++i)
+        ReleaseClockBuffers(&screen->clocks[i]);
+    ZeroMemory(screen, sizeof(*screen));
+}
+
+void MarkClockFacesDirty(ClockScreen *screen)
+{
+    for (int i = 0; i < screen->layout.clockCount; ++i) {
+        if (ClockBuffersMade(&screen->clocks[i]))
+            screen->clocks[i].faceDirty = TRUE;
+    }
+}
+
+static BOOL AnyFaceDirty(const ClockScreen *screen)
+{
+    for (int i = 0; i < screen->layout.clockCount; ++i) {
+        if (ClockBuffersMade(&screen->clocks[i]) && screen->clocks[i].faceDirty)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void DrawClockScreen(ClockScreen *screen, const ClockLook *look, BOOL homePageOverlay, const SYSTEMTIME *time)
+{
+    ClockPictures pictures;
+    ZeroMemory(&pictures, sizeof(pictures));
+    BOOL drawFaces = AnyFaceDirty(screen);
+    if (drawFaces)
+        LoadClockPictures(look, &pictures);
+    ClockInputs inputs;
+    ZeroMemory(&inputs, sizeof(inputs));
+    inputs.look = look;
+    inputs.pictures = &pictures;
+    inputs.homePageOverlay = homePageOverlay;
+    for (int i = 0; i < screen->layout.clockCount; ++i) {
+        ClockBuffers *clock = &screen->clocks[i];
+        if (!ClockBuffersMade(clock))
+            continue;
+        BOOL drawFace = clock->faceDirty;
+        clock->faceDirty = FALSE;
+        DrawClockAt(clock->faceDC, clock->frameDC, drawFace, clock->width, clock->height, &inputs, time);
+    }
+    if (drawFaces)
+        ReleaseClockPictures(&pictures);
+}
+
+// Paints black what no clock with buffers covers.
+static void PaintUncovered(const ClockScreen *screen, HDC target, const RECT *area)
+{
+    int saved = SaveDC(target);
+    for (int i = 0; i < screen->layout.clockCount; ++i) {
+        const ClockPlace *place = &screen->layout.clocks[i];
+        if (ClockBuffersMade(&screen->clocks[i]))
+            ExcludeClipRect(target, place->x, place->y, place->x + place->width, place->y + place->height);
+    }
+    FillRect(target, area, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    RestoreDC(target, saved);
+}
+
+void PresentClockScreen(ClockScreen *screen, HDC target, const RECT *area)
+{
+    if (screen->blackPending)
+        PaintUncovered(screen, target, area);
+    screen->blackPending = FALSE;
+    for (int i = 0; i < screen->layout.clockCount; ++i) {
+        const ClockPlace *place = &screen->layout.clocks[i];
+        if (ClockBuffersMade(&screen->clocks[i]))
+            PresentFrame(target, place->x, place->y, place->width, place->height, &screen->clocks[i]);
+    }
+}

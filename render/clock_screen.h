@@ -1,0 +1,41 @@
+// A screen of clocks: every clock one window shows (one a monitor full screen, or the one
+// clock of the preview), each in buffers of its own, drawn for one time and shown at its
+// place, black wherever no clock is. The saver window, the render tool and the benchmark
+// all draw through it, so that they draw the same.
+#pragma once
+#include <windows.h>
+
+#include "render/clock.h"
+#include "render/clock_buffers.h"
+#include "render/monitor_layout.h"
+
+struct ClockScreen {
+    MonitorLayout layout;               // each clock's place in the target, and how many there are
+    ClockBuffers clocks[MaxMonitors];   // each clock's buffers; not made where they could not be
+    BOOL blackPending;                  // what no clock shows is still to be painted black
+};
+
+// Full screen: a clock for each monitor of `display` (or for the main one only), in buffers of
+// the monitor's size compatible with `pattern`, placed as the monitor lies in the virtual
+// screen. FALSE when the buffers of some clock could not be made: that monitor stays black
+// while the others draw.
+BOOL BuildMonitorClocks(HDC pattern, const DisplayLayout *display, BOOL mainOnly, ClockScreen *screen);
+
+// The preview: one clock in buffers enlarged from the client size (ChooseBufferSize), shown
+// shrunk into the whole client area. FALSE when its buffers could not be made.
+BOOL BuildPreviewClock(HDC pattern, int clientWidth, int clientHeight, ClockScreen *screen);
+
+// Releases every clock's buffers; safe to call again.
+void ReleaseClockScreen(ClockScreen *screen);
+
+// Marks every face as not drawn yet: the next drawing draws them all again.
+void MarkClockFacesDirty(ClockScreen *screen);
+
+// Draws every clock for the one `time`: first the faces not drawn yet, with the look's
+// pictures decoded once for all of them (each face is marked drawn before it is drawn, so
+// that a drawing that fails is not repeated), then every frame.
+void DrawClockScreen(ClockScreen *screen, const ClockLook *look, BOOL homePageOverlay, const SYSTEMTIME *time);
+
+// Copies each clock's frame to its place in `target`, whose drawing area is `area`; the first
+// time after a build, also paints black what no clock shows.
+void PresentClockScreen(ClockScreen *screen, HDC target, const RECT *area);

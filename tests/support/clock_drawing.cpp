@@ -1,0 +1,19 @@
+#include "support/clock_drawing.h"
+
+void DrawClockForSettings(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height, const Settings *settings,
+                          BOOL overlay, const SYSTEMTIME *time)
+{
+    ClockLook look;
+    ClockLookFromSettings(settings, &look);
+    ClockPictures pictures;
+    ZeroMemory(&pictures, sizeof(pictures));
+    if (drawFace)
+        LoadClockPictures(&look, &pictures);
+    ClockInputs inputs;
+    ZeroMemory(&inputs, sizeof(inputs));
+    inputs.look = &look;
+    inputs.pictures = &pictures;
+    inputs.homePageOverlay = overlay;
+    DrawClockAt(faceDC, frameDC, drawFace, width, height, &inputs, time);
+    ReleaseClockPictures(&pictures);
+}
