@@ -60,7 +60,8 @@ static BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data)
     return TRUE;
 }
 
-void ReadDisplays(DisplayLayout *display)
+// The system's displays; with no monitor enumerated, the virtual screen as the one monitor.
+static void ReadDisplays(DisplayLayout *display)
 {
     ZeroMemory(display, sizeof(*display));
     int x = GetSystemMetrics(SM_XVIRTUALSCREEN);
@@ -75,7 +76,7 @@ void ReadDisplays(DisplayLayout *display)
     }
 }
 
-void ReadSaverDisplays(DisplayLayout *display)
+static void ReadSaverDisplays(DisplayLayout *display)
 {
     if (saverWindow.displayReader != NULL)
         saverWindow.displayReader(display);

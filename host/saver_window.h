@@ -19,13 +19,9 @@ HWND CreateSaverWindow(HINSTANCE instance, int showCommand);
 // from the reference (exactly 10 on both axes is no jump).
 BOOL IsCursorJump(POINT reference, POINT position);
 
-// The system's displays: the virtual-screen metrics and each monitor's rcMonitor; with no
-// monitor enumerated, the virtual screen as the one monitor.
-void ReadDisplays(DisplayLayout *display);
-// The displays through the reader in use: ReadDisplays, unless a test put another in place
-// with SetDisplayReader (NULL puts ReadDisplays back).
+// The displays the window reads: the system's (the virtual-screen metrics and each monitor's
+// rcMonitor), unless a test put another reader in place (NULL puts the system's back).
 typedef void (*DisplayReader)(DisplayLayout *display);
-void ReadSaverDisplays(DisplayLayout *display);
 void SetDisplayReader(DisplayReader reader);
 
 // The local time each paint draws, read once a paint: GetLocalTime, unless a test put

@@ -60,6 +60,23 @@ void DrawHands(GpGraphics *graphics, GpPen *pen, const ClockFrameInputs *inputs,
     GdipFillEllipseI(graphics, (GpBrush *)inputs->brush, px - 3 * u, py - 3 * u, 6 * u, 6 * u);
 }
 
+// The maker's home-page address in a 40-pixel band at the top of `frame`, right aligned.
+void DrawHomePageOverlay(HDC frameDC, const RECT *frame)
+{
+    HFONT font = CreateFontA(24, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0,
+                             "Palatino Linotype");
+    HGDIOBJ previousFont = SelectObject(frameDC, font);
+    RECT band;
+    SetRect(&band, 0, 0, frame->right, 40);
+    SetTextColor(frameDC, RGB(0, 0, 0));
+    SetBkMode(frameDC, TRANSPARENT);
+    SetTextAlign(frameDC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    DrawTextA(frameDC, homePageAddress, -1, &band, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(frameDC, previousFont);
+    DeleteObject(font);
+}
+
 }  // namespace
 
 void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, const ClockFrameInputs *inputs,
@@ -95,20 +112,4 @@ void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, const ClockF
         SetRect(&frame, 0, 0, width, height);
         DrawHomePageOverlay(frameDC, &frame);
     }
-}
-
-void DrawHomePageOverlay(HDC frameDC, const RECT *frame)
-{
-    HFONT font = CreateFontA(24, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0,
-                             "Palatino Linotype");
-    HGDIOBJ previousFont = SelectObject(frameDC, font);
-    RECT band;
-    SetRect(&band, 0, 0, frame->right, 40);
-    SetTextColor(frameDC, RGB(0, 0, 0));
-    SetBkMode(frameDC, TRANSPARENT);
-    SetTextAlign(frameDC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    DrawTextA(frameDC, homePageAddress, -1, &band, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(frameDC, previousFont);
-    DeleteObject(font);
 }

@@ -23,6 +23,3 @@ void DrawClockFace(HDC faceDC, int width, int height, const ClockFrameInputs *in
 // for `time`, and during minute 7, where the overlay is allowed, the home-page address.
 void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, const ClockFrameInputs *inputs,
                     BOOL homePageOverlay, const SYSTEMTIME *time);
-
-// The maker's home-page address in a 40-pixel band at the top of `frame`, right aligned.
-void DrawHomePageOverlay(HDC frameDC, const RECT *frame);

@@ -19,19 +19,18 @@ const wchar_t typefaceName[] = L"BD Cartoon Shout";
 
 ::testing::Environment *const gdiplus = UseGdiplusInTests();
 
-class RenderTool : public ::testing::Test {
+class RenderTool : public CleanRegistryTest {
 protected:
     void SetUp() override
     {
+        CleanRegistryTest::SetUp();
         folder = MakePictureFolder(L"tickabee-render-tool");
-        DeleteUserSettings();
         SetInstallPath(BuildPath(L"pictures").c_str());
     }
     void TearDown() override
     {
         KillChild(&child);
-        DeleteUserSettings();
-        DeleteInstallPath();
+        CleanRegistryTest::TearDown();
         RemovePictureFolder(folder);
     }
 

@@ -225,19 +225,7 @@ void RandomizeMonitors(ValueMaker *maker)
     StoreValue(HKEY_CURRENT_USER, L"monitors", type, data);
 }
 
-class RandomRegistry : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        DeleteUserSettings();
-        DeleteInstallPath();
-    }
-    void TearDown() override
-    {
-        DeleteUserSettings();
-        DeleteInstallPath();
-    }
-};
+class RandomRegistry : public CleanRegistryTest {};
 
 const wchar_t *const stringNames[] = {L"text", L"fileBack", L"fileDial"};
 

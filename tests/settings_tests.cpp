@@ -10,19 +10,7 @@
 
 namespace {
 
-class SettingsRegistry : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        DeleteUserSettings();
-        DeleteInstallPath();
-    }
-    void TearDown() override
-    {
-        DeleteUserSettings();
-        DeleteInstallPath();
-    }
-};
+class SettingsRegistry : public CleanRegistryTest {};
 
 std::wstring Repeat(wchar_t c, size_t count)
 {

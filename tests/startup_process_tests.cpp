@@ -17,19 +17,13 @@ const DWORD timeLimitMs = 20000;
 const wchar_t gdiplusFailsCopy[] = L"tests\\stand-ins\\gdiplus-fails\\tickabee-gdiplus-fails.scr";
 const wchar_t gdiplusFailsOverridesKey[] = L"Software\\Wine\\AppDefaults\\tickabee-gdiplus-fails.scr\\DllOverrides";
 
-class StartupProcess : public ::testing::Test {
+class StartupProcess : public CleanRegistryTest {
 protected:
-    void SetUp() override
-    {
-        DeleteInstallPath();
-        DeleteUserSettings();
-    }
     void TearDown() override
     {
         KillChild(&child);
         RegDeleteKeyW(HKEY_CURRENT_USER, gdiplusFailsOverridesKey);
-        DeleteInstallPath();
-        DeleteUserSettings();
+        CleanRegistryTest::TearDown();
     }
 
     // Starts `program` with `arguments`, waits for the message box, checks its text and

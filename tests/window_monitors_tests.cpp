@@ -80,18 +80,17 @@ COLORREF WaitForRingBlue(POINT point, DWORD ms)
     }
 }
 
-class TwoMonitors : public ::testing::Test {
+class TwoMonitors : public CleanRegistryTest {
 protected:
     void SetUp() override
     {
-        DeleteUserSettings();
+        CleanRegistryTest::SetUp();
         SetInstallPath(BuildPath(L"pictures").c_str());
     }
     void TearDown() override
     {
         KillChild(&child);
-        DeleteInstallPath();
-        DeleteUserSettings();
+        CleanRegistryTest::TearDown();
     }
 
     // The session's monitors: the main one first, the other second.

@@ -17,7 +17,8 @@ DWORD CountOwnGdiObjects()
     return count;
 }
 
-DWORD CountOwnHandles()
+// Open kernel handles of the calling process.
+static DWORD CountOwnHandles()
 {
     DWORD count = 0;
     if (GetProcessHandleCount(GetCurrentProcess(), &count) && count != 0)

@@ -16,8 +16,6 @@ void ReadOwnUsage(ProcessUsage *usage);
 // Live GDI objects of the calling process.
 DWORD CountOwnGdiObjects();
 
-// Open kernel handles of the calling process.
-DWORD CountOwnHandles();
 
 // Private bytes and working set of any process opened with PROCESS_QUERY_(LIMITED_)INFORMATION
 // and PROCESS_VM_READ. Returns FALSE when the platform cannot tell.

@@ -22,7 +22,8 @@ static BOOL ReadNumber(const WCHAR **text, int maxDigits, int *value)
     return digits > 0;
 }
 
-BOOL ParseRenderSize(const WCHAR *text, int *width, int *height)
+// "640x480": both sides 1..RenderMaxSide in decimal digits.
+static BOOL ParseRenderSize(const WCHAR *text, int *width, int *height)
 {
     int w = 0;
     int h = 0;
@@ -96,7 +97,8 @@ BOOL ParseRenderLayout(const WCHAR *text, RECT *monitors, int *count)
     return TRUE;
 }
 
-BOOL ParseRenderTime(const WCHAR *text, SYSTEMTIME *time)
+// "10:08:30": hours 0..23, minutes and seconds 0..59, one or two digits each.
+static BOOL ParseRenderTime(const WCHAR *text, SYSTEMTIME *time)
 {
     int hour = 0;
     int minute = 0;

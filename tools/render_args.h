@@ -22,13 +22,9 @@ struct RenderRequest {
 
 extern const char renderUsage[];   // the one-line usage message
 
-// "640x480": both sides 1..RenderMaxSide in decimal digits.
-BOOL ParseRenderSize(const WCHAR *text, int *width, int *height);
 // "640x480" or "1024x768+0+0,800x600+1024+0": the monitors, at most MaxMonitors, none
 // empty, no two overlapping unless equal, their bounding box at most RenderMaxSide a side.
 BOOL ParseRenderLayout(const WCHAR *text, RECT *monitors, int *count);
-// "10:08:30": hours 0..23, minutes and seconds 0..59, one or two digits each.
-BOOL ParseRenderTime(const WCHAR *text, SYSTEMTIME *time);
 // The arguments after the program's name; FALSE for anything but the form above, and
 // for --preview with anything but a plain size.
 BOOL ParseRenderArguments(int count, const WCHAR *const *arguments, RenderRequest *request);

@@ -33,6 +33,22 @@ void DeleteUserSettings();
 void SetUserValueRaw(const wchar_t *name, DWORD type, const void *data, DWORD size);
 void SetUserString(const wchar_t *name, const wchar_t *text);
 
+// A test that starts and ends with none of the saver's registry values: no user settings and
+// no install path.
+class CleanRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DeleteUserSettings();
+        DeleteInstallPath();
+    }
+    void TearDown() override
+    {
+        DeleteUserSettings();
+        DeleteInstallPath();
+    }
+};
+
 // A command line that starts `program` (quoted) with `arguments`; SaverCommandLine
 // starts the built tickabee.scr.
 std::wstring CommandLineOf(const std::wstring &program, const std::wstring &arguments);
