@@ -1,6 +1,7 @@
 // The program from start to end: start-up, the run mode the command line chooses, shut-down.
 #include "host/host.h"
 
+#include "host/face_worker.h"
 #include "host/password.h"
 #include "host/saver_window.h"
 #include "host/startup.h"
@@ -8,7 +9,10 @@
 #include "resources/resource.h"
 #include "settings/dialogs.h"
 
-enum { FatalMessageBytes = 256 };
+enum {
+    FatalMessageBytes = 256,
+    FaceJobExitWaitMs = 100   // at the end, how long a face still being drawn may hold the exit up
+};
 
 static void ShowFatalMessage(UINT textId)
 {
@@ -34,6 +38,10 @@ static int RunSaverWindow(HINSTANCE instance, int showCommand)
     }
     if (host.runMode == RunModeSaver)
         SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &previousState, 0);
+    // A face still being drawn (a large picture decoding) must not keep the saver on the
+    // screen, nor may GDI+ shut down under it: the process ends at once instead.
+    if (!WaitForFaceJobs(FaceJobExitWaitMs))
+        TerminateProcess(GetCurrentProcess(), (UINT)message.wParam);
     return (int)message.wParam;
 }
 

@@ -3,11 +3,13 @@
 
 #include <stdlib.h>
 
+#include "host/face_worker.h"
 #include "host/password.h"
 #include "host/process_state.h"
 #include "render/clock_screen.h"
 
 enum {
+    FaceDrawnMessage = WM_APP + 1,   // from the face job: wParam its number, lParam a clock, or -1 at its end
     TickTimerId = 1,
     TickPeriodMs = 1000,
     MovementThreshold = 10     // a jump of more than this many pixels on one axis dismisses
@@ -18,6 +20,8 @@ struct SaverWindowState {
     DisplayLayout display;        // the displays the clocks were made for (full screen)
     ClockScreen screen;           // the clocks: their places and buffers, from creation to tear-down
     ClockLook look;               // what they show, from the settings
+    FaceJob *faceJob;             // the job drawing the clocks' faces; NULL once it has ended
+    WPARAM faceJobNumber;         // the current job's number: messages of earlier jobs are stale
     POINT lastCursorPos;          // reference for the movement rule: taken at creation, moved by every small move
     BOOL passwordCheckActive;     // the platform's password check runs: close requests are ignored
     BOOL closing;                 // set by TearDown: nothing is drawn or ticked after it
@@ -117,12 +121,32 @@ const ClockBuffers *SaverClock(int index, ClockPlace *place)
     return &saverWindow.screen.clocks[index];
 }
 
+BOOL SaverFacesDrawn(void)
+{
+    if (saverWindow.faceJob != NULL)
+        return FALSE;
+    for (int i = 0; i < saverWindow.screen.layout.clockCount; ++i) {
+        if (ClockBuffersMade(&saverWindow.screen.clocks[i]) && !ClockFaceDrawn(&saverWindow.screen, i))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+// Gives up the clocks: their buffers are released, by the face job if it still draws into them.
+static void ReleaseClocks(void)
+{
+    if (saverWindow.faceJob != NULL)
+        AbandonFaceJob(saverWindow.faceJob, &saverWindow.screen);
+    saverWindow.faceJob = NULL;
+    ReleaseClockScreen(&saverWindow.screen);
+}
+
 // Releases every clock's buffers (each at most once), stops the tick and ends the message loop.
 static void TearDown(HWND window)
 {
     saverWindow.closing = TRUE;
     KillTimer(window, TickTimerId);
-    ReleaseClockScreen(&saverWindow.screen);
+    ReleaseClocks();
     PostQuitMessage(0);
 }
 
@@ -131,6 +155,7 @@ static void TearDown(HWND window)
 // from the client size. A clock whose buffers cannot be made stays black; the others draw.
 static void BuildClocks(HWND window, const DisplayLayout *display)
 {
+    ReleaseClocks();
     saverWindow.display = *display;
     HDC windowDC = GetDC(window);
     if (InSaverMode()) {
@@ -142,6 +167,25 @@ static void BuildClocks(HWND window, const DisplayLayout *display)
         BuildPreviewClock(windowDC, client.right, client.bottom, &saverWindow.screen);
     }
     ReleaseDC(window, windowDC);
+    // The faces are drawn away from this thread; each shows once it is drawn.
+    saverWindow.faceJob = StartFaceJob(window, FaceDrawnMessage, ++saverWindow.faceJobNumber, &saverWindow.screen,
+                                       &saverWindow.look);
+}
+
+// A face of the current job is drawn (its clock's frames may be drawn now), or the job ended.
+static LRESULT OnFaceDrawn(HWND window, WPARAM number, LPARAM index)
+{
+    if (number != saverWindow.faceJobNumber || saverWindow.faceJob == NULL)
+        return 0;
+    if (index < 0) {
+        EndFaceJob(saverWindow.faceJob);
+        saverWindow.faceJob = NULL;
+        return 0;
+    }
+    if (index < saverWindow.screen.layout.clockCount)
+        saverWindow.screen.clocks[index].faceDirty = FALSE;
+    InvalidateRect(window, NULL, FALSE);
+    return 0;
 }
 
 static LRESULT OnCreate(HWND window)
@@ -165,7 +209,7 @@ static void PaintClocks(HWND window, HDC paintDC)
 {
     SYSTEMTIME now;
     ReadSaverTime(&now);
-    DrawClockScreen(&saverWindow.screen, &saverWindow.look, InSaverMode(), &now);
+    DrawClockScreenFrames(&saverWindow.screen, &saverWindow.look, InSaverMode(), &now);
     RECT client;
     ZeroMemory(&client, sizeof(client));
     GetClientRect(window, &client);
@@ -318,6 +362,7 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_SYSCOMMAND:     return OnSysCommand(window, wParam, lParam);
     case WM_POWERBROADCAST: return OnPowerBroadcast(window, wParam);
     case WM_DISPLAYCHANGE:  return OnDisplayChange(window);
+    case FaceDrawnMessage:  return OnFaceDrawn(window, wParam, lParam);
     case WM_CLOSE:          return OnClose(window);
     case WM_DESTROY:        return OnDestroy(window);
     default:                return DefWindowProcA(window, message, wParam, lParam);

@@ -36,3 +36,7 @@ void SetPasswordCheckActive(BOOL active);
 // The saver window's clock `index` and its place, or NULL past the last clock (and after
 // the clocks were released).
 const ClockBuffers *SaverClock(int index, ClockPlace *place);
+
+// Whether every clock that has buffers has its face drawn (the faces are drawn on a thread
+// of their own and shown once they are).
+BOOL SaverFacesDrawn(void);

@@ -40,25 +40,61 @@ void ReleaseClockPictures(ClockPictures *pictures)
     ZeroMemory(pictures, sizeof(*pictures));
 }
 
+// What the face and the frame share: the geometry, the colours and the one solid brush.
+static BOOL BeginClockDrawing(int width, int height, const ClockInputs *inputs, ClockFrameInputs *frame)
+{
+    ZeroMemory(frame, sizeof(*frame));
+    if (width <= 0 || height <= 0)
+        return FALSE;
+    frame->geometry = ComputeClockGeometry(width, height);
+    GdipCreateSolidFill(0xFFFFFFFF, &frame->brush);
+    frame->fullColor = FullColorFrom(inputs->look->baseColor);
+    frame->darkColor = DarkColorFrom(inputs->look->baseColor);
+    return TRUE;
+}
+
+static void EndClockDrawing(ClockFrameInputs *frame)
+{
+    if (frame->brush != NULL)
+        GdipDeleteBrush((GpBrush *)frame->brush);
+    frame->brush = NULL;
+}
+
+static void DrawFace(HDC faceDC, int width, int height, const ClockInputs *inputs, const ClockFrameInputs *frame)
+{
+    ClockPictures none;
+    ZeroMemory(&none, sizeof(none));
+    DrawClockFace(faceDC, width, height, frame, inputs->look, inputs->pictures != NULL ? inputs->pictures : &none);
+}
+
+void DrawClockFaceAt(HDC faceDC, int width, int height, const ClockInputs *inputs)
+{
+    ClockFrameInputs frame;
+    if (!BeginClockDrawing(width, height, inputs, &frame))
+        return;
+    DrawFace(faceDC, width, height, inputs, &frame);
+    EndClockDrawing(&frame);
+}
+
+void DrawClockFrameAt(HDC faceDC, HDC frameDC, int width, int height, const ClockInputs *inputs,
+                      const SYSTEMTIME *time)
+{
+    ClockFrameInputs frame;
+    if (!BeginClockDrawing(width, height, inputs, &frame))
+        return;
+    DrawClockFrame(frameDC, faceDC, width, height, &frame, inputs->homePageOverlay, time);
+    EndClockDrawing(&frame);
+}
+
 void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height, const ClockInputs *inputs,
                  const SYSTEMTIME *time)
 {
-    if (width <= 0 || height <= 0)
-        return;
+    // One set-up for both halves: the face's later steps use the brush as the frame's first ones do.
     ClockFrameInputs frame;
-    ZeroMemory(&frame, sizeof(frame));
-    frame.geometry = ComputeClockGeometry(width, height);
-    GdipCreateSolidFill(0xFFFFFFFF, &frame.brush);
-    frame.fullColor = FullColorFrom(inputs->look->baseColor);
-    frame.darkColor = DarkColorFrom(inputs->look->baseColor);
-
-    if (drawFace) {
-        ClockPictures none;
-        ZeroMemory(&none, sizeof(none));
-        DrawClockFace(faceDC, width, height, &frame, inputs->look, inputs->pictures != NULL ? inputs->pictures : &none);
-    }
+    if (!BeginClockDrawing(width, height, inputs, &frame))
+        return;
+    if (drawFace)
+        DrawFace(faceDC, width, height, inputs, &frame);
     DrawClockFrame(frameDC, faceDC, width, height, &frame, inputs->homePageOverlay, time);
-
-    if (frame.brush != NULL)
-        GdipDeleteBrush((GpBrush *)frame.brush);
+    EndClockDrawing(&frame);
 }

@@ -46,3 +46,9 @@ SYSTEMTIME ClockTime(int hour, int minute, int second);
 // the home-page address) into frameDC. Nothing is drawn for an empty size.
 void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height, const ClockInputs *inputs,
                  const SYSTEMTIME *time);
+
+// The two halves of DrawClockAt on their own: the static face (it may be drawn on another
+// thread than the frames that copy it, but never at the same time), and the frame over it.
+void DrawClockFaceAt(HDC faceDC, int width, int height, const ClockInputs *inputs);
+void DrawClockFrameAt(HDC faceDC, HDC frameDC, int width, int height, const ClockInputs *inputs,
+                      const SYSTEMTIME *time);

@@ -53,6 +53,12 @@ void MarkClockFacesDirty(ClockScreen *screen)
     }
 }
 
+BOOL ClockFaceDrawn(const ClockScreen *screen, int index)
+{
+    return index >= 0 && index < screen->layout.clockCount && ClockBuffersMade(&screen->clocks[index])
+        && !screen->clocks[index].faceDirty;
+}
+
 static BOOL AnyFaceDirty(const ClockScreen *screen)
 {
     for (int i = 0; i < screen->layout.clockCount; ++i) {
@@ -62,37 +68,52 @@ static BOOL AnyFaceDirty(const ClockScreen *screen)
     return FALSE;
 }
 
-void DrawClockScreen(ClockScreen *screen, const ClockLook *look, BOOL homePageOverlay, const SYSTEMTIME *time)
+void DrawClockScreenFaces(ClockScreen *screen, const ClockLook *look)
 {
+    if (!AnyFaceDirty(screen))
+        return;
     ClockPictures pictures;
-    ZeroMemory(&pictures, sizeof(pictures));
-    BOOL drawFaces = AnyFaceDirty(screen);
-    if (drawFaces)
-        LoadClockPictures(look, &pictures);
+    LoadClockPictures(look, &pictures);
     ClockInputs inputs;
     ZeroMemory(&inputs, sizeof(inputs));
     inputs.look = look;
     inputs.pictures = &pictures;
-    inputs.homePageOverlay = homePageOverlay;
     for (int i = 0; i < screen->layout.clockCount; ++i) {
         ClockBuffers *clock = &screen->clocks[i];
-        if (!ClockBuffersMade(clock))
+        if (!ClockBuffersMade(clock) || !clock->faceDirty)
             continue;
-        BOOL drawFace = clock->faceDirty;
         clock->faceDirty = FALSE;
-        DrawClockAt(clock->faceDC, clock->frameDC, drawFace, clock->width, clock->height, &inputs, time);
+        DrawClockFaceAt(clock->faceDC, clock->width, clock->height, &inputs);
     }
-    if (drawFaces)
-        ReleaseClockPictures(&pictures);
+    ReleaseClockPictures(&pictures);
 }
 
-// Paints black what no clock with buffers covers.
+void DrawClockScreenFrames(ClockScreen *screen, const ClockLook *look, BOOL homePageOverlay, const SYSTEMTIME *time)
+{
+    ClockInputs inputs;
+    ZeroMemory(&inputs, sizeof(inputs));
+    inputs.look = look;
+    inputs.homePageOverlay = homePageOverlay;
+    for (int i = 0; i < screen->layout.clockCount; ++i) {
+        const ClockBuffers *clock = &screen->clocks[i];
+        if (ClockFaceDrawn(screen, i))
+            DrawClockFrameAt(clock->faceDC, clock->frameDC, clock->width, clock->height, &inputs, time);
+    }
+}
+
+void DrawClockScreen(ClockScreen *screen, const ClockLook *look, BOOL homePageOverlay, const SYSTEMTIME *time)
+{
+    DrawClockScreenFaces(screen, look);
+    DrawClockScreenFrames(screen, look, homePageOverlay, time);
+}
+
+// Paints black what no clock with a face covers.
 static void PaintUncovered(const ClockScreen *screen, HDC target, const RECT *area)
 {
     int saved = SaveDC(target);
     for (int i = 0; i < screen->layout.clockCount; ++i) {
         const ClockPlace *place = &screen->layout.clocks[i];
-        if (ClockBuffersMade(&screen->clocks[i]))
+        if (ClockFaceDrawn(screen, i))
             ExcludeClipRect(target, place->x, place->y, place->x + place->width, place->y + place->height);
     }
     FillRect(target, area, (HBRUSH)GetStockObject(BLACK_BRUSH));
@@ -106,7 +127,7 @@ void PresentClockScreen(ClockScreen *screen, HDC target, const RECT *area)
     screen->blackPending = FALSE;
     for (int i = 0; i < screen->layout.clockCount; ++i) {
         const ClockPlace *place = &screen->layout.clocks[i];
-        if (ClockBuffersMade(&screen->clocks[i]))
+        if (ClockFaceDrawn(screen, i))
             PresentFrame(target, place->x, place->y, place->width, place->height, &screen->clocks[i]);
     }
 }

@@ -31,11 +31,19 @@ void ReleaseClockScreen(ClockScreen *screen);
 // Marks every face as not drawn yet: the next drawing draws them all again.
 void MarkClockFacesDirty(ClockScreen *screen);
 
-// Draws every clock for the one `time`: first the faces not drawn yet, with the look's
-// pictures decoded once for all of them (each face is marked drawn before it is drawn, so
-// that a drawing that fails is not repeated), then every frame.
+// Whether clock `index` has buffers and its face drawn: its frames can be drawn and shown.
+BOOL ClockFaceDrawn(const ClockScreen *screen, int index);
+
+// Draws the faces not drawn yet, with the look's pictures decoded once for all of them. Each
+// face is marked drawn before it is drawn, so that a drawing that fails is not repeated.
+void DrawClockScreenFaces(ClockScreen *screen, const ClockLook *look);
+
+// Draws the frame of every clock whose face is drawn, all for the one `time`.
+void DrawClockScreenFrames(ClockScreen *screen, const ClockLook *look, BOOL homePageOverlay, const SYSTEMTIME *time);
+
+// Both: the faces not drawn yet, then every frame.
 void DrawClockScreen(ClockScreen *screen, const ClockLook *look, BOOL homePageOverlay, const SYSTEMTIME *time);
 
-// Copies each clock's frame to its place in `target`, whose drawing area is `area`; the first
-// time after a build, also paints black what no clock shows.
+// Copies the frame of each clock whose face is drawn to its place in `target`, whose drawing
+// area is `area`; the first time after a build, also paints black what no such clock shows.
 void PresentClockScreen(ClockScreen *screen, HDC target, const RECT *area);

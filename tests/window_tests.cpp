@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/face_worker.h"
 #include "host/host.h"
 #include "host/password.h"
 #include "host/saver_window.h"
@@ -78,6 +79,21 @@ const ClockBuffers &Buffers()
     return clock != NULL ? *clock : none;
 }
 
+// Lets the messages flow until every clock's face is drawn (they are drawn on a thread of
+// their own) and the window has painted them; whether they were, within 30 s.
+bool WaitForFaces(HWND window)
+{
+    DWORD start = GetTickCount();
+    while (!SaverFacesDrawn()) {
+        if (GetTickCount() - start > 30000)
+            return false;
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
+        PumpMessages(0);
+    }
+    UpdateWindow(window);
+    return true;
+}
+
 bool BuffersReleased()
 {
     const ClockBuffers &clockBuffers = Buffers();
@@ -115,6 +131,9 @@ protected:
             host.parentWindow = parent;
         }
         window = CreateSaverWindow(host.instance, SW_SHOWNORMAL);
+        if (window != NULL) {
+            EXPECT_TRUE(WaitForFaces(window)) << "the faces were not drawn";
+        }
         TakeQuitMessage(NULL);
         return window;
     }
@@ -781,7 +800,7 @@ void ChangeDisplays(HWND window, RECT virtualScreen, const std::vector<RECT> &mo
 {
     SetFakeDisplay(virtualScreen, monitors, 0);
     SendMessageA(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(virtualScreen.right, virtualScreen.bottom));
-    UpdateWindow(window);
+    EXPECT_TRUE(WaitForFaces(window)) << "the faces were not drawn again";
 }
 
 TEST_F(SaverMonitors, DisplayChangesMoveTheWindowAndRedrawEveryClockWithoutLeaking)
@@ -823,7 +842,7 @@ TEST_F(SaverMonitors, ADisplayChangeWhoseMessageWasLostIsFollowedAtTheNextTick)
             PumpMessages(50);
             GetWindowRect(window, &rect);
         } while (!EqualRect(&rect, &expected) && GetTickCount() - start < 10000);
-        UpdateWindow(window);
+        EXPECT_TRUE(WaitForFaces(window));
         ExpectClocks(expected, two ? twoMonitors : oneMonitor);
         EXPECT_FALSE(TornDown());
     }
@@ -925,6 +944,104 @@ TEST_F(SaverMonitors, AMonitorWhoseBuffersCannotBeMadeStaysBlack)
     UpdateWindow(window);
     EXPECT_FALSE(TornDown());
     EXPECT_TRUE(IsRingBlue(ClientPixel(ring.x, ring.y)));
+}
+
+// Faces held back on the face job's thread until the test lets them go: the picture that
+// takes long to decode, made as long as the test needs.
+HANDLE faceGate = NULL;
+LONG facesHeld = 0;
+
+void HoldFace(int)
+{
+    InterlockedIncrement(&facesHeld);
+    WaitForSingleObject(faceGate, 60000);
+}
+
+class HeldFaces : public SaverMonitors {
+protected:
+    void SetUp() override
+    {
+        SaverMonitors::SetUp();
+        faceGate = CreateEventA(NULL, TRUE, FALSE, NULL);
+        facesHeld = 0;
+        SetFaceJobHook(HoldFace);
+    }
+    void TearDown() override
+    {
+        LetFacesGo();
+        SaverMonitors::TearDown();
+        EXPECT_TRUE(WaitForFaceJobs(30000));
+        SetFaceJobHook(NULL);
+        CloseHandle(faceGate);
+        faceGate = NULL;
+    }
+
+    void LetFacesGo() { SetEvent(faceGate); }
+
+    // Opens the saver without waiting for its faces, and waits until the first is held.
+    HWND OpenHeld()
+    {
+        host.runMode = RunModeSaver;
+        host.parentWindow = NULL;
+        window = CreateSaverWindow(host.instance, SW_SHOWNORMAL);
+        DWORD start = GetTickCount();
+        while (InterlockedCompareExchange(&facesHeld, 0, 0) == 0 && GetTickCount() - start < 10000)
+            Sleep(5);
+        return window;
+    }
+};
+
+const RECT threeVirtual = {0, 0, 1024, 768};
+const std::vector<RECT> threeMonitors = {{0, 0, 400, 300}, {400, 0, 800, 300}, {0, 300, 1024, 768}};
+
+TEST_F(HeldFaces, AKeyEndsTheSaverWhileItsFacesAreStillBeingDrawn)
+{
+    SetFakeDisplay(threeVirtual, threeMonitors, 0);
+    ASSERT_NE(OpenHeld(), nullptr);
+    ASSERT_EQ(InterlockedCompareExchange(&facesHeld, 0, 0), 1) << "the first face is being drawn";
+    // The window answers meanwhile: it painted (black) and takes its messages.
+    EXPECT_FALSE(SaverFacesDrawn());
+    EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE)) << "the first paint did not wait for the faces";
+    EXPECT_EQ(ClientPixel(200, 150), RGB(0, 0, 0));
+    SendMessageA(window, WM_TIMER, 1, 0);
+    UpdateWindow(window);
+    SendMessageA(window, WM_KEYDOWN, 'A', 0);
+    EXPECT_TRUE(TornDown()) << "the key ended the saver";
+    EXPECT_EQ(InterlockedCompareExchange(&facesHeld, 0, 0), 1) << "while its first face was still being drawn";
+    // Let go, the job stops before the next face and releases the buffers it was given.
+    LetFacesGo();
+    EXPECT_TRUE(WaitForFaceJobs(30000));
+    EXPECT_EQ(InterlockedCompareExchange(&facesHeld, 0, 0), 1) << "no face is drawn after the tear-down";
+}
+
+TEST_F(HeldFaces, ADisplayChangeWhileFacesAreDrawnGivesTheOldBuffersUpWithoutLeaking)
+{
+    SetFakeDisplay(oneVirtual, oneMonitor, 0);
+    // Once first, so that what the platform keeps after its first use is counted.
+    LetFacesGo();
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    CloseSaver();
+    ASSERT_TRUE(WaitForFaceJobs(30000));
+    ProcessUsage before;
+    ReadOwnUsage(&before);
+    ResetEvent(faceGate);
+    facesHeld = 0;
+    ASSERT_NE(OpenHeld(), nullptr);
+    for (int change = 0; change < 4; ++change) {
+        bool two = change % 2 == 0;
+        SetFakeDisplay(two ? twoVirtual : oneVirtual, two ? twoMonitors : oneMonitor, 0);
+        SendMessageA(window, WM_DISPLAYCHANGE, 32, 0);
+        UpdateWindow(window);
+        EXPECT_FALSE(SaverFacesDrawn());
+    }
+    LetFacesGo();
+    ASSERT_TRUE(WaitForFaces(window));
+    ExpectClocks(oneVirtual, oneMonitor);
+    CloseSaver();
+    ASSERT_TRUE(WaitForFaceJobs(30000));
+    ProcessUsage after;
+    ReadOwnUsage(&after);
+    EXPECT_EQ(after.gdiObjects, before.gdiObjects) << "every job released the buffers it was given";
 }
 
 TEST_F(SaverMonitors, ACursorMovedByTheDisplayChangeDoesNotEndTheSaver)

@@ -1,0 +1,37 @@
+// The clocks' faces drawn on a thread of their own, so that a key, a click or a jump of the
+// mouse is answered at once while a large picture is decoded and drawn: the window keeps its
+// messages flowing and shows black (or the last frame) until a face is drawn.
+//
+// A job draws the faces of one screen of clocks: the look's pictures are decoded once for
+// all of them, each face is drawn into its buffers and reported to the window with a posted
+// message (wParam the job's number, lParam the clock's index; -1 when the job ends). The
+// window owns the buffers as long as it keeps the job; a screen it gives up while its job
+// still draws (a display change, the tear-down) is released by the job when it is done.
+#pragma once
+#include <windows.h>
+
+#include "render/clock.h"
+#include "render/clock_screen.h"
+
+struct FaceJob;
+
+// Starts drawing the faces of `screen` that are still to be drawn (faceDirty), for `look`,
+// reporting to `window` with `message`. `number` comes back as the messages' wParam. NULL
+// when there is nothing to draw or the thread could not be started (the faces are then
+// drawn here and now, and nothing is posted).
+FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *look);
+
+// Gives up a job: its faces are no longer wanted. The job stops before its next face and
+// releases the screen's buffers (which it took when it started) once it is done with them;
+// `screen` is emptied here, ready to be built again. NULL is ignored.
+void AbandonFaceJob(FaceJob *job, ClockScreen *screen);
+
+// Forgets a job that has ended (its last message came); the window keeps the buffers.
+void EndFaceJob(FaceJob *job);
+
+// Waits up to timeoutMs for every job's thread to end. FALSE when one still runs.
+BOOL WaitForFaceJobs(DWORD timeoutMs);
+
+// A test's hook, called on the job's thread before each face is drawn (NULL: none).
+typedef void (*FaceJobHook)(int clockIndex);
+void SetFaceJobHook(FaceJobHook hook);
