@@ -6,12 +6,16 @@
 #include <float.h>
 #include <math.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "render/clock_math.h"
 #include "render/monitor_layout.h"
 #include "render/picture_loading.h"
 #include "render/picture_path.h"
+#include "render/picture_shift.h"
 #include "tools/render_args.h"
 
 namespace {
@@ -641,6 +645,103 @@ TEST(PictureLimits, ReductionKeepsTheLongerSideAtLeastAsLongAsDrawn)
     for (const ReductionCase &c : cases)
         EXPECT_EQ(ChooseReduction(c.width, c.height, c.longerSide), c.reduction)
             << c.width << " x " << c.height << " for " << c.longerSide;
+}
+
+struct ShiftReachCase {
+    int width;
+    int height;
+    int reach;
+};
+
+// 1.5% of the shorter side, at most 24, brought down to a divisor of 360.
+const ShiftReachCase shiftReachCases[] = {
+    {1920, 1080, 15},   // 16.2 -> 16 -> 15
+    {1080, 1920, 15},   // the shorter side counts, whichever it is
+    {1024, 768, 10},    // 11.52 -> 11 -> 10
+    {800, 600, 9},      // exactly 9
+    {640, 480, 6},      // 7.2 -> 7 -> 6
+    {2560, 1440, 20},   // 21.6 -> 21 -> 20
+    {3840, 2160, 24},   // 32.4, held at 24
+    {1600, 1600, 24},
+    {66, 1000, 0},      // 0.99: too small to move
+    {67, 67, 1},
+    {134, 200, 2},
+    {0, 0, 0},
+    {-5, 100, 0},
+};
+
+TEST(PictureShift, ReachIsTheSmallerOf24AndOneAndAHalfPercentOfTheShorterSide)
+{
+    for (const ShiftReachCase &c : shiftReachCases) {
+        int reach = ShiftReach(c.width, c.height);
+        EXPECT_EQ(reach, c.reach) << c.width << "x" << c.height;
+        EXPECT_LE(reach, 24);
+        EXPECT_LE(reach * 1000, 15 * std::max(0, std::min(c.width, c.height)));
+        if (reach > 0) {
+            EXPECT_EQ(360 % reach, 0) << "a whole number of rounds a day";
+        }
+    }
+}
+
+TEST(PictureShift, EveryMinuteBothCoordinatesMoveOnePixelWithinTheReachAndTheDayCloses)
+{
+    for (const ShiftReachCase &c : shiftReachCases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        int reach = ShiftReach(c.width, c.height);
+        POINT home = ShiftOffset(0, c.width, c.height);
+        EXPECT_EQ(home.x, 0);
+        EXPECT_EQ(home.y, 0);
+        std::set<std::pair<long, long>> visited;
+        int homeAgain = 0;
+        for (int minute = 0; minute < 1440; ++minute) {
+            POINT now = ShiftOffset(minute, c.width, c.height);
+            POINT next = ShiftOffset(minute + 1, c.width, c.height);   // 1440 is midnight again
+            EXPECT_LE(abs(now.x), reach);
+            EXPECT_LE(abs(now.y), reach);
+            visited.insert({now.x, now.y});
+            if (minute > 0 && now.x == 0 && now.y == 0)
+                ++homeAgain;
+            if (reach == 0) {
+                EXPECT_EQ(now.x, 0);
+                EXPECT_EQ(now.y, 0);
+                continue;
+            }
+            // No edge stays on its pixels past a minute: both coordinates change, by one pixel.
+            EXPECT_EQ(abs(next.x - now.x), 1) << "minute " << minute;
+            EXPECT_EQ(abs(next.y - now.y), 1) << "minute " << minute;
+        }
+        if (reach > 1) {
+            EXPECT_GT(homeAgain, 0) << "the path returns home within the day";
+            // The path sweeps the square rather than the one diagonal through it.
+            EXPECT_GT(visited.size(), (size_t)(2 * reach + 1));
+        }
+        // The same minute of another day, and any monitor of the same size, the same offset.
+        for (int minute : {0, 7, 61, 608, 1439}) {
+            POINT a = ShiftOffset(minute, c.width, c.height);
+            POINT b = ShiftOffset(minute + 1440, c.width, c.height);
+            POINT d = ShiftOffset(minute - 1440, c.width, c.height);
+            EXPECT_EQ(a.x, b.x);
+            EXPECT_EQ(a.y, b.y);
+            EXPECT_EQ(a.x, d.x);
+            EXPECT_EQ(a.y, d.y);
+        }
+    }
+}
+
+TEST(PictureShift, WorkedOffsetsOfA1920x1080Monitor)
+{
+    // Across a wave of amplitude 15 (period 60), down one of 12 (period 48).
+    const struct {
+        int minute;
+        long x;
+        long y;
+    } cases[] = {{0, 0, 0}, {1, 1, 1}, {12, 12, 12}, {15, 15, 9}, {24, 6, 0}, {30, 0, -6},
+                 {45, -15, -3}, {60, 0, 12}, {240, 0, 0}, {608, 8, -8}, {1439, -1, -1}};
+    for (const auto &c : cases) {
+        POINT offset = ShiftOffset(c.minute, 1920, 1080);
+        EXPECT_EQ(offset.x, c.x) << c.minute;
+        EXPECT_EQ(offset.y, c.y) << c.minute;
+    }
 }
 
 }  // namespace
