@@ -3,6 +3,8 @@
 #include <objbase.h>
 #include <wincodec.h>
 
+#include "render/picture_header.h"
+
 // The decoder's scaling interface, which mingw-w64's wincodec.h does not declare; the layout
 // and identity are the platform's.
 MIDL_INTERFACE("3B16811B-6A43-4ec9-B713-3D5A0C13B940")
@@ -197,6 +199,21 @@ GpBitmap *DecodeReducedJpeg(ImagingSession *session, IWICBitmapDecoder *decoder,
     return bitmap;
 }
 
+// Whether the first bytes of the file let it go on to a decoder: a PNG, JPEG, GIF or BMP
+// only when its header states a size within the limits; any other file, for the imaging
+// component to measure.
+BOOL HeaderAllowsDecoding(const PictureHeader &header)
+{
+    switch (header.result) {
+    case PictureHeaderOther:
+        return TRUE;
+    case PictureHeaderSizeRead:
+        return PictureSizeAcceptable(header.width, header.height);
+    default:   // cut short or broken: no decoder could show it, and none is given it
+        return FALSE;
+    }
+}
+
 // What the loading functions share: the picture opened and decoded once by the imaging
 // component where it knows the file (only its corner when cornerWidth and cornerHeight are
 // not 0; reduced for a preview when longerSide is not 0), else loaded by the drawing
@@ -206,6 +223,14 @@ GpImage *LoadWithinLimits(const WCHAR *path, UINT cornerWidth, UINT cornerHeight
 {
     *width = 0;
     *height = 0;
+    // Read before any decoder opens the file: a picture over the limits never reaches one.
+    PictureFileStart start;
+    if (!ReadPictureFileStart(path, &start))
+        return NULL;
+    BOOL allowed = HeaderAllowsDecoding(start.header);
+    ReleasePictureFileStart(&start);
+    if (!allowed)
+        return NULL;
     ImagingSession session;
     if (StartImaging(&session)) {
         IWICBitmapDecoder *decoder = NULL;
@@ -264,6 +289,19 @@ BOOL ReadPictureSize(const WCHAR *path, UINT *width, UINT *height)
 {
     *width = 0;
     *height = 0;
+    // PNG, JPEG, GIF and BMP from our own reading of their headers: no decoder opens them.
+    PictureFileStart start;
+    if (!ReadPictureFileStart(path, &start))
+        return FALSE;
+    PictureHeader header = start.header;
+    ReleasePictureFileStart(&start);
+    if (header.result == PictureHeaderSizeRead) {
+        *width = header.width;
+        *height = header.height;
+        return TRUE;
+    }
+    if (header.result != PictureHeaderOther)
+        return FALSE;
     ImagingSession session;
     if (!StartImaging(&session))
         return FALSE;

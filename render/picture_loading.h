@@ -16,15 +16,18 @@ const unsigned long long maxPicturePixels = 64ull * 1024 * 1024;
 // MaxPictureSide, and no more than maxPicturePixels in all.
 BOOL PictureSizeAcceptable(UINT width, UINT height);
 
-// The pixel size of the first frame of a picture file, read through the platform's imaging
-// component from the file's header; the pixels are not decoded. FALSE when the component
-// does not know the file (it may still be a picture only the drawing platform reads).
+// The pixel size of the first frame of a picture file, read from the file's header; the
+// pixels are not decoded. PNG, JPEG, GIF and BMP headers are read by ReadPictureHeader,
+// without opening a decoder; other files through the platform's imaging component. FALSE
+// when neither can tell (it may still be a picture only the drawing platform reads).
 BOOL ReadPictureSize(const WCHAR *path, UINT *width, UINT *height);
 
 // The picture at `path` as a drawing-platform image, or NULL when it does not load or is
-// larger than PictureSizeAcceptable allows; such a picture is refused before its pixels are
-// decoded. The imaging component decodes what it knows, once, with its transparency; the
-// drawing platform loads the rest (metafiles), which is measured once loaded.
+// larger than PictureSizeAcceptable allows. Such a picture is refused before its pixels are
+// decoded: a PNG, JPEG, GIF or BMP from the size its header states before any decoder opens
+// the file (as is one whose header is cut short or broken), others from the size the imaging
+// component reads. The imaging component decodes what it knows, once, with its
+// transparency; the drawing platform loads the rest (metafiles), which is measured once loaded.
 // The caller disposes of it.
 GpImage *LoadLimitedPicture(const WCHAR *path);
 
