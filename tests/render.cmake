@@ -3,7 +3,7 @@ add_library(render_support STATIC ${CMAKE_CURRENT_SOURCE_DIR}/render_support.cpp
 target_link_libraries(render_support PUBLIC test_support)
 
 tickabee_test(render_math_tests SOURCES render_math_tests.cpp LIBS render_args)
-# The pure parts of picture loading (headers and the EXIF block), with the renderer alone.
+# The pure parts of picture loading (headers, the EXIF block, orientation), with the renderer alone.
 tickabee_test(render_picture_pure_tests LIBS_ONLY SOURCES render_picture_pure_tests.cpp LIBS tickabee_render)
 tickabee_test(render_drawing_tests TIMEOUT 300 SOURCES render_drawing_tests.cpp LIBS render_support)
 add_dependencies(render_drawing_tests pictures)

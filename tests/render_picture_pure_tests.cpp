@@ -1,12 +1,14 @@
 // The pure parts of picture loading, on bytes made here: the sizes the headers of PNG,
 // JPEG, GIF and BMP files state (valid, cut short, lying, broken), where a JPEG keeps its
-// EXIF block and how that block's TIFF header reads.
+// EXIF block and how that block's TIFF header reads, and the arithmetic that turns a
+// picture upright by its orientation tag.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "render/picture_header.h"
+#include "render/picture_orientation.h"
 
 namespace {
 
@@ -464,6 +466,122 @@ TEST(TiffBlockHeader, GivesByteOrderAndFirstDirectory)
         EXPECT_EQ(ReadTiffBlockHeader(c.bytes.data(), c.bytes.size(), &bigEndian, &directory) != FALSE, c.read);
         EXPECT_EQ(bigEndian != FALSE, c.bigEndian);
         EXPECT_EQ(directory, c.directory);
+    }
+}
+
+// ---- Orientation ----
+
+TEST(Orientation, OnlyOneToEightCount)
+{
+    const struct {
+        UINT value;
+        int usable;
+    } cases[] = {{0, 1}, {1, 1}, {2, 2}, {5, 5}, {8, 8}, {9, 1}, {255, 1}, {65535, 1}, {0x10006, 1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(UsableOrientation(c.value), c.usable) << c.value;
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        EXPECT_EQ(OrientationSwapsSides(orientation) != FALSE, orientation >= 5) << orientation;
+}
+
+// Where the drawing platform's rotate-flip puts stored pixel (x, y) of a width x height
+// picture: a quarter turn clockwise `turns` times, then mirrored left to right for the
+// FlipX kinds (RotateFlipType: the turns in the low two bits, FlipX in the third).
+POINT AfterRotateFlip(RotateFlipType type, int width, int height, int x, int y)
+{
+    int turns = (int)type & 3;
+    for (int i = 0; i < turns; ++i) {
+        int turnedX = height - 1 - y;   // a quarter turn clockwise of a width x height picture
+        y = x;
+        x = turnedX;
+        int side = width;
+        width = height;
+        height = side;
+    }
+    if ((int)type & 4)
+        x = width - 1 - x;
+    POINT shown = {x, y};
+    return shown;
+}
+
+enum Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+
+POINT CornerOf(Corner corner, int width, int height)
+{
+    POINT point = {corner == TopRight || corner == BottomRight ? width - 1 : 0,
+                   corner == BottomLeft || corner == BottomRight ? height - 1 : 0};
+    return point;
+}
+
+// The tag's meaning in its own terms: which upright corner the stored picture's first pixel,
+// the last pixel of its first row and the first pixel of its last row end up in.
+struct OrientationMeaning {
+    int orientation;
+    Corner firstPixel;
+    Corner endOfFirstRow;
+    Corner startOfLastRow;
+};
+
+const OrientationMeaning meanings[] = {
+    {1, TopLeft, TopRight, BottomLeft},      // first row at the top, first column on the left
+    {2, TopRight, TopLeft, BottomRight},     // first row at the top, first column on the right
+    {3, BottomRight, BottomLeft, TopRight},  // first row at the bottom, first column on the right
+    {4, BottomLeft, BottomRight, TopLeft},   // first row at the bottom, first column on the left
+    {5, TopLeft, BottomLeft, TopRight},      // first row on the left, first column at the top
+    {6, TopRight, BottomRight, TopLeft},     // first row on the right, first column at the top
+    {7, BottomRight, TopRight, BottomLeft},  // first row on the right, first column at the bottom
+    {8, BottomLeft, TopLeft, BottomRight},   // first row on the left, first column at the bottom
+};
+
+TEST(Orientation, RotateFlipShowsEachValueUpright)
+{
+    const int width = 7;
+    const int height = 5;
+    for (const OrientationMeaning &m : meanings) {
+        SCOPED_TRACE(m.orientation);
+        RotateFlipType type = UprightRotateFlip(m.orientation);
+        bool swaps = OrientationSwapsSides(m.orientation) != FALSE;
+        int uprightWidth = swaps ? height : width;
+        int uprightHeight = swaps ? width : height;
+        const struct {
+            int x, y;
+            Corner corner;
+        } probes[] = {{0, 0, m.firstPixel}, {width - 1, 0, m.endOfFirstRow}, {0, height - 1, m.startOfLastRow}};
+        for (const auto &p : probes) {
+            POINT shown = AfterRotateFlip(type, width, height, p.x, p.y);
+            POINT expected = CornerOf(p.corner, uprightWidth, uprightHeight);
+            EXPECT_EQ(shown.x, expected.x) << p.x << "," << p.y;
+            EXPECT_EQ(shown.y, expected.y) << p.x << "," << p.y;
+        }
+    }
+    EXPECT_EQ(UprightRotateFlip(0), RotateNoneFlipNone);
+    EXPECT_EQ(UprightRotateFlip(9), RotateNoneFlipNone);
+}
+
+TEST(Orientation, StoredRectIsExactlyWhatBecomesTheUprightCorner)
+{
+    const int width = 7;
+    const int height = 5;
+    const SIZE corners[] = {{1, 1}, {3, 2}, {2, 4}, {5, 3}, {6, 6}, {7, 5}, {5, 7}, {100, 100}, {100, 2}};
+    for (const OrientationMeaning &m : meanings) {
+        RotateFlipType type = UprightRotateFlip(m.orientation);
+        for (const SIZE &corner : corners) {
+            SCOPED_TRACE(testing::Message() << "orientation " << m.orientation << ", corner " << corner.cx << " x "
+                                            << corner.cy);
+            StoredRect rect = StoredRectOfUprightCorner(m.orientation, width, height, corner.cx, corner.cy);
+            // Every stored pixel is inside the rectangle exactly when it shows in the corner.
+            int inside = 0;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    POINT shown = AfterRotateFlip(type, width, height, x, y);
+                    bool inCorner = shown.x < corner.cx && shown.y < corner.cy;
+                    bool inRect = x >= (int)rect.x && x < (int)(rect.x + rect.width) && y >= (int)rect.y
+                        && y < (int)(rect.y + rect.height);
+                    EXPECT_EQ(inRect, inCorner) << x << "," << y;
+                    inside += inCorner ? 1 : 0;
+                }
+            }
+            EXPECT_EQ((int)(rect.width * rect.height), inside);
+        }
     }
 }
 
