@@ -41,33 +41,14 @@ StoredRect StoredRectOfUprightCorner(int orientation, UINT storedWidth, UINT sto
         width = uprightWidth;
     if (height > uprightHeight)
         height = uprightHeight;
-    // The stored picture's rows and columns that the corner's columns and rows come from.
+    // The stored picture's rows and columns that the corner's columns and rows come from:
+    // against its right edge where they are its last columns, its bottom where its last rows.
+    BOOL fromRight = orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8;
+    BOOL fromBottom = orientation == 3 || orientation == 4 || orientation == 6 || orientation == 7;
     StoredRect rect = {0, 0, swaps ? height : width, swaps ? width : height};
-    UINT farX = storedWidth - rect.width;    // the rectangle against the right edge
-    UINT farY = storedHeight - rect.height;  // against the bottom edge
-    switch (orientation) {
-    case 2:
-        rect.x = farX;
-        break;
-    case 3:
-        rect.x = farX;
-        rect.y = farY;
-        break;
-    case 4:
-        rect.y = farY;
-        break;
-    case 6:
-        rect.y = farY;
-        break;
-    case 7:
-        rect.x = farX;
-        rect.y = farY;
-        break;
-    case 8:
-        rect.x = farX;
-        break;
-    default:   // 1 and 5: the corner stays at the stored picture's origin
-        break;
-    }
+    if (fromRight)
+        rect.x = storedWidth - rect.width;
+    if (fromBottom)
+        rect.y = storedHeight - rect.height;
     return rect;
 }
