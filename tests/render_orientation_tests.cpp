@@ -47,6 +47,7 @@ const OrientationFile orientationFiles[] = {
     {L"orientation-8.jpg", ShownUpright, true},
     {L"orientation-3-big-endian.jpg", ShownUpright, true},
     {L"orientation-6-big-endian.jpg", ShownUpright, true},
+    {L"orientation-6-large-segments.jpg", ShownUpright, true},   // its frame header 192 KB in
     {L"orientation-6.tif", ShownUpright, false},
     // A tag that does not count leaves the picture as stored.
     {L"orientation-0.jpg", ShownAsStoredSix, true},

@@ -4,6 +4,8 @@
 // picture upright by its orientation tag.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -467,6 +469,117 @@ TEST(TiffBlockHeader, GivesByteOrderAndFirstDirectory)
         EXPECT_EQ(bigEndian != FALSE, c.bigEndian);
         EXPECT_EQ(directory, c.directory);
     }
+}
+
+// ---- The first bytes of a file ----
+
+class PictureFileStartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WCHAR temporary[MAX_PATH];
+        ASSERT_NE(GetTempPathW(MAX_PATH, temporary), 0u);
+        path = std::wstring(temporary) + L"tickabee-picture-file-start.bin";
+    }
+    void TearDown() override
+    {
+        DeleteFileW(path.c_str());
+    }
+    void Write(const Bytes &bytes)
+    {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        BOOL wrote = bytes.empty() || WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, NULL);
+        CloseHandle(file);
+        ASSERT_TRUE(wrote);
+        ASSERT_EQ(written, (DWORD)bytes.size());
+    }
+
+    std::wstring path;
+};
+
+// APP2 segments of the largest size, as colour profiles come, `count` of them.
+std::vector<Bytes> LargeSegments(int count)
+{
+    std::vector<Bytes> segments(count, App(2, 65533));
+    return segments;
+}
+
+TEST_F(PictureFileStartTest, ReadsOnWhereAJpegsFrameHeaderLiesBeyondTheFirstBytes)
+{
+    const struct {
+        const char *name;
+        int largeSegments;
+        PictureHeaderResult result;
+        UINT width;
+    } cases[] = {
+        {"frame header in the first 64 KB", 0, sizeRead, 640},
+        {"frame header at 192 KB", 3, sizeRead, 641},
+        {"frame header at 15.9 MB", 254, sizeRead, 642},
+        {"frame header beyond 16 MB", 258, cutShort, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Bytes> segments = LargeSegments(c.largeSegments);
+        segments.push_back(Frame(0xC0, 640 + (UINT)(&c - cases), 480));
+        Bytes jpeg = Jpeg(segments);
+        Write(jpeg);
+        PictureFileStart start;
+        ASSERT_TRUE(ReadPictureFileStart(path.c_str(), &start));
+        EXPECT_EQ(start.header.result, c.result);
+        EXPECT_EQ(start.header.format, PictureFormatJpeg);
+        EXPECT_EQ(start.header.width, c.width);
+        // What was read is the file's start, and no more than needed beyond the first 64 KB.
+        ASSERT_NE(start.bytes, (BYTE *)NULL);
+        const size_t longestRead = 16 * 1024 * 1024;
+        EXPECT_EQ(start.count, jpeg.size() < longestRead ? jpeg.size() : longestRead);
+        EXPECT_EQ(memcmp(start.bytes, jpeg.data(), start.count), 0);
+        ReleasePictureFileStart(&start);
+        EXPECT_EQ(start.bytes, (BYTE *)NULL);
+    }
+}
+
+TEST_F(PictureFileStartTest, ReadsTheFirst64KBOfOtherFilesAndWholeSmallOnes)
+{
+    const struct {
+        const char *name;
+        Bytes bytes;
+        size_t count;
+        PictureHeaderResult result;
+    } cases[] = {
+        {"empty", Bytes(), 0, PictureHeaderOther},
+        {"a PNG cut short", Cut(Png(64, 48), 10), 10, cutShort},
+        {"a BMP", Bmp(40, 64, 48), Bmp(40, 64, 48).size(), sizeRead},
+        {"200 KB of something else", Repeated('x', 200 * 1024), 64 * 1024, PictureHeaderOther},
+        {"a PNG of 200 KB", [] {
+             Bytes png = Png(64, 48);
+             Append(&png, Repeated(0, 200 * 1024));
+             return png;
+         }(), 64 * 1024, sizeRead},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.bytes);
+        PictureFileStart start;
+        ASSERT_TRUE(ReadPictureFileStart(path.c_str(), &start));
+        EXPECT_EQ(start.count, c.count);
+        EXPECT_EQ(start.header.result, c.result);
+        ReleasePictureFileStart(&start);
+    }
+}
+
+TEST_F(PictureFileStartTest, AFileThatCannotBeOpenedHoldsNothing)
+{
+    DeleteFileW(path.c_str());
+    PictureFileStart start;
+    start.bytes = (BYTE *)&start;
+    EXPECT_FALSE(ReadPictureFileStart(path.c_str(), &start));
+    EXPECT_EQ(start.bytes, (BYTE *)NULL);
+    EXPECT_EQ(start.count, 0u);
+    WCHAR temporary[MAX_PATH];
+    ASSERT_NE(GetTempPathW(MAX_PATH, temporary), 0u);
+    EXPECT_FALSE(ReadPictureFileStart(temporary, &start));   // a folder
 }
 
 // ---- Orientation ----
