@@ -2,6 +2,10 @@
 
 #include <objbase.h>
 #include <wincodec.h>
+#include <wincodecsdk.h>
+
+#include "render/picture_header.h"
+#include "render/picture_orientation.h"
 
 // The decoder's scaling interface, which mingw-w64's wincodec.h does not declare; the layout
 // and identity are the platform's.
@@ -18,6 +22,11 @@ IWICBitmapSourceTransform : public IUnknown
 __CRT_UUID_DECL(IWICBitmapSourceTransform, 0x3b16811b, 0x6a43, 0x4ec9, 0xb7, 0x13, 0x3d, 0x5a, 0x0c, 0x13, 0xb9, 0x40)
 
 namespace {
+
+// The imaging component's reader of TIFF-structured directories (IFDs), which mingw-w64
+// declares without defining; the identity is the platform's.
+const CLSID ifdMetadataReaderClass = {0x8f914656, 0x9d0a, 0x4eb2, {0x90, 0x19, 0x0b, 0xf9, 0x6d, 0x8a, 0x9e, 0xe6}};
+const USHORT orientationTag = 274;
 
 // The imaging component for one call: COM on this thread and the component's factory.
 struct ImagingSession {
@@ -120,21 +129,31 @@ HRESULT CopyFromTransform(void *source, UINT width, UINT height, UINT stride, BY
         ->CopyPixels(NULL, width, height, &format, WICBitmapTransformRotate0, stride, stride * height, pixels);
 }
 
-HRESULT CopyFromSource(void *source, UINT width, UINT height, UINT stride, BYTE *pixels)
+// A source's pixels from (x, y) on, as many as the bitmap holds.
+struct SourceArea {
+    IWICBitmapSource *source;
+    INT x;
+    INT y;
+};
+
+HRESULT CopyFromSource(void *area, UINT width, UINT height, UINT stride, BYTE *pixels)
 {
-    WICRect corner = {0, 0, (INT)width, (INT)height};
-    return ((IWICBitmapSource *)source)->CopyPixels(&corner, stride, stride * height, pixels);
+    const SourceArea *from = (const SourceArea *)area;
+    WICRect rect = {from->x, from->y, (INT)width, (INT)height};
+    return from->source->CopyPixels(&rect, stride, stride * height, pixels);
 }
 
-// The frame's top-left width x height pixels, with their transparency, as a 32-bit bitmap.
-GpBitmap *DecodeCorner(IWICImagingFactory *factory, IWICBitmapFrameDecode *frame, UINT width, UINT height)
+// The frame's pixels in `rect`, with their transparency, as a 32-bit bitmap.
+GpBitmap *DecodeRect(IWICImagingFactory *factory, IWICBitmapFrameDecode *frame, const StoredRect &rect)
 {
     IWICFormatConverter *converter = NULL;
     GpBitmap *bitmap = NULL;
     if (SUCCEEDED(factory->CreateFormatConverter(&converter))
         && SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, NULL, 0.0,
-                                           WICBitmapPaletteTypeCustom)))
-        bitmap = BitmapFromRows(width, height, PixelFormat32bppARGB, CopyFromSource, (IWICBitmapSource *)converter);
+                                           WICBitmapPaletteTypeCustom))) {
+        SourceArea area = {converter, (INT)rect.x, (INT)rect.y};
+        bitmap = BitmapFromRows(rect.width, rect.height, PixelFormat32bppARGB, CopyFromSource, &area);
+    }
     if (converter != NULL)
         converter->Release();
     return bitmap;
@@ -168,8 +187,10 @@ GpBitmap *DecodeScaledByScaler(IWICImagingFactory *factory, IWICBitmapFrameDecod
         && SUCCEEDED(scaler->Initialize(frame, width, height, WICBitmapInterpolationModeFant))
         && SUCCEEDED(factory->CreateFormatConverter(&converter))
         && SUCCEEDED(converter->Initialize(scaler, GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, NULL, 0.0,
-                                           WICBitmapPaletteTypeCustom)))
-        bitmap = BitmapFromRows(width, height, PixelFormat24bppRGB, CopyFromSource, (IWICBitmapSource *)converter);
+                                           WICBitmapPaletteTypeCustom))) {
+        SourceArea area = {converter, 0, 0};
+        bitmap = BitmapFromRows(width, height, PixelFormat24bppRGB, CopyFromSource, &area);
+    }
     if (converter != NULL)
         converter->Release();
     if (scaler != NULL)
@@ -197,15 +218,143 @@ GpBitmap *DecodeReducedJpeg(ImagingSession *session, IWICBitmapDecoder *decoder,
     return bitmap;
 }
 
+// The orientation in a JPEG's EXIF block (among the file's first bytes, `start`), read by
+// the imaging component's own directory reader; as stored when there is none.
+int ReadExifOrientation(IWICImagingFactory *factory, const PictureFileStart *start)
+{
+    size_t offset = 0;
+    size_t length = 0;
+    BOOL bigEndian = FALSE;
+    UINT directory = 0;
+    if (!FindJpegExifBlock(start->bytes, start->count, &offset, &length) || length > MAXDWORD
+        || !ReadTiffBlockHeader(start->bytes + offset, length, &bigEndian, &directory))
+        return OrientationAsStored;
+    int orientation = OrientationAsStored;
+    IWICStream *stream = NULL;
+    IWICPersistStream *persist = NULL;
+    IWICMetadataReader *reader = NULL;
+    LARGE_INTEGER at;
+    at.QuadPart = directory;
+    // The directory's offsets count from the start of the block, where the stream starts.
+    if (SUCCEEDED(factory->CreateStream(&stream))
+        && SUCCEEDED(stream->InitializeFromMemory(start->bytes + offset, (DWORD)length))
+        && SUCCEEDED(stream->Seek(at, STREAM_SEEK_SET, NULL))
+        && SUCCEEDED(CoCreateInstance(ifdMetadataReaderClass, NULL, CLSCTX_INPROC_SERVER,
+                                      __uuidof(IWICPersistStream), (void **)&persist))
+        && SUCCEEDED(persist->LoadEx(stream, NULL, bigEndian ? WICPersistOptionBigEndian
+                                                            : WICPersistOptionLittleEndian))
+        && SUCCEEDED(persist->QueryInterface(__uuidof(IWICMetadataReader), (void **)&reader))) {
+        PROPVARIANT id;
+        PROPVARIANT value;
+        PropVariantInit(&id);
+        PropVariantInit(&value);
+        id.vt = VT_UI2;
+        id.uiVal = orientationTag;
+        if (SUCCEEDED(reader->GetValue(NULL, &id, &value)) && value.vt == VT_UI2)
+            orientation = UsableOrientation(value.uiVal);
+        PropVariantClear(&value);
+    }
+    if (reader != NULL)
+        reader->Release();
+    if (persist != NULL)
+        persist->Release();
+    if (stream != NULL)
+        stream->Release();
+    return orientation;
+}
+
+// How the frame is to be turned to show upright (1 to 8; 1 as stored): the Orientation tag
+// of a JPEG's EXIF block or of a TIFF's first directory. A tag that is missing, of another
+// type than SHORT, or out of 1 to 8 leaves the picture as stored.
+int ReadOrientation(IWICImagingFactory *factory, IWICBitmapDecoder *decoder, IWICBitmapFrameDecode *frame,
+                    const PictureFileStart *start)
+{
+    GUID container = GUID_NULL;
+    if (FAILED(decoder->GetContainerFormat(&container)))
+        return OrientationAsStored;
+    BOOL jpeg = IsEqualGUID(container, GUID_ContainerFormatJpeg);
+    const WCHAR *query = NULL;
+    if (jpeg)
+        query = L"/app1/ifd/{ushort=274}";
+    else if (IsEqualGUID(container, GUID_ContainerFormatTiff))
+        query = L"/ifd/{ushort=274}";
+    else
+        return OrientationAsStored;
+    IWICMetadataQueryReader *metadata = NULL;
+    PROPVARIANT value;
+    PropVariantInit(&value);
+    HRESULT found = frame->GetMetadataQueryReader(&metadata);
+    if (SUCCEEDED(found))
+        found = metadata->GetMetadataByName(query, &value);
+    if (metadata != NULL)
+        metadata->Release();
+    if (SUCCEEDED(found)) {
+        int orientation = value.vt == VT_UI2 ? UsableOrientation(value.uiVal) : OrientationAsStored;
+        PropVariantClear(&value);
+        return orientation;
+    }
+    PropVariantClear(&value);
+    // Some imaging components (Wine's) give a JPEG's frame no metadata at all.
+    return jpeg ? ReadExifOrientation(factory, start) : OrientationAsStored;
+}
+
+// The bitmap turned and mirrored upright for `orientation`; NULL, with the bitmap gone,
+// when that fails.
+GpBitmap *TurnUpright(GpBitmap *bitmap, int orientation)
+{
+    if (bitmap == NULL || orientation == OrientationAsStored)
+        return bitmap;
+    RotateFlipType type = UprightRotateFlip(orientation);
+    Status turned = Ok;
+    if (type == Rotate90FlipX || type == Rotate270FlipX) {
+        // A quarter turn and a mirroring in two steps, the turn first as documented: given
+        // both at once, Wine's GDI+ mirrors first, which is the other diagonal.
+        turned = GdipImageRotateFlip((GpImage *)bitmap, type == Rotate90FlipX ? Rotate90FlipNone : Rotate270FlipNone);
+        if (turned == Ok)
+            turned = GdipImageRotateFlip((GpImage *)bitmap, RotateNoneFlipX);
+    } else {
+        turned = GdipImageRotateFlip((GpImage *)bitmap, type);
+    }
+    if (turned != Ok) {
+        GdipDisposeImage((GpImage *)bitmap);
+        return NULL;
+    }
+    return bitmap;
+}
+
+// Whether the first bytes of the file let it go on to a decoder: a PNG, JPEG, GIF or BMP
+// only when its header states a size within the limits; any other file, for the imaging
+// component to measure.
+BOOL HeaderAllowsDecoding(const PictureHeader &header)
+{
+    switch (header.result) {
+    case PictureHeaderOther:
+        return TRUE;
+    case PictureHeaderSizeRead:
+        return PictureSizeAcceptable(header.width, header.height);
+    default:   // cut short or broken: no decoder could show it, and none is given it
+        return FALSE;
+    }
+}
+
 // What the loading functions share: the picture opened and decoded once by the imaging
-// component where it knows the file (only its corner when cornerWidth and cornerHeight are
-// not 0; reduced for a preview when longerSide is not 0), else loaded by the drawing
-// platform. The picture's own size goes to *width and *height.
+// component where it knows the file (only the part that becomes the upright picture's
+// top-left corner when cornerWidth and cornerHeight are not 0; reduced for a preview when
+// longerSide is not 0), turned upright, else loaded by the drawing platform. The upright
+// picture's own size goes to *width and *height.
 GpImage *LoadWithinLimits(const WCHAR *path, UINT cornerWidth, UINT cornerHeight, int longerSide, UINT *width,
                           UINT *height)
 {
     *width = 0;
     *height = 0;
+    // Read before any decoder opens the file: a picture over the limits never reaches one.
+    PictureFileStart start;
+    if (!ReadPictureFileStart(path, &start))
+        return NULL;
+    if (!HeaderAllowsDecoding(start.header)) {
+        ReleasePictureFileStart(&start);
+        return NULL;
+    }
     ImagingSession session;
     if (StartImaging(&session)) {
         IWICBitmapDecoder *decoder = NULL;
@@ -215,27 +364,33 @@ GpImage *LoadWithinLimits(const WCHAR *path, UINT cornerWidth, UINT cornerHeight
         BOOL known = OpenFirstFrame(&session, path, &decoder, &frame)
             && SUCCEEDED(frame->GetSize(&frameWidth, &frameHeight));
         GpBitmap *bitmap = NULL;
+        int orientation = OrientationAsStored;
         if (known && PictureSizeAcceptable(frameWidth, frameHeight)) {
+            orientation = ReadOrientation(session.factory, decoder, frame, &start);
             bitmap = DecodeReducedJpeg(&session, decoder, frame, frameWidth, frameHeight, longerSide);
             if (bitmap == NULL) {
-                if (cornerWidth == 0 || cornerWidth > frameWidth)
-                    cornerWidth = frameWidth;
-                if (cornerHeight == 0 || cornerHeight > frameHeight)
-                    cornerHeight = frameHeight;
-                bitmap = DecodeCorner(session.factory, frame, cornerWidth, cornerHeight);
+                // The whole picture, or the part of it that becomes the upright corner.
+                bitmap = DecodeRect(session.factory, frame,
+                                    StoredRectOfUprightCorner(orientation, frameWidth, frameHeight,
+                                                              cornerWidth != 0 ? cornerWidth : (UINT)MaxPictureSide,
+                                                              cornerHeight != 0 ? cornerHeight : (UINT)MaxPictureSide));
             }
+            bitmap = TurnUpright(bitmap, orientation);
         }
         CloseFrame(decoder, frame);
         EndImaging(&session);
         if (known) {
+            ReleasePictureFileStart(&start);
             // Over the limit, or pixels the component could not convert: as a file that did not load.
             if (bitmap != NULL) {
-                *width = frameWidth;
-                *height = frameHeight;
+                BOOL swaps = OrientationSwapsSides(orientation);
+                *width = swaps ? frameHeight : frameWidth;
+                *height = swaps ? frameWidth : frameHeight;
             }
             return (GpImage *)bitmap;
         }
     }
+    ReleasePictureFileStart(&start);
     // A file the imaging component does not know (a metafile, say) is measured once loaded.
     GpImage *image = NULL;
     if (GdipLoadImageFromFile(path, &image) != Ok)
@@ -264,6 +419,19 @@ BOOL ReadPictureSize(const WCHAR *path, UINT *width, UINT *height)
 {
     *width = 0;
     *height = 0;
+    // PNG, JPEG, GIF and BMP from our own reading of their headers: no decoder opens them.
+    PictureFileStart start;
+    if (!ReadPictureFileStart(path, &start))
+        return FALSE;
+    PictureHeader header = start.header;
+    ReleasePictureFileStart(&start);
+    if (header.result == PictureHeaderSizeRead) {
+        *width = header.width;
+        *height = header.height;
+        return TRUE;
+    }
+    if (header.result != PictureHeaderOther)
+        return FALSE;
     ImagingSession session;
     if (!StartImaging(&session))
         return FALSE;

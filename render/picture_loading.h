@@ -1,6 +1,7 @@
 // Loading the pictures of the two picture folders: the largest picture the clock and the
 // dialog's previews take, the pixel size read from a file's header without decoding it,
-// and decoding at reduced size for small previews.
+// decoding at reduced size for small previews, and photos turned upright by their
+// orientation tag (EXIF in a JPEG, the first directory of a TIFF).
 #pragma once
 #include <windows.h>
 
@@ -16,27 +17,33 @@ const unsigned long long maxPicturePixels = 64ull * 1024 * 1024;
 // MaxPictureSide, and no more than maxPicturePixels in all.
 BOOL PictureSizeAcceptable(UINT width, UINT height);
 
-// The pixel size of the first frame of a picture file, read through the platform's imaging
-// component from the file's header; the pixels are not decoded. FALSE when the component
-// does not know the file (it may still be a picture only the drawing platform reads).
+// The pixel size of the first frame of a picture file as stored (not turned upright), read
+// from the file's header; the pixels are not decoded. PNG, JPEG, GIF and BMP headers are
+// read by ReadPictureHeader, without opening a decoder; other files through the platform's
+// imaging component. FALSE when neither can tell (it may still be a picture only the
+// drawing platform reads).
 BOOL ReadPictureSize(const WCHAR *path, UINT *width, UINT *height);
 
-// The picture at `path` as a drawing-platform image, or NULL when it does not load or is
-// larger than PictureSizeAcceptable allows; such a picture is refused before its pixels are
-// decoded. The imaging component decodes what it knows, once, with its transparency; the
-// drawing platform loads the rest (metafiles), which is measured once loaded.
+// The picture at `path` as a drawing-platform image, upright, or NULL when it does not load
+// or is larger than PictureSizeAcceptable allows. Such a picture is refused before its pixels
+// are decoded: a PNG, JPEG, GIF or BMP from the size its header states before any decoder
+// opens the file (as is one whose header is cut short or broken), others from the size the
+// imaging component reads. The imaging component decodes what it knows, once, with its
+// transparency, and a JPEG or TIFF with an orientation tag (1 to 8) is turned and mirrored
+// upright; the drawing platform loads the rest (metafiles), which is measured once loaded.
 // The caller disposes of it.
 GpImage *LoadLimitedPicture(const WCHAR *path);
 
-// The same, but of a picture larger than width x height only its top-left width x height
-// pixels: all that a tiling of it from the corner shows in an area of that size.
+// The same, but of a picture larger than width x height only the upright picture's top-left
+// width x height pixels: all that a tiling of it from the corner shows in an area of that size.
 GpImage *LoadPictureCorner(const WCHAR *path, int width, int height);
 
 // For a preview that draws a picture's longer side `longerSide` pixels long (or shorter): the
 // picture as LoadLimitedPicture loads it, except that a JPEG is decoded at a size reduced by
 // 2, 4 or 8 whose longer side is still at least that long (through the JPEG decoder's own
-// scaling where the imaging component has it, else reduced once decoded). The picture's own
-// size goes to width and height, whatever size it was decoded at; 0 when it did not load.
+// scaling where the imaging component has it, else reduced once decoded). The upright
+// picture's own size goes to width and height, whatever size it was decoded at; 0 when it
+// did not load.
 GpImage *LoadPreviewPicture(const WCHAR *path, int longerSide, UINT *width, UINT *height);
 
 // The reduction LoadPreviewPicture picks for a JPEG: the largest of 1, 2, 4 and 8 that leaves the picture's

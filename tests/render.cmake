@@ -3,8 +3,23 @@ add_library(render_support STATIC ${CMAKE_CURRENT_SOURCE_DIR}/render_support.cpp
 target_link_libraries(render_support PUBLIC test_support)
 
 tickabee_test(render_math_tests PURE SOURCES render_math_tests.cpp LIBS render_args)
+# The pure parts of picture loading (headers, the EXIF block, orientation), with the renderer alone.
+tickabee_test(render_picture_pure_tests PURE SOURCES render_picture_pure_tests.cpp LIBS tickabee_render)
 tickabee_test(render_drawing_tests TIMEOUT 300 SOURCES render_drawing_tests.cpp LIBS render_support)
 add_dependencies(render_drawing_tests pictures)
 # Sets the install path, the settings and the typeface mapping of the test prefix.
 tickabee_test(render_tool_tests REGISTRY TIMEOUT 300 SOURCES render_tool_tests.cpp LIBS render_support)
 add_dependencies(render_tool_tests tickabee-render pictures)
+
+# The same picture with each orientation tag, written by our own script into
+# <build>/orientation-pictures, through each of the loaders.
+set(ORIENTATION_PICTURES_DIR ${CMAKE_BINARY_DIR}/orientation-pictures)
+add_custom_command(
+  OUTPUT ${ORIENTATION_PICTURES_DIR}/pictures.stamp
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/make-orientation-pictures ${ORIENTATION_PICTURES_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${ORIENTATION_PICTURES_DIR}/pictures.stamp
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/make-orientation-pictures
+  COMMENT "Writing the pictures of every orientation")
+add_custom_target(orientation_pictures DEPENDS ${ORIENTATION_PICTURES_DIR}/pictures.stamp)
+tickabee_test(render_orientation_tests SOURCES render_orientation_tests.cpp LIBS render_support)
+add_dependencies(render_orientation_tests orientation_pictures)

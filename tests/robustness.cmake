@@ -20,6 +20,10 @@ add_dependencies(robustness_pictures bad_pictures)
 tickabee_test(robustness_oversized_pictures REGISTRY RESOURCES TIMEOUT 180
   SOURCES robustness_oversized_pictures.cpp robustness_picture_corpus.cpp dialogs_support.cpp LIBS process_usage)
 add_dependencies(robustness_oversized_pictures bad_pictures)
+# The render tool with pictures over the limits, each frame in a process of its own.
+tickabee_test(robustness_render_tool_pictures REGISTRY TIMEOUT 180
+  SOURCES robustness_render_tool_pictures.cpp robustness_picture_corpus.cpp LIBS render_support process_usage)
+add_dependencies(robustness_render_tool_pictures bad_pictures tickabee-render)
 tickabee_test(robustness_soak TIMEOUT 300 SOURCES robustness_soak.cpp LIBS process_usage)
 add_dependencies(robustness_soak pictures)
 tickabee_test(robustness_dialog_pictures REGISTRY RESOURCES TIMEOUT 180

@@ -25,15 +25,16 @@ struct OversizedCase {
     const wchar_t *name;
     UINT width;              // what the header says
     UINT height;
-    // Wine's imaging component decodes a PNG whole when it opens it, to its native 24 bits a
-    // pixel, before it tells the size (on Windows it reads the header alone); on the 32-bit
-    // build that buffer cannot be had and the file does not open at all.
-    bool decodedWhenOpenedUnderWine;
 };
 
+// Each is refused from the size its header states, before any decoder opens it: Wine's
+// imaging component would decode a PNG or JPEG whole on opening it (a JPEG claiming
+// 60000 x 60000 makes its 64-bit decoder fault), where Windows reads the header alone.
 const OversizedCase oversizedPictures[] = {
-    {L"bomb-30000.bmp", 30000, 30000, false},   // 1 KB of file: 2.7 GB decoded
-    {L"real-20000.png", 20000, 20000, true},    // 1.2 MB of file: 1.2 GB decoded, 1.6 GB as 32 bits
+    {L"bomb-30000.bmp", 30000, 30000},    // 1 KB of file: 2.7 GB decoded
+    {L"huge-header.jpg", 60000, 60000},   // 93 KB of file: 10 GB decoded
+    {L"huge-header.png", 60000, 60000},   // 71 bytes of file: 10 GB decoded
+    {L"real-20000.png", 20000, 20000},    // 1.2 MB of file: 1.2 GB decoded, 1.6 GB as 32 bits
 };
 
 // Generous bounds: a refusal reads a header, which takes milliseconds and a few megabytes.
@@ -129,24 +130,20 @@ TEST(OversizedPictures, AreRefusedInBoundedTimeAndMemoryAndShowAsNotLoaded)
     ASSERT_EQ(StartGdiplus(&token), Ok);
     StartHangWatchdog(60);
     DeleteUserSettings();
-    bool wine = RunningUnderWine();
     // The bomb first: its figures are then its own, as the peak only ever grows.
     for (const OversizedCase &c : oversizedPictures) {
         SCOPED_TRACE(Name(c.name));
         ReportProgress(c.name);
         std::wstring path = CorpusFolder() + L"\\Image\\" + c.name;
-        bool decodedWhenOpened = wine && c.decodedWhenOpenedUnderWine;
         UINT width = 0;
         UINT height = 0;
         DWORD start = GetTickCount();
         BOOL read = ReadPictureSize(path.c_str(), &width, &height);
         DWORD readMs = GetTickCount() - start;
-        if (read || !decodedWhenOpened) {
-            EXPECT_TRUE(read);
-            EXPECT_EQ(width, c.width);
-            EXPECT_EQ(height, c.height);
-            EXPECT_FALSE(PictureSizeAcceptable(width, height));
-        }
+        EXPECT_TRUE(read);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        EXPECT_FALSE(PictureSizeAcceptable(width, height));
 
         start = GetTickCount();
         GpImage *image = LoadLimitedPicture(path.c_str());
@@ -160,18 +157,14 @@ TEST(OversizedPictures, AreRefusedInBoundedTimeAndMemoryAndShowAsNotLoaded)
         DWORD drawMs = GetTickCount() - start;
 
         SIZE_T peak = PeakWorkingSet();
-        // What the platform's decoder itself holds when it decodes on opening.
-        SIZE_T allowance = decodedWhenOpened ? (SIZE_T)c.width * c.height * 3 : 0;
         printf("%ls: header %s in %lu ms, refused load %lu ms, face and both previews %lu ms; peak working set "
                "%.1f MB (bound %.1f MB)\n",
                c.name, read ? "read" : "not read", (unsigned long)readMs, (unsigned long)loadMs,
-               (unsigned long)drawMs, peak / 1048576.0, (peakMemoryLimit + allowance) / 1048576.0);
-        if (!decodedWhenOpened) {
-            EXPECT_LT(readMs, refusalLimitMs);
-            EXPECT_LT(loadMs, refusalLimitMs);
-            EXPECT_LT(drawMs, refusalLimitMs);
-        }
-        EXPECT_LT(peak, peakMemoryLimit + allowance);
+               (unsigned long)drawMs, peak / 1048576.0, peakMemoryLimit / 1048576.0);
+        EXPECT_LT(readMs, refusalLimitMs);
+        EXPECT_LT(loadMs, refusalLimitMs);
+        EXPECT_LT(drawMs, refusalLimitMs);
+        EXPECT_LT(peak, peakMemoryLimit);
     }
     DeleteUserSettings();
     GdiplusShutdown(token);

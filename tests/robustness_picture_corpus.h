@@ -24,8 +24,10 @@ const CorpusFile pictureCorpus[] = {
     {L"truncated.jpg", CorpusMayLoad, false},
     {L"truncated.gif", CorpusMayLoad, false},
     {L"text-file.bmp", CorpusMustNotLoad, false},
-    {L"huge-header.bmp", CorpusMayLoad, false},
-    {L"huge-header.gif", CorpusMayLoad, false},
+    {L"huge-header.bmp", CorpusMustNotLoad, false},  // claims 60000 x 60000: refused from its header
+    {L"huge-header.gif", CorpusMustNotLoad, false},  // the same, in its screen and image descriptors
+    {L"huge-header.jpg", CorpusMustNotLoad, false},  // a real 360 x 360 JPEG whose header claims 60000 x 60000
+    {L"huge-header.png", CorpusMustNotLoad, false},  // a PNG header claiming the same
     {L"bomb-30000.bmp", CorpusMustNotLoad, false},   // claims 30000 x 30000: over the size limit
     {L"real-20000.png", CorpusMustNotLoad, false},   // a real 20000 x 20000 picture: over the limit too
     {L"one-pixel.png", CorpusMustLoad, false},
