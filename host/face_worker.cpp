@@ -55,7 +55,7 @@ static DWORD WINAPI DrawJobFaces(void *parameter)
         if (!JobRunning(job))
             break;
         const ClockBuffers *clock = &job->clocks[i];
-        DrawClockFaceAt(clock->faceDC, clock->width, clock->height, &inputs);
+        DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
         PostMessageA(job->window, job->message, job->number, i);
     }
     ReleaseClockPictures(&pictures);

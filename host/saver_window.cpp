@@ -8,7 +8,11 @@
 #include "host/process_state.h"
 #include "render/clock_screen.h"
 
+// The console display's state (off, on, dimmed), as the power notifications name it.
+static const GUID consoleDisplayState = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
+
 enum {
+    DisplayStateOff = 0,             // the console display's power state: off (1 on, 2 dimmed)
     FaceDrawnMessage = WM_APP + 1,   // from the face job: wParam its number, lParam a clock, or -1 at its end
     TickTimerId = 1,
     TickPeriodMs = 1000,
@@ -23,6 +27,9 @@ struct SaverWindowState {
     FaceJob *faceJob;             // the job drawing the clocks' faces; NULL once it has ended
     WPARAM faceJobNumber;         // the current job's number: messages of earlier jobs are stale
     POINT lastCursorPos;          // reference for the movement rule: taken at creation, moved by every small move
+    DWORD runStart;               // GetTickCount at the window's creation: the run's start, for the dimming
+    BOOL displayOff;              // the system reported the display off: no tick, nothing drawn
+    HPOWERNOTIFY displayNotification;   // the registration for the display's power state (full screen)
     BOOL passwordCheckActive;     // the platform's password check runs: close requests are ignored
     BOOL closing;                 // set by TearDown: nothing is drawn or ticked after it
     DisplayReader displayReader;  // a test's stand-in for ReadDisplays; NULL for the system's
@@ -112,6 +119,25 @@ void SetPasswordCheckActive(BOOL active)
     saverWindow.passwordCheckActive = active;
 }
 
+void SetSaverRunStart(DWORD tickCount)
+{
+    saverWindow.runStart = tickCount;
+}
+
+BOOL SaverWatchesTheDisplay(void)
+{
+    return saverWindow.displayNotification != NULL;
+}
+
+// Whether the run has lasted long enough for the clocks to dim (never with dimAfter 0).
+static BOOL RunDimmed(void)
+{
+    DWORD minutes = host.settings.dimAfter;
+    if (minutes == 0)
+        return FALSE;
+    return GetTickCount() - saverWindow.runStart >= minutes * 60000u;
+}
+
 const ClockBuffers *SaverClock(int index, ClockPlace *place)
 {
     if (index < 0 || index >= saverWindow.screen.layout.clockCount)
@@ -141,11 +167,15 @@ static void ReleaseClocks(void)
     ReleaseClockScreen(&saverWindow.screen);
 }
 
-// Releases every clock's buffers (each at most once), stops the tick and ends the message loop.
+// Releases every clock's buffers (each at most once), stops the tick and the display's
+// notifications, and ends the message loop.
 static void TearDown(HWND window)
 {
     saverWindow.closing = TRUE;
     KillTimer(window, TickTimerId);
+    if (saverWindow.displayNotification != NULL)
+        UnregisterPowerSettingNotification(saverWindow.displayNotification);
+    saverWindow.displayNotification = NULL;
     ReleaseClocks();
     PostQuitMessage(0);
 }
@@ -159,7 +189,8 @@ static void BuildClocks(HWND window, const DisplayLayout *display)
     saverWindow.display = *display;
     HDC windowDC = GetDC(window);
     if (InSaverMode()) {
-        BuildMonitorClocks(windowDC, display, host.settings.monitors == MonitorsMainOnly, &saverWindow.screen);
+        BuildMonitorClocks(windowDC, display, host.settings.monitors == MonitorsMainOnly,
+                           host.settings.shift == ShiftMove, &saverWindow.screen);
     } else {
         RECT client;
         ZeroMemory(&client, sizeof(client));
@@ -197,8 +228,14 @@ static LRESULT OnCreate(HWND window)
     ClockLookFromSettings(&host.settings, &saverWindow.look);
     BuildClocks(window, &display);
     saverWindow.closing = FALSE;
+    saverWindow.displayOff = FALSE;
+    saverWindow.runStart = GetTickCount();
     SetTimer(window, TickTimerId, TickPeriodMs, NULL);
     GetCursorPos(&saverWindow.lastCursorPos);
+    // Full screen, the saver rests while the system has the display off.
+    if (InSaverMode() && saverWindow.displayNotification == NULL)
+        saverWindow.displayNotification =
+            RegisterPowerSettingNotification(window, &consoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE);
     return 0;
 }
 
@@ -209,7 +246,15 @@ static void PaintClocks(HWND window, HDC paintDC)
 {
     SYSTEMTIME now;
     ReadSaverTime(&now);
-    DrawClockScreenFrames(&saverWindow.screen, &saverWindow.look, InSaverMode(), &now);
+    ClockInputs inputs;
+    ZeroMemory(&inputs, sizeof(inputs));
+    inputs.look = &saverWindow.look;
+    inputs.homePageOverlay = InSaverMode();
+    inputs.dimmed = RunDimmed();
+    // Dimmed, each face is darkened once; the frames then copy the dark face.
+    if (inputs.dimmed)
+        DimClockScreen(&saverWindow.screen);
+    DrawClockScreenFrames(&saverWindow.screen, &inputs, &now);
     RECT client;
     ZeroMemory(&client, sizeof(client));
     GetClientRect(window, &client);
@@ -221,8 +266,9 @@ static LRESULT OnPaint(HWND window)
     PAINTSTRUCT paint;
     ZeroMemory(&paint, sizeof(paint));
     HDC paintDC = BeginPaint(window, &paint);
-    // After TearDown the buffers are gone: a late paint only validates the window.
-    if (!saverWindow.closing)
+    // After TearDown the buffers are gone, and with the display off nobody sees them: a
+    // paint then only validates the window.
+    if (!saverWindow.closing && !saverWindow.displayOff)
         PaintClocks(window, paintDC);
     EndPaint(window, &paint);
     return 0;
@@ -314,7 +360,37 @@ static LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-static LRESULT OnPowerBroadcast(HWND window, WPARAM wParam)
+// Draws every clock at once, for the time it is now (and that minute's place).
+static void RedrawNow(HWND window)
+{
+    if (saverWindow.closing || saverWindow.displayOff)
+        return;
+    InvalidateRect(window, NULL, FALSE);
+    UpdateWindow(window);
+}
+
+// The display went off: the tick stops and nothing is drawn. On or dimmed again: the tick
+// goes on and the clocks are drawn at once.
+static LRESULT OnPowerSetting(HWND window, const POWERBROADCAST_SETTING *setting)
+{
+    if (setting == NULL || !IsEqualGUID(setting->PowerSetting, consoleDisplayState)
+        || setting->DataLength < sizeof(DWORD))
+        return TRUE;
+    DWORD state = 0;
+    CopyMemory(&state, setting->Data, sizeof(state));
+    if (state == DisplayStateOff) {
+        saverWindow.displayOff = TRUE;
+        KillTimer(window, TickTimerId);
+    } else if (saverWindow.displayOff) {
+        saverWindow.displayOff = FALSE;
+        if (!saverWindow.closing)
+            SetTimer(window, TickTimerId, TickPeriodMs, NULL);
+        RedrawNow(window);
+    }
+    return TRUE;
+}
+
+static LRESULT OnPowerBroadcast(HWND window, WPARAM wParam, LPARAM lParam)
 {
     switch (wParam) {
     case PBT_APMQUERYSUSPEND:
@@ -322,9 +398,22 @@ static LRESULT OnPowerBroadcast(HWND window, WPARAM wParam)
     case PBT_APMSUSPEND:
         SendCloseRequest(window);
         return 0;
+    case PBT_POWERSETTINGCHANGE:
+        return OnPowerSetting(window, (const POWERBROADCAST_SETTING *)lParam);
+    case PBT_APMRESUMEAUTOMATIC:
+    case PBT_APMRESUMESUSPEND:
+        // Back from sleep: the right time (and place) at once, not at the next tick.
+        RedrawNow(window);
+        return 0;
     default:
         return 0;
     }
+}
+
+static LRESULT OnTimeChange(HWND window)
+{
+    RedrawNow(window);
+    return 0;
 }
 
 static LRESULT OnClose(HWND window)
@@ -360,7 +449,8 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_NCACTIVATE:     return OnActivation(window, message, wParam, lParam);
     case WM_SETCURSOR:      return OnSetCursor();
     case WM_SYSCOMMAND:     return OnSysCommand(window, wParam, lParam);
-    case WM_POWERBROADCAST: return OnPowerBroadcast(window, wParam);
+    case WM_POWERBROADCAST: return OnPowerBroadcast(window, wParam, lParam);
+    case WM_TIMECHANGE:     return OnTimeChange(window);
     case WM_DISPLAYCHANGE:  return OnDisplayChange(window);
     case FaceDrawnMessage:  return OnFaceDrawn(window, wParam, lParam);
     case WM_CLOSE:          return OnClose(window);

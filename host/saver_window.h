@@ -37,6 +37,14 @@ void SetPasswordCheckActive(BOOL active);
 // the clocks were released).
 const ClockBuffers *SaverClock(int index, ClockPlace *place);
 
+// The run's start as GetTickCount gives it (set at the window's creation): the clocks dim
+// once the settings' dimAfter minutes have passed since. Tests move it back.
+void SetSaverRunStart(DWORD tickCount);
+
+// Whether the window is registered for the display's power state (full screen, until the
+// tear-down).
+BOOL SaverWatchesTheDisplay(void);
+
 // Whether every clock that has buffers has its face drawn (the faces are drawn on a thread
 // of their own and shown once they are).
 BOOL SaverFacesDrawn(void);

@@ -50,6 +50,10 @@ static BOOL BeginClockDrawing(int width, int height, const ClockInputs *inputs, 
     GdipCreateSolidFill(0xFFFFFFFF, &frame->brush);
     frame->fullColor = FullColorFrom(inputs->look->baseColor);
     frame->darkColor = DarkColorFrom(inputs->look->baseColor);
+    if (inputs->dimmed) {
+        frame->fullColor = DimmedColor(frame->fullColor);
+        frame->darkColor = DimmedColor(frame->darkColor);
+    }
     return TRUE;
 }
 
@@ -60,29 +64,31 @@ static void EndClockDrawing(ClockFrameInputs *frame)
     frame->brush = NULL;
 }
 
-static void DrawFace(HDC faceDC, int width, int height, const ClockInputs *inputs, const ClockFrameInputs *frame)
+static void DrawFace(HDC faceDC, int width, int height, int margin, const ClockInputs *inputs,
+                     const ClockFrameInputs *frame)
 {
     ClockPictures none;
     ZeroMemory(&none, sizeof(none));
-    DrawClockFace(faceDC, width, height, frame, inputs->look, inputs->pictures != NULL ? inputs->pictures : &none);
+    DrawClockFace(faceDC, width, height, margin, frame, inputs->look,
+                  inputs->pictures != NULL ? inputs->pictures : &none);
 }
 
-void DrawClockFaceAt(HDC faceDC, int width, int height, const ClockInputs *inputs)
+void DrawClockFaceAt(HDC faceDC, int width, int height, int margin, const ClockInputs *inputs)
 {
     ClockFrameInputs frame;
     if (!BeginClockDrawing(width, height, inputs, &frame))
         return;
-    DrawFace(faceDC, width, height, inputs, &frame);
+    DrawFace(faceDC, width, height, margin, inputs, &frame);
     EndClockDrawing(&frame);
 }
 
-void DrawClockFrameAt(HDC faceDC, HDC frameDC, int width, int height, const ClockInputs *inputs,
-                      const SYSTEMTIME *time)
+void DrawClockFrameAt(HDC faceDC, HDC frameDC, int width, int height, int margin, POINT offset,
+                      const ClockInputs *inputs, const SYSTEMTIME *time)
 {
     ClockFrameInputs frame;
     if (!BeginClockDrawing(width, height, inputs, &frame))
         return;
-    DrawClockFrame(frameDC, faceDC, width, height, &frame, inputs->homePageOverlay, time);
+    DrawClockFrame(frameDC, faceDC, width, height, margin, offset, &frame, inputs->homePageOverlay, time);
     EndClockDrawing(&frame);
 }
 
@@ -93,8 +99,23 @@ void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height, 
     ClockFrameInputs frame;
     if (!BeginClockDrawing(width, height, inputs, &frame))
         return;
+    POINT home = {0, 0};
     if (drawFace)
-        DrawFace(faceDC, width, height, inputs, &frame);
-    DrawClockFrame(frameDC, faceDC, width, height, &frame, inputs->homePageOverlay, time);
+        DrawFace(faceDC, width, height, 0, inputs, &frame);
+    DrawClockFrame(frameDC, faceDC, width, height, 0, home, &frame, inputs->homePageOverlay, time);
     EndClockDrawing(&frame);
+}
+
+void DimClockFace(HDC faceDC, int faceWidth, int faceHeight)
+{
+    GpGraphics *graphics = NULL;
+    if (GdipCreateFromHDC(faceDC, &graphics) != Ok)
+        return;
+    // Black at alpha 153 of 255 leaves 102 / 255 = 40% of every channel.
+    GpSolidFill *shade = NULL;
+    GdipCreateSolidFill(dimShade, &shade);
+    GdipFillRectangleI(graphics, (GpBrush *)shade, 0, 0, faceWidth, faceHeight);
+    if (shade != NULL)
+        GdipDeleteBrush((GpBrush *)shade);
+    GdipDeleteGraphics(graphics);
 }

@@ -36,6 +36,7 @@ struct ClockInputs {
     const ClockLook *look;
     const ClockPictures *pictures;   // what the face shows; NULL draws it without pictures
     BOOL homePageOverlay;            // the address may show during minute 7 (full screen only)
+    BOOL dimmed;                     // the hands at the brightness of a face darkened by DimClockFace
 };
 
 // A local time that shows hour:minute:second; the clock reads nothing else of it.
@@ -47,8 +48,14 @@ SYSTEMTIME ClockTime(int hour, int minute, int second);
 void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height, const ClockInputs *inputs,
                  const SYSTEMTIME *time);
 
-// The two halves of DrawClockAt on their own: the static face (it may be drawn on another
-// thread than the frames that copy it, but never at the same time), and the frame over it.
-void DrawClockFaceAt(HDC faceDC, int width, int height, const ClockInputs *inputs);
-void DrawClockFrameAt(HDC faceDC, HDC frameDC, int width, int height, const ClockInputs *inputs,
-                      const SYSTEMTIME *time);
+// The two halves of DrawClockAt on their own, for a face buffer larger than the frame by
+// `margin` on every side: the static face (it may be drawn on another thread than the frames
+// that copy it, but never at the same time), with the clock of width x height in the middle
+// and the wallpaper over the margin too; and the frame over it, the whole picture moved by
+// `offset` (at most the margin on either axis) from its home position.
+void DrawClockFaceAt(HDC faceDC, int width, int height, int margin, const ClockInputs *inputs);
+void DrawClockFrameAt(HDC faceDC, HDC frameDC, int width, int height, int margin, POINT offset,
+                      const ClockInputs *inputs, const SYSTEMTIME *time);
+
+// Darkens a face of faceWidth x faceHeight to the dimmed clock's 40% brightness, in place.
+void DimClockFace(HDC faceDC, int faceWidth, int faceHeight);

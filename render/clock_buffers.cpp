@@ -19,13 +19,15 @@ void ChooseBufferSize(BOOL preview, int clientWidth, int clientHeight, int *widt
     *height = h;
 }
 
-BOOL CreateClockBuffers(HDC windowDC, int width, int height, ClockBuffers *buffers)
+BOOL CreateClockBuffers(HDC windowDC, int width, int height, int margin, ClockBuffers *buffers)
 {
     ZeroMemory(buffers, sizeof(*buffers));
+    if (margin < 0)
+        margin = 0;
     buffers->frameDC = CreateCompatibleDC(windowDC);
     buffers->faceDC = CreateCompatibleDC(windowDC);
     buffers->frameBitmap = CreateCompatibleBitmap(windowDC, width, height);
-    buffers->faceBitmap = CreateCompatibleBitmap(windowDC, width, height);
+    buffers->faceBitmap = CreateCompatibleBitmap(windowDC, width + 2 * margin, height + 2 * margin);
     if (!ClockBuffersMade(buffers)) {
         ReleaseClockBuffers(buffers);
         buffers->width = width;
@@ -36,6 +38,7 @@ BOOL CreateClockBuffers(HDC windowDC, int width, int height, ClockBuffers *buffe
     SelectObject(buffers->faceDC, buffers->faceBitmap);
     buffers->width = width;
     buffers->height = height;
+    buffers->margin = margin;
     buffers->faceDirty = TRUE;
     return TRUE;
 }

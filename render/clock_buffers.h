@@ -3,9 +3,12 @@
 #pragma once
 #include <windows.h>
 
-// A face buffer and a frame buffer of one size, each a memory device context with a
-// bitmap selected into it. faceDirty says the face buffer does not hold the face yet:
-// set when the buffers are created, cleared by their owner after each paint.
+// A face buffer and a frame buffer, each a memory device context with a bitmap selected
+// into it. The frame is width x height; the face is as large, or larger by a margin on every
+// side where the picture moves a little each minute (the frame is then copied from the face
+// at an offset, and the margin holds the wallpaper the move uncovers). faceDirty says the
+// face buffer does not hold the face yet: set when the buffers are created, cleared once the
+// face is drawn. faceDimmed: the face was darkened for the dimmed clock.
 struct ClockBuffers {
     HDC faceDC;
     HBITMAP faceBitmap;
@@ -13,7 +16,9 @@ struct ClockBuffers {
     HBITMAP frameBitmap;
     int width;
     int height;
+    int margin;
     BOOL faceDirty;
+    BOOL faceDimmed;
 };
 
 enum {
@@ -27,12 +32,12 @@ enum {
 // shorter side of 0 or above 768 keeps factor 1, and neither side is ever below 1 pixel.
 void ChooseBufferSize(BOOL preview, int clientWidth, int clientHeight, int *width, int *height);
 
-// Creates the frame and face buffers of width x height, compatible with windowDC
-// (frame device context, face device context, frame bitmap, face bitmap), and marks
-// the face dirty. Their contents are not cleared. FALSE when one of them could not be
-// made (a size too large for the memory there is): then none is kept, and `buffers` holds
-// only the size that was asked for.
-BOOL CreateClockBuffers(HDC windowDC, int width, int height, ClockBuffers *buffers);
+// Creates the frame buffer of width x height and the face buffer larger by `margin` on every
+// side, compatible with windowDC (frame device context, face device context, frame bitmap,
+// face bitmap), and marks the face dirty. Their contents are not cleared. FALSE when one of
+// them could not be made (a size too large for the memory there is): then none is kept, and
+// `buffers` holds only the size that was asked for.
+BOOL CreateClockBuffers(HDC windowDC, int width, int height, int margin, ClockBuffers *buffers);
 
 // Whether the buffers were made (and not released since).
 BOOL ClockBuffersMade(const ClockBuffers *buffers);

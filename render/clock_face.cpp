@@ -28,13 +28,14 @@ UINT PictureHeight(GpImage *image)
     return height;
 }
 
-// The wallpaper repeated at its own size from the top-left corner, or plain white.
-void DrawWallpaper(GpGraphics *graphics, int width, int height, GpImage *wallpaper)
+// The wallpaper repeated at its own size from the clock's top-left corner, over the margin
+// around it too, or plain white.
+void DrawWallpaper(GpGraphics *graphics, int width, int height, int margin, GpImage *wallpaper)
 {
     if (PictureWidth(wallpaper) != 0) {
         GpTexture *texture = NULL;
         GdipCreateTexture(wallpaper, WrapModeTile, &texture);
-        GdipFillRectangleI(graphics, (GpBrush *)texture, 0, 0, width, height);
+        GdipFillRectangleI(graphics, (GpBrush *)texture, -margin, -margin, width + 2 * margin, height + 2 * margin);
         if (texture != NULL)
             GdipDeleteBrush((GpBrush *)texture);
     } else {
@@ -141,16 +142,20 @@ void DrawCaption(GpGraphics *graphics, int width, const ClockFrameInputs *inputs
 
 }  // namespace
 
-void DrawClockFace(HDC faceDC, int width, int height, const ClockFrameInputs *inputs, const ClockLook *look,
-                   const ClockPictures *pictures)
+void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFrameInputs *inputs,
+                   const ClockLook *look, const ClockPictures *pictures)
 {
     GpGraphics *graphics = NULL;
     if (GdipCreateFromHDC(faceDC, &graphics) != Ok)
         return;
     GdipSetSmoothingMode(graphics, SmoothingModeHighQuality);
+    // The clock's own coordinates start at the margin: everything below is drawn as without
+    // one, the texture's tiles included, which follow the world's origin.
+    if (margin > 0)
+        GdipTranslateWorldTransform(graphics, (REAL)margin, (REAL)margin, MatrixOrderPrepend);
     FaceRadii radii = ComputeFaceRadii(inputs->geometry.dialRadius);
 
-    DrawWallpaper(graphics, width, height, pictures->wallpaper);
+    DrawWallpaper(graphics, width, height, margin, pictures->wallpaper);
     DrawDial(graphics, inputs, &radii);
     DrawMiddlePicture(graphics, inputs, &radii, pictures->picture);
     DrawRings(graphics, inputs, &radii);

@@ -79,10 +79,16 @@ void DrawHomePageOverlay(HDC frameDC, const RECT *frame)
 
 }  // namespace
 
-void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, const ClockFrameInputs *inputs,
-                    BOOL homePageOverlay, const SYSTEMTIME *time)
+void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, int margin, POINT offset,
+                    const ClockFrameInputs *clock, BOOL homePageOverlay, const SYSTEMTIME *time)
 {
-    BitBlt(frameDC, 0, 0, width, height, faceDC, 0, 0, SRCCOPY);
+    // The picture moved by the offset: the frame's (x, y) shows the clock's (x - dx, y - dy),
+    // which lies at (x - dx + margin, y - dy + margin) in the face.
+    BitBlt(frameDC, 0, 0, width, height, faceDC, margin - offset.x, margin - offset.y, SRCCOPY);
+    ClockFrameInputs moved = *clock;
+    moved.geometry.centerX += offset.x;
+    moved.geometry.centerY += offset.y;
+    const ClockFrameInputs *inputs = &moved;
 
     GpGraphics *graphics = NULL;
     if (GdipCreateFromHDC(frameDC, &graphics) == Ok) {

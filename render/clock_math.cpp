@@ -52,6 +52,17 @@ ARGB DarkColorFrom(COLORREF baseColor)
     return 0xFF000000 + red * 0x10000 + green * 0x100 + blue;
 }
 
+ARGB DimmedColor(ARGB color)
+{
+    // What black at alpha 153 over the colour gives: each channel times (255 - 153) / 255, rounded.
+    ARGB dimmed = color & 0xFF000000;
+    for (int shift = 0; shift < 24; shift += 8) {
+        ARGB channel = (color >> shift) & 0xFF;
+        dimmed |= ((channel * 102 + 127) / 255) << shift;
+    }
+    return dimmed;
+}
+
 ARGB NumeralColor(int numeral)
 {
     if (numeral < 1 || numeral > 12)

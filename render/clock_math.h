@@ -67,6 +67,11 @@ FaceRadii ComputeFaceRadii(int dialRadius);
 ARGB FullColorFrom(COLORREF baseColor);
 ARGB DarkColorFrom(COLORREF baseColor);
 
+// The dimmed clock: a face darkened by black at alpha 153 (dimShade), which leaves 40% of
+// each channel, and hands in the colours that darkening would give them.
+const ARGB dimShade = 0x99000000;
+ARGB DimmedColor(ARGB color);
+
 // The colour of numeral n (1..12); numeralColors[0] is numeral 1.
 extern const ARGB numeralColors[12];
 ARGB NumeralColor(int numeral);

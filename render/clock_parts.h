@@ -16,10 +16,14 @@ struct ClockFrameInputs {
 
 // The static face into faceDC: wallpaper, shadow, disc, middle picture, rings,
 // numerals and caption, for the look's caption and colours and the decoded pictures.
-void DrawClockFace(HDC faceDC, int width, int height, const ClockFrameInputs *inputs, const ClockLook *look,
-                   const ClockPictures *pictures);
+// The clock of width x height lies `margin` pixels in from the face buffer's corner; the
+// wallpaper (or white) covers the margin too, its tiles anchored at the clock's corner.
+void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFrameInputs *inputs,
+                   const ClockLook *look, const ClockPictures *pictures);
 
 // The frame into frameDC: a copy of the face, the hands' shadows, the hands and caps
 // for `time`, and during minute 7, where the overlay is allowed, the home-page address.
-void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, const ClockFrameInputs *inputs,
-                    BOOL homePageOverlay, const SYSTEMTIME *time);
+// The face and the hands are moved by `offset` (the margin's part of the face shows where
+// the move uncovers the frame); the address stays in its band.
+void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, int margin, POINT offset,
+                    const ClockFrameInputs *inputs, BOOL homePageOverlay, const SYSTEMTIME *time);

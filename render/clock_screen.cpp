@@ -1,18 +1,22 @@
 #include "render/clock_screen.h"
 
-// Makes the buffers of every clock of the layout already in `screen`.
-static BOOL MakeClocks(HDC pattern, ClockScreen *screen, const int *bufferWidths, const int *bufferHeights)
+#include "render/picture_shift.h"
+
+// Makes the buffers of every clock of the layout already in `screen`; with `shift` the faces
+// get the margin their clock's picture moves within.
+static BOOL MakeClocks(HDC pattern, ClockScreen *screen, BOOL shift, const int *bufferWidths, const int *bufferHeights)
 {
     BOOL allMade = TRUE;
     for (int i = 0; i < screen->layout.clockCount; ++i) {
-        if (!CreateClockBuffers(pattern, bufferWidths[i], bufferHeights[i], &screen->clocks[i]))
+        int margin = shift ? ShiftReach(bufferWidths[i], bufferHeights[i]) : 0;
+        if (!CreateClockBuffers(pattern, bufferWidths[i], bufferHeights[i], margin, &screen->clocks[i]))
             allMade = FALSE;
     }
     screen->blackPending = TRUE;
     return allMade;
 }
 
-BOOL BuildMonitorClocks(HDC pattern, const DisplayLayout *display, BOOL mainOnly, ClockScreen *screen)
+BOOL BuildMonitorClocks(HDC pattern, const DisplayLayout *display, BOOL mainOnly, BOOL shift, ClockScreen *screen)
 {
     ReleaseClockScreen(screen);
     ComputeMonitorLayout(display, mainOnly, &screen->layout);
@@ -22,7 +26,7 @@ BOOL BuildMonitorClocks(HDC pattern, const DisplayLayout *display, BOOL mainOnly
         widths[i] = screen->layout.clocks[i].width;
         heights[i] = screen->layout.clocks[i].height;
     }
-    return MakeClocks(pattern, screen, widths, heights);
+    return MakeClocks(pattern, screen, shift, widths, heights);
 }
 
 BOOL BuildPreviewClock(HDC pattern, int clientWidth, int clientHeight, ClockScreen *screen)
@@ -35,7 +39,7 @@ BOOL BuildPreviewClock(HDC pattern, int clientWidth, int clientHeight, ClockScre
     int width = 0;
     int height = 0;
     ChooseBufferSize(TRUE, clientWidth, clientHeight, &width, &height);
-    return MakeClocks(pattern, screen, &width, &height);
+    return MakeClocks(pattern, screen, FALSE, &width, &height);
 }
 
 void ReleaseClockScreen(ClockScreen *screen)
@@ -48,8 +52,10 @@ void ReleaseClockScreen(ClockScreen *screen)
 void MarkClockFacesDirty(ClockScreen *screen)
 {
     for (int i = 0; i < screen->layout.clockCount; ++i) {
-        if (ClockBuffersMade(&screen->clocks[i]))
+        if (ClockBuffersMade(&screen->clocks[i])) {
             screen->clocks[i].faceDirty = TRUE;
+            screen->clocks[i].faceDimmed = FALSE;
+        }
     }
 }
 
@@ -83,28 +89,46 @@ void DrawClockScreenFaces(ClockScreen *screen, const ClockLook *look)
         if (!ClockBuffersMade(clock) || !clock->faceDirty)
             continue;
         clock->faceDirty = FALSE;
-        DrawClockFaceAt(clock->faceDC, clock->width, clock->height, &inputs);
+        DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
     }
     ReleaseClockPictures(&pictures);
 }
 
-void DrawClockScreenFrames(ClockScreen *screen, const ClockLook *look, BOOL homePageOverlay, const SYSTEMTIME *time)
+void DimClockScreen(ClockScreen *screen)
 {
-    ClockInputs inputs;
-    ZeroMemory(&inputs, sizeof(inputs));
-    inputs.look = look;
-    inputs.homePageOverlay = homePageOverlay;
     for (int i = 0; i < screen->layout.clockCount; ++i) {
-        const ClockBuffers *clock = &screen->clocks[i];
-        if (ClockFaceDrawn(screen, i))
-            DrawClockFrameAt(clock->faceDC, clock->frameDC, clock->width, clock->height, &inputs, time);
+        ClockBuffers *clock = &screen->clocks[i];
+        if (!ClockFaceDrawn(screen, i) || clock->faceDimmed)
+            continue;
+        DimClockFace(clock->faceDC, clock->width + 2 * clock->margin, clock->height + 2 * clock->margin);
+        clock->faceDimmed = TRUE;
     }
 }
 
-void DrawClockScreen(ClockScreen *screen, const ClockLook *look, BOOL homePageOverlay, const SYSTEMTIME *time)
+POINT ClockOffsetAt(const ClockBuffers *clock, const SYSTEMTIME *time)
 {
-    DrawClockScreenFaces(screen, look);
-    DrawClockScreenFrames(screen, look, homePageOverlay, time);
+    POINT home = {0, 0};
+    if (clock->margin <= 0)
+        return home;
+    return ShiftOffset(time->wHour * 60 + time->wMinute, clock->width, clock->height);
+}
+
+void DrawClockScreenFrames(ClockScreen *screen, const ClockInputs *inputs, const SYSTEMTIME *time)
+{
+    for (int i = 0; i < screen->layout.clockCount; ++i) {
+        const ClockBuffers *clock = &screen->clocks[i];
+        if (ClockFaceDrawn(screen, i))
+            DrawClockFrameAt(clock->faceDC, clock->frameDC, clock->width, clock->height, clock->margin,
+                             ClockOffsetAt(clock, time), inputs, time);
+    }
+}
+
+void DrawClockScreen(ClockScreen *screen, const ClockInputs *inputs, const SYSTEMTIME *time)
+{
+    DrawClockScreenFaces(screen, inputs->look);
+    if (inputs->dimmed)
+        DimClockScreen(screen);
+    DrawClockScreenFrames(screen, inputs, time);
 }
 
 // Paints black what no clock with a face covers.

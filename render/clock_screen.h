@@ -17,12 +17,13 @@ struct ClockScreen {
 
 // Full screen: a clock for each monitor of `display` (or for the main one only), in buffers of
 // the monitor's size compatible with `pattern`, placed as the monitor lies in the virtual
-// screen. FALSE when the buffers of some clock could not be made: that monitor stays black
+// screen. shift: the pictures move a little each minute (their faces get the margin they move
+// within). FALSE when the buffers of some clock could not be made: that monitor stays black
 // while the others draw.
-BOOL BuildMonitorClocks(HDC pattern, const DisplayLayout *display, BOOL mainOnly, ClockScreen *screen);
+BOOL BuildMonitorClocks(HDC pattern, const DisplayLayout *display, BOOL mainOnly, BOOL shift, ClockScreen *screen);
 
 // The preview: one clock in buffers enlarged from the client size (ChooseBufferSize), shown
-// shrunk into the whole client area. FALSE when its buffers could not be made.
+// shrunk into the whole client area; it never moves. FALSE when its buffers could not be made.
 BOOL BuildPreviewClock(HDC pattern, int clientWidth, int clientHeight, ClockScreen *screen);
 
 // Releases every clock's buffers; safe to call again.
@@ -38,11 +39,20 @@ BOOL ClockFaceDrawn(const ClockScreen *screen, int index);
 // face is marked drawn before it is drawn, so that a drawing that fails is not repeated.
 void DrawClockScreenFaces(ClockScreen *screen, const ClockLook *look);
 
-// Draws the frame of every clock whose face is drawn, all for the one `time`.
-void DrawClockScreenFrames(ClockScreen *screen, const ClockLook *look, BOOL homePageOverlay, const SYSTEMTIME *time);
+// Darkens every drawn face that is not dimmed yet (once a face: its frames then dim too, with
+// inputs->dimmed set).
+void DimClockScreen(ClockScreen *screen);
 
-// Both: the faces not drawn yet, then every frame.
-void DrawClockScreen(ClockScreen *screen, const ClockLook *look, BOOL homePageOverlay, const SYSTEMTIME *time);
+// Where a clock's picture is during the minute of `time`: its move a minute where its face has
+// the margin for it, home otherwise.
+POINT ClockOffsetAt(const ClockBuffers *clock, const SYSTEMTIME *time);
+
+// Draws the frame of every clock whose face is drawn, all for the one `time` and at that
+// minute's offset (inputs->pictures is not used).
+void DrawClockScreenFrames(ClockScreen *screen, const ClockInputs *inputs, const SYSTEMTIME *time);
+
+// All of it: the faces not drawn yet, their darkening when inputs->dimmed, then every frame.
+void DrawClockScreen(ClockScreen *screen, const ClockInputs *inputs, const SYSTEMTIME *time);
 
 // Copies the frame of each clock whose face is drawn to its place in `target`, whose drawing
 // area is `area`; the first time after a build, also paints black what no such clock shows.

@@ -29,6 +29,16 @@ COLORREF ColorFromStoredValue(DWORD value)
     return value & 0x00FFFFFF;
 }
 
+DWORD ShiftFromStoredValue(DWORD value)
+{
+    return value == ShiftStill ? ShiftStill : ShiftMove;
+}
+
+DWORD DimAfterFromStoredValue(DWORD value)
+{
+    return value >= 1 && value <= MaxDimAfterMinutes ? value : 0;
+}
+
 void TrimInstallPath(WCHAR *path)
 {
     size_t length = 0;
@@ -91,6 +101,8 @@ void SetDefaultSettings(Settings *settings)
     StringCchCopyW(settings->text, ARRAYSIZE(settings->text), defaultText);
     settings->baseColor = defaultBaseColor;
     settings->monitors = MonitorsEvery;
+    settings->shift = ShiftMove;
+    settings->dimAfter = 0;
 }
 
 void LoadSettings(Settings *settings)
@@ -114,6 +126,13 @@ void LoadSettings(Settings *settings)
     DWORD monitors = MonitorsEvery;
     if (QueryDwordValue(key, L"monitors", &monitors) && monitors == MonitorsMainOnly)
         settings->monitors = MonitorsMainOnly;
+    // Each of these as a 4-byte REG_DWORD only; any other type or size keeps the default.
+    DWORD shift = ShiftMove;
+    if (QueryDwordValue(key, L"shift", &shift))
+        settings->shift = ShiftFromStoredValue(shift);
+    DWORD dimAfter = 0;
+    if (QueryDwordValue(key, L"dimAfter", &dimAfter))
+        settings->dimAfter = DimAfterFromStoredValue(dimAfter);
     RegCloseKey(key);
 }
 
@@ -150,6 +169,11 @@ DWORD SaveSettings(const Settings *settings)
     KeepFirstFailure(WriteStringValue(key, L"fileDial", settings->fileDial), &result);
     DWORD monitors = settings->monitors;
     KeepFirstFailure(RegSetValueExW(key, L"monitors", 0, REG_DWORD, (const BYTE *)&monitors, sizeof(monitors)),
+                     &result);
+    DWORD shift = settings->shift;
+    KeepFirstFailure(RegSetValueExW(key, L"shift", 0, REG_DWORD, (const BYTE *)&shift, sizeof(shift)), &result);
+    DWORD dimAfter = settings->dimAfter;
+    KeepFirstFailure(RegSetValueExW(key, L"dimAfter", 0, REG_DWORD, (const BYTE *)&dimAfter, sizeof(dimAfter)),
                      &result);
     RegCloseKey(key);
     return (DWORD)result;

@@ -15,6 +15,16 @@ enum {
     MonitorsMainOnly = 1    // the clock on the main monitor only, the others black
 };
 
+// Whether the full-screen picture moves a little each minute.
+enum {
+    ShiftStill = 0,         // the picture keeps its place
+    ShiftMove = 1           // it moves (the default, also for any stored value but 0)
+};
+
+enum {
+    MaxDimAfterMinutes = 1440   // the longest wait before dimming: a day
+};
+
 // User choices plus the install folder that holds "Wall paper" and "Image".
 struct Settings {
     WCHAR installFolder[SettingsTextChars];
@@ -23,6 +33,8 @@ struct Settings {
     WCHAR text[SettingsTextChars];
     COLORREF baseColor;
     DWORD monitors;         // MonitorsEvery or MonitorsMainOnly
+    DWORD shift;            // ShiftMove or ShiftStill
+    DWORD dimAfter;         // minutes of a run after which the clock dims; 0: never
 };
 
 extern const WCHAR settingsKeyPath[];        // "Software\Morvell\Tickabee", in both hives
@@ -47,6 +59,13 @@ BOOL CopyRegistryString(const BYTE *data, DWORD size, WCHAR *destination);
 
 // The colour a stored "baseColor" stands for: its low 24 bits, 0x00BBGGRR.
 COLORREF ColorFromStoredValue(DWORD value);
+
+// What a stored "shift" stands for: ShiftStill for 0, ShiftMove for anything else.
+DWORD ShiftFromStoredValue(DWORD value);
+
+// What a stored "dimAfter" stands for: 1 to MaxDimAfterMinutes minutes as stored, anything
+// else 0 (never).
+DWORD DimAfterFromStoredValue(DWORD value);
 
 // Removes one trailing backslash, if there is one.
 void TrimInstallPath(WCHAR *path);

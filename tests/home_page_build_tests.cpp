@@ -51,7 +51,7 @@ bool DrawThisBuildsFrame(PicturePixels *frame)
     HDC screen = GetDC(NULL);
     ClockBuffers buffers;
     ZeroMemory(&buffers, sizeof(buffers));
-    CreateClockBuffers(screen, frameWidth, frameHeight, &buffers);
+    CreateClockBuffers(screen, frameWidth, frameHeight, 0, &buffers);
     ReleaseDC(NULL, screen);
     if (buffers.frameDC == NULL)
         return false;

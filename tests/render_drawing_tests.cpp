@@ -15,6 +15,7 @@
 #include "render/clock_buffers.h"
 #include "render/clock_math.h"
 #include "render/clock_screen.h"
+#include "render/picture_shift.h"
 #include "render_support.h"
 #include "support/surface.h"
 #include "support/test_support.h"
@@ -51,7 +52,7 @@ protected:
     {
         ReleaseClockBuffers(&buffers);
         HDC screen = GetDC(NULL);
-        CreateClockBuffers(screen, width, height, &buffers);
+        CreateClockBuffers(screen, width, height, 0, &buffers);
         ReleaseDC(NULL, screen);
         ASSERT_NE(buffers.faceBitmap, nullptr);
         ASSERT_NE(buffers.frameBitmap, nullptr);
@@ -489,12 +490,24 @@ protected:
         area = all;
     }
 
-    void DrawAndPresent()
+    void DrawAndPresent(BOOL dimmed = FALSE)
     {
         ClockLook look;
         ClockLookFromSettings(&settings, &look);
-        DrawClockScreen(&screen, &look, TRUE, &time);
+        ClockInputs inputs = {&look, NULL, TRUE, dimmed};
+        DrawClockScreen(&screen, &inputs, &time);
         PresentClockScreen(&screen, targetDC, &area);
+    }
+
+    // One monitor of width x height, its picture moving each minute or not.
+    void BuildOne(int width, int height, BOOL shift)
+    {
+        RECT monitors[] = {{0, 0, width, height}};
+        DisplayLayout display;
+        DisplaysOfMonitors(monitors, 1, &display);
+        HDC screenDC = GetDC(NULL);
+        ASSERT_TRUE(BuildMonitorClocks(screenDC, &display, FALSE, shift, &screen));
+        ReleaseDC(NULL, screenDC);
     }
 
     COLORREF Target(int x, int y) { return GetPixel(targetDC, x, y); }
@@ -512,7 +525,7 @@ TEST_F(ClockScreenDrawing, EachMonitorsClockAtItsPlaceAndBlackWhereNoneIs)
     DisplayLayout display;
     DisplaysOfMonitors(monitors, 2, &display);
     HDC screenDC = GetDC(NULL);
-    EXPECT_TRUE(BuildMonitorClocks(screenDC, &display, FALSE, &screen));
+    EXPECT_TRUE(BuildMonitorClocks(screenDC, &display, FALSE, FALSE, &screen));
     ReleaseDC(NULL, screenDC);
     ASSERT_EQ(screen.layout.clockCount, 2);
     MakeTarget(700, 500);
@@ -544,7 +557,7 @@ TEST_F(ClockScreenDrawing, AMonitorWhoseBuffersCannotBeMadeStaysBlackWhileTheOth
     DisplayLayout display;
     DisplaysOfMonitors(monitors, 2, &display);
     HDC screenDC = GetDC(NULL);
-    EXPECT_FALSE(BuildMonitorClocks(screenDC, &display, FALSE, &screen)) << "the failure is reported";
+    EXPECT_FALSE(BuildMonitorClocks(screenDC, &display, FALSE, FALSE, &screen)) << "the failure is reported";
     ReleaseDC(NULL, screenDC);
     ASSERT_EQ(screen.layout.clockCount, 2);
     EXPECT_TRUE(ClockBuffersMade(&screen.clocks[0]));
@@ -572,7 +585,8 @@ TEST_F(ClockScreenDrawing, ThePreviewIsOneClockInEnlargedBuffersShrunkIntoTheWin
     ClockLook look;
     ClockLookFromSettings(&settings, &look);
     // No overlay in the preview, whatever the minute.
-    DrawClockScreen(&screen, &look, FALSE, &time);
+    ClockInputs inputs = {&look, NULL, FALSE, FALSE};
+    DrawClockScreen(&screen, &inputs, &time);
     PresentClockScreen(&screen, targetDC, &area);
     POINT ring = RingPoint(152, 112);
     EXPECT_TRUE(IsRingBlue(Target(ring.x, ring.y))) << std::hex << Target(ring.x, ring.y);
@@ -581,12 +595,7 @@ TEST_F(ClockScreenDrawing, ThePreviewIsOneClockInEnlargedBuffersShrunkIntoTheWin
 
 TEST_F(ClockScreenDrawing, AFaceIsDrawnOnceUntilItIsMarkedDirty)
 {
-    RECT monitors[] = {{0, 0, 320, 240}};
-    DisplayLayout display;
-    DisplaysOfMonitors(monitors, 1, &display);
-    HDC screenDC = GetDC(NULL);
-    ASSERT_TRUE(BuildMonitorClocks(screenDC, &display, FALSE, &screen));
-    ReleaseDC(NULL, screenDC);
+    BuildOne(320, 240, FALSE);
     MakeTarget(320, 240);
     DrawAndPresent();
     const ClockBuffers &clock = screen.clocks[0];
@@ -600,6 +609,119 @@ TEST_F(ClockScreenDrawing, AFaceIsDrawnOnceUntilItIsMarkedDirty)
     DrawAndPresent();
     EXPECT_FALSE(clock.faceDirty);
     EXPECT_NE(GetPixel(clock.faceDC, 1, 1), marker) << "drawn again";
+}
+
+// The picture moved by the minute's offset is the still picture shifted: the face exactly,
+// the hands within a level or two of anti-aliasing (drawn at shifted fractional coordinates);
+// what the move uncovers shows the wallpaper's tiles going on, never black.
+TEST_F(ClockScreenDrawing, AMovedPictureIsTheStillOneShiftedWithWallpaperWhereTheMoveUncoversIt)
+{
+    const ARGB quadrants[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+    ASSERT_TRUE(SaveQuadrantPicture(WallpaperPath(L"tile.png"), 10, 14, quadrants, L"image/png"));
+    StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), L"tile.png");
+    const int width = 640;
+    const int height = 480;
+    SetTime(10, 3, 30);   // minute 603: the offset (3, 3) on a 640 x 480 monitor
+    POINT offset = ShiftOffset(10 * 60 + 3, width, height);
+    ASSERT_EQ(offset.x, 3);
+    ASSERT_EQ(offset.y, 3);
+
+    MakeTarget(width, height);
+    BuildOne(width, height, FALSE);
+    DrawAndPresent();
+    std::vector<COLORREF> still(width * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            still[y * width + x] = Target(x, y);
+
+    BuildOne(width, height, TRUE);
+    EXPECT_EQ(screen.clocks[0].margin, ShiftReach(width, height));
+    DrawAndPresent();
+    ClockGeometry g = ComputeClockGeometry(width, height);
+    int handsReach = ComputeHandLengths(g.dialRadius).minute + 20;
+    int differ = 0;
+    for (int y = offset.y; y < height; y += 3) {
+        for (int x = offset.x; x < width; x += 3) {
+            ARGB moved = ArgbFromColorref(Target(x, y));
+            ARGB was = ArgbFromColorref(still[(y - offset.y) * width + (x - offset.x)]);
+            int dx = x - offset.x - g.centerX;
+            int dy = y - offset.y - g.centerY;
+            if (dx * dx + dy * dy > handsReach * handsReach) {
+                if (moved != was)
+                    ++differ;
+            } else {
+                EXPECT_LE(ChannelDistance(moved, was), 3) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(differ, 0) << "the face moved by the offset, pixel for pixel";
+    // The strips the move uncovers: the tiles of the wallpaper, anchored where the picture now is.
+    for (int y = 0; y < height; y += 5) {
+        for (int x = 0; x < offset.x; ++x) {
+            int tx = ((x - offset.x) % 10 + 10) % 10;
+            int ty = ((y - offset.y) % 14 + 14) % 14;
+            ARGB expected = quadrants[(ty < 7 ? 0 : 2) + (tx < 5 ? 0 : 1)];
+            EXPECT_COLOUR_NEAR(ArgbFromColorref(Target(x, y)), expected, 8) << x << "," << y;
+        }
+    }
+    for (int x = 0; x < width; x += 5) {
+        for (int y = 0; y < offset.y; ++y) {
+            int tx = ((x - offset.x) % 10 + 10) % 10;
+            int ty = ((y - offset.y) % 14 + 14) % 14;
+            ARGB expected = quadrants[(ty < 7 ? 0 : 2) + (tx < 5 ? 0 : 1)];
+            EXPECT_COLOUR_NEAR(ArgbFromColorref(Target(x, y)), expected, 8) << x << "," << y;
+        }
+    }
+}
+
+// A new minute moves the picture from the same face: the face is not drawn again.
+TEST_F(ClockScreenDrawing, ANewMinuteMovesThePictureWithoutDrawingTheFaceAgain)
+{
+    BuildOne(640, 480, TRUE);
+    MakeTarget(640, 480);
+    SetTime(10, 3, 0);
+    DrawAndPresent();
+    const ClockBuffers &clock = screen.clocks[0];
+    const COLORREF marker = RGB(12, 200, 34);
+    // A pixel of the face near the clock's corner, away from the hands and the overlay's band.
+    int faceX = clock.margin + 20;
+    int faceY = clock.margin + 300;
+    SetPixel(clock.faceDC, faceX, faceY, marker);
+    for (int minute : {3, 4, 5, 59}) {
+        SCOPED_TRACE(minute);
+        SetTime(10, minute, 0);
+        DrawAndPresent();
+        POINT offset = ShiftOffset(10 * 60 + minute, 640, 480);
+        EXPECT_EQ(GetPixel(clock.faceDC, faceX, faceY), marker) << "the face was kept";
+        EXPECT_EQ(Target(20 + offset.x, 300 + offset.y), marker) << "and shown at the minute's place";
+    }
+}
+
+TEST_F(ClockScreenDrawing, DimmedClocksShowFortyPercentOfTheirBrightnessWithTheHandsMoving)
+{
+    BuildOne(640, 480, FALSE);
+    MakeTarget(640, 480);
+    SetTime(3, 0, 15);
+    DrawAndPresent();
+    ClockGeometry g = ComputeClockGeometry(640, 480);
+    // White dial between the numerals and the picture box's edge, the minute hand straight up
+    // (the second hand away from it).
+    POINT dial = {g.centerX - 150, g.centerY + 60};
+    POINT minuteHand = {g.centerX - handsOffset, g.centerY - handsOffset - 60};
+    ARGB white = ArgbFromColorref(Target(dial.x, dial.y));
+    ASSERT_EQ(white, 0xFFFFFFFFu);
+    ARGB hand = ArgbFromColorref(Target(minuteHand.x, minuteHand.y));
+    EXPECT_COLOUR_NEAR(hand, DarkColorFrom(settings.baseColor), 12);
+
+    for (int second : {15, 20}) {
+        SCOPED_TRACE(second);
+        SetTime(3, 0, second);
+        DrawAndPresent(TRUE);
+        EXPECT_COLOUR_NEAR(ArgbFromColorref(Target(dial.x, dial.y)), 0xFF666666u, 1) << "darkened once, not twice";
+        EXPECT_COLOUR_NEAR(ArgbFromColorref(Target(minuteHand.x, minuteHand.y)),
+                           DimmedColor(DarkColorFrom(settings.baseColor)), 12);
+        EXPECT_TRUE(screen.clocks[0].faceDimmed);
+    }
 }
 
 }  // namespace

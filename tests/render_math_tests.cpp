@@ -744,4 +744,14 @@ TEST(PictureShift, WorkedOffsetsOfA1920x1080Monitor)
     }
 }
 
+TEST(DimmedColor, WhatBlackAtAlpha153OverTheColourLeaves)
+{
+    EXPECT_EQ(DimmedColor(0xFFFFFFFF), 0xFF666666u);
+    EXPECT_EQ(DimmedColor(0xFF0080FF), 0xFF003366u);   // the default ring's azure: 0, 51, 102
+    EXPECT_EQ(DimmedColor(0xFF00407F), 0xFF001A33u);   // and its dark half: 0, 25.6, 50.8 rounded
+    EXPECT_EQ(DimmedColor(0xFF000000), 0xFF000000u);
+    EXPECT_EQ(DimmedColor(0x20000000), 0x20000000u) << "alpha is kept";
+    EXPECT_EQ(dimShade, 0x99000000u);
+}
+
 }  // namespace

@@ -68,7 +68,7 @@ void DrawEverywhere(const wchar_t *name)
     HDC screen = GetDC(NULL);
     ClockBuffers buffers;
     ZeroMemory(&buffers, sizeof(buffers));
-    CreateClockBuffers(screen, 400, 300, &buffers);
+    CreateClockBuffers(screen, 400, 300, 0, &buffers);
     ReleaseDC(NULL, screen);
     ASSERT_NE(buffers.faceDC, (HDC)NULL);
     PatBlt(buffers.faceDC, 0, 0, 400, 300, BLACKNESS);

@@ -35,7 +35,7 @@ protected:
     {
         HDC screen = GetDC(NULL);
         ZeroMemory(&buffers, sizeof(buffers));
-        CreateClockBuffers(screen, bufferWidth, bufferHeight, &buffers);
+        CreateClockBuffers(screen, bufferWidth, bufferHeight, 0, &buffers);
         ReleaseDC(NULL, screen);
         ASSERT_NE(buffers.faceDC, (HDC)NULL);
         ZeroMemory(&settings, sizeof(settings));

@@ -85,7 +85,7 @@ void RunFrames(const Settings *settings, int frames, int framesPerSize, FrameHoo
             int width = 0;
             int height = 0;
             ChooseBufferSize(size.preview, size.clientWidth, size.clientHeight, &width, &height);
-            CreateClockBuffers(screen, width, height, &buffers);
+            CreateClockBuffers(screen, width, height, 0, &buffers);
             face = TRUE;
         }
         Paint(&buffers, &soakSizes[sizeIndex], settings, face, time, target);

@@ -68,7 +68,7 @@ TEST_F(WallpaperTiles, OutsideTheDialTheFaceIsOneTextureFillOfTheWholeBuffer)
             settings.text[0] = L'\0';
             ClockBuffers buffers;
             ZeroMemory(&buffers, sizeof(buffers));
-            CreateClockBuffers(screen, size.width, size.height, &buffers);
+            CreateClockBuffers(screen, size.width, size.height, 0, &buffers);
             SYSTEMTIME time = ClockTime(10, 10, 0);
             DrawClockForSettings(buffers.faceDC, buffers.frameDC, TRUE, size.width, size.height, &settings, FALSE,
                                  &time);

@@ -33,6 +33,8 @@ void ExpectDefaults(const Settings &s)
     EXPECT_STREQ(s.text, L"Hello Baby!");
     EXPECT_EQ(s.baseColor, 0xFF8000u);
     EXPECT_EQ(s.monitors, (DWORD)MonitorsEvery);
+    EXPECT_EQ(s.shift, (DWORD)ShiftMove);
+    EXPECT_EQ(s.dimAfter, 0u);
 }
 
 TEST(SettingsDefaults, SetDefaultSettingsWritesTheDefaultsAndKeepsTheFolder)
@@ -326,6 +328,98 @@ INSTANTIATE_TEST_SUITE_P(
         MonitorsCase{"one_as_none", true, REG_NONE, Dword(1), MonitorsEvery}),
     [](const ::testing::TestParamInfo<MonitorsCase> &info) { return std::string(info.param.name); });
 
+// "shift" and "dimAfter": a 4-byte REG_DWORD each, anything else their defaults (the picture
+// moves; it never dims). shift: 0 alone keeps the picture still; dimAfter: 1 to 1440 minutes.
+struct DwordSettingCase {
+    const char *name;
+    const wchar_t *valueName;
+    bool present;
+    DWORD type;
+    std::vector<BYTE> data;
+    DWORD expected;
+};
+
+DWORD LoadedDword(const Settings &s, const wchar_t *valueName)
+{
+    return wcscmp(valueName, L"shift") == 0 ? s.shift : s.dimAfter;
+}
+
+class DwordSettingCases : public SettingsRegistry, public ::testing::WithParamInterface<DwordSettingCase> {};
+
+TEST_P(DwordSettingCases, OnlyAFourByteDwordInRangeIsTaken)
+{
+    const DwordSettingCase &c = GetParam();
+    if (c.present)
+        SetUserValueRaw(c.valueName, c.type, c.data.data(), (DWORD)c.data.size());
+    DWORD one = MonitorsMainOnly;
+    SetUserValueRaw(L"monitors", REG_DWORD, &one, sizeof(one));
+    for (BYTE fill : {(BYTE)0x00, (BYTE)0x01, (BYTE)0x55}) {
+        Settings s;
+        memset(&s, fill, sizeof(s));
+        LoadSettings(&s);
+        EXPECT_EQ(LoadedDword(s, c.valueName), c.expected) << "record filled with " << (int)fill;
+        EXPECT_EQ(s.monitors, (DWORD)MonitorsMainOnly) << "the value beside it stands";
+    }
+    // What was loaded is what a save writes back.
+    Settings s;
+    memset(&s, 0, sizeof(s));
+    LoadSettings(&s);
+    ASSERT_EQ(SaveSettings(&s), (DWORD)ERROR_SUCCESS);
+    DWORD type = REG_NONE;
+    std::vector<BYTE> stored;
+    HKEY key = NULL;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS);
+    BYTE data[16];
+    DWORD size = sizeof(data);
+    EXPECT_EQ(RegQueryValueExW(key, c.valueName, NULL, &type, data, &size), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(type, (DWORD)REG_DWORD);
+    ASSERT_EQ(size, 4u);
+    EXPECT_EQ(*(const DWORD *)data, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DwordSettingCases,
+    ::testing::Values(
+        DwordSettingCase{"shift_missing", L"shift", false, REG_NONE, {}, ShiftMove},
+        DwordSettingCase{"shift_zero", L"shift", true, REG_DWORD, Dword(0), ShiftStill},
+        DwordSettingCase{"shift_one", L"shift", true, REG_DWORD, Dword(1), ShiftMove},
+        DwordSettingCase{"shift_two", L"shift", true, REG_DWORD, Dword(2), ShiftMove},
+        DwordSettingCase{"shift_all_bits", L"shift", true, REG_DWORD, Dword(0xFFFFFFFF), ShiftMove},
+        DwordSettingCase{"shift_as_string", L"shift", true, REG_SZ, oneAsText, ShiftMove},
+        DwordSettingCase{"shift_zero_as_binary", L"shift", true, REG_BINARY, Dword(0), ShiftMove},
+        DwordSettingCase{"shift_zero_as_qword", L"shift", true, REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0}, ShiftMove},
+        DwordSettingCase{"shift_zero_too_short", L"shift", true, REG_DWORD, {0, 0}, ShiftMove},
+        DwordSettingCase{"shift_empty", L"shift", true, REG_DWORD, {}, ShiftMove},
+        DwordSettingCase{"shift_zero_big_endian", L"shift", true, REG_DWORD_BIG_ENDIAN, Dword(0), ShiftMove},
+        DwordSettingCase{"dim_missing", L"dimAfter", false, REG_NONE, {}, 0},
+        DwordSettingCase{"dim_zero", L"dimAfter", true, REG_DWORD, Dword(0), 0},
+        DwordSettingCase{"dim_one", L"dimAfter", true, REG_DWORD, Dword(1), 1},
+        DwordSettingCase{"dim_fifteen", L"dimAfter", true, REG_DWORD, Dword(15), 15},
+        DwordSettingCase{"dim_odd_minutes", L"dimAfter", true, REG_DWORD, Dword(45), 45},
+        DwordSettingCase{"dim_a_day", L"dimAfter", true, REG_DWORD, Dword(1440), 1440},
+        DwordSettingCase{"dim_past_a_day", L"dimAfter", true, REG_DWORD, Dword(1441), 0},
+        DwordSettingCase{"dim_all_bits", L"dimAfter", true, REG_DWORD, Dword(0xFFFFFFFF), 0},
+        DwordSettingCase{"dim_as_string", L"dimAfter", true, REG_SZ, oneAsText, 0},
+        DwordSettingCase{"dim_as_qword", L"dimAfter", true, REG_QWORD, {15, 0, 0, 0, 0, 0, 0, 0}, 0},
+        DwordSettingCase{"dim_too_short", L"dimAfter", true, REG_DWORD, {15, 0}, 0},
+        DwordSettingCase{"dim_too_long", L"dimAfter", true, REG_DWORD, {15, 0, 0, 0, 0}, 0},
+        DwordSettingCase{"dim_binary", L"dimAfter", true, REG_BINARY, Dword(15), 0}),
+    [](const ::testing::TestParamInfo<DwordSettingCase> &info) { return std::string(info.param.name); });
+
+TEST(DwordSettings, StoredValuesAndWhatTheyStandFor)
+{
+    EXPECT_EQ(ShiftFromStoredValue(0), (DWORD)ShiftStill);
+    for (DWORD value : {1u, 2u, 0x80000000u, 0xFFFFFFFFu})
+        EXPECT_EQ(ShiftFromStoredValue(value), (DWORD)ShiftMove) << value;
+    const struct {
+        DWORD stored;
+        DWORD minutes;
+    } dims[] = {{0, 0}, {1, 1}, {15, 15}, {120, 120}, {1440, 1440}, {1441, 0}, {0x7FFFFFFF, 0}, {0xFFFFFFFF, 0}};
+    for (const auto &d : dims)
+        EXPECT_EQ(DimAfterFromStoredValue(d.stored), d.minutes) << d.stored;
+}
+
 // A bad value beside it leaves a good "monitors" standing.
 TEST_F(SettingsRegistry, MonitorsIsTakenWhateverTheOtherValuesHold)
 {
@@ -512,7 +606,7 @@ TEST_F(SettingsRegistry, SaveNeverWritesTheInstallFolder)
     EXPECT_NE(RegQueryValueExW(key, installPathValueName, NULL, NULL, NULL, NULL), ERROR_SUCCESS);
     DWORD values = 0;
     RegQueryInfoKeyW(key, NULL, NULL, NULL, NULL, NULL, NULL, &values, NULL, NULL, NULL, NULL);
-    EXPECT_EQ(values, 5u);   // baseColor, text, fileBack, fileDial, monitors
+    EXPECT_EQ(values, 7u);   // baseColor, text, fileBack, fileDial, monitors, shift, dimAfter
     RegCloseKey(key);
 }
 

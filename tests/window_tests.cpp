@@ -12,7 +12,9 @@
 #include "host/saver_window.h"
 #include "render/clock.h"
 #include "render/clock_buffers.h"
+#include "render/clock_math.h"
 #include "render/gdiplus_flat.h"
+#include "render/picture_shift.h"
 #include "support/test_support.h"
 #include "tools/process_usage.h"
 #include "window_ring.h"
@@ -32,6 +34,8 @@ public:
         StringCchCopyA(host.productName, ARRAYSIZE(host.productName), "Tickabee");
         StringCchCopyA(host.windowClassName, ARRAYSIZE(host.windowClassName), "TICKABEE");
         SetDefaultSettings(&host.settings);
+        // The tests read pixels at fixed places: the picture keeps still unless a test moves it.
+        host.settings.shift = ShiftStill;
         ASSERT_NE(RegisterSaverClass(host.instance), 0);
     }
 };
@@ -117,6 +121,9 @@ protected:
         parent = NULL;
         TakeQuitMessage(NULL);
         SetPasswordCheckActive(FALSE);
+        SetTimeReader(NULL);
+        host.settings.shift = ShiftStill;
+        host.settings.dimAfter = 0;
     }
 
     // Opens the window as start-up does for `mode`: full screen, or as a child of a
@@ -505,6 +512,138 @@ TEST_F(SaverWindow, TearDownStopsTheTick)
         ASSERT_TRUE(TornDown());
         EXPECT_FALSE(KillTimer(window, 1)) << "the timer still ran after the tear-down";
     }
+}
+
+// The display's power state, as the system sends it (full screen the window registered for it).
+LRESULT SendDisplayState(HWND window, DWORD state)
+{
+    BYTE message[sizeof(POWERBROADCAST_SETTING) + sizeof(DWORD)] = {};
+    POWERBROADCAST_SETTING *setting = (POWERBROADCAST_SETTING *)message;
+    setting->PowerSetting = GUID_CONSOLE_DISPLAY_STATE;
+    setting->DataLength = sizeof(DWORD);
+    CopyMemory(setting->Data, &state, sizeof(state));
+    return SendMessageA(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, (LPARAM)setting);
+}
+
+// A pixel of the first clock's frame, away from the hands and the overlay's band.
+const POINT framePoint = {3, 700};
+const COLORREF marker = RGB(12, 200, 34);
+
+TEST_F(SaverWindow, WithTheDisplayOffNothingTicksOrIsDrawnAndOnAgainTheClocksAreDrawnAtOnce)
+{
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    EXPECT_TRUE(SaverWatchesTheDisplay());
+    const ClockBuffers &clock = Buffers();
+    EXPECT_EQ(SendDisplayState(window, 0), TRUE);
+    ValidateRect(window, NULL);
+    SetPixel(clock.frameDC, framePoint.x, framePoint.y, marker);
+    PumpMessages(3000);
+    EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE)) << "a tick came with the display off";
+    InvalidateRect(window, NULL, FALSE);
+    UpdateWindow(window);
+    EXPECT_EQ(GetPixel(clock.frameDC, framePoint.x, framePoint.y), marker) << "a frame was drawn with the display off";
+    EXPECT_FALSE(TornDown());
+
+    // Dimmed by the system counts as on: drawn at once, and ticking again.
+    EXPECT_EQ(SendDisplayState(window, 2), TRUE);
+    EXPECT_NE(GetPixel(clock.frameDC, framePoint.x, framePoint.y), marker) << "not drawn at once";
+    EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE));
+    SetPixel(clock.frameDC, framePoint.x, framePoint.y, marker);
+    PumpMessages(1600);
+    EXPECT_NE(GetPixel(clock.frameDC, framePoint.x, framePoint.y), marker) << "the tick did not come back";
+    // Another setting's change, or one without its data, changes nothing.
+    BYTE other[sizeof(POWERBROADCAST_SETTING) + sizeof(DWORD)] = {};
+    ((POWERBROADCAST_SETTING *)other)->PowerSetting = GUID_ACDC_POWER_SOURCE;
+    ((POWERBROADCAST_SETTING *)other)->DataLength = sizeof(DWORD);
+    EXPECT_EQ(SendMessageA(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, (LPARAM)other), TRUE);
+    EXPECT_EQ(SendMessageA(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, 0), TRUE);
+    SetPixel(clock.frameDC, framePoint.x, framePoint.y, marker);
+    PumpMessages(1600);
+    EXPECT_NE(GetPixel(clock.frameDC, framePoint.x, framePoint.y), marker) << "still ticking";
+
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(TornDown());
+    EXPECT_FALSE(SaverWatchesTheDisplay()) << "the tear-down unregisters";
+}
+
+TEST_F(SaverWindow, ThePreviewDoesNotWatchTheDisplay)
+{
+    ASSERT_NE(OpenSaver(RunModePreview), nullptr);
+    EXPECT_FALSE(SaverWatchesTheDisplay());
+}
+
+// After a change of the time, and back from sleep, the clocks show the right time at once.
+TEST_F(SaverWindow, ATimeChangeAndAResumeDrawTheClocksAtOnce)
+{
+    const struct {
+        const char *name;
+        UINT message;
+        WPARAM wParam;
+    } cases[] = {{"time change", WM_TIMECHANGE, 0},
+                 {"resume", WM_POWERBROADCAST, PBT_APMRESUMESUSPEND},
+                 {"automatic resume", WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC}};
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    const ClockBuffers &clock = Buffers();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPixel(clock.frameDC, framePoint.x, framePoint.y, marker);
+        SendMessageA(window, c.message, c.wParam, 0);
+        EXPECT_NE(GetPixel(clock.frameDC, framePoint.x, framePoint.y), marker);
+        EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE));
+        EXPECT_FALSE(TornDown());
+    }
+}
+
+// The run's start moved back in place of a wait: past dimAfter minutes the clocks show at 40%.
+TEST_F(SaverWindow, TheClocksDimAfterTheSettingsMinutesOfARun)
+{
+    const struct {
+        DWORD dimAfter;
+        DWORD minutesRun;
+        bool dimmed;
+    } cases[] = {{0, 600, false}, {15, 14, false}, {15, 16, true}, {1, 1, true}, {120, 119, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.dimAfter) + " after " + std::to_string(c.minutesRun));
+        host.settings.dimAfter = c.dimAfter;
+        ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+        SetSaverRunStart(GetTickCount() - c.minutesRun * 60000u - 500);
+        InvalidateRect(window, NULL, FALSE);
+        UpdateWindow(window);
+        const ClockBuffers &clock = Buffers();
+        // The white dial left of the middle picture.
+        int x = clock.width / 2 - (int)(ComputeClockGeometry(clock.width, clock.height).dialRadius * 0.55);
+        int y = clock.height / 2 + 40;
+        COLORREF shown = GetPixel(clock.frameDC, x, y);
+        EXPECT_EQ(shown, c.dimmed ? RGB(102, 102, 102) : RGB(255, 255, 255)) << std::hex << shown;
+        HDC windowDC = GetDC(window);
+        EXPECT_EQ(GetPixel(windowDC, x, y), shown);
+        ReleaseDC(window, windowDC);
+        EXPECT_EQ(clock.faceDimmed != FALSE, c.dimmed);
+    }
+    host.settings.dimAfter = 0;
+}
+
+// Full screen the picture moves each minute within its face's margin; the preview keeps still.
+TEST_F(SaverWindow, FullScreenThePictureMovesEachMinuteAndThePreviewDoesNot)
+{
+    host.settings.shift = ShiftMove;
+    SetTimeReader([](SYSTEMTIME *time) { *time = ClockTime(10, 3, 0); });
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    const ClockBuffers &clock = Buffers();
+    EXPECT_EQ(clock.margin, ShiftReach(clock.width, clock.height));
+    ASSERT_GT(clock.margin, 0);
+    POINT offset = ShiftOffset(10 * 60 + 3, clock.width, clock.height);
+    EXPECT_EQ(offset.x, 3);
+    // The frame's pixel shows the face's pixel the offset away (beside the margin).
+    for (POINT p : {POINT{3, 700}, POINT{900, 20}, POINT{500, 740}}) {
+        EXPECT_EQ(GetPixel(clock.frameDC, p.x, p.y),
+                  GetPixel(clock.faceDC, p.x - offset.x + clock.margin, p.y - offset.y + clock.margin))
+            << p.x << "," << p.y;
+    }
+    ASSERT_NE(OpenSaver(RunModePreview), nullptr);
+    EXPECT_EQ(Buffers().margin, 0);
+    SetTimeReader(NULL);
+    host.settings.shift = ShiftStill;
 }
 
 TEST_F(SaverWindow, DestroyingTheWindowTearsDown)

@@ -74,6 +74,8 @@ struct SizeFigures {
     double steadyDrawMs;   // median DrawClock, frame only
     double steadyPaintMs;  // median frame plus the copy to the window-compatible context
     double floorMs;        // median of the two block copies alone
+    double moveMs;         // median steady paint at a new minute each, where every picture moves
+    double dimmedPaintMs;  // median steady paint of the dimmed clocks
     double buffersMB;      // the buffers: width x height x bytes per pixel, twice for each monitor
     double privateMB;      // after memoryFrames frames
     double workingSetMB;
@@ -92,6 +94,12 @@ struct PreviewFigures {
 };
 
 const double megabyte = 1024.0 * 1024.0;
+
+// To the next minute (past minute 7, as StepTime), the same second.
+void StepMinute(SYSTEMTIME *time)
+{
+    time->wMinute = (WORD)(time->wMinute == 6 ? 8 : (time->wMinute + 1) % 60);
+}
 
 void StepTime(SYSTEMTIME *time)
 {
@@ -131,12 +139,12 @@ void ReleaseCanvas(Canvas *canvas)
 
 // One whole paint of every clock, as the saver window paints: the faces too when drawFace is
 // set, every frame, then the copy to `target` (none when it is NULL).
-void PaintClocks(ClockScreen *clocks, HDC target, const RECT *area, BOOL drawFace, const ClockLook *look,
+void PaintClocks(ClockScreen *clocks, HDC target, const RECT *area, BOOL drawFace, const ClockInputs *inputs,
                  const SYSTEMTIME *time)
 {
     if (drawFace)
         MarkClockFacesDirty(clocks);
-    DrawClockScreen(clocks, look, TRUE, time);
+    DrawClockScreen(clocks, inputs, time);
     if (target != NULL)
         PresentClockScreen(clocks, target, area);
 }
@@ -173,24 +181,31 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
     }
     HWND window = CreateBenchWindow(width, height);
     HDC windowDC = GetDC(window);
+    // As the saver shows them by default: every picture moving a little each minute.
     ClockScreen clocks;
     ZeroMemory(&clocks, sizeof(clocks));
-    BuildMonitorClocks(windowDC, &display, FALSE, &clocks);
+    BuildMonitorClocks(windowDC, &display, FALSE, TRUE, &clocks);
     int bytesPerPixel = GetDeviceCaps(windowDC, BITSPIXEL) / 8;
     for (int i = 0; i < clocks.layout.clockCount; ++i) {
-        const ClockPlace &place = clocks.layout.clocks[i];
-        out->buffersMB += 2.0 * place.width * place.height * bytesPerPixel / megabyte;
+        const ClockBuffers &buffers = clocks.clocks[i];
+        double facePixels = (double)(buffers.width + 2 * buffers.margin) * (buffers.height + 2 * buffers.margin);
+        out->buffersMB += (facePixels + (double)buffers.width * buffers.height) * bytesPerPixel / megabyte;
     }
     Canvas target;
     CreateCanvas(windowDC, width, height, &target);
     RECT area = {0, 0, width, height};
+    ClockInputs inputs;
+    ZeroMemory(&inputs, sizeof(inputs));
+    inputs.look = look;
+    inputs.homePageOverlay = TRUE;
+    const ClockInputs *steady = &inputs;
 
     SYSTEMTIME time = ClockTime(10, 9, 12);
 
     std::vector<double> first;
     for (int run = 0; run < options->faceRuns; ++run) {
         double start = Now();
-        PaintClocks(&clocks, NULL, NULL, TRUE, look, &time);
+        PaintClocks(&clocks, NULL, NULL, TRUE, steady, &time);
         double elapsed = Now() - start;
         if (run == 0)
             out->coldFirstMs = elapsed;
@@ -199,33 +214,40 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
     }
     out->firstMs = Median(first);
 
-    // The three steady measures take turns, so that a slow patch of the machine hits all alike.
+    // The steady measures take turns, so that a slow patch of the machine hits all alike.
     std::vector<double> draw;
     std::vector<double> paint;
     std::vector<double> floor;
+    std::vector<double> move;
     for (int run = 0; run < options->steadyRuns; ++run) {
         double start = Now();
-        PaintClocks(&clocks, NULL, NULL, FALSE, look, &time);
+        PaintClocks(&clocks, NULL, NULL, FALSE, steady, &time);
         draw.push_back(Now() - start);
         StepTime(&time);
 
         start = Now();
-        PaintClocks(&clocks, target.dc, &area, FALSE, look, &time);
+        PaintClocks(&clocks, target.dc, &area, FALSE, steady, &time);
         paint.push_back(Now() - start);
         StepTime(&time);
 
         start = Now();
         CopyClocks(&clocks, target.dc);
         floor.push_back(Now() - start);
+
+        // A new minute: every picture at its next point, from the same faces.
+        StepMinute(&time);
+        start = Now();
+        PaintClocks(&clocks, target.dc, &area, FALSE, steady, &time);
+        move.push_back(Now() - start);
     }
     out->steadyDrawMs = Median(draw);
     out->steadyPaintMs = Median(paint);
     out->floorMs = Median(floor);
-    ReleaseCanvas(&target);
+    out->moveMs = Median(move);
 
     // Memory: frames copied to the window's own device context, as the saver paints.
     for (int frame = 0; frame < options->memoryFrames; ++frame) {
-        PaintClocks(&clocks, windowDC, &area, FALSE, look, &time);
+        PaintClocks(&clocks, windowDC, &area, FALSE, steady, &time);
         StepTime(&time);
     }
     SIZE_T privateBytes = 0;
@@ -234,12 +256,26 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
     out->privateMB = privateBytes / megabyte;
     out->workingSetMB = workingSet / megabyte;
     for (int frame = 0; frame < options->memoryFrames; ++frame) {
-        PaintClocks(&clocks, windowDC, &area, FALSE, look, &time);
+        PaintClocks(&clocks, windowDC, &area, FALSE, steady, &time);
         StepTime(&time);
     }
     SIZE_T laterPrivate = 0;
     ReadMemoryUsage(GetCurrentProcess(), &laterPrivate, &workingSet);
     out->privateGrowthMB = ((double)laterPrivate - (double)privateBytes) / megabyte;
+
+    // Dimmed: the faces darkened once, then the steady paints with the dimmed hands.
+    ClockInputs dimmed = inputs;
+    dimmed.dimmed = TRUE;
+    DimClockScreen(&clocks);
+    std::vector<double> dimmedPaint;
+    for (int run = 0; run < options->steadyRuns; ++run) {
+        double start = Now();
+        PaintClocks(&clocks, target.dc, &area, FALSE, &dimmed, &time);
+        dimmedPaint.push_back(Now() - start);
+        StepTime(&time);
+    }
+    out->dimmedPaintMs = Median(dimmedPaint);
+    ReleaseCanvas(&target);
 
     ReleaseClockScreen(&clocks);
     ReleaseDC(window, windowDC);
@@ -262,6 +298,9 @@ void MeasurePreview(const BenchOptions *options, const ClockLook *look, PreviewF
     Canvas target;
     CreateCanvas(windowDC, out->clientWidth, out->clientHeight, &target);
     RECT area = {0, 0, out->clientWidth, out->clientHeight};
+    ClockInputs inputs;
+    ZeroMemory(&inputs, sizeof(inputs));
+    inputs.look = look;
 
     SYSTEMTIME time = ClockTime(16, 41, 0);
 
@@ -269,7 +308,7 @@ void MeasurePreview(const BenchOptions *options, const ClockLook *look, PreviewF
     for (int run = 0; run < options->faceRuns; ++run) {
         double start = Now();
         MarkClockFacesDirty(&clocks);
-        DrawClockScreen(&clocks, look, FALSE, &time);
+        DrawClockScreen(&clocks, &inputs, &time);
         first.push_back(Now() - start);
         StepTime(&time);
     }
@@ -280,7 +319,7 @@ void MeasurePreview(const BenchOptions *options, const ClockLook *look, PreviewF
     std::vector<double> paint;
     for (int run = 0; run < options->steadyRuns; ++run) {
         double start = Now();
-        DrawClockScreen(&clocks, look, FALSE, &time);
+        DrawClockScreen(&clocks, &inputs, &time);
         draw.push_back(Now() - start);
         StepTime(&time);
 
@@ -289,7 +328,7 @@ void MeasurePreview(const BenchOptions *options, const ClockLook *look, PreviewF
         shrink.push_back(Now() - start);
 
         start = Now();
-        DrawClockScreen(&clocks, look, FALSE, &time);
+        DrawClockScreen(&clocks, &inputs, &time);
         PresentClockScreen(&clocks, target.dc, &area);
         paint.push_back(Now() - start);
         StepTime(&time);
@@ -322,6 +361,13 @@ void PrintTable(const BenchOptions *options, const SizeFigures *sizes, int count
                s.coldFirstMs, s.steadyDrawMs, s.steadyPaintMs, s.floorMs, Ratio(s.steadyPaintMs, s.floorMs),
                s.buffersMB, s.privateMB, s.workingSetMB, s.privateGrowthMB, Ratio(s.firstMs, s.steadyPaintMs));
     }
+    // The picture's move a minute and the dimmed clock, against the steady paint above.
+    printf("%-20s %8s %8s %8s %8s\n", "size", "paint", "move", "dimmed", "dim/p");
+    for (int i = 0; i < count; ++i) {
+        const SizeFigures &s = sizes[i];
+        printf("%-20s %8.3f %8.3f %8.3f %8.2f\n", s.label, s.steadyPaintMs, s.moveMs, s.dimmedPaintMs,
+               Ratio(s.dimmedPaintMs, s.steadyPaintMs));
+    }
     printf("preview %dx%d (buffers %dx%d): first %.2f, steady %.3f, half-tone shrink %.3f, steady paint %.3f\n",
            preview->clientWidth, preview->clientHeight, preview->bufferWidth, preview->bufferHeight,
            preview->firstMs, preview->steadyDrawMs, preview->shrinkMs, preview->steadyPaintMs);
@@ -338,10 +384,11 @@ void PrintJson(const BenchOptions *options, const SizeFigures *sizes, int count,
         const SizeFigures &s = sizes[i];
         printf("    {\"label\": \"%s\", \"monitors\": %d, \"width\": %d, \"height\": %d, \"firstMs\": %.4f, \"coldFirstMs\": %.4f, \"steadyDrawMs\": %.4f, "
                "\"steadyPaintMs\": %.4f, \"floorMs\": %.4f, \"paintToFloor\": %.4f, \"firstToPaint\": %.4f, "
+               "\"moveMs\": %.4f, \"dimmedPaintMs\": %.4f, "
                "\"buffersMB\": %.3f, \"privateMB\": %.3f, \"workingSetMB\": %.3f, \"privateGrowthMB\": %.3f}%s\n",
                s.label, s.monitors, s.width, s.height, s.firstMs, s.coldFirstMs, s.steadyDrawMs, s.steadyPaintMs, s.floorMs,
-               Ratio(s.steadyPaintMs, s.floorMs), Ratio(s.firstMs, s.steadyPaintMs), s.buffersMB, s.privateMB,
-               s.workingSetMB, s.privateGrowthMB, i + 1 < count ? "," : "");
+               Ratio(s.steadyPaintMs, s.floorMs), Ratio(s.firstMs, s.steadyPaintMs), s.moveMs, s.dimmedPaintMs,
+               s.buffersMB, s.privateMB, s.workingSetMB, s.privateGrowthMB, i + 1 < count ? "," : "");
     }
     printf("  ],\n  \"preview\": {\"clientWidth\": %d, \"clientHeight\": %d, \"bufferWidth\": %d, \"bufferHeight\": %d, "
            "\"firstMs\": %.4f, \"steadyDrawMs\": %.4f, \"shrinkMs\": %.4f, \"steadyPaintMs\": %.4f}\n}\n",

@@ -202,7 +202,7 @@ int RunPictureBench(const WCHAR *folder, const WCHAR *name)
     HDC screen = GetDC(NULL);
     ClockBuffers buffers;
     ZeroMemory(&buffers, sizeof(buffers));
-    CreateClockBuffers(screen, 1920, 1080, &buffers);
+    CreateClockBuffers(screen, 1920, 1080, 0, &buffers);
     ReleaseDC(NULL, screen);
     SYSTEMTIME time = ClockTime(10, 9, 12);
     ClockLook look;

@@ -107,7 +107,8 @@ RenderResult RenderToPng(const RenderRequest *request, const ClockLook *look, in
     if (result == RenderSaved) {
         BOOL made = request->preview
             ? BuildPreviewClock(screenDC, request->width, request->height, &clocks)
-            : BuildMonitorClocks(screenDC, &request->display, host.settings.monitors == MonitorsMainOnly, &clocks);
+            : BuildMonitorClocks(screenDC, &request->display, host.settings.monitors == MonitorsMainOnly,
+                                 host.settings.shift == ShiftMove, &clocks);
         const ClockBuffers *failed = FailedClock(&clocks);
         if (!made && failed != NULL) {
             *failedWidth = failed->width;
@@ -116,7 +117,11 @@ RenderResult RenderToPng(const RenderRequest *request, const ClockLook *look, in
         }
     }
     if (result == RenderSaved) {
-        DrawClockScreen(&clocks, look, !request->preview, &request->time);
+        ClockInputs inputs;
+        ZeroMemory(&inputs, sizeof(inputs));
+        inputs.look = look;
+        inputs.homePageOverlay = !request->preview;
+        DrawClockScreen(&clocks, &inputs, &request->time);
         RECT all = {0, 0, request->width, request->height};
         PresentClockScreen(&clocks, windowDC, &all);
         if (!SavePng(windowDC, request->width, request->height, request->outputPath))
