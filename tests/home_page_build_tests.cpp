@@ -105,6 +105,9 @@ TEST(HomePageAddress, IsTheOneThisBuildDefines)
 
 TEST_F(HomePageBuild, OverlayDrawsThisBuildsAddressNotTheDefaultOne)
 {
+    // This build's frame is drawn still: so is the default build's.
+    DWORD still = ShiftStill;
+    SetUserValueRaw(L"shift", REG_DWORD, &still, sizeof(still));
     PicturePixels mine, defaults;
     ASSERT_TRUE(DrawThisBuildsFrame(&mine));
     ASSERT_TRUE(RenderDefaultBuildsFrame(&defaults));

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "render/clock_math.h"
+#include "render/picture_shift.h"
 #include "render_support.h"
+#include "settings/settings.h"
 #include "support/test_support.h"
 
 namespace {
@@ -26,7 +28,11 @@ protected:
         CleanRegistryTest::SetUp();
         folder = MakePictureFolder(L"tickabee-render-tool");
         SetInstallPath(BuildPath(L"pictures").c_str());
+        // The tests read pixels at fixed places: the picture keeps still unless a test moves it.
+        SetShift(ShiftStill);
     }
+
+    void SetShift(DWORD shift) { SetUserValueRaw(L"shift", REG_DWORD, &shift, sizeof(shift)); }
     void TearDown() override
     {
         KillChild(&child);
@@ -120,6 +126,54 @@ TEST_F(RenderTool, SaverFrameAtTheGivenSizeWithTheDefaultSettings)
     // The hour hand at 10:08 in the default dark azure.
     POINT hour = HourHandPoint(frame, 10, 8);
     EXPECT_LE(ChannelDistance(frame.At(hour.x, hour.y), DarkColorFrom(0xFF8000)), 12);
+}
+
+// With the picture moving, the frame at a time is the still frame moved by that minute's
+// offset (on each monitor its own), the uncovered strips wallpaper; the preview keeps still.
+TEST_F(RenderTool, TheFrameAtAGivenTimeIsMovedByThatMinutesOffset)
+{
+    PicturePixels wallpaper;
+    ASSERT_TRUE(ReadPicture(BuildPath(L"pictures\\Wall paper\\31.bmp"), &wallpaper));
+    const wchar_t *layouts[] = {L"1024x768", L"800x600+0+0,1024x768+800+0"};
+    for (const wchar_t *layout : layouts) {
+        SCOPED_TRACE(Narrow(layout));
+        PicturePixels still, moved;
+        SetShift(ShiftStill);
+        ASSERT_TRUE(Render(layout, L"10:08:30", L"", &still));
+        SetShift(ShiftMove);
+        ASSERT_TRUE(Render(layout, L"10:08:30", L"", &moved));
+        ASSERT_EQ(moved.width, still.width);
+        RECT monitors[2] = {{0, 0, 1024, 768}, {0, 0, 0, 0}};
+        int count = 1;
+        if (wcschr(layout, L',') != NULL) {
+            SetRect(&monitors[0], 0, 0, 800, 600);
+            SetRect(&monitors[1], 800, 0, 1824, 768);
+            count = 2;
+        }
+        for (int i = 0; i < count; ++i) {
+            int w = monitors[i].right - monitors[i].left;
+            int h = monitors[i].bottom - monitors[i].top;
+            POINT offset = ShiftOffset(10 * 60 + 8, w, h);
+            ASSERT_NE(offset.x, 0);
+            // Wallpaper corners of the monitor, away from the dial and the hands.
+            for (POINT p : {POINT{40, 40}, POINT{w - 40, h - 40}, POINT{40, h - 40}}) {
+                int x = monitors[i].left + p.x;
+                int y = monitors[i].top + p.y;
+                EXPECT_EQ(moved.At(x + offset.x, y + offset.y), still.At(x, y)) << x << "," << y;
+            }
+            // A strip the move uncovered: the wallpaper's tiles go on, anchored where the picture now is.
+            int x = offset.x > 0 ? 0 : w - 1;
+            int y = h / 3;
+            int tx = (((x - offset.x) % wallpaper.width) + wallpaper.width) % wallpaper.width;
+            int ty = (((y - offset.y) % wallpaper.height) + wallpaper.height) % wallpaper.height;
+            EXPECT_LE(ChannelDistance(moved.At(monitors[i].left + x, monitors[i].top + y), wallpaper.At(tx, ty)), 8);
+        }
+    }
+    PicturePixels preview, previewStill;
+    ASSERT_TRUE(Render(L"152x112", L"10:08:30", L" --preview", &preview));
+    SetShift(ShiftStill);
+    ASSERT_TRUE(Render(L"152x112", L"10:08:30", L" --preview", &previewStill));
+    EXPECT_TRUE(preview.pixels == previewStill.pixels) << "the preview never moves";
 }
 
 TEST_F(RenderTool, PreviewIsShrunkToTheWindowSizeWithoutTheOverlay)
