@@ -10,7 +10,8 @@ add_executable(tickabee-bench ${CMAKE_CURRENT_SOURCE_DIR}/bench.cpp ${CMAKE_CURR
 target_link_libraries(tickabee-bench PRIVATE tickabee_settings process_usage shell32)
 set_target_properties(tickabee-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(tickabee-bench pictures)
-# tickabee-bench-key.exe: the time from a key to the saver's end during its first paint.
-add_executable(tickabee-bench-key ${CMAKE_CURRENT_SOURCE_DIR}/bench_key.cpp)
-target_link_libraries(tickabee-bench-key PRIVATE shell32 user32)
-set_target_properties(tickabee-bench-key PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# tickabee-bench-saver.exe: the running saver measured from outside: the time from a key to
+# its end during its first paint, and its CPU with the display on and reported off.
+add_executable(tickabee-bench-saver ${CMAKE_CURRENT_SOURCE_DIR}/bench_saver.cpp)
+target_link_libraries(tickabee-bench-saver PRIVATE shell32 user32)
+set_target_properties(tickabee-bench-saver PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
