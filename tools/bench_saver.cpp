@@ -7,7 +7,9 @@
 //   tickabee-bench-saver --display-off SAVER SECONDS
 //       starts SAVER /s, lets it settle, and prints the CPU time it takes for SECONDS with the
 //       display on, then for SECONDS after it was told, as the system tells it, that the display
-//       went off; then ends it with a key.
+//       went off; then ends it with a key. Each phase starts and ends with a line ("phase on",
+//       "phase off", "phase end") for a caller that reads the CPU time its own way (under Wine,
+//       another process's times read 0).
 #include <windows.h>
 #include <shellapi.h>
 
@@ -142,6 +144,8 @@ int MeasureDisplayOff(const PROCESS_INFORMATION *saver, DWORD seconds)
     }
     // The first faces drawn and the start's work done.
     Sleep(5000);
+    printf("phase on\n");
+    fflush(stdout);
     double before = ProcessCpuMs(saver->hProcess);
     Sleep(seconds * 1000);
     double on = ProcessCpuMs(saver->hProcess) - before;
@@ -151,9 +155,13 @@ int MeasureDisplayOff(const PROCESS_INFORMATION *saver, DWORD seconds)
         return 1;
     }
     Sleep(1000);
+    printf("phase off\n");
+    fflush(stdout);
     before = ProcessCpuMs(saver->hProcess);
     Sleep(seconds * 1000);
     double off = ProcessCpuMs(saver->hProcess) - before;
+    printf("phase end\n");
+    fflush(stdout);
     printf("saver CPU, display on: %.1f ms a second; display reported off: %.1f ms a second\n", on / seconds,
            off / seconds);
     PressKey(window);
