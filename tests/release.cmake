@@ -1,5 +1,5 @@
-# What a release carries: the one version in every shipped file, and the README's pictures
-# in docs/ as this build draws them.
+# What a release carries: the one version in every shipped file, the saver's name, and the
+# README's pictures in docs/ as this build draws them.
 tickabee_test(version_tests SOURCES version_tests.cpp LIBS version)
 target_include_directories(version_tests PRIVATE ${GENERATED_DIR})
 add_dependencies(version_tests tickabee)
@@ -7,6 +7,9 @@ if(TARGET installer)
   add_dependencies(version_tests installer)
   target_compile_definitions(version_tests PRIVATE TEST_HAS_INSTALLER)
 endif()
+
+tickabee_test(saver_name_tests SOURCES saver_name_tests.cpp)
+add_dependencies(saver_name_tests tickabee)
 
 if(TARGET tickabee-render)
   # A shell script that runs wine itself; it sets the install path and the user's settings.
