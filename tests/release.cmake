@@ -18,3 +18,19 @@ if(TARGET tickabee-render)
             ${TICKABEE_WINEPREFIX})
   set_tests_properties(docs_pictures PROPERTIES TIMEOUT 300 RESOURCE_LOCK registry)
 endif()
+
+# The release's packages made from this build by scripts/lib/release.sh, signed with a
+# throwaway certificate and installed in a fresh prefix of their own; and scripts/release
+# itself in a throwaway copy of the repository whose build is stood in for (the installers
+# are made in the 32-bit build only, from both builds' savers).
+if(TARGET installer AND TARGET msi AND TARGET dialogs_window_tool)
+  get_filename_component(release_build64 "${TICKABEE_SCR64}" DIRECTORY)
+  add_test(NAME release_packages
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/release_packages_tests.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+            "${release_build64}" ${CMAKE_BINARY_DIR}/release-prefix $<TARGET_FILE:dialogs_window_tool> ${PROJECT_VERSION})
+  set_tests_properties(release_packages PROPERTIES TIMEOUT 400 SKIP_RETURN_CODE 77)
+  add_test(NAME release_script
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/release_script_tests.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+            "${release_build64}" ${PROJECT_VERSION})
+  set_tests_properties(release_script PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+endif()
