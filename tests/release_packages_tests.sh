@@ -12,7 +12,8 @@
 #   and the uninstaller an installation writes;
 # - in a fresh Wine prefix: the signed installer's silent install writes a signed saver and a
 #   signed uninstaller and starts nothing; the unsigned one, over it, the same unsigned; the
-#   silent uninstall starts nothing either.
+#   silent uninstall starts nothing either, nor do the signed MSI's silent install (which
+#   writes the signed saver) and removal.
 # Run by ctest inside the Wine session of scripts/test (it uses that session's display).
 #   release_packages_tests.sh SOURCE_DIR BUILD_DIR BUILD64_DIR PREFIX WINDOW_TOOL_EXE VERSION
 set -uo pipefail
@@ -217,6 +218,18 @@ done
 [ -e "$uninstaller" ] && fail "uninstall.exe still there after 60 s"
 check_nothing_started "the silent uninstall"
 [ -e "$installed_saver" ] && fail "the saver is still installed after the uninstall"
+
+# The MSI, as winget runs it (msiexec /qn).
+wine msiexec /i "$package" /qn
+status=$?
+[ $status -eq 0 ] && pass "msiexec /i of the signed package /qn exits with 0" || fail "msiexec /i of the signed package exits with $status"
+check_nothing_started "the signed package's silent install"
+cmp -s "$installed_saver" "$stage/64-bit/tickabee.scr" && check_signed "$installed_saver" "$cert" \
+  || fail "the package did not install the signed 64-bit saver"
+wine msiexec /x "$package" /qn
+status=$?
+[ $status -eq 0 ] && pass "msiexec /x /qn exits with 0" || fail "msiexec /x /qn exits with $status"
+check_nothing_started "the package's silent removal"
 
 echo "$failures failure(s)"
 [ $failures -eq 0 ]
