@@ -1,9 +1,11 @@
 # Builds one installer with makensis when any of its inputs is newer than it:
 #   cmake -DMAKENSIS=... -DNSI=... -DSCR32=... [-DSCR64=...] -DICON=... -DPICTURES_DIR=...
 #         -DMAKE_PICTURES=... -DWIZARD_SCRIPT=... -DWORK=... -DVERSION=1.0 -DVERSION_QUAD=1.0.0.0
-#         -DOUT=... -P build_installer.cmake
+#         -DOUT=... [-DSIGN_UNINSTALLER=...] -P build_installer.cmake
 # The 64-bit saver is packed when SCR64 names an existing file; otherwise the installer
 # carries the 32-bit saver only. OUT.layout records which saver files went in.
+# SIGN_UNINSTALLER (signed releases: scripts/sign-file) signs the uninstaller in place
+# before makensis packs it.
 cmake_minimum_required(VERSION 3.20)
 foreach(var MAKENSIS NSI SCR32 ICON PICTURES_DIR WIZARD_SCRIPT WORK VERSION VERSION_QUAD OUT)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
@@ -62,6 +64,10 @@ if(DEFINED SCR64 AND NOT "${SCR64}" STREQUAL "" AND EXISTS "${SCR64}")
   string(APPEND layout "scr64=${SCR64}\n")
 else()
   string(APPEND layout "scr64=\n")
+endif()
+if(DEFINED SIGN_UNINSTALLER AND NOT "${SIGN_UNINSTALLER}" STREQUAL "")
+  list(APPEND defines "-DSIGN_UNINSTALLER=${SIGN_UNINSTALLER}")
+  string(APPEND layout "sign_uninstaller=${SIGN_UNINSTALLER}\n")
 endif()
 write_if_different("${OUT}.layout" "${layout}")
 list(APPEND inputs "${OUT}.layout")

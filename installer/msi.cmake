@@ -50,3 +50,8 @@ add_custom_target(msi ALL ${commands}
   COMMENT "Installer: Tickabee.msi"
   VERBATIM)
 add_dependencies(msi tickabee art pictures)
+
+# The arguments that make Tickabee.msi, one a line, with the script last: scripts/release makes
+# a signed release's package with them, from the signed 64-bit saver.
+file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/msi.args
+  CONTENT "$<JOIN:${build_msi};-DSAVER=${TICKABEE_SCR64};-DPICTURES_DIR=${TICKABEE_PICTURES_DIR};-DVERSION=${PROJECT_VERSION};-DWORK=${CMAKE_CURRENT_BINARY_DIR}/msi;-DOUT=${TICKABEE_MSI},\n>\n-P\n${CMAKE_CURRENT_SOURCE_DIR}/build_msi.cmake\n")

@@ -8,6 +8,8 @@
 ;   WIZARD    the 164 x 314 picture of the welcome and finish pages
 ;   PICTURES  pictures.nsh, the generated lists of the pictures (InstallPictures / RemovePictures)
 ;   VERSION   the version, as the Apps entry shows it ("1.0"); VERSION_QUAD the same in four numbers
+;   SIGN_UNINSTALLER  (optional, signed releases) a program that signs the file it is given in
+;             place (scripts/sign-file): makensis runs it on the uninstaller before packing it
 ;
 ; Where the saver goes: the Screen Saver Settings of 64-bit Windows list the .scr files in
 ; %WINDIR%\System32 (64-bit programs), %WINDIR%\SysWOW64 (32-bit programs) and %WINDIR%.
@@ -43,6 +45,11 @@ ManifestDPIAware true
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
+; The uninstaller is signed before it goes into the installer, so that the one an installation
+; writes carries the signature too; a failed signing fails the build.
+!ifdef SIGN_UNINSTALLER
+  !uninstfinalize '"${SIGN_UNINSTALLER}" "%1"' = 0
+!endif
 BrandingText "${PRODUCT} ${VERSION}"
 ShowInstDetails show
 ShowUninstDetails show

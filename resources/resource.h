@@ -2,6 +2,8 @@
 #pragma once
 
 // Strings
+// The saver's name in the Screen Saver Settings' list: Windows shows string 1 of a .scr.
+#define IDS_DESCRIPTION         1
 #define IDS_CREDIT              106
 #define IDS_PRODUCT_NAME        149
 #define IDS_WINDOW_CLASS        150
