@@ -49,18 +49,6 @@ packed_code() {
   done
   echo "$packed"
 }
-# What an install could change: our files, the Apps entries, the installer's own records.
-snapshot() {
-  (cd "$drive_c" && find "Program Files" "Program Files (x86)" windows/system32/tickabee.scr \
-     windows/syswow64/tickabee.scr windows/Installer 2>/dev/null | LC_ALL=C sort)
-  local view
-  for view in 32 64; do
-    wine reg query "$apps_key" /s "/reg:$view" 2>/dev/null
-    wine reg query "$maker_key" /s "/reg:$view" 2>/dev/null
-  done
-  wine reg query 'HKCR\Installer\Products' /s 2>/dev/null
-  wine reg query "$desktop_key" /v SCRNSAVE.EXE 2>/dev/null
-}
 # msiexec_expect CODE ARGS...: runs msiexec and checks its exit code, a Windows one, which
 # Wine hands to Linux in its low eight bits.
 msiexec_expect() {
