@@ -8,6 +8,8 @@
 ;   WIZARD    the 164 x 314 picture of the welcome and finish pages
 ;   PICTURES  pictures.nsh, the generated lists of the pictures (InstallPictures / RemovePictures)
 ;   VERSION   the version, as the Apps entry shows it ("1.0"); VERSION_QUAD the same in four numbers
+;   MSI_UPGRADE_CODE  Tickabee.msi's upgrade code (from installer/tickabee.wxs), the same for
+;             every version of that package
 ;
 ; Where the saver goes: the Screen Saver Settings of 64-bit Windows list the .scr files in
 ; %WINDIR%\System32 (64-bit programs), %WINDIR%\SysWOW64 (32-bit programs) and %WINDIR%.
@@ -18,6 +20,11 @@
 ; Silent use: TickabeeSetup.exe /S [/SETSAVER] [/D=folder]   (/SETSAVER: make Tickabee the
 ; current user's screen saver; /D= the pictures' folder, last on the line, without quotes)
 ;             uninstall.exe /S
+;
+; One Tickabee on a computer: while Tickabee.msi's product is installed (found by its upgrade
+; code) setup refuses, says which package is there and exits with 1638 (ERROR_PRODUCT_VERSION,
+; "another version of this product is already installed"); Tickabee.msi refuses in turn while
+; this installer's Apps entry is there.
 
 Unicode true
 SetCompressor /SOLID lzma
@@ -40,6 +47,7 @@ ManifestDPIAware true
 !define DESKTOP_KEY "Control Panel\Desktop"
 !define SPI_SETSCREENSAVEACTIVE 17
 !define SPIF_UPDATE_AND_SEND 3
+!define ERROR_PRODUCT_VERSION 1638
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -123,6 +131,13 @@ Var Native64      ; 1 when the 64-bit saver is installed (64-bit file system and
 
 Function .onInit
   !insertmacro ChooseLayout
+  ; Tickabee.msi's product (installed or advertised), whatever its version.
+  System::Call 'msi::MsiEnumRelatedProductsW(w "${MSI_UPGRADE_CODE}", i 0, i 0, w .r1) i .r0'
+  ${If} $0 = 0
+    MessageBox MB_OK|MB_ICONSTOP "Tickabee is already installed by its Windows Installer package. Remove it in Settings > Apps first." /SD IDOK
+    SetErrorLevel ${ERROR_PRODUCT_VERSION}
+    Quit
+  ${EndIf}
   ${If} $INSTDIR == ""
     ${If} $Native64 = 1
       StrCpy $INSTDIR "$PROGRAMFILES64\${PRODUCT}"
