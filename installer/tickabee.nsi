@@ -25,6 +25,10 @@
 ; code) setup refuses, says which package is there and exits with 1638 (ERROR_PRODUCT_VERSION,
 ; "another version of this product is already installed"); Tickabee.msi refuses in turn while
 ; this installer's Apps entry is there.
+;
+; A running Tickabee holds its file: installer and uninstaller first ask each saver window (its
+; class) to close. A file the uninstaller still cannot delete goes at the next restart, and it
+; then exits with 3010 (ERROR_SUCCESS_REBOOT_REQUIRED); at the keyboard it offers the restart.
 
 Unicode true
 SetCompressor /SOLID lzma
@@ -47,7 +51,11 @@ ManifestDPIAware true
 !define DESKTOP_KEY "Control Panel\Desktop"
 !define SPI_SETSCREENSAVEACTIVE 17
 !define SPIF_UPDATE_AND_SEND 3
+; The saver window's class (resources/tickabee.rc, IDS_WINDOW_CLASS); WM_CLOSE comes from WinMessages.nsh.
+!define SAVER_WINDOW_CLASS "TICKABEE"
+!define SYNCHRONIZE 0x00100000
 !define ERROR_PRODUCT_VERSION 1638
+!define ERROR_SUCCESS_REBOOT_REQUIRED 3010
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -129,6 +137,44 @@ Var Native64      ; 1 when the 64-bit saver is installed (64-bit file system and
   ${EndIf}
 !macroend
 
+; Asks every running saver to close, as a key press would, and waits (up to 5 s each) for its
+; process to end. A saver that stays (its password box open) keeps its window: the search stops
+; there, and the file it holds is dealt with by the caller.
+!macro CloseRunningSaversFunction un
+Function ${un}CloseRunningSavers
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  StrCpy $3 0
+  ${Do}
+    FindWindow $0 "${SAVER_WINDOW_CLASS}"
+    ${If} $0 = 0
+    ${OrIf} $0 = $3
+      ${Break}
+    ${EndIf}
+    DetailPrint "Closing the running Tickabee"
+    StrCpy $1 0
+    System::Call 'user32::GetWindowThreadProcessId(p r0, *i .r1)'
+    System::Call 'kernel32::OpenProcess(i ${SYNCHRONIZE}, i 0, i r1) p .r2'
+    System::Call 'user32::PostMessageW(p r0, i ${WM_CLOSE}, p 0, p 0)'
+    ${If} $2 P<> 0
+      System::Call 'kernel32::WaitForSingleObject(p r2, i 5000)'
+      System::Call 'kernel32::CloseHandle(p r2)'
+    ${Else}
+      Sleep 1000
+    ${EndIf}
+    StrCpy $3 $0
+  ${Loop}
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro CloseRunningSaversFunction ""
+!insertmacro CloseRunningSaversFunction "un."
+
 Function .onInit
   !insertmacro ChooseLayout
   ; Tickabee.msi's product (installed or advertised), whatever its version.
@@ -150,6 +196,7 @@ FunctionEnd
 Section "Tickabee" SectionMain
   SectionIn RO
 
+  Call CloseRunningSavers
   DetailPrint "Screen saver: $SaverFolder\tickabee.scr"
   !insertmacro SaverFilesBegin
   SetOutPath "$SaverFolder"
@@ -218,10 +265,12 @@ Function un.onInit
 FunctionEnd
 
 ; Removes what the installer wrote, file by file; folders go only when they are empty, so
-; pictures the user added stay where they are.
+; pictures the user added stay where they are. A file in use (a saver that would not close,
+; the options dialog) is removed at the next restart.
 Section "Uninstall"
+  Call un.CloseRunningSavers
   !insertmacro SaverFilesBegin
-  Delete "$SaverFolder\tickabee.scr"
+  Delete /REBOOTOK "$SaverFolder\tickabee.scr"
   !insertmacro SaverFilesEnd
 
   ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
@@ -241,6 +290,12 @@ Section "Uninstall"
   DeleteRegKey /ifempty HKLM "${MAKER_KEY}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 
-  Delete "$INSTDIR\uninstall.exe"
+  Delete /REBOOTOK "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+
+  ${If} ${RebootFlag}
+    SetErrorLevel ${ERROR_SUCCESS_REBOOT_REQUIRED}
+    MessageBox MB_YESNO|MB_ICONQUESTION "Tickabee was in use: its last files are removed when Windows restarts. Restart now?" /SD IDNO IDNO +2
+    Reboot
+  ${EndIf}
 SectionEnd

@@ -28,8 +28,8 @@ if(TARGET msi AND TARGET installed_saver_probe AND TARGET dialogs_window_tool)
   set_tests_properties(msi_tests PROPERTIES TIMEOUT 400 SKIP_RETURN_CODE 77)
 endif()
 
-# The two packages on one computer, each case in a fresh prefix of its own (copies of one
-# made per run) on a private Xvfb, side by side.
+# The two packages on one computer and the setup's uninstaller while Tickabee runs, each case
+# in a fresh prefix of its own (copies of one made per run) on a private Xvfb, side by side.
 if(TARGET installer AND TARGET msi AND TARGET dialogs_window_tool)
   add_test(NAME installer_pairs_tests
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/installer_pairs_tests.sh ${CMAKE_BINARY_DIR}

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# TickabeeSetup.exe and Tickabee.msi on one computer. Each scenario runs in a fresh Wine
-# prefix of its own (a copy of one prefix made at the start), with its own wineserver and
-# Xvfb, all of them side by side:
+# TickabeeSetup.exe and Tickabee.msi on one computer, and the setup's uninstaller while
+# Tickabee runs. Each scenario runs in a fresh Wine prefix of its own (a copy of one prefix
+# made at the start), with its own wineserver and Xvfb, all of them side by side:
 # - setup, then the package: the package refuses (1603, and with a basic interface says
 #   why), its removal has nothing to remove, the setup's Tickabee stays whole until its own
 #   uninstaller removes it;
 # - the package, then setup: setup refuses (1638, and at the keyboard says why), leaves no
 #   uninstaller and no Apps entry, the package's Tickabee stays whole until msiexec /x;
 # - the package, then setup into another folder: the same, that folder never made, one
-#   Apps entry, the package's removal leaves that folder alone.
+#   Apps entry, the package's removal leaves that folder alone;
+# - the setup's uninstaller with the saver running full screen: it closes the saver and
+#   removes everything (exit code 0); with the options dialog open (which it leaves
+#   alone) the saver is removed at the next restart (exit code 3010), everything else at once.
 # Run by ctest inside the Wine session of scripts/test, though it uses none of it.
 #   installer_pairs_tests.sh BUILD_DIR WORK_DIR WINDOW_TOOL_EXE
 set -uo pipefail
@@ -178,6 +181,58 @@ package_then_setup() {
   fi
 }
 
+pending_renames() {
+  wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations \
+    /reg:64 2>/dev/null | tr -d '\r' | grep -i 'tickabee'
+}
+
+uninstall_while_running() {
+  echo "== the setup's uninstaller while Tickabee runs"
+  saver_paths
+  local saver
+  expect_exit 0 "TickabeeSetup.exe /S" wine "$setup" /S
+  # Full screen, as the system starts it (the 64-bit loader for the real System32).
+  /usr/lib/wine/wine64 "$saver_win" /s >/dev/null 2>&1 &
+  saver=$!
+  wine "$window_tool" rect Tickabee 30000 >/dev/null || fail "the saver shows no window"
+  expect_exit 0 "the uninstaller with the saver full screen" run_uninstaller 'C:\Program Files\Tickabee'
+  local i
+  for ((i = 0; i < 50; i++)); do
+    kill -0 $saver 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 $saver 2>/dev/null; then
+    fail "the saver still runs after the uninstall"
+    kill $saver 2>/dev/null
+  else
+    pass "the uninstaller closed the saver"
+  fi
+  wait $saver 2>/dev/null
+  check_removed "$saver_unix" "$saver_win" "$install_unix" Tickabee ""
+  [ -z "$(pending_renames)" ] && pass "nothing left for the restart" || fail "pending at restart: $(pending_renames)"
+
+  echo "== the setup's uninstaller while the options dialog holds the saver"
+  local dialog
+  expect_exit 0 "TickabeeSetup.exe /S" wine "$setup" /S
+  /usr/lib/wine/wine64 "$saver_win" /c >/dev/null 2>&1 &
+  dialog=$!
+  wine "$window_tool" rect "Options of Tickabee" 30000 >/dev/null || fail "the options dialog did not open"
+  expect_exit 3010 "the uninstaller with the options dialog open" run_uninstaller 'C:\Program Files\Tickabee'
+  [ -n "$(pending_renames)" ] && pass "the saver is removed at the restart: $(pending_renames | tr -s " ")" \
+    || fail "no removal of the saver at the restart"
+  # All but the saver are gone already.
+  [ -e "$install_unix" ] && fail "the install folder is still there"
+  for view in 32 64; do
+    reg_key_exists $view "$settings_key" && fail "$settings_key left in the $view-bit view"
+    reg_key_exists $view "$apps_key\\Tickabee" && fail "the Apps entry left in the $view-bit view"
+  done
+  wine "$window_tool" click "Options of Tickabee" 2 >/dev/null 2>&1
+  wait $dialog 2>/dev/null
+  # The restart: Wine carries out the pending renames when its session restarts.
+  wineboot -r >/dev/null 2>&1
+  [ -e "$saver_unix" ] && fail "$saver_win is still there after the restart" || pass "the restart removed the saver"
+}
+
 # --- the run: one prefix made, copied for each scenario, the scenarios side by side
 
 rm -rf "$work"
@@ -208,6 +263,7 @@ scenario() {
 scenario setup-then-package setup_then_package
 scenario package-then-setup package_then_setup ""
 scenario package-then-setup-elsewhere package_then_setup 'C:\Custom'
+scenario uninstall-while-running uninstall_while_running
 
 status=0
 for i in "${!names[@]}"; do
