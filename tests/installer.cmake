@@ -5,6 +5,12 @@ add_dependencies(manifest_tests tickabee tickabee-render)
 tickabee_test(resources_tests SOURCES resources_tests.cpp)
 add_dependencies(resources_tests tickabee)
 
+# The PE headers of the savers the installers carry (the 64-bit one when the build has it).
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_test(NAME installer_saver_header
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/installer_saver_header.sh $<TARGET_FILE:tickabee> "${TICKABEE_SCR64}")
+endif()
+
 # The installer is made in the 32-bit build only (installer/CMakeLists.txt).
 if(TARGET installer)
   add_executable(installed_saver_probe installed_saver_probe.cpp)
