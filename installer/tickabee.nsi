@@ -196,6 +196,27 @@ FunctionEnd
 Section "Tickabee" SectionMain
   SectionIn RO
 
+  ; The folders above the pictures' folder that this installation makes (the outermost is
+  ; recorded): the uninstaller removes them again, when they are empty. A reinstallation into
+  ; the same folder keeps the record of the first.
+  !insertmacro SaverRegViewBegin
+  StrCpy $0 "$INSTDIR"
+  StrCpy $1 ""
+  ${Do}
+    ${GetParent} $0 $0
+    ${If} $0 == ""
+    ${OrIf} ${FileExists} "$0\*.*"
+      ${Break}
+    ${EndIf}
+    StrCpy $1 $0
+  ${Loop}
+  ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $1 == ""
+  ${AndIf} $2 == $INSTDIR
+    ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "MadeFolder"
+  ${EndIf}
+  StrCpy $R9 $1
+
   Call CloseRunningSavers
   DetailPrint "Screen saver: $SaverFolder\tickabee.scr"
   !insertmacro SaverFilesBegin
@@ -231,6 +252,11 @@ Section "Tickabee" SectionMain
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ${If} $R9 != ""
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "MadeFolder" "$R9"
+  ${Else}
+    DeleteRegValue HKLM "${UNINSTALL_KEY}" "MadeFolder"
+  ${EndIf}
   ; Kilobytes: the pictures' folder and the saver.
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   !insertmacro SaverFilesBegin
@@ -285,6 +311,7 @@ Section "Uninstall"
   RMDir "$INSTDIR\Image"
 
   !insertmacro SaverRegViewBegin
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "MadeFolder"
   DeleteRegValue HKLM "${SETTINGS_KEY}" "Install path"
   DeleteRegKey /ifempty HKLM "${SETTINGS_KEY}"
   DeleteRegKey /ifempty HKLM "${MAKER_KEY}"
@@ -292,6 +319,24 @@ Section "Uninstall"
 
   Delete /REBOOTOK "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; The folders the installation made above it, from the inside out, while they are empty.
+  ${If} $1 != ""
+    StrCpy $0 "$INSTDIR"
+    ${Do}
+      ${GetParent} $0 $0
+      StrLen $2 "$1\"
+      StrCpy $3 "$0\" $2
+      ${If} $3 != "$1\"
+        ${Break}
+      ${EndIf}
+      ClearErrors
+      RMDir $0
+      ${If} ${Errors}
+      ${OrIf} $0 == $1
+        ${Break}
+      ${EndIf}
+    ${Loop}
+  ${EndIf}
 
   ${If} ${RebootFlag}
     SetErrorLevel ${ERROR_SUCCESS_REBOOT_REQUIRED}
