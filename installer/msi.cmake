@@ -16,6 +16,15 @@ if(olefile_missing)
   return()
 endif()
 
+# The package's custom actions (installer/msi_actions.cpp), packed into it. Windows Installer
+# finds them by their plain names: no stdcall decoration.
+add_library(tickabee_msi_actions SHARED msi_actions.cpp)
+# "-lmsi": the package's target is called msi too.
+target_link_libraries(tickabee_msi_actions PRIVATE -lmsi shlwapi)
+target_link_options(tickabee_msi_actions PRIVATE -Wl,--kill-at)
+set_target_properties(tickabee_msi_actions PROPERTIES PREFIX "" OUTPUT_NAME tickabee-msi-actions
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+
 set(TICKABEE_MSI ${CMAKE_BINARY_DIR}/Tickabee.msi)
 set(build_msi ${CMAKE_COMMAND}
   -DWIXL=${WIXL_EXECUTABLE}
@@ -23,6 +32,7 @@ set(build_msi ${CMAKE_COMMAND}
   -DMSIBUILD=${MSIBUILD_EXECUTABLE}
   -DSET_SUMMARY=${CMAKE_CURRENT_SOURCE_DIR}/set-msi-summary
   -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+  -DACTIONS=$<TARGET_FILE:tickabee_msi_actions>
   -DWXS=${CMAKE_CURRENT_SOURCE_DIR}/tickabee.wxs
   -DICON=${ART_DIR}/tickabee.ico
   -DMAKE_PICTURES=${CMAKE_SOURCE_DIR}/pictures/make-pictures)
@@ -66,4 +76,4 @@ add_custom_target(msi ALL ${commands}
   BYPRODUCTS ${byproducts}
   COMMENT "Installer: Tickabee.msi"
   VERBATIM)
-add_dependencies(msi tickabee art pictures)
+add_dependencies(msi tickabee tickabee_msi_actions art pictures)

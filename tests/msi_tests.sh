@@ -6,8 +6,8 @@
 # the same package again changes nothing and another build of the same version is refused;
 # a downgrade is refused with its message; the silent uninstall leaves only the user's
 # pictures and switches the screen saver off; SETSAVER=1 makes Tickabee the screen saver,
-# INSTALLDIR moves the pictures (and an upgrade keeps that folder), and an uninstall keeps
-# another screen saver the user chose.
+# INSTALLDIR moves the pictures (and an upgrade keeps that folder), an uninstall keeps another
+# screen saver the user chose, and removes the parent folder the package made.
 # Run by ctest inside the Wine session of scripts/test (it uses that session's display).
 #   msi_tests.sh BUILD_DIR PREFIX PROBE_EXE WINDOW_TOOL_EXE VERSION SAVER64
 set -uo pipefail
@@ -212,6 +212,30 @@ msiexec_expect 0 /x "$code" /qn
 check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" "" "$other_saver"
 [ "$(reg_value 64 "$desktop_key" ScreenSaveActive)" = 1 ] && pass "the user's screen saver stays active" \
   || fail "ScreenSaveActive is not 1 after the removal, with the user's own screen saver"
+# The package made C:\Pictures for its folder: it goes with it, being empty.
+[ -e "$drive_c/Pictures" ] && fail "C:\Pictures, made for the pictures' folder, is left behind" \
+  || pass "C:\Pictures, made for the pictures' folder, is gone"
+
+echo "== a pictures' folder inside a folder that was there, and one kept by the user's pictures"
+# C:\Shared was there: only what the package made below it goes; a repair keeps the record.
+mkdir -p "$drive_c/Shared"
+install_unix="$drive_c/Shared/Made/Tickabee" install_win='C:\Shared\Made\Tickabee\'
+msiexec_expect 0 /i "$msi" /qn "INSTALLDIR=$install_win"
+check_values 64 "$settings_key" <<<'Made folder|C:\Shared\Made'
+msiexec_expect 0 /i "$msi" /qn
+check_values 64 "$settings_key" <<<'Made folder|C:\Shared\Made'
+msiexec_expect 0 /x "$code" /qn
+check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" "" "$other_saver"
+[ -e "$drive_c/Shared/Made" ] && fail "C:\Shared\Made, made for the pictures' folder, is left behind"
+[ -d "$drive_c/Shared" ] && pass "C:\Shared, there before, stays" || fail "C:\Shared, there before, was removed"
+# The user's pictures keep the folder, and so the folders above it (the user's own screen
+# saver of the last part stays chosen).
+install_unix="$drive_c/Made/Tickabee" install_win='C:\Made\Tickabee\'
+msiexec_expect 0 /i "$msi" /qn "INSTALLDIR=$install_win"
+add_user_pictures "$install_unix"
+msiexec_expect 0 /x "$code" /qn
+check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" "$user_pictures_left" "$other_saver"
+rm -rf "$drive_c/Made" "$drive_c/Shared"
 
 echo "$failures failure(s)"
 [ $failures -eq 0 ]
