@@ -42,3 +42,14 @@ if(TARGET installer AND TARGET msi AND TARGET dialogs_window_tool)
             ${CMAKE_BINARY_DIR}/installer-pairs $<TARGET_FILE:dialogs_window_tool>)
   set_tests_properties(installer_pairs_tests PROPERTIES TIMEOUT 400 SKIP_RETURN_CODE 77)
 endif()
+
+# Two builds of Tickabee.msi from the same files are the same, byte for byte (no Wine needed).
+if(TARGET msi)
+  add_test(NAME msi_reproducible
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/msi_reproducible.sh ${CMAKE_CURRENT_BINARY_DIR}/msi-reproducible
+            ${PROJECT_VERSION} ${TICKABEE_PICTURES_DIR} ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}/installer/build_msi.cmake
+            -DWIXL=${WIXL_EXECUTABLE} -DMSIINFO=${MSIINFO_EXECUTABLE} -DMSIBUILD=${MSIBUILD_EXECUTABLE}
+            -DSET_SUMMARY=${CMAKE_SOURCE_DIR}/installer/set-msi-summary -DWXS=${CMAKE_SOURCE_DIR}/installer/tickabee.wxs
+            -DSAVER=$<TARGET_FILE:tickabee> -DICON=${ART_DIR}/tickabee.ico
+            -DACTIONS=$<TARGET_FILE:tickabee_msi_actions> -DSOURCE_DIR=${CMAKE_SOURCE_DIR})
+endif()
