@@ -9,8 +9,8 @@
 #   uninstaller and no Apps entry, the package's Tickabee stays whole until msiexec /x;
 # - the package, then setup into another folder: the same, that folder never made, one
 #   Apps entry, the package's removal leaves that folder alone;
-# - the setup's uninstaller with the saver running full screen: it closes the saver and
-#   removes everything (exit code 0); with the options dialog open (which it leaves
+# - setup and its uninstaller with the saver running full screen: each closes the saver, setup
+#   replaces its file, the uninstaller removes everything (exit code 0); with the options dialog open (which it leaves
 #   alone) the saver is removed at the next restart (exit code 3010), everything else at once.
 # Run by ctest inside the Wine session of scripts/test, though it uses none of it.
 #   installer_pairs_tests.sh BUILD_DIR WORK_DIR WINDOW_TOOL_EXE
@@ -186,28 +186,42 @@ pending_renames() {
     /reg:64 2>/dev/null | tr -d '\r' | grep -i 'tickabee'
 }
 
-uninstall_while_running() {
-  echo "== the setup's uninstaller while Tickabee runs"
-  saver_paths
-  local saver
-  expect_exit 0 "TickabeeSetup.exe /S" wine "$setup" /S
-  # Full screen, as the system starts it (the 64-bit loader for the real System32).
+# start_saver: the installed saver full screen, as the system starts it (the 64-bit loader
+# for the real System32); its loader's process id in `saver`.
+start_saver() {
   /usr/lib/wine/wine64 "$saver_win" /s >/dev/null 2>&1 &
   saver=$!
   wine "$window_tool" rect Tickabee 30000 >/dev/null || fail "the saver shows no window"
-  expect_exit 0 "the uninstaller with the saver full screen" run_uninstaller 'C:\Program Files\Tickabee'
+}
+# check_saver_closed WHAT: the saver started last has ended (within 5 s).
+check_saver_closed() {
   local i
   for ((i = 0; i < 50; i++)); do
     kill -0 $saver 2>/dev/null || break
     sleep 0.1
   done
   if kill -0 $saver 2>/dev/null; then
-    fail "the saver still runs after the uninstall"
+    fail "the saver still runs after $1"
     kill $saver 2>/dev/null
   else
-    pass "the uninstaller closed the saver"
+    pass "$1 closed the saver"
   fi
   wait $saver 2>/dev/null
+}
+
+uninstall_while_running() {
+  echo "== setup and its uninstaller while Tickabee runs"
+  saver_paths
+  local saver
+  expect_exit 0 "TickabeeSetup.exe /S" wine "$setup" /S
+  # Installing again over a running saver: it is closed, its file replaced.
+  start_saver
+  expect_exit 0 "TickabeeSetup.exe /S with the saver full screen" wine "$setup" /S
+  check_saver_closed "setup"
+  check_saver "$saver64" "$saver_unix" "$saver_win" 64
+  start_saver
+  expect_exit 0 "the uninstaller with the saver full screen" run_uninstaller 'C:\Program Files\Tickabee'
+  check_saver_closed "the uninstaller"
   check_removed "$saver_unix" "$saver_win" "$install_unix" Tickabee ""
   [ -z "$(pending_renames)" ] && pass "nothing left for the restart" || fail "pending at restart: $(pending_renames)"
 
