@@ -138,8 +138,8 @@ Var Native64      ; 1 when the 64-bit saver is installed (64-bit file system and
 !macroend
 
 ; Asks every running saver to close, as a key press would, and waits (up to 5 s each) for its
-; process to end. A saver that stays (its password box open) keeps its window: the search stops
-; there, and the file it holds is dealt with by the caller.
+; process to end. A saver that does not close keeps its window: the search stops there, and the
+; file it holds is the caller's to deal with. Savers on another desktop are not found at all.
 !macro CloseRunningSaversFunction un
 Function ${un}CloseRunningSavers
   Push $0
