@@ -7,12 +7,32 @@ if(NOT WIXL_EXECUTABLE OR NOT MSIINFO_EXECUTABLE OR NOT MSIBUILD_EXECUTABLE)
   message(STATUS "wixl or msitools not found: Tickabee.msi is not built (scripts/install-deps installs them)")
   return()
 endif()
+# installer/set-msi-summary, which dates the package and gives it its package code, is a
+# script for Debian's Python 3 with its olefile module.
+execute_process(COMMAND /usr/bin/python3 -c "import olefile" RESULT_VARIABLE olefile_missing
+                OUTPUT_QUIET ERROR_QUIET)
+if(olefile_missing)
+  message(STATUS "Python 3's olefile not found: Tickabee.msi is not built (scripts/install-deps installs python3-olefile)")
+  return()
+endif()
+
+# The package's custom actions (installer/msi_actions.cpp), packed into it. Windows Installer
+# finds them by their plain names: no stdcall decoration.
+add_library(tickabee_msi_actions SHARED msi_actions.cpp)
+# "-lmsi": the package's target is called msi too.
+target_link_libraries(tickabee_msi_actions PRIVATE -lmsi shlwapi)
+target_link_options(tickabee_msi_actions PRIVATE -Wl,--kill-at)
+set_target_properties(tickabee_msi_actions PROPERTIES PREFIX "" OUTPUT_NAME tickabee-msi-actions
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
 set(TICKABEE_MSI ${CMAKE_BINARY_DIR}/Tickabee.msi)
 set(build_msi ${CMAKE_COMMAND}
   -DWIXL=${WIXL_EXECUTABLE}
   -DMSIINFO=${MSIINFO_EXECUTABLE}
   -DMSIBUILD=${MSIBUILD_EXECUTABLE}
+  -DSET_SUMMARY=${CMAKE_CURRENT_SOURCE_DIR}/set-msi-summary
+  -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+  -DACTIONS=$<TARGET_FILE:tickabee_msi_actions>
   -DWXS=${CMAKE_CURRENT_SOURCE_DIR}/tickabee.wxs
   -DICON=${ART_DIR}/tickabee.ico
   -DMAKE_PICTURES=${CMAKE_SOURCE_DIR}/pictures/make-pictures)
@@ -42,6 +62,13 @@ if(TICKABEE_TESTS)
                          -DVERSION=${old_version} -DWORK=${old_work} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/Tickabee-old.msi
                          -P ${CMAKE_CURRENT_SOURCE_DIR}/build_msi.cmake)
   list(APPEND byproducts ${CMAKE_CURRENT_BINARY_DIR}/Tickabee-old.msi)
+  # For the same-version test: another build of this version, with those same different files.
+  list(APPEND commands
+    COMMAND ${build_msi} -DSAVER=$<TARGET_FILE:tickabee> -DPICTURES_DIR=${old_work}/pictures
+                         -DVERSION=${PROJECT_VERSION} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/msi-rebuild
+                         -DOUT=${CMAKE_CURRENT_BINARY_DIR}/Tickabee-rebuild.msi
+                         -P ${CMAKE_CURRENT_SOURCE_DIR}/build_msi.cmake)
+  list(APPEND byproducts ${CMAKE_CURRENT_BINARY_DIR}/Tickabee-rebuild.msi)
 endif()
 
 # Always run: the script itself decides whether wixl has anything to do.
@@ -49,7 +76,7 @@ add_custom_target(msi ALL ${commands}
   BYPRODUCTS ${byproducts}
   COMMENT "Installer: Tickabee.msi"
   VERBATIM)
-add_dependencies(msi tickabee art pictures)
+add_dependencies(msi tickabee tickabee_msi_actions art pictures)
 
 # The arguments that make Tickabee.msi, one a line, with the script last: scripts/release makes
 # a signed release's package with them, from the signed 64-bit saver.

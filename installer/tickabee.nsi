@@ -10,6 +10,8 @@
 ;   VERSION   the version, as the Apps entry shows it ("1.0"); VERSION_QUAD the same in four numbers
 ;   SIGN_UNINSTALLER  (optional, signed releases) a program that signs the file it is given in
 ;             place (scripts/sign-file): makensis runs it on the uninstaller before packing it
+;   MSI_UPGRADE_CODE  Tickabee.msi's upgrade code (from installer/tickabee.wxs), the same for
+;             every version of that package
 ;
 ; Where the saver goes: the Screen Saver Settings of 64-bit Windows list the .scr files in
 ; %WINDIR%\System32 (64-bit programs), %WINDIR%\SysWOW64 (32-bit programs) and %WINDIR%.
@@ -20,6 +22,15 @@
 ; Silent use: TickabeeSetup.exe /S [/SETSAVER] [/D=folder]   (/SETSAVER: make Tickabee the
 ; current user's screen saver; /D= the pictures' folder, last on the line, without quotes)
 ;             uninstall.exe /S
+;
+; One Tickabee on a computer: while Tickabee.msi's product is installed (found by its upgrade
+; code) setup refuses, says which package is there and exits with 1638 (ERROR_PRODUCT_VERSION,
+; "another version of this product is already installed"); Tickabee.msi refuses in turn while
+; this installer's Apps entry is there.
+;
+; A running Tickabee holds its file: installer and uninstaller first ask each saver window (its
+; class) to close. A file the uninstaller still cannot delete goes at the next restart, and it
+; then exits with 3010 (ERROR_SUCCESS_REBOOT_REQUIRED); at the keyboard it offers the restart.
 
 Unicode true
 SetCompressor /SOLID lzma
@@ -42,6 +53,11 @@ ManifestDPIAware true
 !define DESKTOP_KEY "Control Panel\Desktop"
 !define SPI_SETSCREENSAVEACTIVE 17
 !define SPIF_UPDATE_AND_SEND 3
+; The saver window's class (resources/tickabee.rc, IDS_WINDOW_CLASS); WM_CLOSE comes from WinMessages.nsh.
+!define SAVER_WINDOW_CLASS "TICKABEE"
+!define SYNCHRONIZE 0x00100000
+!define ERROR_PRODUCT_VERSION 1638
+!define ERROR_SUCCESS_REBOOT_REQUIRED 3010
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -128,8 +144,53 @@ Var Native64      ; 1 when the 64-bit saver is installed (64-bit file system and
   ${EndIf}
 !macroend
 
+; Asks every running saver to close, as a key press would, and waits (up to 5 s each) for its
+; process to end. A saver that does not close keeps its window: the search stops there, and the
+; file it holds is the caller's to deal with. Savers on another desktop are not found at all.
+!macro CloseRunningSaversFunction un
+Function ${un}CloseRunningSavers
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  StrCpy $3 0
+  ${Do}
+    FindWindow $0 "${SAVER_WINDOW_CLASS}"
+    ${If} $0 = 0
+    ${OrIf} $0 = $3
+      ${Break}
+    ${EndIf}
+    DetailPrint "Closing the running Tickabee"
+    StrCpy $1 0
+    System::Call 'user32::GetWindowThreadProcessId(p r0, *i .r1)'
+    System::Call 'kernel32::OpenProcess(i ${SYNCHRONIZE}, i 0, i r1) p .r2'
+    System::Call 'user32::PostMessageW(p r0, i ${WM_CLOSE}, p 0, p 0)'
+    ${If} $2 P<> 0
+      System::Call 'kernel32::WaitForSingleObject(p r2, i 5000)'
+      System::Call 'kernel32::CloseHandle(p r2)'
+    ${Else}
+      Sleep 1000
+    ${EndIf}
+    StrCpy $3 $0
+  ${Loop}
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro CloseRunningSaversFunction ""
+!insertmacro CloseRunningSaversFunction "un."
+
 Function .onInit
   !insertmacro ChooseLayout
+  ; Tickabee.msi's product (installed or advertised), whatever its version.
+  System::Call 'msi::MsiEnumRelatedProductsW(w "${MSI_UPGRADE_CODE}", i 0, i 0, w .r1) i .r0'
+  ${If} $0 = 0
+    MessageBox MB_OK|MB_ICONSTOP "Tickabee is already installed by its Windows Installer package. Remove it in Settings > Apps first." /SD IDOK
+    SetErrorLevel ${ERROR_PRODUCT_VERSION}
+    Quit
+  ${EndIf}
   ${If} $INSTDIR == ""
     ${If} $Native64 = 1
       StrCpy $INSTDIR "$PROGRAMFILES64\${PRODUCT}"
@@ -142,6 +203,28 @@ FunctionEnd
 Section "Tickabee" SectionMain
   SectionIn RO
 
+  ; The folders above the pictures' folder that this installation makes (the outermost is
+  ; recorded): the uninstaller removes them again, when they are empty. A reinstallation into
+  ; the same folder keeps the record of the first.
+  !insertmacro SaverRegViewBegin
+  StrCpy $0 "$INSTDIR"
+  StrCpy $1 ""
+  ${Do}
+    ${GetParent} $0 $0
+    ${If} $0 == ""
+    ${OrIf} ${FileExists} "$0\*.*"
+      ${Break}
+    ${EndIf}
+    StrCpy $1 $0
+  ${Loop}
+  ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $1 == ""
+  ${AndIf} $2 == $INSTDIR
+    ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "MadeFolder"
+  ${EndIf}
+  StrCpy $R9 $1
+
+  Call CloseRunningSavers
   DetailPrint "Screen saver: $SaverFolder\tickabee.scr"
   !insertmacro SaverFilesBegin
   SetOutPath "$SaverFolder"
@@ -176,6 +259,11 @@ Section "Tickabee" SectionMain
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ${If} $R9 != ""
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "MadeFolder" "$R9"
+  ${Else}
+    DeleteRegValue HKLM "${UNINSTALL_KEY}" "MadeFolder"
+  ${EndIf}
   ; Kilobytes: the pictures' folder and the saver.
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   !insertmacro SaverFilesBegin
@@ -210,10 +298,12 @@ Function un.onInit
 FunctionEnd
 
 ; Removes what the installer wrote, file by file; folders go only when they are empty, so
-; pictures the user added stay where they are.
+; pictures the user added stay where they are. A file in use (a saver that would not close,
+; the options dialog) is removed at the next restart.
 Section "Uninstall"
+  Call un.CloseRunningSavers
   !insertmacro SaverFilesBegin
-  Delete "$SaverFolder\tickabee.scr"
+  Delete /REBOOTOK "$SaverFolder\tickabee.scr"
   !insertmacro SaverFilesEnd
 
   ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
@@ -228,11 +318,36 @@ Section "Uninstall"
   RMDir "$INSTDIR\Image"
 
   !insertmacro SaverRegViewBegin
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "MadeFolder"
   DeleteRegValue HKLM "${SETTINGS_KEY}" "Install path"
   DeleteRegKey /ifempty HKLM "${SETTINGS_KEY}"
   DeleteRegKey /ifempty HKLM "${MAKER_KEY}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 
-  Delete "$INSTDIR\uninstall.exe"
+  Delete /REBOOTOK "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; The folders the installation made above it, from the inside out, while they are empty.
+  ${If} $1 != ""
+    StrCpy $0 "$INSTDIR"
+    ${Do}
+      ${GetParent} $0 $0
+      StrLen $2 "$1\"
+      StrCpy $3 "$0\" $2
+      ${If} $3 != "$1\"
+        ${Break}
+      ${EndIf}
+      ClearErrors
+      RMDir $0
+      ${If} ${Errors}
+      ${OrIf} $0 == $1
+        ${Break}
+      ${EndIf}
+    ${Loop}
+  ${EndIf}
+
+  ${If} ${RebootFlag}
+    SetErrorLevel ${ERROR_SUCCESS_REBOOT_REQUIRED}
+    MessageBox MB_YESNO|MB_ICONQUESTION "Tickabee was in use: its last files are removed when Windows restarts. Restart now?" /SD IDNO IDNO +2
+    Reboot
+  ${EndIf}
 SectionEnd

@@ -21,6 +21,22 @@ reg_value() {
 reg_key_exists() { wine reg query "$2" "/reg:$1" >/dev/null 2>&1; }
 lower() { tr '[:upper:]' '[:lower:]' <<<"$1"; }
 
+# What an install could change: the folders of C:\, our files, the Apps entries, the
+# installer's own records (the files in Windows\Installer: Wine's msiexec makes the folder
+# itself, which Windows always has, for a package it then refuses).
+snapshot() {
+  (cd "$drive_c" && { find . -mindepth 1 -maxdepth 1; find "Program Files" "Program Files (x86)" \
+     windows/system32/tickabee.scr windows/syswow64/tickabee.scr; find windows/Installer -mindepth 1; } \
+     2>/dev/null | LC_ALL=C sort)
+  local view
+  for view in 32 64; do
+    wine reg query "$apps_key" /s "/reg:$view" 2>/dev/null
+    wine reg query "$maker_key" /s "/reg:$view" 2>/dev/null
+  done
+  wine reg query 'HKCR\Installer\Products' /s 2>/dev/null
+  wine reg query "$desktop_key" /v SCRNSAVE.EXE 2>/dev/null
+}
+
 # check_saver SOURCE SAVER_UNIX SAVER_WIN VIEW: the build that fits, where the Screen Saver
 # Settings look, and nowhere else.
 check_saver() {

@@ -2,7 +2,9 @@
 # The installer in the test prefix, for each installer the build made (the full one and the
 # 32-bit-only one): a silent install puts every file and value where it belongs, the installed
 # saver runs full screen with the installed pictures, and the silent uninstall leaves nothing
-# of ours but the pictures a user added. Run by ctest inside the Wine session of scripts/test.
+# of ours but the pictures a user added; the folders setup makes above another pictures'
+# folder go with the uninstall, those that were there stay. Run by ctest inside the Wine
+# session of scripts/test.
 #   installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE
 set -uo pipefail
 build=${1:?usage: installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE}
@@ -17,7 +19,7 @@ uninstall_key="$apps_key\Tickabee"
 # Whatever a previous run or another test left of ours in the prefix.
 clean_prefix() {
   rm -f "$drive_c/windows/system32/tickabee.scr" "$drive_c/windows/syswow64/tickabee.scr"
-  rm -rf "$drive_c/Program Files/Tickabee" "$drive_c/Program Files (x86)/Tickabee"
+  rm -rf "$drive_c/Program Files/Tickabee" "$drive_c/Program Files (x86)/Tickabee" "$drive_c/Made" "$drive_c/Shared"
   local view
   for view in 32 64; do
     wine reg delete "$settings_key" /f "/reg:$view" >/dev/null 2>&1
@@ -126,8 +128,38 @@ EOF
   clean_prefix
 }
 
+# check_made_folders SETUP: for each /D= folder (installed once or twice), the folder under C:\
+# that must be gone after the uninstall and the one that must stay.
+check_made_folders() {
+  local setup=$1 folder_win twice gone kept folder_unix
+  echo "== folders made above the pictures' folder"
+  while IFS='|' read -r folder_win twice gone kept; do
+    clean_prefix
+    mkdir -p "$drive_c/Shared"
+    folder_unix="$drive_c/$(tr '\\' / <<<"${folder_win#C:\\}")"
+    wine "$setup" /S "/D=$folder_win"
+    [ "$twice" = twice ] && wine "$setup" /S "/D=$folder_win"
+    [ -f "$folder_unix/uninstall.exe" ] || { fail "$folder_win: not installed"; continue; }
+    wine "$folder_win\uninstall.exe" /S
+    wait_gone "$folder_unix/uninstall.exe" 60 || fail "$folder_win: uninstall.exe still there after 60 s"
+    sleep 1
+    [ -e "$drive_c/$gone" ] && fail "$folder_win ($twice): C:\\$gone is left behind" \
+      || pass "$folder_win ($twice): C:\\$gone, made for it, is gone"
+    if [ -n "$kept" ]; then
+      [ -d "$drive_c/$kept" ] && pass "$folder_win: C:\\$kept, there before, stays" \
+        || fail "$folder_win: C:\\$kept, there before, was removed"
+    fi
+  done <<'CASES'
+C:\Made\For\Tickabee|once|Made|
+C:\Made\Tickabee|twice|Made|
+C:\Shared\Deeper\Tickabee|once|Shared/Deeper|Shared
+CASES
+  clean_prefix
+}
+
 check_installer "$build/TickabeeSetup.exe" /SETSAVER
 check_installer "$build/installer/TickabeeSetup-32only.exe"
+check_made_folders "$build/TickabeeSetup.exe"
 
 echo "$failures failure(s)"
 [ $failures -eq 0 ]

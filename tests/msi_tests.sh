@@ -3,9 +3,11 @@
 # and changes nothing; a silent install of the older test package, then the upgrade to this
 # version (the old files and Apps entry go, every file and value of the new one is where it
 # belongs, and Tickabee stays the screen saver); the installed saver runs with its wallpaper;
+# the same package again changes nothing and another build of the same version is refused;
 # a downgrade is refused with its message; the silent uninstall leaves only the user's
-# pictures; SETSAVER=1 makes Tickabee the screen saver, INSTALLDIR moves the pictures (and an
-# upgrade keeps that folder), and an uninstall keeps another screen saver the user chose.
+# pictures and switches the screen saver off; SETSAVER=1 makes Tickabee the screen saver,
+# INSTALLDIR moves the pictures (and an upgrade keeps that folder), an uninstall keeps another
+# screen saver the user chose, and removes the parent folder the package made.
 # Run by ctest inside the Wine session of scripts/test (it uses that session's display).
 #   msi_tests.sh BUILD_DIR PREFIX PROBE_EXE WINDOW_TOOL_EXE VERSION SAVER64
 set -uo pipefail
@@ -18,6 +20,7 @@ saver64=${6:?}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 msi="$build/Tickabee.msi"
 old_msi="$build/installer/Tickabee-old.msi"
+rebuilt_msi="$build/installer/Tickabee-rebuild.msi"
 icon="$build/art/tickabee.ico"
 
 if [ ! -f "$saver64" ]; then
@@ -48,18 +51,6 @@ packed_code() {
     packed+=${hex:i+1:1}${hex:i:1}
   done
   echo "$packed"
-}
-# What an install could change: our files, the Apps entries, the installer's own records.
-snapshot() {
-  (cd "$drive_c" && find "Program Files" "Program Files (x86)" windows/system32/tickabee.scr \
-     windows/syswow64/tickabee.scr windows/Installer 2>/dev/null | LC_ALL=C sort)
-  local view
-  for view in 32 64; do
-    wine reg query "$apps_key" /s "/reg:$view" 2>/dev/null
-    wine reg query "$maker_key" /s "/reg:$view" 2>/dev/null
-  done
-  wine reg query 'HKCR\Installer\Products' /s 2>/dev/null
-  wine reg query "$desktop_key" /v SCRNSAVE.EXE 2>/dev/null
 }
 # msiexec_expect CODE ARGS...: runs msiexec and checks its exit code, a Windows one, which
 # Wine hands to Linux in its low eight bits.
@@ -103,7 +94,7 @@ EOF
   fi
 }
 
-for package in "$msi" "$old_msi"; do
+for package in "$msi" "$old_msi" "$rebuilt_msi"; do
   [ -f "$package" ] || { fail "$(basename "$package") not built"; echo "$failures failure(s)"; exit 1; }
 done
 code=$(package_property "$msi" ProductCode)
@@ -148,6 +139,31 @@ done
 check_current_saver "$saver_win"
 check_saver_runs "$probe" "$saver_win" "$install_win"
 
+echo "== the same version again"
+# What an installation changes, but for the places a package was installed from, which
+# Windows Installer notes for the product each time.
+installed_state() {
+  snapshot | grep -v -E 'LastUsedSource|PackageName|InstallSource|^ +[0-9]+ +REG_EXPAND_SZ'
+  cat "$saver_unix" "$install_unix/Wall paper"/* "$install_unix/Image"/* 2>/dev/null | sha256sum
+}
+# The same package: Windows Installer's maintenance of the installed product, nothing new.
+before=$(installed_state)
+msiexec_expect 0 /i "$msi" /qn
+[ "$(installed_state)" = "$before" ] && pass "installing the installed package again changed nothing" \
+  || fail "installing the installed package again changed: $(diff <(echo "$before") <(installed_state) | head -20)"
+# Another build of this version (other files) is the same product: Windows refuses it as
+# another package of the installed product (1638), Wine's msiexec takes it for a maintenance
+# of the installed one (0). Either way there is one Tickabee, with the files it had.
+rebuilt_code=$(package_property "$rebuilt_msi" ProductCode)
+[ "$rebuilt_code" = "$code" ] && pass "another build of $version has the product code $code" \
+  || fail "another build of $version has the product code $rebuilt_code, not $code"
+wine msiexec /i "$rebuilt_msi" /qn
+status=$?
+[ $status -eq $((1638 & 255)) ] || [ $status -eq 0 ] && pass "another build of $version: msiexec exits with $status" \
+  || fail "another build of $version: msiexec exits with $status, neither 1638 nor 0"
+[ "$(installed_state)" = "$before" ] && pass "another build of the installed version changed nothing" \
+  || fail "another build of the installed version changed: $(diff <(echo "$before") <(installed_state) | head -20)"
+
 echo "== a downgrade"
 before=$(snapshot)
 msiexec_expect 1603 /i "$old_msi" /qn
@@ -165,9 +181,14 @@ status=$?
 [ $status -eq $((1603 & 255)) ] || fail "the downgrade with /qb exits with $status"
 
 echo "== uninstall"
+[ "$(reg_value 64 "$desktop_key" ScreenSaveActive)" = 1 ] && pass "the upgrade kept the screen saver active" \
+  || fail "ScreenSaveActive is '$(reg_value 64 "$desktop_key" ScreenSaveActive)' after the upgrade, not 1"
 add_user_pictures "$install_unix"
 msiexec_expect 0 /x "$msi" /qn
 check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" "$user_pictures_left"
+# Tickabee was the screen saver: none is, and the screen saver is off, as after the setup's uninstall.
+[ "$(reg_value 64 "$desktop_key" ScreenSaveActive)" = 0 ] && pass "the screen saver is off" \
+  || fail "ScreenSaveActive is '$(reg_value 64 "$desktop_key" ScreenSaveActive)' after the removal, not 0"
 reg_key_exists 64 "HKCR\\Installer\\Products\\$(packed_code "$code")" && fail "the product is still registered"
 
 echo "== SETSAVER=1 and another pictures' folder, kept by an upgrade; then the user chooses another screen saver"
@@ -183,10 +204,38 @@ check_pictures "$install_unix"
 [ -e "$install_unix/Wall paper/retired.bmp" ] && fail "the old version's picture is still there"
 check_install_path 64 "$install_win"
 check_current_saver "$saver_win"
+[ "$(reg_value 64 "$desktop_key" ScreenSaveActive)" = 1 ] && pass "the upgrade kept the screen saver active" \
+  || fail "ScreenSaveActive is not 1 after the upgrade"
 other_saver='C:\windows\system32\other.scr'
 wine reg add "$desktop_key" /v SCRNSAVE.EXE /t REG_SZ /d "$other_saver" /f >/dev/null
 msiexec_expect 0 /x "$code" /qn
 check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" "" "$other_saver"
+[ "$(reg_value 64 "$desktop_key" ScreenSaveActive)" = 1 ] && pass "the user's screen saver stays active" \
+  || fail "ScreenSaveActive is not 1 after the removal, with the user's own screen saver"
+# The package made C:\Pictures for its folder: it goes with it, being empty.
+[ -e "$drive_c/Pictures" ] && fail "C:\Pictures, made for the pictures' folder, is left behind" \
+  || pass "C:\Pictures, made for the pictures' folder, is gone"
+
+echo "== a pictures' folder inside a folder that was there, and one kept by the user's pictures"
+# C:\Shared was there: only what the package made below it goes; a repair keeps the record.
+mkdir -p "$drive_c/Shared"
+install_unix="$drive_c/Shared/Made/Tickabee" install_win='C:\Shared\Made\Tickabee\'
+msiexec_expect 0 /i "$msi" /qn "INSTALLDIR=$install_win"
+check_values 64 "$settings_key" <<<'Made folder|C:\Shared\Made'
+msiexec_expect 0 /i "$msi" /qn
+check_values 64 "$settings_key" <<<'Made folder|C:\Shared\Made'
+msiexec_expect 0 /x "$code" /qn
+check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" "" "$other_saver"
+[ -e "$drive_c/Shared/Made" ] && fail "C:\Shared\Made, made for the pictures' folder, is left behind"
+[ -d "$drive_c/Shared" ] && pass "C:\Shared, there before, stays" || fail "C:\Shared, there before, was removed"
+# The user's pictures keep the folder, and so the folders above it (the user's own screen
+# saver of the last part stays chosen).
+install_unix="$drive_c/Made/Tickabee" install_win='C:\Made\Tickabee\'
+msiexec_expect 0 /i "$msi" /qn "INSTALLDIR=$install_win"
+add_user_pictures "$install_unix"
+msiexec_expect 0 /x "$code" /qn
+check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" "$user_pictures_left" "$other_saver"
+rm -rf "$drive_c/Made" "$drive_c/Shared"
 
 echo "$failures failure(s)"
 [ $failures -eq 0 ]

@@ -6,15 +6,17 @@
 #                                    outside a git work tree every file but the build folders)
 #                                    into DIR with their times, keeping DIR's build folders
 #   release_compare_builds A B [BUILD BUILD64]
-#                                    byte for byte: both savers and the installer of the
+#                                    byte for byte: both savers and both installers of the
 #                                    builds in A and B (A's in BUILD and BUILD64, if given)
 
-# The commit's time: the one time stamp the builds may carry (pictures, archives).
+# The commit's time: the one time stamp the builds may carry (pictures, archives, the MSI's
+# summary information and cabinet; installer/build_msi.cmake takes the commit's time itself
+# when it is not set).
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct HEAD 2>/dev/null || echo 0)}
 export SOURCE_DATE_EPOCH
 
 # The files a release is made of, in a tree's 32-bit (build/) or 64-bit (build64/) build.
-release_shipped_files=(32:tickabee.scr 64:tickabee.scr 32:TickabeeSetup.exe)
+release_shipped_files=(32:tickabee.scr 64:tickabee.scr 32:TickabeeSetup.exe 32:Tickabee.msi)
 
 release_require_clean() {
   local changes
