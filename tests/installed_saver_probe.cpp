@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "render/picture_shift.h"
 #include "support/test_support.h"
 
 namespace {
@@ -56,6 +57,30 @@ void ReportOtherWindows(DWORD processId)
         fprintf(stderr, "probe: the saver shows a message box: \"%s\"\n", MessageBoxText(box).c_str());
 }
 
+// The wallpaper's pixels at the probe points, where the saver shows them during the minute of
+// `time`: the picture moves a little each minute, the same for every run.
+int CompareCornerAt(HDC pictureDC, const BITMAP &info, const SYSTEMTIME &time, bool report)
+{
+    HDC screen = GetDC(NULL);
+    POINT offset = ShiftOffset(time.wHour * 60 + time.wMinute, GetSystemMetrics(SM_CXSCREEN),
+                               GetSystemMetrics(SM_CYSCREEN));
+    int mismatches = 0;
+    for (const ProbePoint &point : probePoints) {
+        int x = ((point.x - offset.x) % info.bmWidth + info.bmWidth) % info.bmWidth;
+        int y = ((point.y - offset.y) % info.bmHeight + info.bmHeight) % info.bmHeight;
+        COLORREF expected = GetPixel(pictureDC, x, y);
+        COLORREF shown = GetPixel(screen, point.x, point.y);
+        if (!ColorsClose(expected, shown)) {
+            if (report)
+                fprintf(stderr, "probe: pixel %d,%d is %06lx, the wallpaper has %06lx (the picture moved by %ld,%ld)\n",
+                        point.x, point.y, (unsigned long)shown, (unsigned long)expected, offset.x, offset.y);
+            ++mismatches;
+        }
+    }
+    ReleaseDC(NULL, screen);
+    return mismatches;
+}
+
 int CompareCorner(const std::wstring &wallpaper)
 {
     HBITMAP picture = (HBITMAP)LoadImageW(NULL, wallpaper.c_str(), IMAGE_BITMAP, 0, 0,
@@ -69,20 +94,25 @@ int CompareCorner(const std::wstring &wallpaper)
     GetObjectW(picture, sizeof(info), &info);
     HDC screen = GetDC(NULL);
     HDC pictureDC = CreateCompatibleDC(screen);
+    ReleaseDC(NULL, screen);
     HGDIOBJ oldBitmap = SelectObject(pictureDC, picture);
+    // Read within one minute: should the minute (and with it the picture's place) change while
+    // the points are read, they are read once more.
     int mismatches = 0;
-    for (const ProbePoint &point : probePoints) {
-        COLORREF expected = GetPixel(pictureDC, point.x % info.bmWidth, point.y % info.bmHeight);
-        COLORREF shown = GetPixel(screen, point.x, point.y);
-        if (!ColorsClose(expected, shown)) {
-            fprintf(stderr, "probe: pixel %d,%d is %06lx, the wallpaper has %06lx\n", point.x, point.y,
-                    (unsigned long)shown, (unsigned long)expected);
-            ++mismatches;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SYSTEMTIME before, after;
+        GetLocalTime(&before);
+        mismatches = CompareCornerAt(pictureDC, info, before, false);
+        GetLocalTime(&after);
+        if (after.wMinute == before.wMinute && after.wHour == before.wHour) {
+            if (mismatches != 0)
+                CompareCornerAt(pictureDC, info, before, true);
+            break;
         }
+        Sleep(1500);   // the saver's tick follows the new minute within a second
     }
     SelectObject(pictureDC, oldBitmap);
     DeleteDC(pictureDC);
-    ReleaseDC(NULL, screen);
     DeleteObject(picture);
     return mismatches == 0 ? 0 : 1;
 }
