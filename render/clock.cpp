@@ -15,12 +15,12 @@ SYSTEMTIME ClockTime(int hour, int minute, int second)
     return time;
 }
 
-// A picture under installFolder\subfolder, or NULL when the path is unusable, the file
-// does not load or the picture is too large to decode.
+// A picture of `subfolder`, the user's own copy where there is one, else the install folder's;
+// NULL when the path is unusable, the file does not load or the picture is too large to decode.
 static GpImage *LoadLookPicture(const ClockLook *look, const WCHAR *subfolder, const WCHAR *file)
 {
     WCHAR path[PicturePathChars];
-    if (!BuildPicturePath(path, ARRAYSIZE(path), look->installFolder, subfolder, file))
+    if (!FindPicturePath(path, ARRAYSIZE(path), look->userFolder, look->installFolder, subfolder, file))
         return NULL;
     return LoadLimitedPicture(path);
 }

@@ -13,6 +13,7 @@ enum {
 
 // What the clock looks like: where its pictures are, its caption and its colour.
 struct ClockLook {
+    WCHAR userFolder[ClockTextChars];      // the user's own "Wall paper" and "Image", looked in first; may be empty
     WCHAR installFolder[ClockTextChars];   // holds the sub-folders "Wall paper" and "Image"
     WCHAR wallpaperName[ClockTextChars];   // a file of "Wall paper", tiled over the face
     WCHAR pictureName[ClockTextChars];     // a file of "Image", in the middle of the dial

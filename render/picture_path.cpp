@@ -31,3 +31,26 @@ BOOL BuildPicturePath(WCHAR *path, size_t pathChars, const WCHAR *folder, const 
     }
     return TRUE;
 }
+
+// Whether `path` names a file (not a folder) that is there.
+static BOOL FileExists(const WCHAR *path)
+{
+    DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+BOOL FindPicturePath(WCHAR *path, size_t pathChars, const WCHAR *userFolder, const WCHAR *installFolder,
+                     const WCHAR *subfolder, const WCHAR *file)
+{
+    WCHAR userPath[PicturePathChars];
+    BOOL inUserFolder = userFolder[0] != L'\0'
+        && BuildPicturePath(userPath, ARRAYSIZE(userPath), userFolder, subfolder, file) && FileExists(userPath);
+    if (inUserFolder) {
+        if (SUCCEEDED(StringCchCopyW(path, pathChars, userPath)))
+            return TRUE;
+        if (pathChars > 0)
+            path[0] = L'\0';
+        return FALSE;
+    }
+    return BuildPicturePath(path, pathChars, installFolder, subfolder, file);
+}

@@ -18,3 +18,10 @@ BOOL IsPlainFileName(const WCHAR *name);
 // such a picture counts as one that did not load.
 BOOL BuildPicturePath(WCHAR *path, size_t pathChars, const WCHAR *folder, const WCHAR *subfolder,
                       const WCHAR *file);
+
+// The path of picture `file` of `subfolder` ("Wall paper" or "Image"): in the user's own
+// folder when it is there (none when userFolder is empty), else in the install folder, also
+// when it is in neither (it then shows as a picture that did not load). FALSE, with `path`
+// empty, as BuildPicturePath.
+BOOL FindPicturePath(WCHAR *path, size_t pathChars, const WCHAR *userFolder, const WCHAR *installFolder,
+                     const WCHAR *subfolder, const WCHAR *file);
