@@ -20,6 +20,7 @@
 #include "settings/settings.h"
 #include "settings/thumbnail.h"
 #include "support/surface.h"
+#include "support/test_support.h"
 #include "tools/process_usage.h"
 #include "version.h"
 
@@ -239,35 +240,26 @@ protected:
         return GetDlgItem(dialog, id);
     }
 
+    int ItemIndex(int listId, const wchar_t *name)
+    {
+        return (int)SendMessageW(List(listId), LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
+    }
+
     // Draws item `name` of a list as the list would, into a width x height surface.
     void DrawItem(Surface *surface, int listId, const wchar_t *name, UINT action, UINT state)
     {
-        HWND list = List(listId);
-        DRAWITEMSTRUCT item;
-        ZeroMemory(&item, sizeof(item));
-        item.CtlType = ODT_LISTBOX;
-        item.CtlID = listId;
-        item.itemID = (UINT)SendMessageW(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
-        item.itemAction = action;
-        item.itemState = state;
-        item.hwndItem = list;
-        item.hDC = surface->dc;
-        SetRect(&item.rcItem, 0, 0, surface->width, surface->height);
-        OptionsDialogProc(dialog, WM_DRAWITEM, listId, (LPARAM)&item);
+        DrawItemThroughDialog(dialog, listId, ItemIndex(listId, name), surface->dc, surface->width, surface->height,
+                              action, state);
     }
 
     // Draws item `name` as DrawItem does once its picture has been decoded: scrolled into
     // view, drawn (white, which asks for it), decoded while the messages flow, drawn again.
     void DrawDecodedItem(Surface *surface, int listId, const wchar_t *name, UINT action, UINT state)
     {
-        HWND list = List(listId);
-        LRESULT index = SendMessageW(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
+        int index = ItemIndex(listId, name);
         ASSERT_NE(index, LB_ERR);
-        SendMessageW(list, LB_SETTOPINDEX, (WPARAM)index, 0);
-        EXPECT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
-        DrawItem(surface, listId, name, action, state);
-        EXPECT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
-        DrawItem(surface, listId, name, action, state);
+        EXPECT_TRUE(DrawDecodedItemThroughDialog(dialog, listId, index, surface->dc, surface->width,
+                                                 surface->height, action, state, thumbnailLimitMs));
     }
 
     PictureFolder pictures;
