@@ -1,6 +1,16 @@
 # The options dialog and the about box: their arithmetic, the dialogs driven in this
 # process on the saver's resources, and the saver started in its options mode.
 set(DIALOGS_SUPPORT dialogs_support.cpp dialogs_support_messages.cpp)
+
+# The thumbnails' arithmetic and their cache's choices, linked with nothing else of ours.
+add_executable(thumbnail_tests thumbnail_tests.cpp
+  ${CMAKE_SOURCE_DIR}/settings/thumbnail.cpp ${CMAKE_SOURCE_DIR}/settings/thumbnail_cache.cpp)
+target_include_directories(thumbnail_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(thumbnail_tests PRIVATE gtest_main gdi32)
+set_target_properties(thumbnail_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+add_test(NAME thumbnail_tests COMMAND thumbnail_tests --gtest_color=no)
+set_tests_properties(thumbnail_tests PROPERTIES TIMEOUT 120)
+
 tickabee_test(dialogs_pure_tests SOURCES dialogs_pure_tests.cpp)
 tickabee_test(dialogs_tests REGISTRY RESOURCES TIMEOUT 300 SOURCES dialogs_tests.cpp ${DIALOGS_SUPPORT}
   LIBS process_usage)

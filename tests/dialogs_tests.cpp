@@ -19,6 +19,7 @@
 #include "settings/dialogs.h"
 #include "settings/settings.h"
 #include "settings/thumbnail.h"
+#include "settings/thumbnail_cache.h"
 #include "support/surface.h"
 #include "support/test_support.h"
 #include "tools/process_usage.h"
