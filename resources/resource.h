@@ -7,6 +7,10 @@
 #define IDS_WINDOW_CLASS        150
 #define IDS_COPYRIGHT           151
 #define IDS_VERSION             152
+// Texts of the dialogs
+#define IDS_SAVE_FAILED         170
+#define IDS_SAVE_ERROR_NUMBER   171
+#define IDS_VERSION_WORD        172
 
 // Dialog templates
 #define IDD_ABOUT               133

@@ -10,7 +10,6 @@
 #include <strsafe.h>
 #include <wchar.h>
 
-#include "host/process_state.h"
 #include "render/clock.h"
 #include "render/picture_path.h"
 #include "resources/resource.h"
@@ -29,13 +28,15 @@ const COLORREF chooserCustomColors[16] = {
 
 enum {
     TypedTextLimit = 20,        // characters the user can type into the text edit
+    CaptionBytes = 100,         // the message box's caption, terminator included
     DecodeThumbnailTimer = 1,   // the dialog's one timer: decode the next item that waits
     DecodeThumbnailDelayMs = 10
 };
 
 // The one options dialog's state.
 struct OptionsDialogState {
-    Settings settings;          // the dialog's own record; only OK stores it
+    Settings settings;          // the dialog's own record, with the install folder it was given; only OK stores it
+    HINSTANCE instance;         // of the about box's template and the string table
     PreviewCanvas canvas;       // every list item is drawn here first
     ThumbnailCache thumbnails;  // items kept for repaints, and the items that wait for their pictures
     BOOL decodeTimerSet;        // DecodeThumbnailTimer runs: an item in view waits for its picture
@@ -56,7 +57,7 @@ static ThumbnailKind KindOf(int listId)
 // The path of file `name` of a list's folder; FALSE when it would not fit its buffer.
 static BOOL BuildListItemPath(WCHAR *path, int listId, const WCHAR *name)
 {
-    return BuildPicturePath(path, PicturePathChars, host.settings.installFolder, SubFolderOf(listId), name);
+    return BuildPicturePath(path, PicturePathChars, optionsDialog.settings.installFolder, SubFolderOf(listId), name);
 }
 
 // The text of item `index` of a list, or FALSE when there is none or it would not fit
@@ -155,16 +156,25 @@ static void OpenThumbnails(HWND dialog)
     ReleaseDC(dialog, dialogDC);
 }
 
-static BOOL OnInitDialog(HWND dialog)
+// `inputs` is the OptionsDialogInputs the dialog's creator passed; without one the lists
+// stay empty and the texts come from the module of the dialog's template.
+static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
 {
     ZeroMemory(&optionsDialog, sizeof(optionsDialog));
+    optionsDialog.instance =
+        inputs != NULL ? inputs->instance : (HINSTANCE)GetWindowLongPtrW(dialog, GWLP_HINSTANCE);
     LoadSettings(&optionsDialog.settings);
-    FillPictureList(dialog, IDC_WALLPAPER_LIST);
-    FillPictureList(dialog, IDC_IMAGE_LIST);
+    if (inputs != NULL && inputs->installFolder != NULL) {
+        StringCchCopyW(optionsDialog.settings.installFolder, ARRAYSIZE(optionsDialog.settings.installFolder),
+                       inputs->installFolder);
+        FillPictureList(dialog, IDC_WALLPAPER_LIST);
+        FillPictureList(dialog, IDC_IMAGE_LIST);
+    }
     SettingsToControls(dialog, &optionsDialog.settings);
     // Limited after the text is set: a longer stored text is shown whole, only typing stops at 20.
     SendDlgItemMessageW(dialog, IDC_TEXT_EDIT, EM_LIMITTEXT, TypedTextLimit, 0);
     OpenThumbnails(dialog);
+    // The system sets the focus.
     return TRUE;
 }
 
@@ -316,20 +326,6 @@ BOOL OptionsDialogDecodingThumbnails()
     return optionsDialog.decodeTimerSet;
 }
 
-void FormatSaveFailure(char *destination, size_t bytes, DWORD error)
-{
-    char reason[SaveFailureTextBytes];
-    reason[0] = '\0';
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0,
-                                  reason, sizeof(reason), NULL);
-    // The system's text ends in a line break, which the box would show as an empty line.
-    while (length > 0 && (reason[length - 1] == '\r' || reason[length - 1] == '\n' || reason[length - 1] == ' '))
-        reason[--length] = '\0';
-    if (length == 0)
-        StringCchPrintfA(reason, ARRAYSIZE(reason), "Error %lu.", (unsigned long)error);
-    StringCchPrintfA(destination, bytes, "Your settings could not be saved.\r\n\r\n%s", reason);
-}
-
 // Stores the controls' choices and closes the dialog; when the registry refuses them the
 // user is told why and the dialog stays, to try again or cancel.
 static void StoreAndClose(HWND dialog)
@@ -344,8 +340,11 @@ static void StoreAndClose(HWND dialog)
     DWORD error = SaveSettings(settings);
     if (error != ERROR_SUCCESS) {
         char message[SaveFailureTextBytes];
-        FormatSaveFailure(message, sizeof(message), error);
-        MessageBoxA(dialog, message, host.productName, MB_OK | MB_ICONERROR);
+        char caption[CaptionBytes];
+        FormatSaveFailure(optionsDialog.instance, message, sizeof(message), error);
+        caption[0] = '\0';
+        LoadStringA(optionsDialog.instance, IDS_PRODUCT_NAME, caption, sizeof(caption));
+        MessageBoxA(dialog, message, caption, MB_OK | MB_ICONERROR);
         return;
     }
     EndDialog(dialog, IDOK);
@@ -371,6 +370,7 @@ static void ChooseBaseColor(HWND dialog)
 
 static void ResetToDefaults(HWND dialog)
 {
+    // The install folder the dialog was given stays: the defaults are the user's choices only.
     SetDefaultSettings(&optionsDialog.settings);
     SettingsToControls(dialog, &optionsDialog.settings);
     // No WS_CLIPCHILDREN: the lists redraw whole too, which moves their selection frames.
@@ -393,7 +393,8 @@ static BOOL OnCommand(HWND dialog, WPARAM wParam)
         ResetToDefaults(dialog);
         break;
     case IDC_ABOUT:
-        DialogBoxParamA(host.instance, MAKEINTRESOURCEA(IDD_ABOUT), dialog, AboutBoxProc, 0);
+        DialogBoxParamA(optionsDialog.instance, MAKEINTRESOURCEA(IDD_ABOUT), dialog, AboutBoxProc,
+                        (LPARAM)optionsDialog.instance);
         break;
     case IDC_HOME_PAGE:
         // Only the built-in address: nothing the user or a file supplies is ever opened.
@@ -420,7 +421,7 @@ static BOOL OnDestroy(HWND dialog)
 INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:   return OnInitDialog(dialog);
+    case WM_INITDIALOG:   return OnInitDialog(dialog, (const OptionsDialogInputs *)lParam);
     case WM_MEASUREITEM:  return OnMeasureItem(dialog, (MEASUREITEMSTRUCT *)lParam);
     case WM_DRAWITEM:     return OnDrawItem(dialog, (const DRAWITEMSTRUCT *)lParam);
     case WM_TIMER:        return OnTimer(dialog, wParam);

@@ -1,5 +1,5 @@
-# The options dialog and the about box: their arithmetic, the dialogs driven in this
-# process on the saver's resources, and the saver started in its options mode.
+# The options dialog and the about box: their arithmetic and texts, the dialogs driven in
+# this process on the saver's resources, and the saver started in its options mode.
 set(DIALOGS_SUPPORT dialogs_support.cpp dialogs_support_messages.cpp)
 
 # The thumbnails' arithmetic and their cache's choices, linked with nothing else of ours.
@@ -11,7 +11,7 @@ set_target_properties(thumbnail_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAK
 add_test(NAME thumbnail_tests COMMAND thumbnail_tests --gtest_color=no)
 set_tests_properties(thumbnail_tests PROPERTIES TIMEOUT 120)
 
-tickabee_test(dialogs_pure_tests SOURCES dialogs_pure_tests.cpp)
+tickabee_test(dialogs_pure_tests RESOURCES SOURCES dialogs_pure_tests.cpp)
 tickabee_test(dialogs_tests REGISTRY RESOURCES TIMEOUT 300 SOURCES dialogs_tests.cpp ${DIALOGS_SUPPORT}
   LIBS process_usage)
 tickabee_test(dialogs_process_tests REGISTRY TIMEOUT 180 SOURCES dialogs_process_tests.cpp ${DIALOGS_SUPPORT})

@@ -1,6 +1,6 @@
 // The dialogs' texts and colours: the about box's version line, the chooser's custom colours
-// and the message of a failed save. (The thumbnails' arithmetic has tests of its own:
-// thumbnail_tests.)
+// and the message of a failed save, whose texts come from the string table this program
+// embeds. (The thumbnails' arithmetic has tests of its own: thumbnail_tests.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,10 +12,10 @@ namespace {
 TEST(AboutBoxText, VersionLineIsProductSpaceVersionSpaceNumber)
 {
     char line[512];
-    FormatVersionLine(line, sizeof(line), "Tickabee", "1.0");
+    FormatVersionLine(line, sizeof(line), "Tickabee", " version ", "1.0");
     EXPECT_STREQ(line, "Tickabee version 1.0");
     char small[12];
-    FormatVersionLine(small, sizeof(small), "Tickabee", "1.0");
+    FormatVersionLine(small, sizeof(small), "Tickabee", " version ", "1.0");
     EXPECT_STREQ(small, "Tickabee ve");
 }
 
@@ -52,7 +52,7 @@ TEST(ColorChooser, TwelveHuesThirtyDegreesApartThenFourGreys)
 TEST(SaveFailure, SentenceThenTheSystemsReasonOrTheErrorNumber)
 {
     char text[SaveFailureTextBytes];
-    FormatSaveFailure(text, sizeof(text), ERROR_ACCESS_DENIED);
+    FormatSaveFailure(GetModuleHandleW(NULL), text, sizeof(text), ERROR_ACCESS_DENIED);
     std::string message = text;
     const std::string sentence = "Your settings could not be saved.\r\n\r\n";
     ASSERT_EQ(message.compare(0, sentence.size(), sentence), 0) << message;
@@ -61,11 +61,11 @@ TEST(SaveFailure, SentenceThenTheSystemsReasonOrTheErrorNumber)
     EXPECT_NE(reason.back(), '\n');
     // An error the system has no text for shows its number.
     const DWORD unknown = 0x2000ABCD;
-    FormatSaveFailure(text, sizeof(text), unknown);
+    FormatSaveFailure(GetModuleHandleW(NULL), text, sizeof(text), unknown);
     EXPECT_EQ(std::string(text), sentence + "Error 536914893.");
     // A buffer too small cuts the text and still terminates it.
     char small[12];
-    FormatSaveFailure(small, sizeof(small), ERROR_ACCESS_DENIED);
+    FormatSaveFailure(GetModuleHandleW(NULL), small, sizeof(small), ERROR_ACCESS_DENIED);
     EXPECT_STREQ(small, "Your settin");
 }
 

@@ -1,8 +1,8 @@
 // Helpers of the dialog tests: picture folders the tests draw themselves, nested modal
-// dialogs driven by a timer with a time limit, the options dialog's items drawn through its
-// procedure, and waits that keep this thread's messages flowing.
+// dialogs driven by a timer with a time limit, the options dialog opened, its items drawn
+// through its procedure, and waits that keep this thread's messages flowing.
 // dialogs_support_messages.cpp holds the helpers that need no GoogleTest (the options
-// dialog's items, the waits), which the benchmark links too; dialogs_support.cpp the rest.
+// dialog, its items, the waits), which the benchmark links too; dialogs_support.cpp the rest.
 #pragma once
 #include <windows.h>
 
@@ -43,6 +43,11 @@ void PumpDialogMessages(HWND dialog, DWORD ms);
 // given) grows to the longest one message took meanwhile: how long the dialog kept the user
 // waiting at most.
 bool WaitForThumbnails(HWND dialog, DWORD timeoutMs, double *slowestMessageMs = NULL);
+
+// Opens the options dialog modelessly, as the saver opens it (its inputs through the dialog's
+// parameter): from this program's module, which embeds the saver's resources, on the picture
+// folders of `installFolder`. Not shown yet; NULL when it did not open.
+HWND CreateOptionsDialog(const wchar_t *installFolder);
 
 // Draws item `index` of list `listId` of the options dialog into `dc` at (0, 0), width x
 // height, as the list asks for it: WM_DRAWITEM to the dialog procedure. Returns what the

@@ -1,8 +1,9 @@
-// The dialog helpers that need no GoogleTest: the options dialog's items drawn through its
-// procedure, and the waits that keep this thread's messages flowing meanwhile. The benchmark
-// links this file too.
+// The dialog helpers that need no GoogleTest: the options dialog opened as the saver opens it,
+// its items drawn through its procedure, and the waits that keep this thread's messages
+// flowing meanwhile. The benchmark links this file too.
 #include "dialogs_support.h"
 
+#include "resources/resource.h"
 #include "settings/dialogs.h"
 
 // Every message waiting now, as the modal loop handles them. *slowestMs (when given) grows
@@ -48,6 +49,14 @@ bool WaitForThumbnails(HWND dialog, DWORD timeoutMs, double *slowestMessageMs)
             return false;
         MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
     }
+}
+
+HWND CreateOptionsDialog(const wchar_t *installFolder)
+{
+    HINSTANCE instance = GetModuleHandleW(NULL);
+    // Read while the dialog is created (WM_INITDIALOG), so a record on the stack will do.
+    OptionsDialogInputs inputs = {instance, installFolder};
+    return CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, (LPARAM)&inputs);
 }
 
 INT_PTR DrawItemThroughDialog(HWND dialog, int listId, int index, HDC dc, int width, int height, UINT action,

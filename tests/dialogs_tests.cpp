@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "dialogs_support.h"
-#include "host/host.h"
 #include "render/clock.h"
 #include "render/gdiplus_flat.h"
 #include "render/picture_path.h"
@@ -130,14 +129,14 @@ std::wstring ControlText(HWND dialog, int id)
 
 ::testing::Environment *const gdiplus = UseGdiplusInTests();
 
+// This program embeds the saver's resources: the dialogs' templates and the string table.
+HINSTANCE ThisModule()
+{
+    return GetModuleHandleW(NULL);
+}
+
 class DialogsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        host.instance = GetModuleHandleW(NULL);
-        LoadResourceTexts(host.instance, &host);
-    }
-
     void SetUp() override
     {
         DeleteUserSettings();
@@ -170,16 +169,17 @@ protected:
         RemovePictureFolder(&pictures);
     }
 
+    // The install folder the next dialog opens on.
     void UseInstallFolder(const std::wstring &folder)
     {
-        StringCchCopyW(host.settings.installFolder, ARRAYSIZE(host.settings.installFolder), folder.c_str());
+        installFolder = folder;
     }
 
     // Opens the options dialog modelessly (so that this thread can look at it) and
     // lets it paint, its items white where they wait for their pictures.
     HWND OpenWithItemsWaiting()
     {
-        dialog = CreateDialogParamA(host.instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, 0);
+        dialog = CreateOptionsDialog(installFolder.c_str());
         if (dialog != NULL) {
             ShowWindow(dialog, SW_SHOW);
             UpdateWindow(dialog);
@@ -264,6 +264,7 @@ protected:
     }
 
     PictureFolder pictures;
+    std::wstring installFolder;
     HWND dialog = NULL;
 };
 
@@ -1254,7 +1255,10 @@ TEST_F(DialogsTest, AboutBoxShowsItsThreeLinesAndTheLogo)
         HANDLE logo = NULL;
         INT_PTR result = -1;
         bool found = RunNestedDialog(
-            [&] { result = DialogBoxParamA(host.instance, MAKEINTRESOURCEA(IDD_ABOUT), NULL, AboutBoxProc, 0); },
+            [&] {
+                result = DialogBoxParamA(ThisModule(), MAKEINTRESOURCEA(IDD_ABOUT), NULL, AboutBoxProc,
+                                         (LPARAM)ThisModule());
+            },
             "About",
             [&](HWND about) {
                 version = WindowTextA(GetDlgItem(about, IDC_ABOUT_VERSION));

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "dialogs_support.h"
-#include "host/host.h"
 #include "render/gdiplus_flat.h"
 #include "resources/resource.h"
 #include "robustness_picture_corpus.h"
@@ -28,10 +27,8 @@ protected:
     void SetUp() override
     {
         DeleteUserSettings();
-        host.instance = GetModuleHandleA(NULL);
-        lstrcpynW(host.settings.installFolder, CorpusFolder().c_str(), SettingsTextChars);
         ReportProgress(L"creating the options dialog");
-        dialog = CreateDialogParamA(host.instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, 0);
+        dialog = CreateOptionsDialog(CorpusFolder().c_str());
         ASSERT_NE(dialog, (HWND)NULL);
     }
     void TearDown() override

@@ -76,9 +76,7 @@ void DrawEverywhere(const wchar_t *name)
     EXPECT_TRUE(IsWhite(GetPixel(buffers.faceDC, 200, 140)));
     ReleaseClockBuffers(&buffers);
 
-    host.instance = GetModuleHandleA(NULL);
-    lstrcpynW(host.settings.installFolder, CorpusFolder().c_str(), SettingsTextChars);
-    HWND dialog = CreateDialogParamA(host.instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, 0);
+    HWND dialog = CreateOptionsDialog(CorpusFolder().c_str());
     ASSERT_NE(dialog, (HWND)NULL);
     // The lists keep this picture alone, so that the figures are its own: the dialog, shown,
     // decodes the items in view (after it first drew them white).

@@ -28,12 +28,6 @@ void ReadPeakMemory(double *peakCommitMB, double *peakWorkingSetMB)
     *peakWorkingSetMB = peakWorkingSet / megabyte;
 }
 
-void UseInstallFolder(const WCHAR *folder)
-{
-    host.instance = GetModuleHandleW(NULL);
-    StringCchCopyW(host.settings.installFolder, ARRAYSIZE(host.settings.installFolder), folder);
-}
-
 // Paints the dialog and every child now, as a window passing over it would have them.
 void RepaintWhole(HWND dialog)
 {
@@ -100,9 +94,8 @@ double DrawPreview(HWND dialog, int listId, const WCHAR *name)
 
 int RunDialogBench(const WCHAR *folder, int repaints)
 {
-    UseInstallFolder(folder);
     double start = Now();
-    HWND dialog = CreateDialogParamA(host.instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, 0);
+    HWND dialog = CreateOptionsDialog(folder);
     if (dialog == NULL) {
         fprintf(stderr, "the options dialog did not open\n");
         return 1;
@@ -157,7 +150,6 @@ int RunDialogBench(const WCHAR *folder, int repaints)
 
 int RunPictureBench(const WCHAR *folder, const WCHAR *name)
 {
-    UseInstallFolder(folder);
     Settings settings;
     ZeroMemory(&settings, sizeof(settings));
     SetDefaultSettings(&settings);
@@ -177,7 +169,7 @@ int RunPictureBench(const WCHAR *folder, const WCHAR *name)
     COLORREF corner = GetPixel(buffers.faceDC, 5, 5);
     ReleaseClockBuffers(&buffers);
 
-    HWND dialog = CreateDialogParamA(host.instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, 0);
+    HWND dialog = CreateOptionsDialog(folder);
     double pictureMs = -1.0;
     double wallpaperMs = -1.0;
     double pictureAgainMs = -1.0;
