@@ -19,11 +19,6 @@ INT_PTR CALLBACK AboutBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 // show white and are decoded one at a time from the dialog's timer while its messages flow.
 BOOL OptionsDialogDecodingThumbnails();
 
-// Shows a settings record in the options dialog's controls.
-void SettingsToControls(HWND dialog, const Settings *settings);
-// Rebuilds the colour button's bitmap from the number held in the button's text.
-void UpdateColorSwatch(HWND dialog, int buttonId);
-
 // The colour chooser's sixteen custom colours: twelve hues 30 degrees apart, then four greys.
 extern const COLORREF chooserCustomColors[16];
 

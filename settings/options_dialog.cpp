@@ -109,7 +109,8 @@ static void ReadSelectedName(HWND dialog, int listId, WCHAR *field)
     SendMessageW(list, LB_GETTEXT, (WPARAM)selected, (LPARAM)field);
 }
 
-void UpdateColorSwatch(HWND dialog, int buttonId)
+// Rebuilds the colour button's bitmap from the number held in the button's text.
+static void UpdateColorSwatch(HWND dialog, int buttonId)
 {
     COLORREF color = GetDlgItemInt(dialog, buttonId, NULL, FALSE);
     HWND button = GetDlgItem(dialog, buttonId);
@@ -133,7 +134,8 @@ void UpdateColorSwatch(HWND dialog, int buttonId)
     DeleteDC(memoryDC);
 }
 
-void SettingsToControls(HWND dialog, const Settings *settings)
+// Shows a settings record in the controls.
+static void SettingsToControls(HWND dialog, const Settings *settings)
 {
     SetDlgItemTextW(dialog, IDC_TEXT_EDIT, settings->text);
     SelectStoredName(dialog, IDC_WALLPAPER_LIST, settings->fileBack);
@@ -235,13 +237,13 @@ static BOOL OnDrawItem(HWND dialog, const DRAWITEMSTRUCT *item)
 {
     // A selection or focus change alone draws nothing; the frame follows at the next full redraw.
     if (item->itemAction == ODA_SELECT || item->itemAction == ODA_FOCUS)
-        return FALSE;
+        return TRUE;
     if (optionsDialog.canvas.dc == NULL)
         return FALSE;
     DrawListItem(dialog, item);
     if (item->itemState & ODS_SELECTED)
         FrameSelectedThumbnail(item->hDC, &item->rcItem);
-    return FALSE;
+    return TRUE;
 }
 
 // Whether a waiting item is still in view in its list (the dialog shown, the list not
@@ -377,33 +379,34 @@ static void ResetToDefaults(HWND dialog)
     InvalidateRect(dialog, NULL, FALSE);
 }
 
+// The buttons' commands are handled (TRUE); the lists', the edit's and the check box's
+// notifications are left to the dialog manager (FALSE).
 static BOOL OnCommand(HWND dialog, WPARAM wParam)
 {
     switch (LOWORD(wParam)) {
     case IDOK:
         StoreAndClose(dialog);
-        break;
+        return TRUE;
     case IDCANCEL:
         EndDialog(dialog, IDCANCEL);
-        break;
+        return TRUE;
     case IDC_COLOR_BUTTON:
         ChooseBaseColor(dialog);
-        break;
+        return TRUE;
     case IDC_SET_DEFAULT:
         ResetToDefaults(dialog);
-        break;
+        return TRUE;
     case IDC_ABOUT:
         DialogBoxParamA(optionsDialog.instance, MAKEINTRESOURCEA(IDD_ABOUT), dialog, AboutBoxProc,
                         (LPARAM)optionsDialog.instance);
-        break;
+        return TRUE;
     case IDC_HOME_PAGE:
         // Only the built-in address: nothing the user or a file supplies is ever opened.
         ShellExecuteA(dialog, "open", homePageAddress, NULL, NULL, SW_SHOWNORMAL);
-        break;
+        return TRUE;
     default:
-        break;
+        return FALSE;
     }
-    return FALSE;
 }
 
 static BOOL OnDestroy(HWND dialog)
@@ -415,7 +418,7 @@ static BOOL OnDestroy(HWND dialog)
     HGDIOBJ swatch = (HGDIOBJ)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_SETIMAGE, IMAGE_BITMAP, 0);
     if (swatch != NULL)
         DeleteObject(swatch);
-    return FALSE;
+    return TRUE;
 }
 
 INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

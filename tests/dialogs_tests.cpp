@@ -246,11 +246,13 @@ protected:
         return (int)SendMessageW(List(listId), LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
     }
 
-    // Draws item `name` of a list as the list would, into a width x height surface.
+    // Draws item `name` of a list as the list would, into a width x height surface; the
+    // dialog procedure says it handled the message.
     void DrawItem(Surface *surface, int listId, const wchar_t *name, UINT action, UINT state)
     {
-        DrawItemThroughDialog(dialog, listId, ItemIndex(listId, name), surface->dc, surface->width, surface->height,
-                              action, state);
+        EXPECT_EQ(DrawItemThroughDialog(dialog, listId, ItemIndex(listId, name), surface->dc, surface->width,
+                                        surface->height, action, state),
+                  TRUE);
     }
 
     // Draws item `name` as DrawItem does once its picture has been decoded: scrolled into
@@ -1228,6 +1230,152 @@ TEST_F(DialogsTest, OkKeepsTheStoredNameWhenTheSelectedNameWouldNotFitItsField)
     Click(IDOK);
     EXPECT_EQ(UserString(L"fileDial"), L"02.bmp");
     EXPECT_EQ(UserString(L"fileBack"), L"31.bmp");
+}
+
+// What a dialog procedure answered to each message the platform sent it.
+struct Answer {
+    UINT message;
+    WPARAM wParam;
+    INT_PTR result;
+};
+
+std::vector<Answer> *answers = NULL;
+DLGPROC recordedProc = NULL;
+
+INT_PTR CALLBACK RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    INT_PTR result = recordedProc(dialog, message, wParam, lParam);
+    if (answers != NULL)
+        answers->push_back({message, wParam, result});
+    return result;
+}
+
+// The answers to `message` (for WM_COMMAND, to the commands of control `command`).
+std::vector<INT_PTR> AnswersTo(const std::vector<Answer> &all, UINT message, WORD command = 0)
+{
+    std::vector<INT_PTR> results;
+    for (const Answer &a : all)
+        if (a.message == message && (message != WM_COMMAND || LOWORD(a.wParam) == command))
+            results.push_back(a.result);
+    return results;
+}
+
+// A dialog procedure answers TRUE to what it handled, FALSE to the rest, which the dialog
+// manager then handles. Each message is the platform's own: the dialog is opened, painted,
+// decodes its items, is clicked and closed while a wrapper writes down the answers.
+TEST_F(DialogsTest, OptionsDialogAnswersTrueToWhatItHandledAndFalseToTheRest)
+{
+    std::vector<Answer> all;
+    answers = &all;
+    recordedProc = OptionsDialogProc;
+    OptionsDialogInputs inputs = {ThisModule(), installFolder.c_str()};
+    dialog = CreateDialogParamA(ThisModule(), MAKEINTRESOURCEA(IDD_OPTIONS), NULL, RecordingProc, (LPARAM)&inputs);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    UpdateWindow(dialog);
+    EXPECT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+    ClickItem(IDC_IMAGE_LIST, 1);
+    Click(IDC_SET_DEFAULT);
+    Click(IDC_EVERY_MONITOR);
+    SetDlgItemTextW(dialog, IDC_TEXT_EDIT, L"Changed");
+    Click(IDCANCEL);
+    EXPECT_TRUE(Ended());
+    DestroyWindow(dialog);
+    dialog = NULL;
+    answers = NULL;
+
+    const struct {
+        const char *what;
+        UINT message;
+        WORD command;
+        INT_PTR answer;
+    } handled[] = {
+        {"WM_INITDIALOG (the system sets the focus)", WM_INITDIALOG, 0, TRUE},
+        {"WM_MEASUREITEM", WM_MEASUREITEM, 0, TRUE},
+        {"WM_DRAWITEM", WM_DRAWITEM, 0, TRUE},
+        {"WM_TIMER (decoding)", WM_TIMER, 0, TRUE},
+        {"Set to default", WM_COMMAND, IDC_SET_DEFAULT, TRUE},
+        {"Cancel", WM_COMMAND, IDCANCEL, TRUE},
+        {"WM_DESTROY", WM_DESTROY, 0, TRUE},
+        // Notifications the dialog leaves alone.
+        {"the picture list's notifications", WM_COMMAND, IDC_IMAGE_LIST, FALSE},
+        {"the check box's click", WM_COMMAND, IDC_EVERY_MONITOR, FALSE},
+        {"the text's notifications", WM_COMMAND, IDC_TEXT_EDIT, FALSE},
+    };
+    for (const auto &h : handled) {
+        std::vector<INT_PTR> results = AnswersTo(all, h.message, h.command);
+        EXPECT_FALSE(results.empty()) << h.what << " never came";
+        for (INT_PTR result : results)
+            EXPECT_EQ(result, h.answer) << h.what;
+    }
+    // Two lists measured; every other message the platform sent is left to it.
+    EXPECT_GE(AnswersTo(all, WM_MEASUREITEM).size(), 2u);
+    size_t others = 0;
+    for (const Answer &a : all) {
+        if (a.message == WM_INITDIALOG || a.message == WM_MEASUREITEM || a.message == WM_DRAWITEM
+            || a.message == WM_TIMER || a.message == WM_COMMAND || a.message == WM_DESTROY)
+            continue;
+        ++others;
+        EXPECT_EQ(a.result, FALSE) << "message 0x" << std::hex << a.message;
+    }
+    EXPECT_GT(others, 10u);
+
+    // OK stores and closes: handled.
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(OptionsDialogProc(dialog, WM_COMMAND, IDOK, 0), TRUE);
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(UserString(L"text"), L"Hello Baby!");
+    CloseEnded();
+    // A timer that is not the dialog's, and commands of no control, are not handled.
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(OptionsDialogProc(dialog, WM_TIMER, 77, 0), FALSE);
+    EXPECT_EQ(OptionsDialogProc(dialog, WM_COMMAND, MAKEWPARAM(4321, BN_CLICKED), 0), FALSE);
+    EXPECT_EQ(OptionsDialogProc(dialog, WM_COMMAND, MAKEWPARAM(IDC_WALLPAPER_LIST, LBN_SELCHANGE), 0), FALSE);
+    EXPECT_FALSE(Ended());
+}
+
+TEST_F(DialogsTest, AboutBoxAnswersTrueToWhatItHandledAndFalseToTheRest)
+{
+    std::vector<Answer> all;
+    answers = &all;
+    recordedProc = AboutBoxProc;
+    INT_PTR unknownCommand = -1;
+    INT_PTR others[4] = {-1, -1, -1, -1};
+    bool found = RunNestedDialog(
+        [&] {
+            DialogBoxParamA(ThisModule(), MAKEINTRESOURCEA(IDD_ABOUT), NULL, RecordingProc, (LPARAM)ThisModule());
+        },
+        "About",
+        [&](HWND about) {
+            unknownCommand = AboutBoxProc(about, WM_COMMAND, MAKEWPARAM(4321, BN_CLICKED), 0);
+            MEASUREITEMSTRUCT measure;
+            ZeroMemory(&measure, sizeof(measure));
+            DRAWITEMSTRUCT draw;
+            ZeroMemory(&draw, sizeof(draw));
+            others[0] = AboutBoxProc(about, WM_MEASUREITEM, 0, (LPARAM)&measure);
+            others[1] = AboutBoxProc(about, WM_DRAWITEM, 0, (LPARAM)&draw);
+            others[2] = AboutBoxProc(about, WM_TIMER, 1, 0);
+            others[3] = AboutBoxProc(about, WM_DESTROY, 0, 0);
+            SendMessageW(GetDlgItem(about, IDOK), BM_CLICK, 0, 0);
+        },
+        NULL, nestedLimitMs);
+    answers = NULL;
+    ASSERT_TRUE(found);
+    std::vector<INT_PTR> init = AnswersTo(all, WM_INITDIALOG);
+    ASSERT_EQ(init.size(), 1u);
+    EXPECT_EQ(init[0], TRUE);
+    std::vector<INT_PTR> ok = AnswersTo(all, WM_COMMAND, IDOK);
+    ASSERT_FALSE(ok.empty());
+    for (INT_PTR result : ok)
+        EXPECT_EQ(result, TRUE);
+    EXPECT_EQ(unknownCommand, FALSE);
+    for (INT_PTR result : others)
+        EXPECT_EQ(result, FALSE);
+    for (const Answer &a : all) {
+        if (a.message != WM_INITDIALOG && a.message != WM_COMMAND) {
+            EXPECT_EQ(a.result, FALSE) << "message 0x" << std::hex << a.message;
+        }
+    }
 }
 
 struct AboutCase {
