@@ -203,8 +203,8 @@ static void AskForThumbnail(HWND dialog, ThumbnailSlot *slot, const ThumbnailKey
 
 // An item into its place in the item's context: copied from its kept thumbnail while that
 // still stands for the file; else drawn white and asked for (decoded once per dialog, and
-// again only when the file's size or time stamp changes). An item whose path does not fit
-// is drawn as a file that did not load.
+// again only when the file changes). An item whose path does not fit is drawn as a file
+// that did not load.
 static void DrawListItem(HWND dialog, const DRAWITEMSTRUCT *item)
 {
     ThumbnailKey key;

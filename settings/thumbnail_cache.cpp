@@ -12,7 +12,8 @@ BOOL SameThumbnailKey(const ThumbnailKey *a, const ThumbnailKey *b)
 
 BOOL SamePictureFile(const PictureFileStamp *a, const PictureFileStamp *b)
 {
-    return a->sizeHigh == b->sizeHigh && a->sizeLow == b->sizeLow
+    return a->volumeSerial == b->volumeSerial && a->fileIndexHigh == b->fileIndexHigh
+        && a->fileIndexLow == b->fileIndexLow && a->sizeHigh == b->sizeHigh && a->sizeLow == b->sizeLow
         && a->lastWrite.dwLowDateTime == b->lastWrite.dwLowDateTime
         && a->lastWrite.dwHighDateTime == b->lastWrite.dwHighDateTime;
 }
@@ -51,6 +52,25 @@ int NextWaitingThumbnail(const ThumbnailSlot *slots, int count)
 BOOL ReadPictureFileStamp(const WCHAR *path, PictureFileStamp *stamp)
 {
     ZeroMemory(stamp, sizeof(*stamp));
+    // No access to the data: a file that another program holds open without sharing opens too.
+    HANDLE file = CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file != INVALID_HANDLE_VALUE) {
+        BY_HANDLE_FILE_INFORMATION information;
+        ZeroMemory(&information, sizeof(information));
+        BOOL read = GetFileInformationByHandle(file, &information);
+        CloseHandle(file);
+        if (read) {
+            stamp->volumeSerial = information.dwVolumeSerialNumber;
+            stamp->fileIndexHigh = information.nFileIndexHigh;
+            stamp->fileIndexLow = information.nFileIndexLow;
+            stamp->sizeHigh = information.nFileSizeHigh;
+            stamp->sizeLow = information.nFileSizeLow;
+            stamp->lastWrite = information.ftLastWriteTime;
+            return TRUE;
+        }
+    }
+    // A file that cannot be opened even so is told apart by its size and time stamp alone.
     WIN32_FILE_ATTRIBUTE_DATA data;
     ZeroMemory(&data, sizeof(data));
     if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data))

@@ -25,8 +25,13 @@ struct ThumbnailKey {
     WCHAR name[PicturePathChars];
 };
 
-// Which version of a file an item was drawn from: the file's size and last-write time.
+// Which file, in which version, an item was drawn from: the same file (its volume and its
+// index there), the same size and the same last-write time to the full resolution. A picture
+// replaced by another of the same size and time stamp is another file.
 struct PictureFileStamp {
+    DWORD volumeSerial;
+    DWORD fileIndexHigh;
+    DWORD fileIndexLow;
     DWORD sizeHigh;
     DWORD sizeLow;
     FILETIME lastWrite;
@@ -62,7 +67,9 @@ int NextWaitingThumbnail(const ThumbnailSlot *slots, int count);
 
 // The file system's side.
 
-// Reads the size and time stamp of the file at `path`; FALSE when the file is not there.
+// Reads the identity, size and time stamp of the file at `path` without reading its data,
+// so that a file open elsewhere with no sharing can still be told apart. FALSE when the
+// file is not there; its identity reads 0 when the file system gives none.
 BOOL ReadPictureFileStamp(const WCHAR *path, PictureFileStamp *stamp);
 
 // The cache itself, for one dialog: opened with a context like the canvas's, closed with

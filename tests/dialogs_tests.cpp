@@ -1024,6 +1024,14 @@ FILETIME LastWriteTime(const std::wstring &path)
     return data.ftLastWriteTime;
 }
 
+ULONGLONG FileSize(const std::wstring &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ZeroMemory(&data, sizeof(data));
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+}
+
 void SetLastWriteTime(const std::wstring &path, const FILETIME &time)
 {
     HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
@@ -1032,14 +1040,17 @@ void SetLastWriteTime(const std::wstring &path, const FILETIME &time)
     CloseHandle(file);
 }
 
-TEST_F(DialogsTest, FileWhoseSizeOrTimeStampChangedIsDecodedAgain)
+TEST_F(DialogsTest, FileReplacedOrChangedInSizeOrTimeStampIsDecodedAgain)
 {
     struct Case {
         const char *what;
         int side;            // of the new picture; 10 keeps the file's size
         bool newTime;        // a time stamp a day later; else the old one put back
+        bool replaced;       // another file moved into its place; else the file itself rewritten
     };
-    const Case cases[] = {{"a new size, the old time stamp", 12, false}, {"the old size, a new time stamp", 10, true}};
+    const Case cases[] = {{"a new size, the old time stamp", 12, false, false},
+                          {"the old size, a new time stamp", 10, true, false},
+                          {"another file of the old size and time stamp", 10, false, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         AddBitmapFile(&pictures, L"Image\\apple.bmp", 10, 10, [](int, int) { return green; });
@@ -1051,7 +1062,17 @@ TEST_F(DialogsTest, FileWhoseSizeOrTimeStampChangedIsDecodedAgain)
         EXPECT_TRUE(Near(SurfacePixel(surface, 50, 50), green));
 
         FILETIME before = LastWriteTime(path);
-        AddBitmapFile(&pictures, L"Image\\apple.bmp", c.side, c.side, [](int, int) { return blue; });
+        ULONGLONG sizeBefore = FileSize(path);
+        if (c.replaced) {
+            // Written beside it while the old file still exists, so that it is another file.
+            std::wstring beside = pictures.root + L"\\Image\\apple.new";
+            AddBitmapFile(&pictures, L"Image\\apple.new", c.side, c.side, [](int, int) { return blue; });
+            SetLastWriteTime(beside, before);
+            ASSERT_TRUE(MoveFileExW(beside.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+            ASSERT_EQ(FileSize(path), sizeBefore);
+        } else {
+            AddBitmapFile(&pictures, L"Image\\apple.bmp", c.side, c.side, [](int, int) { return blue; });
+        }
         FILETIME stamp = before;
         if (c.newTime) {
             ULARGE_INTEGER later;

@@ -186,20 +186,23 @@ TEST(ThumbnailCache, TheItemAskedForFirstIsDecodedFirst)
 }
 
 // Each part of a file's stamp on its own tells one version of a picture from another.
-TEST(ThumbnailCache, APictureFileIsTheSameOnlyWhileItsSizeAndTimeStampAre)
+TEST(ThumbnailCache, APictureFileIsTheSameOnlyWhileItsIdentitySizeAndTimeStampAre)
 {
     PictureFileStamp base;
     ZeroMemory(&base, sizeof(base));
+    base.volumeSerial = 0x1234ABCD;
+    base.fileIndexHigh = 0x2;
+    base.fileIndexLow = 0x51;
     base.sizeHigh = 0;
     base.sizeLow = 374;
     base.lastWrite.dwLowDateTime = 0x89ABCDEF;
     base.lastWrite.dwHighDateTime = 0x01DA0000;
     PictureFileStamp same = base;
     EXPECT_TRUE(SamePictureFile(&base, &same));
-    for (int part = 0; part < 4; ++part) {
+    for (int part = 0; part < 7; ++part) {
         PictureFileStamp other = base;
-        DWORD *fields[] = {&other.sizeHigh, &other.sizeLow, &other.lastWrite.dwLowDateTime,
-                           &other.lastWrite.dwHighDateTime};
+        DWORD *fields[] = {&other.volumeSerial, &other.fileIndexHigh, &other.fileIndexLow, &other.sizeHigh,
+                           &other.sizeLow, &other.lastWrite.dwLowDateTime, &other.lastWrite.dwHighDateTime};
         // One 100-nanosecond step of the time stamp counts too.
         *fields[part] += 1;
         EXPECT_FALSE(SamePictureFile(&base, &other)) << "part " << part;
@@ -212,15 +215,15 @@ TEST(ThumbnailCache, OnlyAKeptSlotOfTheFileAsItIsShowsIt)
     std::vector<ThumbnailSlot> slots = Slots({{K, L"a.bmp", 1}, {W, L"a.bmp", 1}, {F, L"", 0}});
     PictureFileStamp file;
     ZeroMemory(&file, sizeof(file));
-    file.sizeLow = 7;
+    file.fileIndexLow = 7;
     for (ThumbnailSlot &slot : slots)
         slot.file = file;
     EXPECT_TRUE(SlotShowsFile(&slots[0], &file));
     EXPECT_FALSE(SlotShowsFile(&slots[1], &file));
     EXPECT_FALSE(SlotShowsFile(&slots[2], &file));
-    PictureFileStamp changed = file;
-    changed.sizeLow = 8;
-    EXPECT_FALSE(SlotShowsFile(&slots[0], &changed));
+    PictureFileStamp replaced = file;
+    replaced.fileIndexLow = 8;
+    EXPECT_FALSE(SlotShowsFile(&slots[0], &replaced));
 }
 
 }  // namespace
