@@ -203,8 +203,8 @@ static void AskForThumbnail(HWND dialog, ThumbnailSlot *slot, const ThumbnailKey
 
 // An item into its place in the item's context: copied from its kept thumbnail while that
 // still stands for the file; else drawn white and asked for (decoded once per dialog, and
-// again only when the file changes). An item whose path does not fit is drawn as a file
-// that did not load.
+// again when the file changes or could not be read). An item whose path does not fit is
+// drawn as a file that did not load.
 static void DrawListItem(HWND dialog, const DRAWITEMSTRUCT *item)
 {
     ThumbnailKey key;
@@ -282,7 +282,9 @@ static ThumbnailSlot *NextWaitingInView(HWND dialog, RECT *itemRect)
 }
 
 // Decodes one waiting item as the drawing steps draw it and keeps it; its list then redraws
-// it from the kept copy. A file that is gone by now stays white, as it shows.
+// it from the kept copy. A file that is gone by now stays white, as it shows; so does one
+// that could not be read (locked by another program, or being written), which is not kept:
+// its next draw asks for it again. A file that was read but is no picture is kept white.
 static void DecodeWaitingThumbnail(HWND dialog, ThumbnailSlot *slot, const RECT *itemRect)
 {
     ThumbnailKey key = slot->key;
@@ -293,7 +295,11 @@ static void DecodeWaitingThumbnail(HWND dialog, ThumbnailSlot *slot, const RECT 
         FreeThumbnailSlot(slot);
         return;
     }
-    DrawThumbnailOnCanvas(&optionsDialog.canvas, KindOf(key.listId), path, key.width, key.height);
+    if (!DrawThumbnailOnCanvas(&optionsDialog.canvas, KindOf(key.listId), path, key.width, key.height)
+        && !PictureFileReadable(path)) {
+        FreeThumbnailSlot(slot);
+        return;
+    }
     KeepThumbnail(&optionsDialog.thumbnails, slot, &key, &file, optionsDialog.canvas.dc);
     // Only an item of the list's own size is drawn from this copy. A copy that could not be made
     // leaves the item white until its next paint asks again.

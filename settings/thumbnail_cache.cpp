@@ -81,6 +81,16 @@ BOOL ReadPictureFileStamp(const WCHAR *path, PictureFileStamp *stamp)
     return TRUE;
 }
 
+BOOL PictureFileReadable(const WCHAR *path)
+{
+    // As the decoders open a file: reading, and letting others only read.
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return FALSE;
+    CloseHandle(file);
+    return TRUE;
+}
+
 BOOL OpenThumbnailCache(ThumbnailCache *cache, HDC compatibleDC)
 {
     ZeroMemory(cache, sizeof(*cache));

@@ -72,6 +72,10 @@ int NextWaitingThumbnail(const ThumbnailSlot *slots, int count);
 // file is not there; its identity reads 0 when the file system gives none.
 BOOL ReadPictureFileStamp(const WCHAR *path, PictureFileStamp *stamp);
 
+// Whether the picture decoders can open the file now: FALSE while another program holds it
+// open without letting others read it, or is writing it.
+BOOL PictureFileReadable(const WCHAR *path);
+
 // The cache itself, for one dialog: opened with a context like the canvas's, closed with
 // every kept bitmap deleted.
 BOOL OpenThumbnailCache(ThumbnailCache *cache, HDC compatibleDC);

@@ -1095,6 +1095,34 @@ TEST_F(DialogsTest, FileReplacedOrChangedInSizeOrTimeStampIsDecodedAgain)
     }
 }
 
+// A picture that could not be read when its turn came (a locked file) is not kept white:
+// its next draw asks for it again, and it shows once it can be read.
+TEST_F(DialogsTest, ThumbnailThatFailedToDecodeIsDecodedAgainAtItsNextDraw)
+{
+    ASSERT_NE(Open(), nullptr);
+    const struct {
+        int listId;
+        const wchar_t *name;
+        const wchar_t *folder;
+        COLORREF color;
+    } cases[] = {{IDC_IMAGE_LIST, L"apple.bmp", L"\\Image\\", green},
+                 {IDC_WALLPAPER_LIST, L"31.bmp", L"\\Wall paper\\", RGB(255, 255, 0)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
+        Surface surface;
+        MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
+        HANDLE lock = LockFile(pictures.root + c.folder + c.name);
+        ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+        DrawDecodedItem(&surface, c.listId, c.name, ODA_DRAWENTIRE, 0);
+        EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(white));
+        CloseHandle(lock);
+        PatBlt(surface.dc, 0, 0, 100, 100, BLACKNESS);
+        DrawDecodedItem(&surface, c.listId, c.name, ODA_DRAWENTIRE, 0);
+        EXPECT_TRUE(Near(SurfacePixel(surface, 50, 50), c.color)) << Hex(SurfacePixel(surface, 50, 50));
+        FreeSurface(&surface);
+    }
+}
+
 TEST_F(DialogsTest, KeptThumbnailsAreBoundedAndTheOneUnusedLongestGoesFirst)
 {
     const int files = KeptThumbnails + 8;
