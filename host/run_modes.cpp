@@ -67,9 +67,12 @@ int RunTickabee(HINSTANCE instance, int showCommand)
         if (host.parentWindow != NULL)
             exitCode = RunSaverWindow(instance, showCommand);
         break;
-    case RunModeConfigure:
-        DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_OPTIONS), host.parentWindow, OptionsDialogProc, 0);
+    case RunModeConfigure: {
+        OptionsDialogInputs inputs = {instance, host.settings.installFolder};
+        DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_OPTIONS), host.parentWindow, OptionsDialogProc,
+                        (LPARAM)&inputs);
         break;
+    }
     case RunModeChangePassword:
         exitCode = ChangeSaverPassword(host.parentWindow);
         break;

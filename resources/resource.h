@@ -14,6 +14,10 @@
 #define IDS_NO_PASSWORD_FUNCTION 161
 #define IDS_REGISTRY_DAMAGED     162
 #define IDS_GDIPLUS_FAILED       163
+// Texts of the dialogs
+#define IDS_SAVE_FAILED         170
+#define IDS_SAVE_ERROR_NUMBER   171
+#define IDS_VERSION_WORD        172
 
 // Dialog templates
 #define IDD_ABOUT               133

@@ -1,29 +1,36 @@
-// The about box: the logo, the product name with its version, the credit and copyright lines.
+// The about box: the logo, the product name with its version, the credit and copyright lines,
+// each from the string table of the module it is given.
 #include "settings/dialogs.h"
 
-#include <strsafe.h>
-
-#include "host/process_state.h"
 #include "resources/resource.h"
 
-enum { AboutLineBytes = 512 };
+enum {
+    AboutLineBytes = 512,   // the version line and the credit line
+    AboutTextBytes = 100    // the product name, the version and the copyright line, each
+};
 
-void FormatVersionLine(char *destination, size_t bytes, const char *product, const char *version)
+// Loads string `id` of `instance` into `text`; empty when there is none.
+static void LoadText(HINSTANCE instance, UINT id, char *text, int bytes)
 {
-    StringCchCopyA(destination, bytes, product);
-    StringCchCatA(destination, bytes, " version ");
-    StringCchCatA(destination, bytes, version);
+    text[0] = '\0';
+    LoadStringA(instance, id, text, bytes);
 }
 
-static BOOL OnInitAboutBox(HWND dialog)
+static BOOL OnInitAboutBox(HWND dialog, HINSTANCE instance)
 {
+    char product[AboutTextBytes];
+    char versionWord[AboutTextBytes];
+    char version[AboutTextBytes];
     char line[AboutLineBytes];
-    FormatVersionLine(line, sizeof(line), host.productName, host.versionText);
+    LoadText(instance, IDS_PRODUCT_NAME, product, sizeof(product));
+    LoadText(instance, IDS_VERSION_WORD, versionWord, sizeof(versionWord));
+    LoadText(instance, IDS_VERSION, version, sizeof(version));
+    FormatVersionLine(line, sizeof(line), product, versionWord, version);
     SetDlgItemTextA(dialog, IDC_ABOUT_VERSION, line);
-    line[0] = '\0';
-    LoadStringA(host.instance, IDS_CREDIT, line, sizeof(line));
+    LoadText(instance, IDS_CREDIT, line, sizeof(line));
     SetDlgItemTextA(dialog, IDC_ABOUT_CREDIT, line);
-    SetDlgItemTextA(dialog, IDC_ABOUT_COPYRIGHT, host.copyrightText);
+    LoadText(instance, IDS_COPYRIGHT, line, AboutTextBytes);
+    SetDlgItemTextA(dialog, IDC_ABOUT_COPYRIGHT, line);
     return TRUE;
 }
 
@@ -37,10 +44,10 @@ static BOOL OnAboutCommand(HWND dialog, WPARAM wParam)
     return TRUE;
 }
 
-INT_PTR CALLBACK AboutBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK AboutBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:   return OnInitAboutBox(dialog);
+    case WM_INITDIALOG:   return OnInitAboutBox(dialog, (HINSTANCE)lParam);
     case WM_COMMAND:      return OnAboutCommand(dialog, wParam);
     default:              return FALSE;
     }

@@ -4,26 +4,31 @@
 
 #include "settings/settings.h"
 
+// What the options dialog is opened with: its creator passes a pointer to this record as the
+// dialog's parameter (DialogBoxParam, CreateDialogParam). Read once, when the dialog opens.
+struct OptionsDialogInputs {
+    HINSTANCE instance;            // the module with the about box's template and the string table
+    const WCHAR *installFolder;    // holds the "Wall paper" and "Image" folders the lists show
+};
+
 INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Its parameter is the module whose string table holds the box's texts.
 INT_PTR CALLBACK AboutBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Whether items in view of the options dialog's lists still wait for their pictures: they
 // show white and are decoded one at a time from the dialog's timer while its messages flow.
 BOOL OptionsDialogDecodingThumbnails();
 
-// Shows a settings record in the options dialog's controls.
-void SettingsToControls(HWND dialog, const Settings *settings);
-// Rebuilds the colour button's bitmap from the number held in the button's text.
-void UpdateColorSwatch(HWND dialog, int buttonId);
-
 // The colour chooser's sixteen custom colours: twelve hues 30 degrees apart, then four greys.
 extern const COLORREF chooserCustomColors[16];
 
-// The about box's first line: product, " version ", version. Cut to fit `bytes`.
-void FormatVersionLine(char *destination, size_t bytes, const char *product, const char *version);
+// The about box's first line: product, versionWord (" version "), version. Cut to fit `bytes`.
+void FormatVersionLine(char *destination, size_t bytes, const char *product, const char *versionWord,
+                       const char *version);
 
 enum { SaveFailureTextBytes = 512 };   // the message a failed save shows, terminator included
 
-// "Your settings could not be saved." and, after an empty line, the system's text for
-// `error` (its number when the system has none), cut to fit `bytes`.
-void FormatSaveFailure(char *destination, size_t bytes, DWORD error);
+// The string table's "Your settings could not be saved." of `instance` and, after an empty
+// line, the system's text for `error` (the table's "Error %lu." when the system has none),
+// cut to fit `bytes`.
+void FormatSaveFailure(HINSTANCE instance, char *destination, size_t bytes, DWORD error);

@@ -1,20 +1,21 @@
 // The options dialog: thumbnail lists of the two picture folders, the base colour,
 // the caption text, whether every monitor shows the clock, and the buttons that store,
-// reset, and open the about box and the home page.
+// reset, and open the about box and the home page. Its messages and the copying between
+// its controls and its settings record are here; the thumbnails are drawn by
+// thumbnail_drawing and kept by thumbnail_cache.
 #include "settings/dialogs.h"
 
 #include <commdlg.h>
 #include <shellapi.h>
 #include <strsafe.h>
+#include <wchar.h>
 
-#include "host/process_state.h"
 #include "render/clock.h"
-#include "render/gdiplus_flat.h"
-#include "render/picture_loading.h"
 #include "render/picture_path.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
-#include "settings/thumbnail.h"
+#include "settings/thumbnail_cache.h"
+#include "settings/thumbnail_drawing.h"
 
 static const WCHAR allFiles[] = L"*.*";
 
@@ -27,40 +28,18 @@ const COLORREF chooserCustomColors[16] = {
 
 enum {
     TypedTextLimit = 20,        // characters the user can type into the text edit
-    CanvasClearColor = 0xFFFFFFFF,
+    CaptionBytes = 100,         // the message box's caption, terminator included
     DecodeThumbnailTimer = 1,   // the dialog's one timer: decode the next item that waits
     DecodeThumbnailDelayMs = 10
 };
 
-
-// A list item as it was drawn, kept so that a repaint copies it instead of decoding its file
-// again. It stands for the file only while the file keeps its size and time stamp. At most
-// KeptThumbnails are kept; a new one replaces the one unused longest. A slot can also hold
-// an item drawn white that waits for its picture to be decoded (pending).
-struct KeptThumbnail {
-    HBITMAP bitmap;             // width x height, compatible with the canvas; NULL: none yet
-    BOOL pending;               // drawn white, to be decoded; with no bitmap, neither: slot free
-    int itemIndex;              // of the pending item in its list
-    int listId;
-    int width;
-    int height;
-    ULARGE_INTEGER fileSize;
-    FILETIME lastWrite;
-    DWORD lastUse;              // OptionsDialogState.drawCount at its latest use
-    WCHAR name[PicturePathChars];
-};
-
 // The one options dialog's state.
 struct OptionsDialogState {
-    Settings settings;          // the dialog's own record; only OK stores it
-    HDC canvasDC;               // PreviewCanvas: every list item is drawn here first
-    HBITMAP canvasBitmap;
-    HGDIOBJ canvasPreviousBitmap;
-    HDC keptDC;                 // kept thumbnails are selected here to be copied
-    HGDIOBJ keptPreviousBitmap;
-    DWORD drawCount;
+    Settings settings;          // the dialog's own record, with the install folder it was given; only OK stores it
+    HINSTANCE instance;         // of the about box's template and the string table
+    PreviewCanvas canvas;       // every list item is drawn here first
+    ThumbnailCache thumbnails;  // items kept for repaints, and the items that wait for their pictures
     BOOL decodeTimerSet;        // DecodeThumbnailTimer runs: an item in view waits for its picture
-    KeptThumbnail kept[KeptThumbnails];
 };
 
 static OptionsDialogState optionsDialog;
@@ -68,6 +47,17 @@ static OptionsDialogState optionsDialog;
 static const WCHAR *SubFolderOf(int listId)
 {
     return listId == IDC_WALLPAPER_LIST ? wallpaperFolderName : imageFolderName;
+}
+
+static ThumbnailKind KindOf(int listId)
+{
+    return listId == IDC_WALLPAPER_LIST ? ThumbnailTiled : ThumbnailFitted;
+}
+
+// The path of file `name` of a list's folder; FALSE when it would not fit its buffer.
+static BOOL BuildListItemPath(WCHAR *path, int listId, const WCHAR *name)
+{
+    return BuildPicturePath(path, PicturePathChars, optionsDialog.settings.installFolder, SubFolderOf(listId), name);
 }
 
 // The text of item `index` of a list, or FALSE when there is none or it would not fit
@@ -84,9 +74,8 @@ static BOOL GetListItemName(HWND list, int index, WCHAR *name)
 // its buffer gives an empty list, and a file whose path would not fit is left out.
 static void FillPictureList(HWND dialog, int listId)
 {
-    const WCHAR *subFolder = SubFolderOf(listId);
     WCHAR pattern[PicturePathChars];
-    if (!BuildPicturePath(pattern, ARRAYSIZE(pattern), host.settings.installFolder, subFolder, allFiles))
+    if (!BuildListItemPath(pattern, listId, allFiles))
         return;
     HWND list = GetDlgItem(dialog, listId);
     SendMessageW(list, LB_DIR, DDL_READWRITE, (LPARAM)pattern);
@@ -94,8 +83,7 @@ static void FillPictureList(HWND dialog, int listId)
     for (int index = count - 1; index >= 0; index--) {
         WCHAR name[PicturePathChars];
         WCHAR path[PicturePathChars];
-        if (!GetListItemName(list, index, name)
-            || !BuildPicturePath(path, ARRAYSIZE(path), host.settings.installFolder, subFolder, name))
+        if (!GetListItemName(list, index, name) || !BuildListItemPath(path, listId, name))
             SendMessageW(list, LB_DELETESTRING, (WPARAM)index, 0);
     }
 }
@@ -121,7 +109,8 @@ static void ReadSelectedName(HWND dialog, int listId, WCHAR *field)
     SendMessageW(list, LB_GETTEXT, (WPARAM)selected, (LPARAM)field);
 }
 
-void UpdateColorSwatch(HWND dialog, int buttonId)
+// Rebuilds the colour button's bitmap from the number held in the button's text.
+static void UpdateColorSwatch(HWND dialog, int buttonId)
 {
     COLORREF color = GetDlgItemInt(dialog, buttonId, NULL, FALSE);
     HWND button = GetDlgItem(dialog, buttonId);
@@ -145,7 +134,8 @@ void UpdateColorSwatch(HWND dialog, int buttonId)
     DeleteDC(memoryDC);
 }
 
-void SettingsToControls(HWND dialog, const Settings *settings)
+// Shows a settings record in the controls.
+static void SettingsToControls(HWND dialog, const Settings *settings)
 {
     SetDlgItemTextW(dialog, IDC_TEXT_EDIT, settings->text);
     SelectStoredName(dialog, IDC_WALLPAPER_LIST, settings->fileBack);
@@ -156,31 +146,37 @@ void SettingsToControls(HWND dialog, const Settings *settings)
                    settings->monitors == MonitorsMainOnly ? BST_UNCHECKED : BST_CHECKED);
 }
 
-static void CreatePreviewCanvas(HWND dialog)
+// The canvas and the cache of kept thumbnails, both like the dialog's own context.
+static void OpenThumbnails(HWND dialog)
 {
     HDC dialogDC = GetDC(dialog);
-    optionsDialog.canvasDC = CreateCompatibleDC(dialogDC);
-    optionsDialog.keptDC = CreateCompatibleDC(dialogDC);
     RECT client;
     ZeroMemory(&client, sizeof(client));
     GetClientRect(dialog, &client);
-    // Compatible with the dialog's context: a bitmap made for the memory one would be monochrome.
-    optionsDialog.canvasBitmap = CreateCompatibleBitmap(dialogDC, client.right, client.bottom);
+    CreatePreviewCanvas(&optionsDialog.canvas, dialogDC, client.right, client.bottom);
+    OpenThumbnailCache(&optionsDialog.thumbnails, dialogDC);
     ReleaseDC(dialog, dialogDC);
-    optionsDialog.canvasPreviousBitmap = SelectObject(optionsDialog.canvasDC, optionsDialog.canvasBitmap);
-    optionsDialog.keptPreviousBitmap = GetCurrentObject(optionsDialog.keptDC, OBJ_BITMAP);
 }
 
-static BOOL OnInitDialog(HWND dialog)
+// `inputs` is the OptionsDialogInputs the dialog's creator passed; without one the lists
+// stay empty and the texts come from the module of the dialog's template.
+static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
 {
     ZeroMemory(&optionsDialog, sizeof(optionsDialog));
+    optionsDialog.instance =
+        inputs != NULL ? inputs->instance : (HINSTANCE)GetWindowLongPtrW(dialog, GWLP_HINSTANCE);
     LoadSettings(&optionsDialog.settings);
-    FillPictureList(dialog, IDC_WALLPAPER_LIST);
-    FillPictureList(dialog, IDC_IMAGE_LIST);
+    if (inputs != NULL && inputs->installFolder != NULL) {
+        StringCchCopyW(optionsDialog.settings.installFolder, ARRAYSIZE(optionsDialog.settings.installFolder),
+                       inputs->installFolder);
+        FillPictureList(dialog, IDC_WALLPAPER_LIST);
+        FillPictureList(dialog, IDC_IMAGE_LIST);
+    }
     SettingsToControls(dialog, &optionsDialog.settings);
     // Limited after the text is set: a longer stored text is shown whole, only typing stops at 20.
     SendDlgItemMessageW(dialog, IDC_TEXT_EDIT, EM_LIMITTEXT, TypedTextLimit, 0);
-    CreatePreviewCanvas(dialog);
+    OpenThumbnails(dialog);
+    // The system sets the focus.
     return TRUE;
 }
 
@@ -194,201 +190,70 @@ static BOOL OnMeasureItem(HWND dialog, MEASUREITEMSTRUCT *measure)
     return TRUE;
 }
 
-// The tiled wallpaper inside the margin; the tiles start at the item's corner.
-static void DrawWallpaperThumbnail(GpGraphics *graphics, GpImage *picture, int width, int height)
+// Asks for a slot's picture: the item is drawn white now and decoded later, one at a time,
+// from the dialog's timer. A timer's message comes after every input and paint message,
+// so the dialog paints whole and answers the user between two decodes.
+static void AskForThumbnail(HWND dialog, ThumbnailSlot *slot, const ThumbnailKey *key,
+                            const PictureFileStamp *file, int itemIndex)
 {
-    GpTexture *texture = NULL;
-    if (GdipCreateTexture(picture, WrapModeTile, &texture) != Ok)
-        return;
-    ThumbnailRect fill = WallpaperFillRect(width, height);
-    GdipFillRectangleI(graphics, (GpBrush *)texture, fill.x, fill.y, fill.width, fill.height);
-    GdipDeleteBrush((GpBrush *)texture);
-}
-
-// The middle picture, enlarged or reduced so that its longer side fills the item less the margin.
-// A large JPEG is decoded only as large as the item needs (at least that large, so it looks
-// the same); every other picture whole.
-static void DrawPictureThumbnail(GpGraphics *graphics, const WCHAR *path, int width, int height)
-{
-    int longerItemSide = width > height ? width : height;
-    UINT pictureWidth = 0;
-    UINT pictureHeight = 0;
-    GpImage *picture = LoadPreviewPicture(path, longerItemSide - 2 * ThumbnailMargin, &pictureWidth, &pictureHeight);
-    if (picture == NULL)
-        return;
-    // Placed by the picture's own size, whatever size it was decoded at.
-    ThumbnailRect place = FitThumbnail(width, height, (int)pictureWidth, (int)pictureHeight);
-    GdipDrawImageRectI(graphics, picture, place.x, place.y, place.width, place.height);
-    GdipDisposeImage(picture);
-}
-
-// An item drawn afresh on the canvas, at its origin: white, then the picture when it loads.
-static void DrawThumbnailOnCanvas(int listId, const WCHAR *path, int width, int height)
-{
-    GpGraphics *graphics = NULL;
-    if (GdipCreateFromHDC(optionsDialog.canvasDC, &graphics) != Ok)
-        return;
-    GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
-    GdipGraphicsClear(graphics, CanvasClearColor);
-    if (path != NULL && listId == IDC_WALLPAPER_LIST) {
-        // The tiles start at the item's corner: nothing beyond the item's size shows.
-        GpImage *picture = LoadPictureCorner(path, width, height);
-        if (picture != NULL) {
-            DrawWallpaperThumbnail(graphics, picture, width, height);
-            GdipDisposeImage(picture);
-        }
-    } else if (path != NULL) {
-        DrawPictureThumbnail(graphics, path, width, height);
-    }
-    GdipDeleteGraphics(graphics);
-}
-
-static void ReleaseKeptThumbnail(KeptThumbnail *kept)
-{
-    if (kept->bitmap != NULL)
-        DeleteObject(kept->bitmap);
-    ZeroMemory(kept, sizeof(*kept));
-}
-
-static void ReleaseKeptThumbnails()
-{
-    for (int i = 0; i < KeptThumbnails; ++i)
-        ReleaseKeptThumbnail(&optionsDialog.kept[i]);
-}
-
-static BOOL SameFileTime(const FILETIME *a, const FILETIME *b)
-{
-    return a->dwLowDateTime == b->dwLowDateTime && a->dwHighDateTime == b->dwHighDateTime;
-}
-
-// The slot of a list's item at one size: the one kept for it, else a free one, else the one
-// unused longest. *current tells whether the slot holds the file as it is now.
-static KeptThumbnail *FindKeptThumbnail(int listId, const WCHAR *name, int width, int height,
-                                        const WIN32_FILE_ATTRIBUTE_DATA *file, BOOL *current)
-{
-    KeptThumbnail *free = NULL;
-    KeptThumbnail *oldest = &optionsDialog.kept[0];
-    *current = FALSE;
-    for (int i = 0; i < KeptThumbnails; ++i) {
-        KeptThumbnail *kept = &optionsDialog.kept[i];
-        if (kept->bitmap == NULL && !kept->pending) {
-            if (free == NULL)
-                free = kept;
-            continue;
-        }
-        if (kept->listId == listId && kept->width == width && kept->height == height
-            && lstrcmpW(kept->name, name) == 0) {
-            *current = kept->bitmap != NULL && kept->fileSize.LowPart == file->nFileSizeLow
-                && kept->fileSize.HighPart == file->nFileSizeHigh
-                && SameFileTime(&kept->lastWrite, &file->ftLastWriteTime);
-            return kept;
-        }
-        if (kept->lastUse < oldest->lastUse)
-            oldest = kept;
-    }
-    return free != NULL ? free : oldest;
-}
-
-// What `slot` stands for: a list's item at one size, the file as it is now.
-static void SetThumbnailKey(KeptThumbnail *slot, int listId, const WCHAR *name, int width, int height,
-                            const WIN32_FILE_ATTRIBUTE_DATA *file)
-{
-    slot->listId = listId;
-    slot->width = width;
-    slot->height = height;
-    slot->fileSize.LowPart = file->nFileSizeLow;
-    slot->fileSize.HighPart = file->nFileSizeHigh;
-    slot->lastWrite = file->ftLastWriteTime;
-    slot->lastUse = optionsDialog.drawCount;
-    StringCchCopyW(slot->name, ARRAYSIZE(slot->name), name);
-}
-
-// Keeps the item just drawn on the canvas in `slot`, for the file as it is now.
-static void KeepThumbnail(KeptThumbnail *slot, int listId, const WCHAR *name, int width, int height,
-                          const WIN32_FILE_ATTRIBUTE_DATA *file)
-{
-    ReleaseKeptThumbnail(slot);
-    // Made like the canvas's own bitmap (a bitmap made for a bare memory context is monochrome).
-    HBITMAP bitmap = CreateCompatibleBitmap(optionsDialog.canvasDC, width, height);
-    if (bitmap == NULL)
-        return;
-    SelectObject(optionsDialog.keptDC, bitmap);
-    BitBlt(optionsDialog.keptDC, 0, 0, width, height, optionsDialog.canvasDC, 0, 0, SRCCOPY);
-    SelectObject(optionsDialog.keptDC, optionsDialog.keptPreviousBitmap);
-    slot->bitmap = bitmap;
-    SetThumbnailKey(slot, listId, name, width, height, file);
-}
-
-// Marks `slot` as an item drawn white that waits for its picture, and sets the timer that
-// decodes such items one at a time. A timer's message comes after every input and paint
-// message, so the dialog paints whole and answers the user between two decodes.
-static void AskForThumbnail(HWND dialog, KeptThumbnail *slot, int listId, int itemIndex, const WCHAR *name,
-                            int width, int height, const WIN32_FILE_ATTRIBUTE_DATA *file)
-{
-    ReleaseKeptThumbnail(slot);
-    slot->pending = TRUE;
-    slot->itemIndex = itemIndex;
-    SetThumbnailKey(slot, listId, name, width, height, file);
+    MarkThumbnailWaiting(&optionsDialog.thumbnails, slot, key, file, itemIndex);
     if (!optionsDialog.decodeTimerSet)
         optionsDialog.decodeTimerSet = SetTimer(dialog, DecodeThumbnailTimer, DecodeThumbnailDelayMs, NULL) != 0;
+}
+
+// An item into its place in the item's context: copied from its kept thumbnail while that
+// still stands for the file; else drawn white and asked for (decoded once per dialog, and
+// again when the file changes or could not be read). An item whose path does not fit is
+// drawn as a file that did not load.
+static void DrawListItem(HWND dialog, const DRAWITEMSTRUCT *item)
+{
+    ThumbnailKey key;
+    ZeroMemory(&key, sizeof(key));
+    key.listId = (int)item->CtlID;
+    key.width = item->rcItem.right - item->rcItem.left;
+    key.height = item->rcItem.bottom - item->rcItem.top;
+    WCHAR path[PicturePathChars];
+    BOOL named = GetListItemName(item->hwndItem, (int)item->itemID, key.name)
+        && BuildListItemPath(path, key.listId, key.name);
+    PictureFileStamp file;
+    BOOL exists = named && ReadPictureFileStamp(path, &file);
+
+    ThumbnailSlot *slot = exists ? FindThumbnailSlot(&optionsDialog.thumbnails, &key) : NULL;
+    if (slot != NULL && SlotShowsFile(slot, &file)) {
+        CopyKeptThumbnail(&optionsDialog.thumbnails, slot, item->hDC, item->rcItem.left, item->rcItem.top);
+        return;
+    }
+    if (slot != NULL) {
+        AskForThumbnail(dialog, slot, &key, &file, (int)item->itemID);
+        DrawThumbnailOnCanvas(&optionsDialog.canvas, KindOf(key.listId), NULL, key.width, key.height);
+    } else {
+        DrawThumbnailOnCanvas(&optionsDialog.canvas, KindOf(key.listId), named ? path : NULL, key.width, key.height);
+    }
+    BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, key.width, key.height, optionsDialog.canvas.dc, 0, 0,
+           SRCCOPY);
 }
 
 static BOOL OnDrawItem(HWND dialog, const DRAWITEMSTRUCT *item)
 {
     // A selection or focus change alone draws nothing; the frame follows at the next full redraw.
     if (item->itemAction == ODA_SELECT || item->itemAction == ODA_FOCUS)
+        return TRUE;
+    if (optionsDialog.canvas.dc == NULL)
         return FALSE;
-    if (optionsDialog.canvasDC == NULL)
-        return FALSE;
-    int listId = (int)item->CtlID;
-    int width = item->rcItem.right - item->rcItem.left;
-    int height = item->rcItem.bottom - item->rcItem.top;
-    optionsDialog.drawCount++;
-
-    // An item whose path does not fit is drawn as a file that did not load.
-    WCHAR name[PicturePathChars];
-    WCHAR path[PicturePathChars];
-    BOOL named = GetListItemName(item->hwndItem, (int)item->itemID, name)
-        && BuildPicturePath(path, ARRAYSIZE(path), host.settings.installFolder, SubFolderOf(listId), name);
-    WIN32_FILE_ATTRIBUTE_DATA file;
-    ZeroMemory(&file, sizeof(file));
-    BOOL exists = named && GetFileAttributesExW(path, GetFileExInfoStandard, &file);
-
-    BOOL current = FALSE;
-    KeptThumbnail *kept = NULL;
-    if (exists && optionsDialog.keptDC != NULL)
-        kept = FindKeptThumbnail(listId, name, width, height, &file, &current);
-    if (current) {
-        kept->lastUse = optionsDialog.drawCount;
-        SelectObject(optionsDialog.keptDC, kept->bitmap);
-        BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, width, height, optionsDialog.keptDC, 0, 0, SRCCOPY);
-        SelectObject(optionsDialog.keptDC, optionsDialog.keptPreviousBitmap);
-    } else if (kept != NULL) {
-        // White for now, as a picture that has not loaded; decoded once per dialog, later (OnTimer),
-        // and again only when the file's size or time stamp changes.
-        AskForThumbnail(dialog, kept, listId, (int)item->itemID, name, width, height, &file);
-        DrawThumbnailOnCanvas(listId, NULL, width, height);
-        BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, width, height, optionsDialog.canvasDC, 0, 0, SRCCOPY);
-    } else {
-        DrawThumbnailOnCanvas(listId, named ? path : NULL, width, height);
-        BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, width, height, optionsDialog.canvasDC, 0, 0, SRCCOPY);
-    }
-    if (item->itemState & ODS_SELECTED) {
-        HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_ACTIVECAPTION));
-        FrameRect(item->hDC, &item->rcItem, frame);
-        DeleteObject(frame);
-    }
-    return FALSE;
+    DrawListItem(dialog, item);
+    if (item->itemState & ODS_SELECTED)
+        FrameSelectedThumbnail(item->hDC, &item->rcItem);
+    return TRUE;
 }
 
-// Whether a pending item is still in view in its list (the dialog shown, the list not
+// Whether a waiting item is still in view in its list (the dialog shown, the list not
 // scrolled away from it), and its rectangle there.
-static BOOL PendingItemShows(HWND dialog, const KeptThumbnail *slot, RECT *itemRect)
+static BOOL WaitingItemShows(HWND dialog, const ThumbnailSlot *slot, RECT *itemRect)
 {
-    HWND list = GetDlgItem(dialog, slot->listId);
+    HWND list = GetDlgItem(dialog, slot->key.listId);
     WCHAR name[PicturePathChars];
     if (list == NULL || !IsWindowVisible(list) || !GetListItemName(list, slot->itemIndex, name)
-        || lstrcmpW(name, slot->name) != 0)
+        || wcscmp(name, slot->key.name) != 0)
         return FALSE;
     RECT client;
     RECT shown;
@@ -399,51 +264,54 @@ static BOOL PendingItemShows(HWND dialog, const KeptThumbnail *slot, RECT *itemR
         && IntersectRect(&shown, itemRect, &client);
 }
 
-// The pending item asked for first that is still in view. Pending items out of view are
+// The waiting item asked for first that is still in view. Waiting items out of view are
 // given up: when they come into view again, they are drawn white and asked for afresh.
-static KeptThumbnail *NextPendingThumbnail(HWND dialog, RECT *itemRect)
+static ThumbnailSlot *NextWaitingInView(HWND dialog, RECT *itemRect)
 {
-    KeptThumbnail *next = NULL;
+    ThumbnailSlot *slots = optionsDialog.thumbnails.slots;
     for (int i = 0; i < KeptThumbnails; ++i) {
-        KeptThumbnail *slot = &optionsDialog.kept[i];
         RECT rect;
-        if (!slot->pending)
-            continue;
-        if (!PendingItemShows(dialog, slot, &rect))
-            ReleaseKeptThumbnail(slot);
-        else if (next == NULL || slot->lastUse < next->lastUse) {
-            next = slot;
-            *itemRect = rect;
-        }
+        if (slots[i].state == ThumbnailSlotWaiting && !WaitingItemShows(dialog, &slots[i], &rect))
+            FreeThumbnailSlot(&slots[i]);
     }
-    return next;
+    int next = NextWaitingThumbnail(slots, KeptThumbnails);
+    if (next < 0)
+        return NULL;
+    WaitingItemShows(dialog, &slots[next], itemRect);
+    return &slots[next];
 }
 
-// Decodes one pending item as the drawing steps draw it and keeps it; its list then redraws
-// it from the kept copy. A file that is gone by now stays white, as it shows.
-static void DecodePendingThumbnail(HWND dialog, KeptThumbnail *slot, const RECT *itemRect)
+// Decodes one waiting item as the drawing steps draw it and keeps it; its list then redraws
+// it from the kept copy. A file that is gone by now stays white, as it shows; so does one
+// that could not be read (locked by another program, or being written), which is not kept:
+// its next draw asks for it again. A file that was read but is no picture is kept white.
+static void DecodeWaitingThumbnail(HWND dialog, ThumbnailSlot *slot, const RECT *itemRect)
 {
-    int listId = slot->listId;
-    int width = slot->width;
-    int height = slot->height;
-    WCHAR name[PicturePathChars];
+    ThumbnailKey key = slot->key;
     WCHAR path[PicturePathChars];
-    StringCchCopyW(name, ARRAYSIZE(name), slot->name);
-    WIN32_FILE_ATTRIBUTE_DATA file;
-    ZeroMemory(&file, sizeof(file));
+    PictureFileStamp file;
     // The file as it is now: the one decoded is the one the kept copy stands for.
-    if (!BuildPicturePath(path, ARRAYSIZE(path), host.settings.installFolder, SubFolderOf(listId), name)
-        || !GetFileAttributesExW(path, GetFileExInfoStandard, &file)) {
-        ReleaseKeptThumbnail(slot);
+    if (!BuildListItemPath(path, key.listId, key.name) || !ReadPictureFileStamp(path, &file)) {
+        FreeThumbnailSlot(slot);
         return;
     }
-    DrawThumbnailOnCanvas(listId, path, width, height);
-    KeepThumbnail(slot, listId, name, width, height, &file);
+    if (!DrawThumbnailOnCanvas(&optionsDialog.canvas, KindOf(key.listId), path, key.width, key.height)
+        && !PictureFileReadable(path)) {
+        FreeThumbnailSlot(slot);
+        return;
+    }
+    KeepThumbnail(&optionsDialog.thumbnails, slot, &key, &file, optionsDialog.canvas.dc);
     // Only an item of the list's own size is drawn from this copy. A copy that could not be made
     // leaves the item white until its next paint asks again.
-    BOOL listSize = itemRect->right - itemRect->left == width && itemRect->bottom - itemRect->top == height;
-    if (slot->bitmap != NULL && listSize)
-        InvalidateRect(GetDlgItem(dialog, listId), itemRect, FALSE);
+    BOOL listSize = itemRect->right - itemRect->left == key.width && itemRect->bottom - itemRect->top == key.height;
+    if (slot->state == ThumbnailSlotKept && listSize)
+        InvalidateRect(GetDlgItem(dialog, key.listId), itemRect, FALSE);
+}
+
+static void StopDecoding(HWND dialog)
+{
+    KillTimer(dialog, DecodeThumbnailTimer);
+    optionsDialog.decodeTimerSet = FALSE;
 }
 
 static BOOL OnTimer(HWND dialog, WPARAM timerId)
@@ -452,35 +320,18 @@ static BOOL OnTimer(HWND dialog, WPARAM timerId)
         return FALSE;
     RECT itemRect;
     ZeroMemory(&itemRect, sizeof(itemRect));
-    KeptThumbnail *slot = optionsDialog.canvasDC != NULL ? NextPendingThumbnail(dialog, &itemRect) : NULL;
+    ThumbnailSlot *slot = optionsDialog.canvas.dc != NULL ? NextWaitingInView(dialog, &itemRect) : NULL;
     if (slot != NULL)
-        DecodePendingThumbnail(dialog, slot, &itemRect);
+        DecodeWaitingThumbnail(dialog, slot, &itemRect);
     // One at a time: the next waits for the next tick, after whatever the user did meanwhile.
-    if (slot == NULL || NextPendingThumbnail(dialog, &itemRect) == NULL) {
-        KillTimer(dialog, DecodeThumbnailTimer);
-        optionsDialog.decodeTimerSet = FALSE;
-    }
+    if (slot == NULL || NextWaitingInView(dialog, &itemRect) == NULL)
+        StopDecoding(dialog);
     return TRUE;
 }
 
 BOOL OptionsDialogDecodingThumbnails()
 {
     return optionsDialog.decodeTimerSet;
-}
-
-
-void FormatSaveFailure(char *destination, size_t bytes, DWORD error)
-{
-    char reason[SaveFailureTextBytes];
-    reason[0] = '\0';
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0,
-                                  reason, sizeof(reason), NULL);
-    // The system's text ends in a line break, which the box would show as an empty line.
-    while (length > 0 && (reason[length - 1] == '\r' || reason[length - 1] == '\n' || reason[length - 1] == ' '))
-        reason[--length] = '\0';
-    if (length == 0)
-        StringCchPrintfA(reason, ARRAYSIZE(reason), "Error %lu.", (unsigned long)error);
-    StringCchPrintfA(destination, bytes, "Your settings could not be saved.\r\n\r\n%s", reason);
 }
 
 // Stores the controls' choices and closes the dialog; when the registry refuses them the
@@ -497,8 +348,11 @@ static void StoreAndClose(HWND dialog)
     DWORD error = SaveSettings(settings);
     if (error != ERROR_SUCCESS) {
         char message[SaveFailureTextBytes];
-        FormatSaveFailure(message, sizeof(message), error);
-        MessageBoxA(dialog, message, host.productName, MB_OK | MB_ICONERROR);
+        char caption[CaptionBytes];
+        FormatSaveFailure(optionsDialog.instance, message, sizeof(message), error);
+        caption[0] = '\0';
+        LoadStringA(optionsDialog.instance, IDS_PRODUCT_NAME, caption, sizeof(caption));
+        MessageBoxA(dialog, message, caption, MB_OK | MB_ICONERROR);
         return;
     }
     EndDialog(dialog, IDOK);
@@ -524,68 +378,59 @@ static void ChooseBaseColor(HWND dialog)
 
 static void ResetToDefaults(HWND dialog)
 {
+    // The install folder the dialog was given stays: the defaults are the user's choices only.
     SetDefaultSettings(&optionsDialog.settings);
     SettingsToControls(dialog, &optionsDialog.settings);
     // No WS_CLIPCHILDREN: the lists redraw whole too, which moves their selection frames.
     InvalidateRect(dialog, NULL, FALSE);
 }
 
+// The buttons' commands are handled (TRUE); the lists', the edit's and the check box's
+// notifications are left to the dialog manager (FALSE).
 static BOOL OnCommand(HWND dialog, WPARAM wParam)
 {
     switch (LOWORD(wParam)) {
     case IDOK:
         StoreAndClose(dialog);
-        break;
+        return TRUE;
     case IDCANCEL:
         EndDialog(dialog, IDCANCEL);
-        break;
+        return TRUE;
     case IDC_COLOR_BUTTON:
         ChooseBaseColor(dialog);
-        break;
+        return TRUE;
     case IDC_SET_DEFAULT:
         ResetToDefaults(dialog);
-        break;
+        return TRUE;
     case IDC_ABOUT:
-        DialogBoxParamA(host.instance, MAKEINTRESOURCEA(IDD_ABOUT), dialog, AboutBoxProc, 0);
-        break;
+        DialogBoxParamA(optionsDialog.instance, MAKEINTRESOURCEA(IDD_ABOUT), dialog, AboutBoxProc,
+                        (LPARAM)optionsDialog.instance);
+        return TRUE;
     case IDC_HOME_PAGE:
         // Only the built-in address: nothing the user or a file supplies is ever opened.
         ShellExecuteA(dialog, "open", homePageAddress, NULL, NULL, SW_SHOWNORMAL);
-        break;
+        return TRUE;
     default:
-        break;
+        return FALSE;
     }
-    return FALSE;
 }
 
 static BOOL OnDestroy(HWND dialog)
 {
-    KillTimer(dialog, DecodeThumbnailTimer);
-    optionsDialog.decodeTimerSet = FALSE;
-    if (optionsDialog.canvasDC != NULL) {
-        SelectObject(optionsDialog.canvasDC, optionsDialog.canvasPreviousBitmap);
-        DeleteDC(optionsDialog.canvasDC);
-    }
-    if (optionsDialog.canvasBitmap != NULL)
-        DeleteObject(optionsDialog.canvasBitmap);
-    optionsDialog.canvasDC = NULL;
-    optionsDialog.canvasBitmap = NULL;
-    optionsDialog.canvasPreviousBitmap = NULL;
-    ReleaseKeptThumbnails();
-    if (optionsDialog.keptDC != NULL)
-        DeleteDC(optionsDialog.keptDC);
-    optionsDialog.keptDC = NULL;
+    StopDecoding(dialog);
+    DestroyPreviewCanvas(&optionsDialog.canvas);
+    CloseThumbnailCache(&optionsDialog.thumbnails);
     // The button does not delete the swatch it was given.
     HGDIOBJ swatch = (HGDIOBJ)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_SETIMAGE, IMAGE_BITMAP, 0);
     if (swatch != NULL)
         DeleteObject(swatch);
-    return FALSE;
+    return TRUE;
 }
 
 INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:   return OnInitDialog(dialog);
+    case WM_INITDIALOG:   return OnInitDialog(dialog, (const OptionsDialogInputs *)lParam);
     case WM_MEASUREITEM:  return OnMeasureItem(dialog, (MEASUREITEMSTRUCT *)lParam);
     case WM_DRAWITEM:     return OnDrawItem(dialog, (const DRAWITEMSTRUCT *)lParam);
     case WM_TIMER:        return OnTimer(dialog, wParam);

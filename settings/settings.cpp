@@ -112,11 +112,9 @@ void LoadSettings(Settings *settings)
     if (RegOpenKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return;
 
+    // As for "monitors", only a REG_DWORD of 4 bytes is a colour: a shorter one would read as black.
     DWORD color = 0;
-    DWORD size = sizeof(color);
-    DWORD type = REG_NONE;
-    if (RegQueryValueExA(key, "baseColor", NULL, &type, (BYTE *)&color, &size) == ERROR_SUCCESS
-        && type == REG_DWORD)
+    if (QueryDwordValue(key, L"baseColor", &color))
         settings->baseColor = ColorFromStoredValue(color);
 
     QueryStringValue(key, L"text", settings->text);

@@ -3,8 +3,7 @@
 #include <windows.h>
 
 enum {
-    ThumbnailMargin = 4,      // white border around every thumbnail
-    KeptThumbnails = 32       // drawn list items the dialog keeps for repaints
+    ThumbnailMargin = 4       // white border around every thumbnail
 };
 
 struct ThumbnailRect {

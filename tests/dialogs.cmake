@@ -1,9 +1,14 @@
-# The options dialog and the about box: their arithmetic, the dialogs driven in this
-# process on the saver's resources, and the saver started in its options mode.
-tickabee_test(dialogs_pure_tests SOURCES dialogs_pure_tests.cpp)
-tickabee_test(dialogs_tests REGISTRY RESOURCES TIMEOUT 300 SOURCES dialogs_tests.cpp dialogs_support.cpp
-  LIBS process_usage tickabee_startup)
-tickabee_test(dialogs_process_tests REGISTRY TIMEOUT 180 SOURCES dialogs_process_tests.cpp dialogs_support.cpp)
+# The options dialog and the about box: their arithmetic and texts, the dialogs driven in
+# this process on the saver's resources, and the saver started in its options mode.
+set(DIALOGS_SUPPORT dialogs_support.cpp dialogs_support_messages.cpp)
+
+# The thumbnails' arithmetic and their cache's choices, with the settings library alone.
+tickabee_test(thumbnail_tests PURE SOURCES thumbnail_tests.cpp LIBS tickabee_settings)
+
+tickabee_test(dialogs_pure_tests RESOURCES SOURCES dialogs_pure_tests.cpp)
+tickabee_test(dialogs_tests REGISTRY RESOURCES TIMEOUT 300 SOURCES dialogs_tests.cpp ${DIALOGS_SUPPORT}
+  LIBS process_usage)
+tickabee_test(dialogs_process_tests REGISTRY TIMEOUT 180 SOURCES dialogs_process_tests.cpp ${DIALOGS_SUPPORT})
 add_dependencies(dialogs_process_tests tickabee)
 
 # Finds and clicks the dialogs for scripts/screenshots.
@@ -20,8 +25,8 @@ tickabee_unmanaged_windows(dialogs_tests)
 # value below (the one the program expects), so the library's is not linked; it
 # compares its overlay with the default build's render tool.
 tickabee_test(home_page_build_tests REGISTRY RESOURCES TIMEOUT 180
-  SOURCES home_page_build_tests.cpp dialogs_support.cpp ${CMAKE_SOURCE_DIR}/render/home_page.cpp
-  LIBS render_support tickabee_startup)
+  SOURCES home_page_build_tests.cpp ${DIALOGS_SUPPORT} ${CMAKE_SOURCE_DIR}/render/home_page.cpp
+  LIBS render_support)
 target_compile_definitions(home_page_build_tests PRIVATE TICKABEE_HOME_PAGE="https://honey.example/b")
 add_dependencies(home_page_build_tests dialogs_url_probe tickabee-render pictures)
 tickabee_unmanaged_windows(home_page_build_tests)

@@ -9,6 +9,7 @@
 #include "dialogs_support.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
+#include "support/test_support.h"
 
 namespace {
 

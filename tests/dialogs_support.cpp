@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/dialogs.h"
 #include "settings/settings.h"
+#include "support/test_support.h"
 
 static void RemoveTree(const std::wstring &path)
 {
@@ -169,41 +169,6 @@ bool RunNestedDialog(const std::function<void()> &open, const char *title,
     KillTimer(NULL, timer);
     nestedRun = NULL;
     return run.found;
-}
-
-// Every message waiting now, as the modal loop handles them.
-static void DispatchWaitingMessages(HWND dialog)
-{
-    MSG message;
-    while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
-        if (dialog != NULL && IsDialogMessageW(dialog, &message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-void PumpDialogMessages(HWND dialog, DWORD ms)
-{
-    DWORD start = GetTickCount();
-    do {
-        DispatchWaitingMessages(dialog);
-        Sleep(10);
-    } while (GetTickCount() - start < ms);
-}
-
-bool WaitForThumbnails(HWND dialog, DWORD timeoutMs)
-{
-    DWORD start = GetTickCount();
-    for (;;) {
-        // Drained whole first: the decode of the last item is followed by its paint.
-        DispatchWaitingMessages(dialog);
-        if (!OptionsDialogDecodingThumbnails())
-            return true;
-        if (GetTickCount() - start >= timeoutMs)
-            return false;
-        MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
-    }
 }
 
 void InstallUrlProbe(UrlProbe *probe, const char *address, const std::wstring &outFile)

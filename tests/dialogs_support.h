@@ -1,14 +1,14 @@
 // Helpers of the dialog tests: picture folders the tests draw themselves, nested modal
-// dialogs driven by a timer with a time limit, and waits that keep this thread's
-// messages flowing.
+// dialogs driven by a timer with a time limit, the options dialog opened, its items drawn
+// through its procedure, and waits that keep this thread's messages flowing.
+// dialogs_support_messages.cpp holds the helpers that need no GoogleTest (the options
+// dialog, its items, the waits), which the benchmark links too; dialogs_support.cpp the rest.
 #pragma once
 #include <windows.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "support/test_support.h"
 
 // A folder tree under the build tree that removes what it made when it goes.
 struct PictureFolder {
@@ -39,8 +39,27 @@ void PumpDialogMessages(HWND dialog, DWORD ms);
 
 // Pumps this thread's messages as PumpDialogMessages does until the options dialog has no
 // item in view that waits for its picture (each is drawn white and decoded later, one at a
-// time), at most timeoutMs. Returns whether none waits any more.
-bool WaitForThumbnails(HWND dialog, DWORD timeoutMs);
+// time), at most timeoutMs. Returns whether none waits any more. *slowestMessageMs (when
+// given) grows to the longest one message took meanwhile: how long the dialog kept the user
+// waiting at most.
+bool WaitForThumbnails(HWND dialog, DWORD timeoutMs, double *slowestMessageMs = NULL);
+
+// Opens the options dialog modelessly, as the saver opens it (its inputs through the dialog's
+// parameter): from this program's module, which embeds the saver's resources, on the picture
+// folders of `installFolder`. Not shown yet; NULL when it did not open.
+HWND CreateOptionsDialog(const wchar_t *installFolder);
+
+// Draws item `index` of list `listId` of the options dialog into `dc` at (0, 0), width x
+// height, as the list asks for it: WM_DRAWITEM to the dialog procedure. Returns what the
+// procedure returned (TRUE: it handled the message).
+INT_PTR DrawItemThroughDialog(HWND dialog, int listId, int index, HDC dc, int width, int height, UINT action,
+                              UINT state);
+
+// Draws the item as DrawItemThroughDialog does once its picture has been decoded: scrolled
+// into view, drawn (white, which asks for it), decoded while the messages flow, and drawn
+// again over black. Returns whether both waits ended within timeoutMs each.
+bool DrawDecodedItemThroughDialog(HWND dialog, int listId, int index, HDC dc, int width, int height, UINT action,
+                                  UINT state, DWORD timeoutMs);
 
 // The browser, stood in for by tests\dialogs_url_probe.exe, which writes down what it was
 // given: while installed, the handler of the scheme of `address` starts the probe with

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "dialogs_support.h"
-#include "host/startup.h"
 #include "render/clock.h"
 #include "render/gdiplus_flat.h"
 #include "render/picture_path.h"
@@ -19,7 +18,9 @@
 #include "settings/dialogs.h"
 #include "settings/settings.h"
 #include "settings/thumbnail.h"
+#include "settings/thumbnail_cache.h"
 #include "support/surface.h"
+#include "support/test_support.h"
 #include "tools/process_usage.h"
 #include "version.h"
 
@@ -128,14 +129,14 @@ std::wstring ControlText(HWND dialog, int id)
 
 ::testing::Environment *const gdiplus = UseGdiplusInTests();
 
+// This program embeds the saver's resources: the dialogs' templates and the string table.
+HINSTANCE ThisModule()
+{
+    return GetModuleHandleW(NULL);
+}
+
 class DialogsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        host.instance = GetModuleHandleW(NULL);
-        LoadResourceTexts(host.instance, &host);
-    }
-
     void SetUp() override
     {
         DeleteUserSettings();
@@ -168,16 +169,17 @@ protected:
         RemovePictureFolder(&pictures);
     }
 
+    // The install folder the next dialog opens on.
     void UseInstallFolder(const std::wstring &folder)
     {
-        StringCchCopyW(host.settings.installFolder, ARRAYSIZE(host.settings.installFolder), folder.c_str());
+        installFolder = folder;
     }
 
     // Opens the options dialog modelessly (so that this thread can look at it) and
     // lets it paint, its items white where they wait for their pictures.
     HWND OpenWithItemsWaiting()
     {
-        dialog = CreateDialogParamA(host.instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, 0);
+        dialog = CreateOptionsDialog(installFolder.c_str());
         if (dialog != NULL) {
             ShowWindow(dialog, SW_SHOW);
             UpdateWindow(dialog);
@@ -239,38 +241,32 @@ protected:
         return GetDlgItem(dialog, id);
     }
 
-    // Draws item `name` of a list as the list would, into a width x height surface.
+    int ItemIndex(int listId, const wchar_t *name)
+    {
+        return (int)SendMessageW(List(listId), LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
+    }
+
+    // Draws item `name` of a list as the list would, into a width x height surface; the
+    // dialog procedure says it handled the message.
     void DrawItem(Surface *surface, int listId, const wchar_t *name, UINT action, UINT state)
     {
-        HWND list = List(listId);
-        DRAWITEMSTRUCT item;
-        ZeroMemory(&item, sizeof(item));
-        item.CtlType = ODT_LISTBOX;
-        item.CtlID = listId;
-        item.itemID = (UINT)SendMessageW(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
-        item.itemAction = action;
-        item.itemState = state;
-        item.hwndItem = list;
-        item.hDC = surface->dc;
-        SetRect(&item.rcItem, 0, 0, surface->width, surface->height);
-        OptionsDialogProc(dialog, WM_DRAWITEM, listId, (LPARAM)&item);
+        EXPECT_EQ(DrawItemThroughDialog(dialog, listId, ItemIndex(listId, name), surface->dc, surface->width,
+                                        surface->height, action, state),
+                  TRUE);
     }
 
     // Draws item `name` as DrawItem does once its picture has been decoded: scrolled into
     // view, drawn (white, which asks for it), decoded while the messages flow, drawn again.
     void DrawDecodedItem(Surface *surface, int listId, const wchar_t *name, UINT action, UINT state)
     {
-        HWND list = List(listId);
-        LRESULT index = SendMessageW(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
+        int index = ItemIndex(listId, name);
         ASSERT_NE(index, LB_ERR);
-        SendMessageW(list, LB_SETTOPINDEX, (WPARAM)index, 0);
-        EXPECT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
-        DrawItem(surface, listId, name, action, state);
-        EXPECT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
-        DrawItem(surface, listId, name, action, state);
+        EXPECT_TRUE(DrawDecodedItemThroughDialog(dialog, listId, index, surface->dc, surface->width,
+                                                 surface->height, action, state, thumbnailLimitMs));
     }
 
     PictureFolder pictures;
+    std::wstring installFolder;
     HWND dialog = NULL;
 };
 
@@ -1028,6 +1024,14 @@ FILETIME LastWriteTime(const std::wstring &path)
     return data.ftLastWriteTime;
 }
 
+ULONGLONG FileSize(const std::wstring &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ZeroMemory(&data, sizeof(data));
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+}
+
 void SetLastWriteTime(const std::wstring &path, const FILETIME &time)
 {
     HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
@@ -1036,14 +1040,17 @@ void SetLastWriteTime(const std::wstring &path, const FILETIME &time)
     CloseHandle(file);
 }
 
-TEST_F(DialogsTest, FileWhoseSizeOrTimeStampChangedIsDecodedAgain)
+TEST_F(DialogsTest, FileReplacedOrChangedInSizeOrTimeStampIsDecodedAgain)
 {
     struct Case {
         const char *what;
         int side;            // of the new picture; 10 keeps the file's size
         bool newTime;        // a time stamp a day later; else the old one put back
+        bool replaced;       // another file moved into its place; else the file itself rewritten
     };
-    const Case cases[] = {{"a new size, the old time stamp", 12, false}, {"the old size, a new time stamp", 10, true}};
+    const Case cases[] = {{"a new size, the old time stamp", 12, false, false},
+                          {"the old size, a new time stamp", 10, true, false},
+                          {"another file of the old size and time stamp", 10, false, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         AddBitmapFile(&pictures, L"Image\\apple.bmp", 10, 10, [](int, int) { return green; });
@@ -1055,7 +1062,17 @@ TEST_F(DialogsTest, FileWhoseSizeOrTimeStampChangedIsDecodedAgain)
         EXPECT_TRUE(Near(SurfacePixel(surface, 50, 50), green));
 
         FILETIME before = LastWriteTime(path);
-        AddBitmapFile(&pictures, L"Image\\apple.bmp", c.side, c.side, [](int, int) { return blue; });
+        ULONGLONG sizeBefore = FileSize(path);
+        if (c.replaced) {
+            // Written beside it while the old file still exists, so that it is another file.
+            std::wstring beside = pictures.root + L"\\Image\\apple.new";
+            AddBitmapFile(&pictures, L"Image\\apple.new", c.side, c.side, [](int, int) { return blue; });
+            SetLastWriteTime(beside, before);
+            ASSERT_TRUE(MoveFileExW(beside.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+            ASSERT_EQ(FileSize(path), sizeBefore);
+        } else {
+            AddBitmapFile(&pictures, L"Image\\apple.bmp", c.side, c.side, [](int, int) { return blue; });
+        }
         FILETIME stamp = before;
         if (c.newTime) {
             ULARGE_INTEGER later;
@@ -1075,6 +1092,34 @@ TEST_F(DialogsTest, FileWhoseSizeOrTimeStampChangedIsDecodedAgain)
         FreeSurface(&surface);
         DestroyWindow(dialog);
         dialog = NULL;
+    }
+}
+
+// A picture that could not be read when its turn came (a locked file) is not kept white:
+// its next draw asks for it again, and it shows once it can be read.
+TEST_F(DialogsTest, ThumbnailThatFailedToDecodeIsDecodedAgainAtItsNextDraw)
+{
+    ASSERT_NE(Open(), nullptr);
+    const struct {
+        int listId;
+        const wchar_t *name;
+        const wchar_t *folder;
+        COLORREF color;
+    } cases[] = {{IDC_IMAGE_LIST, L"apple.bmp", L"\\Image\\", green},
+                 {IDC_WALLPAPER_LIST, L"31.bmp", L"\\Wall paper\\", RGB(255, 255, 0)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
+        Surface surface;
+        MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
+        HANDLE lock = LockFile(pictures.root + c.folder + c.name);
+        ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+        DrawDecodedItem(&surface, c.listId, c.name, ODA_DRAWENTIRE, 0);
+        EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(white));
+        CloseHandle(lock);
+        PatBlt(surface.dc, 0, 0, 100, 100, BLACKNESS);
+        DrawDecodedItem(&surface, c.listId, c.name, ODA_DRAWENTIRE, 0);
+        EXPECT_TRUE(Near(SurfacePixel(surface, 50, 50), c.color)) << Hex(SurfacePixel(surface, 50, 50));
+        FreeSurface(&surface);
     }
 }
 
@@ -1236,6 +1281,152 @@ TEST_F(DialogsTest, OkKeepsTheStoredNameWhenTheSelectedNameWouldNotFitItsField)
     EXPECT_EQ(UserString(L"fileBack"), L"31.bmp");
 }
 
+// What a dialog procedure answered to each message the platform sent it.
+struct Answer {
+    UINT message;
+    WPARAM wParam;
+    INT_PTR result;
+};
+
+std::vector<Answer> *answers = NULL;
+DLGPROC recordedProc = NULL;
+
+INT_PTR CALLBACK RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    INT_PTR result = recordedProc(dialog, message, wParam, lParam);
+    if (answers != NULL)
+        answers->push_back({message, wParam, result});
+    return result;
+}
+
+// The answers to `message` (for WM_COMMAND, to the commands of control `command`).
+std::vector<INT_PTR> AnswersTo(const std::vector<Answer> &all, UINT message, WORD command = 0)
+{
+    std::vector<INT_PTR> results;
+    for (const Answer &a : all)
+        if (a.message == message && (message != WM_COMMAND || LOWORD(a.wParam) == command))
+            results.push_back(a.result);
+    return results;
+}
+
+// A dialog procedure answers TRUE to what it handled, FALSE to the rest, which the dialog
+// manager then handles. Each message is the platform's own: the dialog is opened, painted,
+// decodes its items, is clicked and closed while a wrapper writes down the answers.
+TEST_F(DialogsTest, OptionsDialogAnswersTrueToWhatItHandledAndFalseToTheRest)
+{
+    std::vector<Answer> all;
+    answers = &all;
+    recordedProc = OptionsDialogProc;
+    OptionsDialogInputs inputs = {ThisModule(), installFolder.c_str()};
+    dialog = CreateDialogParamA(ThisModule(), MAKEINTRESOURCEA(IDD_OPTIONS), NULL, RecordingProc, (LPARAM)&inputs);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    UpdateWindow(dialog);
+    EXPECT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+    ClickItem(IDC_IMAGE_LIST, 1);
+    Click(IDC_SET_DEFAULT);
+    Click(IDC_EVERY_MONITOR);
+    SetDlgItemTextW(dialog, IDC_TEXT_EDIT, L"Changed");
+    Click(IDCANCEL);
+    EXPECT_TRUE(Ended());
+    DestroyWindow(dialog);
+    dialog = NULL;
+    answers = NULL;
+
+    const struct {
+        const char *what;
+        UINT message;
+        WORD command;
+        INT_PTR answer;
+    } handled[] = {
+        {"WM_INITDIALOG (the system sets the focus)", WM_INITDIALOG, 0, TRUE},
+        {"WM_MEASUREITEM", WM_MEASUREITEM, 0, TRUE},
+        {"WM_DRAWITEM", WM_DRAWITEM, 0, TRUE},
+        {"WM_TIMER (decoding)", WM_TIMER, 0, TRUE},
+        {"Set to default", WM_COMMAND, IDC_SET_DEFAULT, TRUE},
+        {"Cancel", WM_COMMAND, IDCANCEL, TRUE},
+        {"WM_DESTROY", WM_DESTROY, 0, TRUE},
+        // Notifications the dialog leaves alone.
+        {"the picture list's notifications", WM_COMMAND, IDC_IMAGE_LIST, FALSE},
+        {"the check box's click", WM_COMMAND, IDC_EVERY_MONITOR, FALSE},
+        {"the text's notifications", WM_COMMAND, IDC_TEXT_EDIT, FALSE},
+    };
+    for (const auto &h : handled) {
+        std::vector<INT_PTR> results = AnswersTo(all, h.message, h.command);
+        EXPECT_FALSE(results.empty()) << h.what << " never came";
+        for (INT_PTR result : results)
+            EXPECT_EQ(result, h.answer) << h.what;
+    }
+    // Two lists measured; every other message the platform sent is left to it.
+    EXPECT_GE(AnswersTo(all, WM_MEASUREITEM).size(), 2u);
+    size_t others = 0;
+    for (const Answer &a : all) {
+        if (a.message == WM_INITDIALOG || a.message == WM_MEASUREITEM || a.message == WM_DRAWITEM
+            || a.message == WM_TIMER || a.message == WM_COMMAND || a.message == WM_DESTROY)
+            continue;
+        ++others;
+        EXPECT_EQ(a.result, FALSE) << "message 0x" << std::hex << a.message;
+    }
+    EXPECT_GT(others, 10u);
+
+    // OK stores and closes: handled.
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(OptionsDialogProc(dialog, WM_COMMAND, IDOK, 0), TRUE);
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(UserString(L"text"), L"Hello Baby!");
+    CloseEnded();
+    // A timer that is not the dialog's, and commands of no control, are not handled.
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(OptionsDialogProc(dialog, WM_TIMER, 77, 0), FALSE);
+    EXPECT_EQ(OptionsDialogProc(dialog, WM_COMMAND, MAKEWPARAM(4321, BN_CLICKED), 0), FALSE);
+    EXPECT_EQ(OptionsDialogProc(dialog, WM_COMMAND, MAKEWPARAM(IDC_WALLPAPER_LIST, LBN_SELCHANGE), 0), FALSE);
+    EXPECT_FALSE(Ended());
+}
+
+TEST_F(DialogsTest, AboutBoxAnswersTrueToWhatItHandledAndFalseToTheRest)
+{
+    std::vector<Answer> all;
+    answers = &all;
+    recordedProc = AboutBoxProc;
+    INT_PTR unknownCommand = -1;
+    INT_PTR others[4] = {-1, -1, -1, -1};
+    bool found = RunNestedDialog(
+        [&] {
+            DialogBoxParamA(ThisModule(), MAKEINTRESOURCEA(IDD_ABOUT), NULL, RecordingProc, (LPARAM)ThisModule());
+        },
+        "About",
+        [&](HWND about) {
+            unknownCommand = AboutBoxProc(about, WM_COMMAND, MAKEWPARAM(4321, BN_CLICKED), 0);
+            MEASUREITEMSTRUCT measure;
+            ZeroMemory(&measure, sizeof(measure));
+            DRAWITEMSTRUCT draw;
+            ZeroMemory(&draw, sizeof(draw));
+            others[0] = AboutBoxProc(about, WM_MEASUREITEM, 0, (LPARAM)&measure);
+            others[1] = AboutBoxProc(about, WM_DRAWITEM, 0, (LPARAM)&draw);
+            others[2] = AboutBoxProc(about, WM_TIMER, 1, 0);
+            others[3] = AboutBoxProc(about, WM_DESTROY, 0, 0);
+            SendMessageW(GetDlgItem(about, IDOK), BM_CLICK, 0, 0);
+        },
+        NULL, nestedLimitMs);
+    answers = NULL;
+    ASSERT_TRUE(found);
+    std::vector<INT_PTR> init = AnswersTo(all, WM_INITDIALOG);
+    ASSERT_EQ(init.size(), 1u);
+    EXPECT_EQ(init[0], TRUE);
+    std::vector<INT_PTR> ok = AnswersTo(all, WM_COMMAND, IDOK);
+    ASSERT_FALSE(ok.empty());
+    for (INT_PTR result : ok)
+        EXPECT_EQ(result, TRUE);
+    EXPECT_EQ(unknownCommand, FALSE);
+    for (INT_PTR result : others)
+        EXPECT_EQ(result, FALSE);
+    for (const Answer &a : all) {
+        if (a.message != WM_INITDIALOG && a.message != WM_COMMAND) {
+            EXPECT_EQ(a.result, FALSE) << "message 0x" << std::hex << a.message;
+        }
+    }
+}
+
 struct AboutCase {
     const char *how;
     INT_PTR result;
@@ -1261,7 +1452,10 @@ TEST_F(DialogsTest, AboutBoxShowsItsThreeLinesAndTheLogo)
         HANDLE logo = NULL;
         INT_PTR result = -1;
         bool found = RunNestedDialog(
-            [&] { result = DialogBoxParamA(host.instance, MAKEINTRESOURCEA(IDD_ABOUT), NULL, AboutBoxProc, 0); },
+            [&] {
+                result = DialogBoxParamA(ThisModule(), MAKEINTRESOURCEA(IDD_ABOUT), NULL, AboutBoxProc,
+                                         (LPARAM)ThisModule());
+            },
             "About",
             [&](HWND about) {
                 version = WindowTextA(GetDlgItem(about, IDC_ABOUT_VERSION));

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "dialogs_support.h"
-#include "host/startup.h"
 #include "render/clock.h"
 #include "render/clock_buffers.h"
 #include "render_support.h"
@@ -133,15 +132,12 @@ TEST_F(HomePageBuild, OverlayDrawsThisBuildsAddressNotTheDefaultOne)
 
 TEST_F(HomePageBuild, HomePageButtonOpensThisBuildsAddress)
 {
-    host.instance = GetModuleHandleW(NULL);
-    LoadResourceTexts(host.instance, &host);
-    lstrcpynW(host.settings.installFolder, BuildPath(L"pictures").c_str(), SettingsTextChars);
     std::wstring opened = BuildPath(L"tests\\home-page-build-opened.txt");
     DeleteFileW(opened.c_str());
     UrlProbe probe = {};
     InstallUrlProbe(&probe, homePageAddress, opened);
 
-    HWND dialog = CreateDialogParamA(host.instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, 0);
+    HWND dialog = CreateOptionsDialog(BuildPath(L"pictures").c_str());
     ASSERT_NE(dialog, nullptr);
     ShowWindow(dialog, SW_SHOW);
     UpdateWindow(dialog);

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "dialogs_support.h"
-#include "host/host.h"
 #include "render/gdiplus_flat.h"
 #include "resources/resource.h"
 #include "robustness_picture_corpus.h"
@@ -28,10 +27,8 @@ protected:
     void SetUp() override
     {
         DeleteUserSettings();
-        host.instance = GetModuleHandleA(NULL);
-        lstrcpynW(host.settings.installFolder, CorpusFolder().c_str(), SettingsTextChars);
         ReportProgress(L"creating the options dialog");
-        dialog = CreateDialogParamA(host.instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, 0);
+        dialog = CreateOptionsDialog(CorpusFolder().c_str());
         ASSERT_NE(dialog, (HWND)NULL);
     }
     void TearDown() override
@@ -96,22 +93,9 @@ TEST_F(DialogCorpus, EveryThumbnailIsWhiteWhereTheFileDoesNotLoad)
             const CorpusFile *file = FindCorpusFile(name);
             ASSERT_NE(file, nullptr);
             PatBlt(itemDC, 0, 0, side, side, BLACKNESS);
-
-            DRAWITEMSTRUCT item;
-            ZeroMemory(&item, sizeof(item));
-            item.CtlType = ODT_LISTBOX;
-            item.CtlID = (UINT)c.id;
-            item.itemID = (UINT)index;
-            item.itemAction = ODA_DRAWENTIRE;
-            item.hwndItem = list;
-            item.hDC = itemDC;
-            SetRect(&item.rcItem, 0, 0, side, side);
-            SendMessageW(list, LB_SETTOPINDEX, (WPARAM)index, 0);
-            EXPECT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
-            SendMessageW(dialog, WM_DRAWITEM, (WPARAM)c.id, (LPARAM)&item);
-            EXPECT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
-            PatBlt(itemDC, 0, 0, side, side, BLACKNESS);
-            SendMessageW(dialog, WM_DRAWITEM, (WPARAM)c.id, (LPARAM)&item);
+            // Drawn over black the second time, once its picture was decoded (or failed to).
+            EXPECT_TRUE(DrawDecodedItemThroughDialog(dialog, c.id, index, itemDC, side, side, ODA_DRAWENTIRE, 0,
+                                                     thumbnailLimitMs));
 
             bool loads = CorpusFileLoads(CorpusFolder() + L"\\" + c.subFolder + L"\\" + name);
             COLORREF centre = GetPixel(itemDC, side / 2, side / 2);

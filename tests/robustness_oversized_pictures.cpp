@@ -78,9 +78,7 @@ void DrawEverywhere(const wchar_t *name)
     EXPECT_TRUE(IsWhite(GetPixel(buffers.faceDC, 200, 140)));
     ReleaseClockBuffers(&buffers);
 
-    host.instance = GetModuleHandleA(NULL);
-    lstrcpynW(host.settings.installFolder, CorpusFolder().c_str(), SettingsTextChars);
-    HWND dialog = CreateDialogParamA(host.instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, 0);
+    HWND dialog = CreateOptionsDialog(CorpusFolder().c_str());
     ASSERT_NE(dialog, (HWND)NULL);
     // The lists keep this picture alone, so that the figures are its own: the dialog, shown,
     // decodes the items in view (after it first drew them white).
@@ -101,21 +99,8 @@ void DrawEverywhere(const wchar_t *name)
         ReleaseDC(NULL, screenDC);
         HGDIOBJ previous = SelectObject(itemDC, bitmap);
         PatBlt(itemDC, 0, 0, 100, 100, BLACKNESS);
-        DRAWITEMSTRUCT item;
-        ZeroMemory(&item, sizeof(item));
-        item.CtlType = ODT_LISTBOX;
-        item.CtlID = (UINT)listId;
-        item.itemID = (UINT)index;
-        item.itemAction = ODA_DRAWENTIRE;
-        item.hwndItem = list;
-        item.hDC = itemDC;
-        SetRect(&item.rcItem, 0, 0, 100, 100);
-        SendMessageW(list, LB_SETTOPINDEX, (WPARAM)index, 0);
-        EXPECT_TRUE(WaitForThumbnails(dialog, 60000));
-        SendMessageW(dialog, WM_DRAWITEM, (WPARAM)listId, (LPARAM)&item);
-        EXPECT_TRUE(WaitForThumbnails(dialog, 60000));
-        PatBlt(itemDC, 0, 0, 100, 100, BLACKNESS);
-        SendMessageW(dialog, WM_DRAWITEM, (WPARAM)listId, (LPARAM)&item);
+        EXPECT_TRUE(DrawDecodedItemThroughDialog(dialog, listId, (int)index, itemDC, 100, 100, ODA_DRAWENTIRE, 0,
+                                                 60000));
         EXPECT_TRUE(IsWhite(GetPixel(itemDC, 50, 50))) << listId;
         SelectObject(itemDC, previous);
         DeleteObject(bitmap);

@@ -88,13 +88,13 @@ std::wstring ExpectedString(const StoredValue &value, const std::wstring &fallba
     return text;
 }
 
+// As for "monitors", only a 4-byte REG_DWORD is a colour.
 COLORREF ExpectedColor(const StoredValue &value)
 {
-    if (!value.present || value.type != REG_DWORD || value.data.size() > sizeof(DWORD))
+    if (!value.present || value.type != REG_DWORD || value.data.size() != sizeof(DWORD))
         return 0xFF8000;
     DWORD color = 0;
-    for (size_t i = 0; i < value.data.size(); ++i)
-        color |= (DWORD)value.data[i] << (8 * i);
+    CopyMemory(&color, value.data.data(), sizeof(color));
     // Only the low 24 bits are a colour; the high byte is dropped.
     return color & 0x00FFFFFF;
 }

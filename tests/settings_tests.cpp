@@ -264,7 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"color_taken", L"baseColor", REG_DWORD, blueColor, false, true, L""},
         ValueCase{"color_as_string", L"baseColor", REG_SZ, L"255", true, false, L""},
         ValueCase{"color_too_long", L"baseColor", REG_DWORD, L"abcdef", false, false, L""},
-        ValueCase{"color_binary", L"baseColor", REG_BINARY, blueColor, false, false, L""}),
+        ValueCase{"color_binary", L"baseColor", REG_BINARY, blueColor, false, false, L""},
+        // A REG_DWORD of any size but 4 bytes is no colour: the default stays, as for "monitors".
+        ValueCase{"color_empty_dword", L"baseColor", REG_DWORD, L"", false, false, L""},
+        ValueCase{"color_two_byte_dword", L"baseColor", REG_DWORD, L"\x1234", false, false, L""}),
     [](const ::testing::TestParamInfo<ValueCase> &info) { return std::string(info.param.name); });
 
 struct MonitorsCase {

@@ -4,9 +4,10 @@ target_include_directories(process_usage PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(process_usage PUBLIC psapi gdi32 user32)
 
 # tickabee-bench.exe: paint times and memory of the clock, built beside tickabee.scr.
-# The resources: the dialog case opens the real options dialog.
+# The resources: the dialog case opens the real options dialog, and drives it with the
+# dialog tests' own helpers (those that need no GoogleTest).
 add_executable(tickabee-bench ${CMAKE_CURRENT_SOURCE_DIR}/bench.cpp ${CMAKE_CURRENT_SOURCE_DIR}/bench_pictures.cpp
-  $<TARGET_OBJECTS:tickabee_resources>)
+  ${CMAKE_SOURCE_DIR}/tests/dialogs_support_messages.cpp $<TARGET_OBJECTS:tickabee_resources>)
 target_link_libraries(tickabee-bench PRIVATE tickabee_settings process_usage shell32)
 set_target_properties(tickabee-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(tickabee-bench pictures)

@@ -11,6 +11,7 @@
 #include "render/clock.h"
 #include "resources/resource.h"
 #include "settings/dialogs.h"
+#include "tests/dialogs_support.h"
 #include "tools/bench_timing.h"
 #include "tools/process_usage.h"
 
@@ -25,12 +26,6 @@ void ReadPeakMemory(double *peakCommitMB, double *peakWorkingSetMB)
     ReadPeakMemoryUsage(GetCurrentProcess(), &peakCommit, &peakWorkingSet);
     *peakCommitMB = peakCommit / megabyte;
     *peakWorkingSetMB = peakWorkingSet / megabyte;
-}
-
-void UseInstallFolder(const WCHAR *folder)
-{
-    host.instance = GetModuleHandleW(NULL);
-    StringCchCopyW(host.settings.installFolder, ARRAYSIZE(host.settings.installFolder), folder);
 }
 
 // Paints the dialog and every child now, as a window passing over it would have them.
@@ -49,34 +44,11 @@ void PumpPending()
 }
 
 // At most this long for the items in view to be decoded.
-const double thumbnailLimitMs = 120000.0;
-
-// Lets the messages flow until no item in view of the dialog waits for its picture (they are
-// decoded one a message); *slowestMs: the longest one message took, the longest the user waits
-// for the dialog to answer meanwhile. Returns whether every one was shown in time.
-bool PumpUntilThumbnailsShown(double *slowestMs)
-{
-    double start = Now();
-    for (;;) {
-        MSG message;
-        while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
-            double messageStart = Now();
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-            if (slowestMs != NULL)
-                *slowestMs = std::max(*slowestMs, Now() - messageStart);
-        }
-        if (!OptionsDialogDecodingThumbnails())
-            return true;
-        if (Now() - start > thumbnailLimitMs)
-            return false;
-        MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
-    }
-}
+const DWORD thumbnailLimitMs = 120000;
 
 // Scrolls a list one item at a time over its first few items and back, painting each step
 // until the thumbnails in view are shown.
-double ScrollThrough(HWND list, double *slowestMs)
+double ScrollThrough(HWND dialog, HWND list, double *slowestMs)
 {
     int count = std::min((int)SendMessageW(list, LB_GETCOUNT, 0, 0), 4);
     double start = Now();
@@ -87,7 +59,7 @@ double ScrollThrough(HWND list, double *slowestMs)
             double stepStart = Now();
             SendMessageW(list, LB_SETTOPINDEX, (WPARAM)top, 0);
             RedrawWindow(list, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-            PumpUntilThumbnailsShown(NULL);
+            WaitForThumbnails(dialog, thumbnailLimitMs);
             *slowestMs = std::max(*slowestMs, Now() - stepStart);
         }
     }
@@ -108,21 +80,9 @@ double DrawPreview(HWND dialog, int listId, const WCHAR *name)
     HBITMAP itemBitmap = CreateCompatibleBitmap(screen, side, side);
     ReleaseDC(NULL, screen);
     HGDIOBJ previous = SelectObject(itemDC, itemBitmap);
-    DRAWITEMSTRUCT item;
-    ZeroMemory(&item, sizeof(item));
-    item.CtlType = ODT_LISTBOX;
-    item.CtlID = (UINT)listId;
-    item.itemID = (UINT)index;
-    item.itemAction = ODA_DRAWENTIRE;
-    item.hwndItem = list;
-    item.hDC = itemDC;
-    SetRect(&item.rcItem, 0, 0, side, side);
     double start = Now();
-    SendMessageW(list, LB_SETTOPINDEX, (WPARAM)index, 0);
-    PumpUntilThumbnailsShown(NULL);
-    SendMessageW(dialog, WM_DRAWITEM, (WPARAM)listId, (LPARAM)&item);
-    PumpUntilThumbnailsShown(NULL);
-    SendMessageW(dialog, WM_DRAWITEM, (WPARAM)listId, (LPARAM)&item);
+    DrawDecodedItemThroughDialog(dialog, listId, (int)index, itemDC, side, side, ODA_DRAWENTIRE, 0,
+                                 thumbnailLimitMs);
     double elapsed = Now() - start;
     SelectObject(itemDC, previous);
     DeleteObject(itemBitmap);
@@ -134,9 +94,8 @@ double DrawPreview(HWND dialog, int listId, const WCHAR *name)
 
 int RunDialogBench(const WCHAR *folder, int repaints)
 {
-    UseInstallFolder(folder);
     double start = Now();
-    HWND dialog = CreateDialogParamA(host.instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, 0);
+    HWND dialog = CreateOptionsDialog(folder);
     if (dialog == NULL) {
         fprintf(stderr, "the options dialog did not open\n");
         return 1;
@@ -145,7 +104,7 @@ int RunDialogBench(const WCHAR *folder, int repaints)
     RepaintWhole(dialog);
     double openMs = Now() - start;
     double slowestMessageMs = 0.0;
-    bool shown = PumpUntilThumbnailsShown(&slowestMessageMs);
+    bool shown = WaitForThumbnails(dialog, thumbnailLimitMs, &slowestMessageMs);
     double shownMs = Now() - start;
 
     std::vector<double> samples;
@@ -158,10 +117,10 @@ int RunDialogBench(const WCHAR *folder, int repaints)
     int wallpapers = (int)SendDlgItemMessageW(dialog, IDC_WALLPAPER_LIST, LB_GETCOUNT, 0, 0);
     double imageSlowest = 0.0;
     double wallpaperSlowest = 0.0;
-    double imageScroll = ScrollThrough(GetDlgItem(dialog, IDC_IMAGE_LIST), &imageSlowest);
-    double wallpaperScroll = ScrollThrough(GetDlgItem(dialog, IDC_WALLPAPER_LIST), &wallpaperSlowest);
+    double imageScroll = ScrollThrough(dialog, GetDlgItem(dialog, IDC_IMAGE_LIST), &imageSlowest);
+    double wallpaperScroll = ScrollThrough(dialog, GetDlgItem(dialog, IDC_WALLPAPER_LIST), &wallpaperSlowest);
     double againSlowest = 0.0;
-    double imageScrollAgain = ScrollThrough(GetDlgItem(dialog, IDC_IMAGE_LIST), &againSlowest);
+    double imageScrollAgain = ScrollThrough(dialog, GetDlgItem(dialog, IDC_IMAGE_LIST), &againSlowest);
     double afterScroll = Now();
     RepaintWhole(dialog);
     double afterScrollMs = Now() - afterScroll;
@@ -191,7 +150,6 @@ int RunDialogBench(const WCHAR *folder, int repaints)
 
 int RunPictureBench(const WCHAR *folder, const WCHAR *name)
 {
-    UseInstallFolder(folder);
     Settings settings;
     ZeroMemory(&settings, sizeof(settings));
     SetDefaultSettings(&settings);
@@ -217,14 +175,14 @@ int RunPictureBench(const WCHAR *folder, const WCHAR *name)
     COLORREF corner = GetPixel(buffers.faceDC, 5, 5);
     ReleaseClockBuffers(&buffers);
 
-    HWND dialog = CreateDialogParamA(host.instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, 0);
+    HWND dialog = CreateOptionsDialog(folder);
     double pictureMs = -1.0;
     double wallpaperMs = -1.0;
     double pictureAgainMs = -1.0;
     if (dialog != NULL) {
         // Shown: only items in view are decoded.
         ShowWindow(dialog, SW_SHOWNA);
-        PumpUntilThumbnailsShown(NULL);
+        WaitForThumbnails(dialog, thumbnailLimitMs);
         pictureMs = DrawPreview(dialog, IDC_IMAGE_LIST, name);
         wallpaperMs = DrawPreview(dialog, IDC_WALLPAPER_LIST, name);
         pictureAgainMs = DrawPreview(dialog, IDC_IMAGE_LIST, name);

@@ -1,0 +1,89 @@
+// The dialog helpers that need no GoogleTest: the options dialog opened as the saver opens it,
+// its items drawn through its procedure, and the waits that keep this thread's messages
+// flowing meanwhile. The benchmark links this file too.
+#include "dialogs_support.h"
+
+#include "resources/resource.h"
+#include "settings/dialogs.h"
+
+// Every message waiting now, as the modal loop handles them. *slowestMs (when given) grows
+// to the longest one took.
+static void DispatchWaitingMessages(HWND dialog, double *slowestMs)
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    MSG message;
+    while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
+        LARGE_INTEGER start;
+        QueryPerformanceCounter(&start);
+        if (dialog == NULL || !IsDialogMessageW(dialog, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        LARGE_INTEGER end;
+        QueryPerformanceCounter(&end);
+        double ms = (double)(end.QuadPart - start.QuadPart) * 1000.0 / (double)frequency.QuadPart;
+        if (slowestMs != NULL && ms > *slowestMs)
+            *slowestMs = ms;
+    }
+}
+
+void PumpDialogMessages(HWND dialog, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    do {
+        DispatchWaitingMessages(dialog, NULL);
+        Sleep(10);
+    } while (GetTickCount() - start < ms);
+}
+
+bool WaitForThumbnails(HWND dialog, DWORD timeoutMs, double *slowestMessageMs)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        // Drained whole first: the decode of the last item is followed by its paint.
+        DispatchWaitingMessages(dialog, slowestMessageMs);
+        if (!OptionsDialogDecodingThumbnails())
+            return true;
+        if (GetTickCount() - start >= timeoutMs)
+            return false;
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
+    }
+}
+
+HWND CreateOptionsDialog(const wchar_t *installFolder)
+{
+    HINSTANCE instance = GetModuleHandleW(NULL);
+    // Read while the dialog is created (WM_INITDIALOG), so a record on the stack will do.
+    OptionsDialogInputs inputs = {instance, installFolder};
+    return CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, (LPARAM)&inputs);
+}
+
+INT_PTR DrawItemThroughDialog(HWND dialog, int listId, int index, HDC dc, int width, int height, UINT action,
+                              UINT state)
+{
+    DRAWITEMSTRUCT item;
+    ZeroMemory(&item, sizeof(item));
+    item.CtlType = ODT_LISTBOX;
+    item.CtlID = (UINT)listId;
+    item.itemID = (UINT)index;
+    item.itemAction = action;
+    item.itemState = state;
+    item.hwndItem = GetDlgItem(dialog, listId);
+    item.hDC = dc;
+    SetRect(&item.rcItem, 0, 0, width, height);
+    return OptionsDialogProc(dialog, WM_DRAWITEM, (WPARAM)listId, (LPARAM)&item);
+}
+
+bool DrawDecodedItemThroughDialog(HWND dialog, int listId, int index, HDC dc, int width, int height, UINT action,
+                                  UINT state, DWORD timeoutMs)
+{
+    SendDlgItemMessageW(dialog, listId, LB_SETTOPINDEX, (WPARAM)index, 0);
+    bool inView = WaitForThumbnails(dialog, timeoutMs);
+    DrawItemThroughDialog(dialog, listId, index, dc, width, height, action, state);
+    bool decoded = WaitForThumbnails(dialog, timeoutMs);
+    // Black first: what shows then is the second drawing's alone.
+    PatBlt(dc, 0, 0, width, height, BLACKNESS);
+    DrawItemThroughDialog(dialog, listId, index, dc, width, height, action, state);
+    return inView && decoded;
+}
