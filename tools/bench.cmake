@@ -4,13 +4,20 @@ target_include_directories(process_usage PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(process_usage PUBLIC psapi gdi32 user32)
 
 # tickabee-bench.exe: paint times and memory of the clock, built beside tickabee.scr.
-# The resources: the dialog case opens the real options dialog, and drives it with the
-# dialog tests' own helpers (those that need no GoogleTest).
-add_executable(tickabee-bench ${CMAKE_CURRENT_SOURCE_DIR}/bench.cpp ${CMAKE_CURRENT_SOURCE_DIR}/bench_pictures.cpp
-  ${CMAKE_SOURCE_DIR}/tests/dialogs_support_messages.cpp $<TARGET_OBJECTS:tickabee_resources>)
-target_link_libraries(tickabee-bench PRIVATE tickabee_settings process_usage shell32)
+add_library(bench_timing STATIC ${CMAKE_CURRENT_SOURCE_DIR}/bench_timing.cpp)
+target_include_directories(bench_timing PUBLIC ${CMAKE_SOURCE_DIR})
+add_executable(tickabee-bench ${CMAKE_CURRENT_SOURCE_DIR}/bench.cpp)
+target_link_libraries(tickabee-bench PRIVATE tickabee_settings process_usage bench_timing shell32)
 set_target_properties(tickabee-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(tickabee-bench pictures)
+
+# tickabee-bench-dialog.exe: the options dialog's figures. The resources: it opens the real
+# options dialog, and drives it with the dialog tests' own helpers (those that need no GoogleTest).
+add_executable(tickabee-bench-dialog ${CMAKE_CURRENT_SOURCE_DIR}/bench_dialog.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/bench_pictures.cpp ${CMAKE_SOURCE_DIR}/tests/dialogs_support_messages.cpp
+  $<TARGET_OBJECTS:tickabee_resources>)
+target_link_libraries(tickabee-bench-dialog PRIVATE tickabee_settings process_usage bench_timing shell32)
+set_target_properties(tickabee-bench-dialog PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # tickabee-bench-saver.exe: the running saver measured from outside: the time from a key to
 # its end during its first paint, and its CPU with the display on and reported off.
 add_executable(tickabee-bench-saver ${CMAKE_CURRENT_SOURCE_DIR}/bench_saver.cpp)

@@ -1,8 +1,6 @@
 // tickabee-bench: how long the clock's paints take and how much memory they hold.
 //
 //   tickabee-bench [--json] [--frames N] [--steady N] [--faces N] [--folder PATH]
-//   tickabee-bench --dialog [--steady N] --folder PATH
-//   tickabee-bench --picture NAME --folder PATH
 //
 // For each full-screen size: the first DrawClock (face and frame), a steady DrawClock
 // (frame only), a whole steady paint (frame plus the copy to a device context
@@ -12,8 +10,8 @@
 // by side: a clock on each, the floor two block copies a monitor. Last, the preview path: the
 // enlarged buffers of a 152 x 112 preview shrunk with half-tone stretching.
 // Times are medians over the repetitions, from the high-resolution counter.
-// --dialog times the options dialog on the install folder PATH instead (bench_pictures.h);
-// --picture draws the one picture NAME of that folder's two picture folders.
+// The options dialog's figures are tickabee-bench-dialog's (bench_dialog.cpp): this program
+// holds nothing of the dialogs.
 #include <windows.h>
 #include <shellapi.h>
 #include <strsafe.h>
@@ -27,30 +25,8 @@
 #include "render/gdiplus_flat.h"
 #include "render/picture_path.h"
 #include "settings/settings.h"
-#include "tools/bench_pictures.h"
 #include "tools/bench_timing.h"
 #include "tools/process_usage.h"
-
-double Now()
-{
-    static LARGE_INTEGER frequency;
-    if (frequency.QuadPart == 0)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return (double)counter.QuadPart * 1000.0 / (double)frequency.QuadPart;
-}
-
-double Median(std::vector<double> samples)
-{
-    if (samples.empty())
-        return 0.0;
-    std::sort(samples.begin(), samples.end());
-    size_t middle = samples.size() / 2;
-    if (samples.size() % 2 == 1)
-        return samples[middle];
-    return (samples[middle - 1] + samples[middle]) / 2.0;
-}
 
 namespace {
 
@@ -60,8 +36,6 @@ struct BenchOptions {
     int steadyRuns;      // repetitions of each steady measure
     int faceRuns;        // repetitions of the first paint
     WCHAR folder[MAX_PATH];
-    BOOL dialog;         // the options dialog case instead of the clock's sizes
-    WCHAR picture[MAX_PATH];   // the one-picture case, when not empty
 };
 
 struct SizeFigures {
@@ -440,10 +414,6 @@ BOOL ReadOptions(BenchOptions *options)
         BOOL hasValue = i + 1 < count;
         if (lstrcmpW(a, L"--json") == 0)
             options->json = TRUE;
-        else if (lstrcmpW(a, L"--dialog") == 0)
-            options->dialog = TRUE;
-        else if (lstrcmpW(a, L"--picture") == 0 && hasValue)
-            StringCchCopyW(options->picture, ARRAYSIZE(options->picture), arguments[++i]);
         else if (lstrcmpW(a, L"--frames") == 0 && hasValue)
             options->memoryFrames = _wtoi(arguments[++i]);
         else if (lstrcmpW(a, L"--steady") == 0 && hasValue)
@@ -467,9 +437,7 @@ int main()
 {
     BenchOptions options;
     if (!ReadOptions(&options)) {
-        fprintf(stderr, "usage: tickabee-bench [--json] [--frames N] [--steady N] [--faces N] [--folder PATH]\n"
-                        "       tickabee-bench --dialog [--steady N] --folder PATH\n"
-                        "       tickabee-bench --picture NAME --folder PATH\n");
+        fprintf(stderr, "usage: tickabee-bench [--json] [--frames N] [--steady N] [--faces N] [--folder PATH]\n");
         return 2;
     }
     Settings settings;
@@ -477,21 +445,14 @@ int main()
     SetDefaultSettings(&settings);
     StringCchCopyW(settings.installFolder, ARRAYSIZE(settings.installFolder), options.folder);
     WCHAR probe[PicturePathChars];
-    if (!options.dialog && options.picture[0] == L'\0'
-        && (!BuildPicturePath(probe, ARRAYSIZE(probe), settings.installFolder, wallpaperFolderName, settings.fileBack)
-            || GetFileAttributesW(probe) == INVALID_FILE_ATTRIBUTES))
+    if (!BuildPicturePath(probe, ARRAYSIZE(probe), settings.installFolder, wallpaperFolderName, settings.fileBack)
+        || GetFileAttributesW(probe) == INVALID_FILE_ATTRIBUTES)
         fprintf(stderr, "warning: %ls not found; the clock is drawn without its pictures\n", probe);
 
     ULONG_PTR token = 0;
     if (StartGdiplus(&token) != Ok) {
         fprintf(stderr, "GDI+ did not start\n");
         return 1;
-    }
-    if (options.dialog || options.picture[0] != L'\0') {
-        int result = options.dialog ? RunDialogBench(options.folder, options.steadyRuns < 50 ? options.steadyRuns : 50)
-                                    : RunPictureBench(options.folder, options.picture);
-        GdiplusShutdown(token);
-        return result;
     }
     SIZE_T baseline = 0;
     SIZE_T workingSet = 0;
