@@ -17,6 +17,7 @@ report() {
 }
 report render 'render/[^"]+|resources/[^"]+'
 report settings 'settings/[^"]+|render/[^"]+|resources/[^"]+|host/process_state\.h'
-report tools 'tools/[^"]+|render/[^"]+|settings/[^"]+|resources/[^"]+|host/process_state\.h|host/startup\.h'
+# The dialog's benchmark drives the dialog with the dialog tests' own helpers.
+report tools 'tools/[^"]+|render/[^"]+|settings/[^"]+|resources/[^"]+|tests/dialogs_support\.h|host/process_state\.h|host/startup\.h'
 [ $status = 0 ] && echo "include graph: render includes only render/ and resources/; settings and tools reach host/ only through its process-state (and, for tools, start-up) header"
 exit $status
