@@ -18,6 +18,8 @@
 #define IDS_SAVE_FAILED         170
 #define IDS_SAVE_ERROR_NUMBER   171
 #define IDS_VERSION_WORD        172
+#define IDS_DIM_NEVER           173
+#define IDS_DIM_AFTER_MINUTES   174
 
 // Dialog templates
 #define IDD_ABOUT               133
@@ -36,6 +38,11 @@
 #define IDC_IMAGE_LIST          1007
 #define IDC_TEXT_EDIT           1053
 #define IDC_EVERY_MONITOR       1054
+#define IDC_SHIFT               1055
+#define IDC_DIM_AFTER           1056
+#define IDC_ADD_PICTURES        1057
+#define IDC_ADD_WALLPAPERS      1058
+#define IDC_MANAGED             1059
 
 // About box controls
 #define IDC_ABOUT_VERSION       1009

@@ -26,7 +26,11 @@ const COLORREF chooserCustomColors[16] = {
     0x646464, 0x969696, 0xAFAFAF, 0xC8C8C8    // four greys, dark to pale
 };
 
+// The dim drop-down's choices, in minutes (0: never); a stored number of others is added.
+static const DWORD dimChoices[] = {0, 15, 30, 60, 120};
+
 enum {
+    DimChoiceBytes = 64,        // a drop-down item's text, terminator included
     TypedTextLimit = 20,        // characters the user can type into the text edit
     CaptionBytes = 100,         // the message box's caption, terminator included
     DecodeThumbnailTimer = 1,   // the dialog's one timer: decode the next item that waits
@@ -134,6 +138,51 @@ static void UpdateColorSwatch(HWND dialog, int buttonId)
     DeleteDC(memoryDC);
 }
 
+// The dim drop-down's item for `minutes`, added in its place when the list has none yet
+// (a number stored by hand or by a policy); its index.
+static int DimItemFor(HWND dialog, DWORD minutes)
+{
+    HWND combo = GetDlgItem(dialog, IDC_DIM_AFTER);
+    int count = (int)SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    int place = count;
+    for (int i = 0; i < count; ++i) {
+        DWORD itemMinutes = (DWORD)SendMessageW(combo, CB_GETITEMDATA, (WPARAM)i, 0);
+        if (itemMinutes == minutes)
+            return i;
+        if (itemMinutes > minutes && place == count)
+            place = i;
+    }
+    char format[DimChoiceBytes];
+    char text[DimChoiceBytes];
+    format[0] = '\0';
+    text[0] = '\0';
+    if (minutes == 0) {
+        LoadStringA(optionsDialog.instance, IDS_DIM_NEVER, text, sizeof(text));
+    } else {
+        LoadStringA(optionsDialog.instance, IDS_DIM_AFTER_MINUTES, format, sizeof(format));
+        StringCchPrintfA(text, ARRAYSIZE(text), format, (unsigned long)minutes);
+    }
+    int index = (int)SendMessageA(combo, CB_INSERTSTRING, (WPARAM)place, (LPARAM)text);
+    if (index >= 0)
+        SendMessageW(combo, CB_SETITEMDATA, (WPARAM)index, (LPARAM)minutes);
+    return index;
+}
+
+static void FillDimChoices(HWND dialog)
+{
+    for (DWORD minutes : dimChoices)
+        DimItemFor(dialog, minutes);
+}
+
+// The minutes of the dim drop-down's selection; `kept` when there is none.
+static DWORD SelectedDimMinutes(HWND dialog, DWORD kept)
+{
+    LRESULT selected = SendDlgItemMessageW(dialog, IDC_DIM_AFTER, CB_GETCURSEL, 0, 0);
+    if (selected == CB_ERR)
+        return kept;
+    return (DWORD)SendDlgItemMessageW(dialog, IDC_DIM_AFTER, CB_GETITEMDATA, (WPARAM)selected, 0);
+}
+
 // Shows a settings record in the controls.
 static void SettingsToControls(HWND dialog, const Settings *settings)
 {
@@ -144,6 +193,8 @@ static void SettingsToControls(HWND dialog, const Settings *settings)
     UpdateColorSwatch(dialog, IDC_COLOR_BUTTON);
     CheckDlgButton(dialog, IDC_EVERY_MONITOR,
                    settings->monitors == MonitorsMainOnly ? BST_UNCHECKED : BST_CHECKED);
+    CheckDlgButton(dialog, IDC_SHIFT, settings->shift == ShiftStill ? BST_UNCHECKED : BST_CHECKED);
+    SendDlgItemMessageW(dialog, IDC_DIM_AFTER, CB_SETCURSEL, (WPARAM)DimItemFor(dialog, settings->dimAfter), 0);
 }
 
 // The canvas and the cache of kept thumbnails, both like the dialog's own context.
@@ -172,6 +223,7 @@ static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
         FillPictureList(dialog, IDC_WALLPAPER_LIST);
         FillPictureList(dialog, IDC_IMAGE_LIST);
     }
+    FillDimChoices(dialog);
     SettingsToControls(dialog, &optionsDialog.settings);
     // Limited after the text is set: a longer stored text is shown whole, only typing stops at 20.
     SendDlgItemMessageW(dialog, IDC_TEXT_EDIT, EM_LIMITTEXT, TypedTextLimit, 0);
@@ -345,6 +397,8 @@ static void StoreAndClose(HWND dialog)
     ReadSelectedName(dialog, IDC_IMAGE_LIST, settings->fileDial);
     BOOL everyMonitor = IsDlgButtonChecked(dialog, IDC_EVERY_MONITOR) == BST_CHECKED;
     settings->monitors = everyMonitor ? MonitorsEvery : MonitorsMainOnly;
+    settings->shift = IsDlgButtonChecked(dialog, IDC_SHIFT) == BST_CHECKED ? ShiftMove : ShiftStill;
+    settings->dimAfter = SelectedDimMinutes(dialog, settings->dimAfter);
     DWORD error = SaveSettings(settings);
     if (error != ERROR_SUCCESS) {
         char message[SaveFailureTextBytes];

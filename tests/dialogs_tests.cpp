@@ -563,7 +563,16 @@ const TemplateControl optionsControls[] = {
     {-1, "Static", "Text:", 296, 199, 60, 10},
     {-1, "Static", "Image", 7, 7, 60, 10},
     {-1, "Static", "Base color:", 295, 180, 63, 10},
+    {IDC_SHIFT, "Button", "Move the picture a little every minute", 296, 230, 204, 10},
+    {-1, "Static", "Dim the clock:", 296, 247, 56, 10},
+    {IDC_DIM_AFTER, "ComboBox", NULL, 354, 245, 84, 80},
+    {IDC_ADD_PICTURES, "Button", "Add pictures...", 441, 146, 59, 14},
+    {IDC_ADD_WALLPAPERS, "Button", "Add wallpapers...", 441, 180, 59, 14},
+    {IDC_MANAGED, "Static", "Some settings are managed by your organization.", 296, 312, 204, 10},
 };
+
+// The controls added after the first ones, each clear of every other control and inside the dialog.
+const int addedControls[] = {IDC_SHIFT, IDC_DIM_AFTER, IDC_ADD_PICTURES, IDC_ADD_WALLPAPERS, IDC_MANAGED};
 
 TEST_F(DialogsTest, ControlsSitWhereTheTemplatePutsThemWithTheCheckBoxAfterTheText)
 {
@@ -589,6 +598,10 @@ TEST_F(DialogsTest, ControlsSitWhereTheTemplatePutsThemWithTheCheckBoxAfterTheTe
         ZeroMemory(&got, sizeof(got));
         GetWindowRect(child, &got);
         MapWindowPoints(NULL, dialog, (POINT *)&got, 2);
+        // A drop-down list's window is its closed box, as high as its text; the template's
+        // height is for the list it drops.
+        if (lstrcmpiA(className, "ComboBox") == 0)
+            want.bottom = got.bottom;
         EXPECT_TRUE(EqualRect(&got, &want)) << got.left << "," << got.top << " " << got.right << "," << got.bottom
                                             << " not " << want.left << "," << want.top << " " << want.right << ","
                                             << want.bottom;
@@ -618,6 +631,167 @@ TEST_F(DialogsTest, ControlsSitWhereTheTemplatePutsThemWithTheCheckBoxAfterTheTe
         MapWindowPoints(NULL, dialog, (POINT *)&otherRect, 2);
         EXPECT_FALSE(IntersectRect(&overlap, &boxRect, &otherRect)) << "over control " << GetDlgCtrlID(other);
     }
+}
+
+// Each control added to the dialog lies inside it and over no other control (a drop-down
+// list by its closed box, which is what it covers until it is opened).
+TEST_F(DialogsTest, AddedControlsLieInsideTheDialogAndOverNoOtherControl)
+{
+    ASSERT_NE(Open(), nullptr);
+    RECT client;
+    GetClientRect(dialog, &client);
+    for (int id : addedControls) {
+        SCOPED_TRACE(id);
+        HWND control = GetDlgItem(dialog, id);
+        ASSERT_NE(control, nullptr);
+        RECT rect, inside;
+        GetWindowRect(control, &rect);
+        MapWindowPoints(NULL, dialog, (POINT *)&rect, 2);
+        EXPECT_TRUE(IntersectRect(&inside, &rect, &client) && EqualRect(&inside, &rect));
+        for (HWND other = GetWindow(dialog, GW_CHILD); other != NULL; other = GetWindow(other, GW_HWNDNEXT)) {
+            if (other == control)
+                continue;
+            RECT otherRect, overlap;
+            GetWindowRect(other, &otherRect);
+            MapWindowPoints(NULL, dialog, (POINT *)&otherRect, 2);
+            EXPECT_FALSE(IntersectRect(&overlap, &rect, &otherRect)) << "over control " << GetDlgCtrlID(other);
+        }
+    }
+    // The managed line shows only where a setting is managed.
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, IDC_MANAGED)));
+}
+
+bool ShiftChecked(HWND dialog)
+{
+    return IsDlgButtonChecked(dialog, IDC_SHIFT) == BST_CHECKED;
+}
+
+// The dim drop-down's selected text and the minutes it stands for.
+std::string DimText(HWND dialog)
+{
+    HWND combo = GetDlgItem(dialog, IDC_DIM_AFTER);
+    LRESULT selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (selected == CB_ERR)
+        return "<none>";
+    char text[64] = "";
+    SendMessageA(combo, CB_GETLBTEXT, (WPARAM)selected, (LPARAM)text);
+    return text;
+}
+
+std::string UserDwordText(const wchar_t *name)
+{
+    DWORD value = 0;
+    if (!UserDword(name, &value))
+        return "<missing>";
+    return std::to_string(value);
+}
+
+void SelectDim(HWND dialog, int index)
+{
+    HWND combo = GetDlgItem(dialog, IDC_DIM_AFTER);
+    SendMessageW(combo, CB_SETCURSEL, (WPARAM)index, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_DIM_AFTER, CBN_SELCHANGE), (LPARAM)combo);
+}
+
+TEST_F(DialogsTest, TheDimDropDownOffersNeverAndFourWaits)
+{
+    ASSERT_NE(Open(), nullptr);
+    HWND combo = GetDlgItem(dialog, IDC_DIM_AFTER);
+    const struct {
+        const char *text;
+        DWORD minutes;
+    } items[] = {{"never", 0}, {"after 15 minutes", 15}, {"after 30 minutes", 30}, {"after 60 minutes", 60},
+                 {"after 120 minutes", 120}};
+    ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), (LRESULT)ARRAYSIZE(items));
+    for (int i = 0; i < (int)ARRAYSIZE(items); ++i) {
+        char text[64] = "";
+        SendMessageA(combo, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text);
+        EXPECT_STREQ(text, items[i].text);
+        EXPECT_EQ((DWORD)SendMessageW(combo, CB_GETITEMDATA, (WPARAM)i, 0), items[i].minutes);
+    }
+    EXPECT_EQ(DimText(dialog), "never");
+    EXPECT_TRUE(ShiftChecked(dialog));
+}
+
+struct MovesAndDimsCase {
+    const char *what;
+    bool shiftStored;
+    DWORD shift;
+    bool dimStored;
+    DWORD dimAfter;
+    bool shiftChecked;       // after opening
+    std::string dimShown;
+    std::string shiftAfterOk;
+    std::string dimAfterOk;
+};
+
+TEST_F(DialogsTest, MoveBoxAndDimDropDownShowTheStoredValuesAndOkStoresWhatTheyShow)
+{
+    const MovesAndDimsCase cases[] = {
+        {"nothing stored", false, 0, false, 0, true, "never", "1", "0"},
+        {"still", true, 0, false, 0, false, "never", "0", "0"},
+        {"moves, 2", true, 2, false, 0, true, "never", "1", "0"},
+        {"dims after 30", false, 0, true, 30, true, "after 30 minutes", "1", "30"},
+        {"dims after 45, not a choice of the list", false, 0, true, 45, true, "after 45 minutes", "1", "45"},
+        {"dims after a day", false, 0, true, 1440, true, "after 1440 minutes", "1", "1440"},
+        {"dims after more than a day: never", false, 0, true, 1441, true, "never", "1", "0"},
+    };
+    for (const MovesAndDimsCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool ok : {false, true}) {
+            DeleteUserSettings();
+            SetUserString(L"text", L"Kept");
+            if (c.shiftStored)
+                SetUserValueRaw(L"shift", REG_DWORD, &c.shift, sizeof(c.shift));
+            if (c.dimStored)
+                SetUserValueRaw(L"dimAfter", REG_DWORD, &c.dimAfter, sizeof(c.dimAfter));
+            std::string shiftBefore = UserDwordText(L"shift");
+            std::string dimBefore = UserDwordText(L"dimAfter");
+            ASSERT_NE(Open(), nullptr);
+            EXPECT_EQ(ShiftChecked(dialog), c.shiftChecked);
+            EXPECT_EQ(DimText(dialog), c.dimShown);
+            Click(ok ? IDOK : IDCANCEL);
+            EXPECT_TRUE(Ended());
+            EXPECT_EQ(UserDwordText(L"shift"), ok ? c.shiftAfterOk : shiftBefore) << (ok ? "OK" : "Cancel");
+            EXPECT_EQ(UserDwordText(L"dimAfter"), ok ? c.dimAfterOk : dimBefore) << (ok ? "OK" : "Cancel");
+            EXPECT_EQ(UserString(L"text"), L"Kept");
+            CloseEnded();
+        }
+    }
+}
+
+TEST_F(DialogsTest, MoveAndDimChosenAreStoredByOkNotByCancelAndSetToDefaultPutsTheDefaultsBack)
+{
+    // Changed, then Cancel: nothing is written.
+    ASSERT_NE(Open(), nullptr);
+    Click(IDC_SHIFT);
+    SelectDim(dialog, 3);
+    EXPECT_FALSE(ShiftChecked(dialog));
+    EXPECT_EQ(DimText(dialog), "after 60 minutes");
+    Click(IDCANCEL);
+    EXPECT_FALSE(UserSettingsKeyExists());
+    CloseEnded();
+
+    // Changed, then OK: stored.
+    ASSERT_NE(Open(), nullptr);
+    Click(IDC_SHIFT);
+    SelectDim(dialog, 4);
+    Click(IDOK);
+    EXPECT_EQ(UserDwordText(L"shift"), "0");
+    EXPECT_EQ(UserDwordText(L"dimAfter"), "120");
+    CloseEnded();
+
+    // Opens as stored; Set to default shows the defaults, stored only by OK.
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_FALSE(ShiftChecked(dialog));
+    EXPECT_EQ(DimText(dialog), "after 120 minutes");
+    Click(IDC_SET_DEFAULT);
+    EXPECT_TRUE(ShiftChecked(dialog));
+    EXPECT_EQ(DimText(dialog), "never");
+    EXPECT_EQ(UserDwordText(L"shift"), "0");
+    Click(IDOK);
+    EXPECT_EQ(UserDwordText(L"shift"), "1");
+    EXPECT_EQ(UserDwordText(L"dimAfter"), "0");
 }
 
 // The box is reached from the text with Tab and toggled with the space bar, as a user does.
