@@ -68,7 +68,7 @@ int RunTickabee(HINSTANCE instance, int showCommand)
             exitCode = RunSaverWindow(instance, showCommand);
         break;
     case RunModeConfigure: {
-        OptionsDialogInputs inputs = {instance, host.settings.installFolder};
+        OptionsDialogInputs inputs = {instance, host.settings.installFolder, host.settings.userFolder};
         DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_OPTIONS), host.parentWindow, OptionsDialogProc,
                         (LPARAM)&inputs);
         break;

@@ -26,6 +26,8 @@ UINT StartTickabee(HINSTANCE instance, ULONG_PTR *gdiplusToken)
     LoadResourceTexts(instance, &host);
     if (!ReadInstallFolder(host.settings.installFolder))
         return IDS_REGISTRY_DAMAGED;
+    // Without a folder of the user's own, the install folder's pictures are all there is.
+    ReadUserFolder(host.settings.userFolder);
     LoadSettings(&host.settings);
 
     if (StartGdiplus(gdiplusToken) != Ok)

@@ -9,6 +9,7 @@
 struct OptionsDialogInputs {
     HINSTANCE instance;            // the module with the about box's template and the string table
     const WCHAR *installFolder;    // holds the "Wall paper" and "Image" folders the lists show
+    const WCHAR *userFolder;       // the user's own "Wall paper" and "Image" (NULL or empty: none)
 };
 
 INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

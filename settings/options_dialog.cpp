@@ -217,6 +217,9 @@ static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
     optionsDialog.instance =
         inputs != NULL ? inputs->instance : (HINSTANCE)GetWindowLongPtrW(dialog, GWLP_HINSTANCE);
     LoadSettings(&optionsDialog.settings);
+    if (inputs != NULL && inputs->userFolder != NULL)
+        StringCchCopyW(optionsDialog.settings.userFolder, ARRAYSIZE(optionsDialog.settings.userFolder),
+                       inputs->userFolder);
     if (inputs != NULL && inputs->installFolder != NULL) {
         StringCchCopyW(optionsDialog.settings.installFolder, ARRAYSIZE(optionsDialog.settings.installFolder),
                        inputs->installFolder);

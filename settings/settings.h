@@ -28,6 +28,7 @@ enum {
 // User choices plus the install folder that holds "Wall paper" and "Image".
 struct Settings {
     WCHAR installFolder[SettingsTextChars];
+    WCHAR userFolder[SettingsTextChars];    // the user's own "Image" and "Wall paper"; empty when there is none
     WCHAR fileBack[SettingsTextChars];
     WCHAR fileDial[SettingsTextChars];
     WCHAR text[SettingsTextChars];
@@ -43,6 +44,12 @@ extern const COLORREF defaultBaseColor;      // 0xFF8000, azure
 
 void SetDefaultSettings(Settings *settings);
 int ReadInstallFolder(WCHAR *destination);   // destination holds SettingsTextChars
+
+// The folder of the user's own pictures, %APPDATA%\Morvell\Tickabee (the user's roaming
+// application data), which holds their "Image" and "Wall paper" once they add pictures;
+// it need not exist yet. Returns 1 when the folder's path was found and fits, 0 otherwise
+// (the destination, SettingsTextChars, is then empty).
+int ReadUserFolder(WCHAR *destination);
 void LoadSettings(Settings *settings);
 // Writes the user values, each on its own. Returns ERROR_SUCCESS when all were
 // written, else the Win32 error code of the first that failed (the key's own, when it

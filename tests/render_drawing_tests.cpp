@@ -15,6 +15,7 @@
 #include "render/clock_buffers.h"
 #include "render/clock_math.h"
 #include "render/clock_screen.h"
+#include "render/picture_path.h"
 #include "render/picture_shift.h"
 #include "render_support.h"
 #include "support/surface.h"
@@ -459,6 +460,51 @@ TEST_F(ClockDrawing, MiddlePictureIsCentredAndShrunkIntoTheBox)
     EXPECT_EQ(Face(733, 384), white);
     EXPECT_EQ(Face(512, 164), white);
     EXPECT_EQ(Face(512, 605), white);
+}
+
+// A stored picture name is looked up in the user's own folder first, then in the install
+// folder's; the path names the install folder's file when it is in neither (it shows white).
+TEST_F(ClockDrawing, APictureIsTakenFromTheUsersFolderFirstThenFromTheInstallFolder)
+{
+    std::wstring user = MakePictureFolder(L"tickabee-drawing-user");
+    const struct {
+        const char *what;
+        bool inUser;
+        bool inInstall;
+        ARGB shown;
+    } cases[] = {
+        {"the user's folder only", true, false, 0xFF0000FF},
+        {"the install folder only", false, true, 0xFFFF0000},
+        {"both: the user's own", true, true, 0xFF0000FF},
+        {"neither", false, false, white},
+    };
+    StringCchCopyW(settings.userFolder, ARRAYSIZE(settings.userFolder), user.c_str());
+    StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), L"shared.png");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring inUser = user + L"\\Wall paper\\shared.png";
+        std::wstring inInstall = WallpaperPath(L"shared.png");
+        DeleteFileW(inUser.c_str());
+        DeleteFileW(inInstall.c_str());
+        if (c.inUser)
+            ASSERT_TRUE(SaveSolidPicture(inUser, 16, 16, 0xFF0000FF, L"image/png"));
+        if (c.inInstall)
+            ASSERT_TRUE(SaveSolidPicture(inInstall, 16, 16, 0xFFFF0000, L"image/png"));
+        WCHAR path[PicturePathChars];
+        ASSERT_TRUE(FindPicturePath(path, ARRAYSIZE(path), settings.userFolder, settings.installFolder,
+                                    wallpaperFolderName, L"shared.png"));
+        EXPECT_EQ(std::wstring(path), c.inUser ? inUser : inInstall);
+        Draw(320, 240, TRUE);
+        EXPECT_COLOUR_NEAR(Face(5, 5), c.shown, 8);
+    }
+    // Without a folder of the user's own, the install folder's; a name with a folder part in neither.
+    WCHAR path[PicturePathChars];
+    EXPECT_TRUE(FindPicturePath(path, ARRAYSIZE(path), L"", settings.installFolder, wallpaperFolderName, L"x.png"));
+    EXPECT_EQ(std::wstring(path), WallpaperPath(L"x.png"));
+    EXPECT_FALSE(FindPicturePath(path, ARRAYSIZE(path), user.c_str(), settings.installFolder, wallpaperFolderName,
+                                 L"..\\shared.png"));
+    EXPECT_STREQ(path, L"");
+    RemovePictureFolder(user);
 }
 
 // A screen of clocks drawn into a memory target the size of its virtual screen.

@@ -613,4 +613,16 @@ TEST_F(SettingsRegistry, SaveNeverWritesTheInstallFolder)
     RegCloseKey(key);
 }
 
+// The user's own pictures live in their roaming application data, %APPDATA%\Morvell\Tickabee.
+TEST(UserFolder, IsTheMakersAndTheProgramsFolderInTheRoamingApplicationData)
+{
+    WCHAR folder[SettingsTextChars];
+    for (WCHAR &c : folder)
+        c = L'#';
+    ASSERT_EQ(ReadUserFolder(folder), 1);
+    WCHAR appData[MAX_PATH] = L"";
+    ASSERT_GT(GetEnvironmentVariableW(L"APPDATA", appData, ARRAYSIZE(appData)), 0u);
+    EXPECT_EQ(std::wstring(folder), std::wstring(appData) + L"\\Morvell\\Tickabee");
+}
+
 }  // namespace
