@@ -17,8 +17,10 @@ SYSTEMTIME ClockTime(int hour, int minute, int second)
 
 // A picture of `subfolder`, the user's own copy where there is one, else the install folder's;
 // NULL when the path is unusable, the file does not load or the picture is too large to decode.
-static GpImage *LoadLookPicture(const ClockLook *look, const WCHAR *subfolder, const WCHAR *file)
+static GpImage *LoadLookPicture(const ClockLook *look, const WCHAR *subfolder, const WCHAR *file, BOOL fullPath)
 {
+    if (fullPath)
+        return LoadLimitedPicture(file);
     WCHAR path[PicturePathChars];
     if (!FindPicturePath(path, ARRAYSIZE(path), look->userFolder, look->installFolder, subfolder, file))
         return NULL;
@@ -27,8 +29,8 @@ static GpImage *LoadLookPicture(const ClockLook *look, const WCHAR *subfolder, c
 
 void LoadClockPictures(const ClockLook *look, ClockPictures *pictures)
 {
-    pictures->wallpaper = LoadLookPicture(look, wallpaperFolderName, look->wallpaperName);
-    pictures->picture = LoadLookPicture(look, imageFolderName, look->pictureName);
+    pictures->wallpaper = LoadLookPicture(look, wallpaperFolderName, look->wallpaperName, look->wallpaperIsPath);
+    pictures->picture = LoadLookPicture(look, imageFolderName, look->pictureName, look->pictureIsPath);
 }
 
 void ReleaseClockPictures(ClockPictures *pictures)

@@ -19,6 +19,10 @@ struct ClockLook {
     WCHAR pictureName[ClockTextChars];     // a file of "Image", in the middle of the dial
     WCHAR caption[ClockTextChars];         // the line of text over the lower half of the dial
     COLORREF baseColor;                    // 0x00BBGGRR: the rings, the hands and the caps
+    // The name is a full path of its own (an administrator's): loaded as it is, not looked
+    // up in the picture folders.
+    BOOL wallpaperIsPath;
+    BOOL pictureIsPath;
 };
 
 // The look's two pictures, decoded once for every face drawn with them; NULL for a picture

@@ -105,9 +105,9 @@ void SetDefaultSettings(Settings *settings)
     settings->dimAfter = 0;
 }
 
-void LoadSettings(Settings *settings)
+// The user's own values over the defaults, each on its own.
+static void LoadUserValues(Settings *settings)
 {
-    SetDefaultSettings(settings);
     HKEY key = NULL;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return;
@@ -134,6 +134,14 @@ void LoadSettings(Settings *settings)
     RegCloseKey(key);
 }
 
+void LoadSettings(Settings *settings)
+{
+    SetDefaultSettings(settings);
+    LoadUserValues(settings);
+    // Also before the options were ever saved: the organization's choices stand.
+    ApplyPolicies(settings);
+}
+
 // Stores a string field as a REG_SZ of the whole field (what stored settings and their
 // readers rely on), with zeros after the terminator: nothing of an earlier, longer
 // text that the field's buffer still holds reaches the registry.
@@ -143,6 +151,11 @@ static LONG WriteStringValue(HKEY key, const WCHAR *name, const WCHAR *field)
     ZeroMemory(data, sizeof(data));
     StringCchCopyW(data, ARRAYSIZE(data), field);
     return RegSetValueExW(key, name, 0, REG_SZ, (const BYTE *)data, sizeof(data));
+}
+
+static LONG WriteDwordValue(HKEY key, const WCHAR *name, DWORD value)
+{
+    return RegSetValueExW(key, name, 0, REG_DWORD, (const BYTE *)&value, sizeof(value));
 }
 
 // Keeps the first failure of a series of registry writes.
@@ -159,20 +172,26 @@ DWORD SaveSettings(const Settings *settings)
                                   KEY_WRITE, NULL, &key, NULL);
     if (result != ERROR_SUCCESS)
         return (DWORD)result;
-    // Every value is written even after one failed: each stands on its own.
-    DWORD color = settings->baseColor;
-    KeepFirstFailure(RegSetValueExA(key, "baseColor", 0, REG_DWORD, (const BYTE *)&color, sizeof(color)), &result);
-    KeepFirstFailure(WriteStringValue(key, L"text", settings->text), &result);
-    KeepFirstFailure(WriteStringValue(key, L"fileBack", settings->fileBack), &result);
-    KeepFirstFailure(WriteStringValue(key, L"fileDial", settings->fileDial), &result);
-    DWORD monitors = settings->monitors;
-    KeepFirstFailure(RegSetValueExW(key, L"monitors", 0, REG_DWORD, (const BYTE *)&monitors, sizeof(monitors)),
-                     &result);
-    DWORD shift = settings->shift;
-    KeepFirstFailure(RegSetValueExW(key, L"shift", 0, REG_DWORD, (const BYTE *)&shift, sizeof(shift)), &result);
-    DWORD dimAfter = settings->dimAfter;
-    KeepFirstFailure(RegSetValueExW(key, L"dimAfter", 0, REG_DWORD, (const BYTE *)&dimAfter, sizeof(dimAfter)),
-                     &result);
+    // Every value is written even after one failed: each stands on its own. What a policy
+    // fixes is the organization's: the user's value of it is left as it is.
+    DWORD managed = settings->managed;
+    if (!(managed & ManagedBaseColor)) {
+        DWORD color = settings->baseColor;
+        KeepFirstFailure(RegSetValueExA(key, "baseColor", 0, REG_DWORD, (const BYTE *)&color, sizeof(color)),
+                         &result);
+    }
+    if (!(managed & ManagedText))
+        KeepFirstFailure(WriteStringValue(key, L"text", settings->text), &result);
+    if (!(managed & ManagedFileBack))
+        KeepFirstFailure(WriteStringValue(key, L"fileBack", settings->fileBack), &result);
+    if (!(managed & ManagedFileDial))
+        KeepFirstFailure(WriteStringValue(key, L"fileDial", settings->fileDial), &result);
+    if (!(managed & ManagedMonitors))
+        KeepFirstFailure(WriteDwordValue(key, L"monitors", settings->monitors), &result);
+    if (!(managed & ManagedShift))
+        KeepFirstFailure(WriteDwordValue(key, L"shift", settings->shift), &result);
+    if (!(managed & ManagedDimAfter))
+        KeepFirstFailure(WriteDwordValue(key, L"dimAfter", settings->dimAfter), &result);
     RegCloseKey(key);
     return (DWORD)result;
 }

@@ -25,6 +25,17 @@ enum {
     MaxDimAfterMinutes = 1440   // the longest wait before dimming: a day
 };
 
+// The settings a policy of the organization's may fix, one bit each (Settings.managed).
+enum {
+    ManagedFileDial = 1 << 0,
+    ManagedFileBack = 1 << 1,
+    ManagedBaseColor = 1 << 2,
+    ManagedText = 1 << 3,
+    ManagedMonitors = 1 << 4,
+    ManagedShift = 1 << 5,
+    ManagedDimAfter = 1 << 6
+};
+
 // User choices plus the install folder that holds "Wall paper" and "Image".
 struct Settings {
     WCHAR installFolder[SettingsTextChars];
@@ -36,6 +47,7 @@ struct Settings {
     DWORD monitors;         // MonitorsEvery or MonitorsMainOnly
     DWORD shift;            // ShiftMove or ShiftStill
     DWORD dimAfter;         // minutes of a run after which the clock dims; 0: never
+    DWORD managed;          // Managed* bits: the settings a policy fixed (its value stands in the field)
 };
 
 extern const WCHAR settingsKeyPath[];        // "Software\Morvell\Tickabee", in both hives
@@ -50,11 +62,24 @@ int ReadInstallFolder(WCHAR *destination);   // destination holds SettingsTextCh
 // it need not exist yet. Returns 1 when the folder's path was found and fits, 0 otherwise
 // (the destination, SettingsTextChars, is then empty).
 int ReadUserFolder(WCHAR *destination);
+// The defaults, then the user's values, then the policies (ApplyPolicies): what the clock shows.
 void LoadSettings(Settings *settings);
-// Writes the user values, each on its own. Returns ERROR_SUCCESS when all were
-// written, else the Win32 error code of the first that failed (the key's own, when it
-// could not be created or opened for writing).
+// Writes the user values, each on its own, but those a policy fixes (settings->managed): a
+// user cannot change those, and no write of them is attempted. Returns ERROR_SUCCESS when
+// all were written, else the Win32 error code of the first that failed (the key's own, when
+// it could not be created or opened for writing).
 DWORD SaveSettings(const Settings *settings);
+
+// The organization's policies: each valid value under the policy key of the machine
+// (HKEY_LOCAL_MACHINE, in its 64-bit view on 64-bit Windows, where Group Policy writes it),
+// else of the user (HKEY_CURRENT_USER), replaces its field and marks it managed. A value is
+// valid as the user's are (its type and size), and in its range (settingValues); the two
+// picture names may also be full paths (a drive's or a share's), which only policies can
+// give. The keys are only read.
+void ApplyPolicies(Settings *settings);
+
+// Whether `name` is a full path, a drive's ("C:\...") or a share's ("\\server\share\...").
+BOOL IsFullPicturePath(const WCHAR *name);
 
 // Pure helpers the registry code is built on.
 

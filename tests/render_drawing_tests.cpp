@@ -486,10 +486,12 @@ TEST_F(ClockDrawing, APictureIsTakenFromTheUsersFolderFirstThenFromTheInstallFol
         std::wstring inInstall = WallpaperPath(L"shared.png");
         DeleteFileW(inUser.c_str());
         DeleteFileW(inInstall.c_str());
-        if (c.inUser)
+        if (c.inUser) {
             ASSERT_TRUE(SaveSolidPicture(inUser, 16, 16, 0xFF0000FF, L"image/png"));
-        if (c.inInstall)
+        }
+        if (c.inInstall) {
             ASSERT_TRUE(SaveSolidPicture(inInstall, 16, 16, 0xFFFF0000, L"image/png"));
+        }
         WCHAR path[PicturePathChars];
         ASSERT_TRUE(FindPicturePath(path, ARRAYSIZE(path), settings.userFolder, settings.installFolder,
                                     wallpaperFolderName, L"shared.png"));

@@ -176,6 +176,37 @@ TEST_F(RenderTool, TheFrameAtAGivenTimeIsMovedByThatMinutesOffset)
     EXPECT_TRUE(preview.pixels == previewStill.pixels) << "the preview never moves";
 }
 
+// The organization's policies shape the frame as they shape the saver's: a picture given by
+// its full path (which a user's value cannot give), a colour and a caption; a picture whose
+// path names no file leaves the middle white. The user's own values under the policies stay.
+TEST_F(RenderTool, APolicyManagedLookIsWhatTheToolDraws)
+{
+    ASSERT_TRUE(SaveSolidPicture(folder + L"\\school.png", 300, 200, 0xFF00C000, L"image/png"));
+    SetUserString(L"fileDial", L"01.bmp");
+    DWORD red = 0x0000FF;
+    SetUserValueRaw(L"baseColor", REG_DWORD, &red, sizeof(red));
+    // A user's full path is no picture of the folders: the middle stays white.
+    SetUserString(L"fileBack", (folder + L"\\school.png").c_str());
+    ASSERT_TRUE(SetPolicyString(HKEY_LOCAL_MACHINE, L"fileDial", (folder + L"\\school.png").c_str()));
+    ASSERT_TRUE(SetPolicyDword(HKEY_CURRENT_USER, L"baseColor", 0xFF0000));   // blue, from the user's policy
+    PicturePixels frame;
+    ASSERT_TRUE(Render(L"1024x768", L"03:00:00", L"", &frame));
+    // 300 x 200 unscaled about the centre, away from the hands (3 o'clock: right and up).
+    EXPECT_LE(ChannelDistance(frame.At(512 - 120, 384 + 80), 0xFF00C000), 8) << "the policy's picture";
+    EXPECT_LE(ChannelDistance(frame.At(3, 3), 0xFFFFFFFF), 0) << "no wallpaper from a user's full path";
+    ClockGeometry g = ComputeClockGeometry(1024, 768);
+    FaceRadii r = ComputeFaceRadii(g.dialRadius);
+    ARGB ring = frame.At(g.centerX, g.centerY + (r.r80 + r.r90) / 2);   // the ring at 6 o'clock, bluish
+    EXPECT_GT(BlueOf(ring), RedOf(ring) + 40) << std::hex << ring;
+
+    // The policy's picture missing: white where it would be, the user's 01.bmp not drawn instead.
+    ASSERT_TRUE(SetPolicyString(HKEY_LOCAL_MACHINE, L"fileDial", (folder + L"\\gone.png").c_str()));
+    ASSERT_TRUE(Render(L"1024x768", L"03:00:00", L"", &frame));
+    EXPECT_EQ(frame.At(512 - 120, 384 + 80) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(frame.At(512 - 120, 384 - 60) & 0xFFFFFF, 0xFFFFFFu);
+    DeletePolicies();
+}
+
 TEST_F(RenderTool, PreviewIsShrunkToTheWindowSizeWithoutTheOverlay)
 {
     PicturePixels preview;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/setting_values.h"
 #include "settings/settings.h"
 #include "support/test_support.h"
 
@@ -623,6 +624,217 @@ TEST(UserFolder, IsTheMakersAndTheProgramsFolderInTheRoamingApplicationData)
     WCHAR appData[MAX_PATH] = L"";
     ASSERT_GT(GetEnvironmentVariableW(L"APPDATA", appData, ARRAYSIZE(appData)), 0u);
     EXPECT_EQ(std::wstring(folder), std::wstring(appData) + L"\\Morvell\\Tickabee");
+}
+
+// Policies: a setting given by the organization replaces the user's; the machine's wins over
+// the user's; one of the wrong type, size or range counts as absent. Each value on its own.
+struct PolicyCase {
+    const wchar_t *name;
+    DWORD bit;
+    bool text;                       // a REG_SZ setting (else REG_DWORD)
+    std::wstring userText, machineText, userPolicyText;
+    DWORD userNumber, machineNumber, userPolicyNumber;
+    DWORD invalidType;               // a value of the policy that must be ignored
+    std::vector<BYTE> invalidData;
+};
+
+// The user's stored string, and number, as the registry holds them ("" and 0xEEEEEEEE when missing).
+std::wstring StoredUserString(const wchar_t *name)
+{
+    WCHAR text[SettingsTextChars] = L"";
+    DWORD size = sizeof(text);
+    if (RegGetValueW(HKEY_CURRENT_USER, settingsKeyPath, name, RRF_RT_REG_SZ, NULL, text, &size) != ERROR_SUCCESS)
+        return L"";
+    return text;
+}
+
+DWORD StoredUserDword(const wchar_t *name)
+{
+    DWORD value = 0xEEEEEEEE;
+    DWORD size = sizeof(value);
+    RegGetValueW(HKEY_CURRENT_USER, settingsKeyPath, name, RRF_RT_REG_DWORD, NULL, &value, &size);
+    return value;
+}
+
+bool UserKeyExists()
+{
+    HKEY key = NULL;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+std::vector<BYTE> TextBytes(const wchar_t *text)
+{
+    return std::vector<BYTE>((const BYTE *)text, (const BYTE *)(text + wcslen(text) + 1));
+}
+
+const PolicyCase policyCases[] = {
+    {L"fileDial", ManagedFileDial, true, L"user.bmp", L"school.png", L"class.jpg", 0, 0, 0, REG_SZ,
+     TextBytes(L"..\\up.png")},
+    {L"fileBack", ManagedFileBack, true, L"mine.bmp", L"\\\\server\\share\\wall.png", L"C:\\Pictures\\w.jpg", 0, 0,
+     0, REG_EXPAND_SZ, TextBytes(L"stars.png")},
+    {L"baseColor", ManagedBaseColor, false, L"", L"", L"", 0x123456, 0x00FF00, 0x0000FF, REG_DWORD,
+     Dword(0x01000000)},
+    {L"text", ManagedText, true, L"Mine", L"Welcome!", L"Hello class", 0, 0, 0, REG_BINARY, TextBytes(L"Hi")},
+    {L"monitors", ManagedMonitors, false, L"", L"", L"", MonitorsMainOnly, MonitorsEvery, MonitorsEvery, REG_DWORD,
+     Dword(2)},
+    {L"shift", ManagedShift, false, L"", L"", L"", ShiftStill, ShiftMove, ShiftMove, REG_DWORD, {1, 0}},
+    {L"dimAfter", ManagedDimAfter, false, L"", L"", L"", 15, 60, 30, REG_DWORD, Dword(1441)},
+};
+
+std::wstring FieldText(const Settings &s, const wchar_t *name)
+{
+    if (wcscmp(name, L"fileDial") == 0)
+        return s.fileDial;
+    if (wcscmp(name, L"fileBack") == 0)
+        return s.fileBack;
+    return s.text;
+}
+
+DWORD FieldNumber(const Settings &s, const wchar_t *name)
+{
+    if (wcscmp(name, L"baseColor") == 0)
+        return s.baseColor;
+    if (wcscmp(name, L"monitors") == 0)
+        return s.monitors;
+    if (wcscmp(name, L"shift") == 0)
+        return s.shift;
+    return s.dimAfter;
+}
+
+enum PolicyScenario { NoPolicy, MachinePolicy, UserPolicy, BothPolicies, InvalidPolicy, InvalidMachineValidUser };
+
+TEST_F(SettingsRegistry, APolicyReplacesTheUsersValueTheMachinesWinsAndAnInvalidOneIsIgnored)
+{
+    const struct {
+        const char *what;
+        PolicyScenario scenario;
+    } scenarios[] = {{"no policy", NoPolicy}, {"the machine's", MachinePolicy}, {"the user's policy", UserPolicy},
+                     {"both", BothPolicies}, {"an invalid one", InvalidPolicy},
+                     {"an invalid machine's, a valid user's", InvalidMachineValidUser}};
+    for (const PolicyCase &c : policyCases) {
+        for (const auto &s : scenarios) {
+            SCOPED_TRACE(Narrow(c.name) + ", " + s.what);
+            DeleteUserSettings();
+            DeletePolicies();
+            if (c.text)
+                SetUserString(c.name, c.userText.c_str());
+            else
+                SetUserValueRaw(c.name, REG_DWORD, &c.userNumber, sizeof(c.userNumber));
+            bool machine = s.scenario == MachinePolicy || s.scenario == BothPolicies;
+            bool user = s.scenario == UserPolicy || s.scenario == BothPolicies || s.scenario == InvalidMachineValidUser;
+            if (machine) {
+                ASSERT_TRUE(c.text ? SetPolicyString(HKEY_LOCAL_MACHINE, c.name, c.machineText.c_str())
+                                   : SetPolicyDword(HKEY_LOCAL_MACHINE, c.name, c.machineNumber));
+            }
+            if (user) {
+                ASSERT_TRUE(c.text ? SetPolicyString(HKEY_CURRENT_USER, c.name, c.userPolicyText.c_str())
+                                   : SetPolicyDword(HKEY_CURRENT_USER, c.name, c.userPolicyNumber));
+            }
+            if (s.scenario == InvalidPolicy || s.scenario == InvalidMachineValidUser) {
+                ASSERT_TRUE(SetPolicyValueRaw(HKEY_LOCAL_MACHINE, c.name, c.invalidType, c.invalidData.data(),
+                                              (DWORD)c.invalidData.size()));
+            }
+            if (s.scenario == InvalidPolicy) {
+                ASSERT_TRUE(SetPolicyValueRaw(HKEY_CURRENT_USER, c.name, c.invalidType, c.invalidData.data(),
+                                              (DWORD)c.invalidData.size()));
+            }
+            Settings loaded;
+            memset(&loaded, 0x55, sizeof(loaded));
+            LoadSettings(&loaded);
+            bool managed = machine || user;
+            EXPECT_EQ((loaded.managed & c.bit) != 0, managed);
+            EXPECT_EQ(loaded.managed & ~c.bit, 0u) << "no other setting is managed";
+            if (c.text) {
+                std::wstring expected = machine ? c.machineText : user ? c.userPolicyText : c.userText;
+                EXPECT_EQ(FieldText(loaded, c.name), expected);
+            } else {
+                DWORD expected = machine ? c.machineNumber : user ? c.userPolicyNumber : c.userNumber;
+                EXPECT_EQ(FieldNumber(loaded, c.name), expected);
+            }
+        }
+    }
+    DeletePolicies();
+}
+
+// Before the options were ever saved (no key of the user's), a policy stands all the same.
+TEST_F(SettingsRegistry, APolicyStandsWithoutAnySettingsOfTheUsers)
+{
+    ASSERT_TRUE(SetPolicyString(HKEY_LOCAL_MACHINE, L"text", L"Welcome!"));
+    ASSERT_TRUE(SetPolicyDword(HKEY_CURRENT_USER, L"dimAfter", 60));
+    Settings s;
+    memset(&s, 0, sizeof(s));
+    LoadSettings(&s);
+    EXPECT_STREQ(s.text, L"Welcome!");
+    EXPECT_EQ(s.dimAfter, 60u);
+    EXPECT_EQ(s.managed, (DWORD)(ManagedText | ManagedDimAfter));
+    EXPECT_STREQ(s.fileBack, L"31.bmp");
+    EXPECT_FALSE(UserKeyExists()) << "reading the policies writes nothing";
+}
+
+// A save writes the values no policy fixes, and leaves the user's stored value of a managed
+// one as it was: no write of it is even attempted.
+TEST_F(SettingsRegistry, SaveLeavesTheUsersValuesOfManagedSettingsAlone)
+{
+    SetUserString(L"text", L"Mine");
+    DWORD fifteen = 15;
+    SetUserValueRaw(L"dimAfter", REG_DWORD, &fifteen, sizeof(fifteen));
+    ASSERT_TRUE(SetPolicyString(HKEY_LOCAL_MACHINE, L"text", L"Welcome!"));
+    ASSERT_TRUE(SetPolicyDword(HKEY_LOCAL_MACHINE, L"dimAfter", 60));
+    Settings s;
+    memset(&s, 0, sizeof(s));
+    LoadSettings(&s);
+    wcscpy(s.fileDial, L"bee.jpg");
+    wcscpy(s.text, L"Changed");
+    s.dimAfter = 120;
+    EXPECT_EQ(SaveSettings(&s), (DWORD)ERROR_SUCCESS);
+    EXPECT_EQ(StoredUserString(L"text"), L"Mine");
+    EXPECT_EQ(StoredUserString(L"fileDial"), L"bee.jpg");
+    EXPECT_EQ(StoredUserDword(L"dimAfter"), 15u);
+    // The policy keys were only read.
+    HKEY key = NULL;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, policyKeyPath, 0, KEY_READ | KEY_WOW64_64KEY, &key), ERROR_SUCCESS);
+    WCHAR text[64] = L"";
+    DWORD size = sizeof(text);
+    EXPECT_EQ(RegQueryValueExW(key, L"text", NULL, NULL, (BYTE *)text, &size), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_STREQ(text, L"Welcome!");
+}
+
+// The machine's policies as Group Policy writes them, in the 64-bit view: this build reads
+// them, the 32-bit one as the 64-bit one (this test runs in both).
+TEST_F(SettingsRegistry, BothBuildsReadTheMachinesPoliciesOfThe64BitView)
+{
+    HKEY key = NULL;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, policyKeyPath, 0, NULL, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, NULL,
+                              &key, NULL),
+              ERROR_SUCCESS);
+    const wchar_t text[] = L"In the 64-bit view";
+    ASSERT_EQ(RegSetValueExW(key, L"text", 0, REG_SZ, (const BYTE *)text, sizeof(text)), ERROR_SUCCESS);
+    RegCloseKey(key);
+    Settings s;
+    memset(&s, 0, sizeof(s));
+    LoadSettings(&s);
+    EXPECT_STREQ(s.text, L"In the 64-bit view");
+    EXPECT_EQ(s.managed, (DWORD)ManagedText);
+}
+
+TEST(FullPicturePath, ADrivesOrAShareFileWithNothingThatClimbsOut)
+{
+    const struct {
+        const wchar_t *name;
+        BOOL full;
+    } cases[] = {
+        {L"C:\\Pictures\\bee.png", TRUE}, {L"d:\\x.jpg", TRUE}, {L"\\\\server\\share\\wall.png", TRUE},
+        {L"\\\\server\\share\\a\\b.bmp", TRUE}, {L"bee.png", FALSE}, {L"C:bee.png", FALSE}, {L"C:\\", FALSE},
+        {L"\\\\server", FALSE}, {L"\\\\\\share\\x.png", FALSE}, {L"\\bee.png", FALSE},
+        {L"C:\\Pictures\\..\\Windows\\x.png", FALSE}, {L"C:\\Pictures\\..", FALSE}, {L"C:\\a..b\\c.png", TRUE},
+        {L"C:\\Pictures/bee.png", FALSE}, {L"1:\\x.png", FALSE}, {L"", FALSE}, {L"folder\\bee.png", FALSE},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsFullPicturePath(c.name), c.full) << Narrow(c.name);
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ int RunPictureBench(const WCHAR *folder, const WCHAR *name)
     double start = Now();
     ClockPictures pictures;
     LoadClockPictures(&look, &pictures);
-    ClockInputs inputs = {&look, &pictures, TRUE};
+    ClockInputs inputs = {&look, &pictures, TRUE, FALSE};
     DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, 1920, 1080, &inputs, &time);
     ReleaseClockPictures(&pictures);
     double faceMs = Now() - start;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/gdiplus_flat.h"
+#include "settings/setting_values.h"
 #include "settings/settings.h"
 
 namespace {
@@ -91,6 +92,35 @@ void DeleteInstallPath()
 void DeleteUserSettings()
 {
     RegDeleteKeyW(HKEY_CURRENT_USER, settingsKeyPath);
+}
+
+bool SetPolicyValueRaw(HKEY root, const wchar_t *name, DWORD type, const void *data, DWORD size)
+{
+    HKEY key = NULL;
+    if (RegCreateKeyExW(root, policyKeyPath, 0, NULL, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, NULL, &key, NULL)
+        != ERROR_SUCCESS)
+        return false;
+    bool written = RegSetValueExW(key, name, 0, type, (const BYTE *)data, size) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return written;
+}
+
+bool SetPolicyString(HKEY root, const wchar_t *name, const wchar_t *text)
+{
+    return SetPolicyValueRaw(root, name, REG_SZ, text, (DWORD)((wcslen(text) + 1) * sizeof(wchar_t)));
+}
+
+bool SetPolicyDword(HKEY root, const wchar_t *name, DWORD value)
+{
+    return SetPolicyValueRaw(root, name, REG_DWORD, &value, sizeof(value));
+}
+
+void DeletePolicies()
+{
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+        RegDeleteKeyExW(root, policyKeyPath, KEY_WOW64_64KEY, 0);
+        RegDeleteKeyExW(root, policyKeyPath, KEY_WOW64_32KEY, 0);
+    }
 }
 
 void SetUserValueRaw(const wchar_t *name, DWORD type, const void *data, DWORD size)

@@ -33,19 +33,29 @@ void DeleteUserSettings();
 void SetUserValueRaw(const wchar_t *name, DWORD type, const void *data, DWORD size);
 void SetUserString(const wchar_t *name, const wchar_t *text);
 
-// A test that starts and ends with none of the saver's registry values: no user settings and
-// no install path.
+// The organization's policies for the saver (Software\Policies\Morvell\Tickabee) under the
+// machine (in the 64-bit view, where Group Policy writes them) or the user: one value
+// written raw, or the key removed from both.
+bool SetPolicyValueRaw(HKEY root, const wchar_t *name, DWORD type, const void *data, DWORD size);
+bool SetPolicyString(HKEY root, const wchar_t *name, const wchar_t *text);
+bool SetPolicyDword(HKEY root, const wchar_t *name, DWORD value);
+void DeletePolicies();
+
+// A test that starts and ends with none of the saver's registry values: no user settings, no
+// install path and no policies.
 class CleanRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         DeleteUserSettings();
         DeleteInstallPath();
+        DeletePolicies();
     }
     void TearDown() override
     {
         DeleteUserSettings();
         DeleteInstallPath();
+        DeletePolicies();
     }
 };
 
