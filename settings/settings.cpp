@@ -103,6 +103,8 @@ void SetDefaultSettings(Settings *settings)
     settings->monitors = MonitorsEvery;
     settings->shift = ShiftMove;
     settings->dimAfter = 0;
+    // The defaults are no policy's.
+    settings->managed = 0;
 }
 
 // The user's own values over the defaults, each on its own.
