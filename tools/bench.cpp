@@ -219,6 +219,21 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
     out->floorMs = Median(floor);
     out->moveMs = Median(move);
 
+    // Dimmed: the faces darkened once, then the steady paints with the dimmed hands.
+    ClockInputs dimmed = inputs;
+    dimmed.dimmed = TRUE;
+    DimClockScreen(&clocks);
+    std::vector<double> dimmedPaint;
+    for (int run = 0; run < options->steadyRuns; ++run) {
+        double start = Now();
+        PaintClocks(&clocks, target.dc, &area, FALSE, &dimmed, &time);
+        dimmedPaint.push_back(Now() - start);
+        StepTime(&time);
+    }
+    out->dimmedPaintMs = Median(dimmedPaint);
+    // The target goes before the memory is read: the saver paints into its window alone.
+    ReleaseCanvas(&target);
+
     // Memory: frames copied to the window's own device context, as the saver paints.
     for (int frame = 0; frame < options->memoryFrames; ++frame) {
         PaintClocks(&clocks, windowDC, &area, FALSE, steady, &time);
@@ -237,19 +252,6 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
     ReadMemoryUsage(GetCurrentProcess(), &laterPrivate, &workingSet);
     out->privateGrowthMB = ((double)laterPrivate - (double)privateBytes) / megabyte;
 
-    // Dimmed: the faces darkened once, then the steady paints with the dimmed hands.
-    ClockInputs dimmed = inputs;
-    dimmed.dimmed = TRUE;
-    DimClockScreen(&clocks);
-    std::vector<double> dimmedPaint;
-    for (int run = 0; run < options->steadyRuns; ++run) {
-        double start = Now();
-        PaintClocks(&clocks, target.dc, &area, FALSE, &dimmed, &time);
-        dimmedPaint.push_back(Now() - start);
-        StepTime(&time);
-    }
-    out->dimmedPaintMs = Median(dimmedPaint);
-    ReleaseCanvas(&target);
 
     ReleaseClockScreen(&clocks);
     ReleaseDC(window, windowDC);
