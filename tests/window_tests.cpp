@@ -1153,6 +1153,21 @@ TEST_F(HeldFaces, AKeyEndsTheSaverWhileItsFacesAreStillBeingDrawn)
     EXPECT_EQ(InterlockedCompareExchange(&facesHeld, 0, 0), 1) << "no face is drawn after the tear-down";
 }
 
+// A face whose drawing does not end (a picture that hangs its decoder) is drawn once: the ticks
+// never start it again, nor any other face meanwhile, and the window goes on answering.
+TEST_F(HeldFaces, AFaceThatDoesNotFinishIsNotStartedAgainAtTheTicks)
+{
+    SetFakeDisplay(oneVirtual, oneMonitor, 0);
+    ASSERT_NE(OpenHeld(), nullptr);
+    ASSERT_EQ(InterlockedCompareExchange(&facesHeld, 0, 0), 1);
+    PumpMessages(3500);   // three ticks and more
+    EXPECT_EQ(InterlockedCompareExchange(&facesHeld, 0, 0), 1) << "the face was started again";
+    EXPECT_FALSE(SaverFacesDrawn());
+    EXPECT_FALSE(TornDown());
+    SendMessageA(window, WM_KEYDOWN, 'A', 0);
+    EXPECT_TRUE(TornDown());
+}
+
 TEST_F(HeldFaces, ADisplayChangeWhileFacesAreDrawnGivesTheOldBuffersUpWithoutLeaking)
 {
     SetFakeDisplay(oneVirtual, oneMonitor, 0);
