@@ -2,7 +2,8 @@
 # Tickabee.msi under Wine's msiexec, in a fresh prefix of its own: a truncated copy is refused
 # and changes nothing; a silent install of the older test package, then the upgrade to this
 # version (the old files and Apps entry go, every file and value of the new one is where it
-# belongs, and Tickabee stays the screen saver); the installed saver runs with its wallpaper;
+# belongs, the administrative template in the install folder's policy\ included, and Tickabee
+# stays the screen saver); the installed saver runs with its wallpaper;
 # the same package again changes nothing and another build of the same version is refused;
 # a downgrade is refused with its message; the silent uninstall leaves only the user's
 # pictures and switches the screen saver off; SETSAVER=1 makes Tickabee the screen saver,
@@ -40,6 +41,17 @@ wine_session_start "$prefix" >/dev/null
 
 saver_unix="$drive_c/windows/system32/tickabee.scr" saver_win='C:\windows\system32\tickabee.scr'
 install_unix="$drive_c/Program Files/Tickabee" install_win='C:\Program Files\Tickabee\'
+
+# check_policy_template INSTALL_UNIX: the administrative template in the install folder's
+# policy\ and policy\en-US\, as the sources have it.
+policy_source=$here/../installer/policy
+check_policy_template() {
+  local file
+  for file in tickabee.admx en-US/tickabee.adml; do
+    cmp -s "$policy_source/$file" "$1/policy/$file" && pass "policy/$file installed in ${1#"$drive_c/"}" \
+      || fail "policy/$file is not installed in ${1#"$drive_c/"}"
+  done
+}
 
 # A property a package carries: its product code, version, secure properties.
 package_property() { msiinfo export "$1" Property | tr -d '\r' | awk -v name="$2" '$1 == name { print $2 }'; }
@@ -130,6 +142,7 @@ check_current_saver "$saver_win"
 msiexec_expect 0 /i "$msi" /qn
 check_saver "$saver64" "$saver_unix" "$saver_win" 64
 check_pictures "$install_unix"
+check_policy_template "$install_unix"
 [ -e "$install_unix/Wall paper/retired.bmp" ] && fail "the old version's picture is still there"
 check_install_path 64 "$install_win"
 check_apps_entry "$code" "$version"
@@ -201,6 +214,7 @@ check_current_saver "$saver_win"
   || fail "ScreenSaveActive is not 1"
 msiexec_expect 0 /i "$msi" /qn
 check_pictures "$install_unix"
+check_policy_template "$install_unix"
 [ -e "$install_unix/Wall paper/retired.bmp" ] && fail "the old version's picture is still there"
 check_install_path 64 "$install_win"
 check_current_saver "$saver_win"

@@ -5,7 +5,8 @@
 #   without a private key and one for web servers are refused with their messages, and a
 #   wrong password makes no signed file;
 # - signed: both savers, the installer and the MSI verify (osslsigncode), and so do the
-#   savers in the zip and in the MSI; SHA256SUMS matches the signed files; the notes are the
+#   savers in the zip and in the MSI; both carry the administrative template as the sources
+#   have it; SHA256SUMS matches the signed files; the notes are the
 #   changelog's section; the winget manifests parse and name the right files, sums, switches,
 #   product code and version;
 # - the PE header flags (ASLR, high-entropy ASLR on 64-bit, DEP) of both savers, the installer
@@ -104,6 +105,15 @@ if [ -n "$packed" ] && cmp -s "$packed" "$stage/64-bit/tickabee.scr"; then
 else
   fail "the MSI's saver ('$packed') is not the signed 64-bit saver"
 fi
+# The administrative template, in policy\ of the zip and of the MSI's install folder.
+for file in policy/tickabee.admx policy/en-US/tickabee.adml; do
+  cmp -s "$work/zip/Tickabee-$version/$file" "$source_dir/installer/$file" \
+    && pass "the zip's $file is the sources'" || fail "the zip's $file is not installer/$file"
+  packed=$(cd "$work/msi" && find . -path "*/Tickabee/$file" | head -n 1)
+  [ -n "$packed" ] && cmp -s "$work/msi/$packed" "$source_dir/installer/$file" \
+    && pass "the MSI carries $file in its install folder (${packed#./})" \
+    || fail "the MSI's $file ('$packed') is not installer/$file"
+done
 
 # The sums users check are those of the signed files.
 listed=$(cut -d' ' -f3 "$release/SHA256SUMS" | tr '\n' ' ')

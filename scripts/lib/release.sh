@@ -96,7 +96,8 @@ release_compare_builds() {
 #                                    uninstaller signed inside) and signed
 #   release_pack DIR BUILD SOURCE OUT VERSION
 #                                    OUT (emptied first): the packages of DIR under their release
-#                                    names, the zip for installing by hand, SHA256SUMS,
+#                                    names, the zip for installing by hand (with SOURCE's
+#                                    administrative template in policy\), SHA256SUMS,
 #                                    RELEASE-NOTES.txt and the winget manifests in winget/
 #   release_msi_property MSI NAME    a property of a Windows Installer package (msiinfo)
 
@@ -313,6 +314,9 @@ release_pack() {
   mkdir -p "$files/32-bit" "$files/64-bit" || return 1
   cp "$stage/32-bit/tickabee.scr" "$files/32-bit/" && cp "$stage/64-bit/tickabee.scr" "$files/64-bit/" &&
     cp -r "$build/pictures/Wall paper" "$build/pictures/Image" "$files/" || return 1
+  # The administrative template, laid out as Group Policy's PolicyDefinitions folder holds it.
+  mkdir -p "$files/policy/en-US" && cp "$source/installer/policy/tickabee.admx" "$files/policy/" &&
+    cp "$source/installer/policy/en-US/tickabee.adml" "$files/policy/en-US/" || return 1
   sed "s/@VERSION@/$version/g; s/\$/\r/" "$source/installer/install-by-hand.txt" >"$files/README.txt" || return 1
   find "$files" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} + || return 1
   (cd "$zip" && find "Tickabee-$version" -print | LC_ALL=C sort | TZ=UTC zip -q -X -D -9 "$out/$archive" -@) || return 1
