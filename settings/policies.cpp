@@ -29,27 +29,11 @@ BOOL IsFullPicturePath(const WCHAR *name)
     return last != NULL && last[1] != L'\0' && wcschr(name + 2, L'/') == NULL;
 }
 
-// A policy string: a REG_SZ that fits a field, as the user's strings are read.
-static BOOL ReadPolicyString(HKEY key, const WCHAR *name, WCHAR *text)
-{
-    BYTE data[SettingsTextBytes];
-    DWORD size = sizeof(data);
-    DWORD type = REG_NONE;
-    ZeroMemory(data, sizeof(data));
-    if (RegQueryValueExW(key, name, NULL, &type, data, &size) != ERROR_SUCCESS || type != REG_SZ)
-        return FALSE;
-    return CopyRegistryString(data, size, text);
-}
-
-// A policy number: a 4-byte REG_DWORD within the value's range.
+// A policy number: a 4-byte REG_DWORD, as the user's numbers are read, within the value's range.
 static BOOL ReadPolicyDword(HKEY key, const SettingValue *value, DWORD *number)
 {
     DWORD data = 0;
-    DWORD size = sizeof(data);
-    DWORD type = REG_NONE;
-    if (RegQueryValueExW(key, value->name, NULL, &type, (BYTE *)&data, &size) != ERROR_SUCCESS)
-        return FALSE;
-    if (type != REG_DWORD || size != sizeof(data) || data < value->minimum || data > value->maximum)
+    if (!QueryDwordValue(key, value->name, &data) || data < value->minimum || data > value->maximum)
         return FALSE;
     *number = data;
     return TRUE;
@@ -92,7 +76,7 @@ static void ApplyPolicyKey(HKEY root, Settings *settings)
             continue;
         if (field.text != NULL) {
             WCHAR text[SettingsTextChars];
-            if (!ReadPolicyString(key, value->name, text))
+            if (!QueryStringValue(key, value->name, text))
                 continue;
             // A picture: a plain name of the picture folders, or a full path of the administrator's.
             BOOL picture = field.bit == ManagedFileDial || field.bit == ManagedFileBack;

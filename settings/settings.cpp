@@ -48,9 +48,7 @@ void TrimInstallPath(WCHAR *path)
         path[length - 1] = L'\0';
 }
 
-// Reads a REG_SZ value of at most SettingsTextBytes into a SettingsTextChars field.
-// The field is only written when the value exists with that type.
-static BOOL QueryStringValue(HKEY key, const WCHAR *name, WCHAR *field)
+BOOL QueryStringValue(HKEY key, const WCHAR *name, WCHAR *field)
 {
     BYTE data[SettingsTextBytes];
     DWORD size = sizeof(data);
@@ -63,8 +61,7 @@ static BOOL QueryStringValue(HKEY key, const WCHAR *name, WCHAR *field)
     return CopyRegistryString(data, size, field);
 }
 
-// Reads a REG_DWORD value of exactly 4 bytes; anything else leaves `value` alone.
-static BOOL QueryDwordValue(HKEY key, const WCHAR *name, DWORD *value)
+BOOL QueryDwordValue(HKEY key, const WCHAR *name, DWORD *value)
 {
     DWORD data = 0;
     DWORD size = sizeof(data);

@@ -81,6 +81,12 @@ void ApplyPolicies(Settings *settings);
 // Whether `name` is a full path, a drive's ("C:\...") or a share's ("\\server\share\...").
 BOOL IsFullPicturePath(const WCHAR *name);
 
+// The two readers every value goes through, the user's and the policies': a REG_SZ of at
+// most SettingsTextBytes into a SettingsTextChars field, and a REG_DWORD of exactly 4 bytes.
+// Anything else (missing, of another type or size) leaves the destination alone: FALSE.
+BOOL QueryStringValue(HKEY key, const WCHAR *name, WCHAR *field);
+BOOL QueryDwordValue(HKEY key, const WCHAR *name, DWORD *value);
+
 // Pure helpers the registry code is built on.
 
 // Copies a REG_SZ payload of `size` bytes into `destination` (SettingsTextChars):

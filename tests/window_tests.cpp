@@ -464,6 +464,8 @@ TEST_F(SaverWindow, PaintAndTimerAfterTearDownDrawNothingAndDoNotCrash)
         ASSERT_NE(OpenSaver(mode), nullptr);
         SendMessageA(window, WM_CLOSE, 0, 0);
         ASSERT_TRUE(TornDown());
+        // The tick's timer went with the tear-down: nothing ticks into a window whose clocks are gone.
+        EXPECT_FALSE(KillTimer(window, 1)) << "the timer still ran after the tear-down";
         ValidateRect(window, NULL);
         SendMessageA(window, WM_TIMER, 1, 0);
         EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE)) << "no tick after tear-down";
@@ -499,19 +501,6 @@ TEST_F(SaverWindow, TearDownTwiceReleasesNothingTheSecondTime)
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(bitmap);
-}
-
-// The tick's timer goes with the tear-down: nothing ticks into a window whose clocks are gone.
-TEST_F(SaverWindow, TearDownStopsTheTick)
-{
-    const RunMode modes[] = {RunModeSaver, RunModePreview};
-    for (RunMode mode : modes) {
-        SCOPED_TRACE(mode == RunModeSaver ? "saver" : "preview");
-        ASSERT_NE(OpenSaver(mode), nullptr);
-        SendMessageA(window, WM_CLOSE, 0, 0);
-        ASSERT_TRUE(TornDown());
-        EXPECT_FALSE(KillTimer(window, 1)) << "the timer still ran after the tear-down";
-    }
 }
 
 // The display's power state, as the system sends it (full screen the window registered for it).

@@ -21,5 +21,5 @@ set_target_properties(tickabee-bench-dialog PROPERTIES RUNTIME_OUTPUT_DIRECTORY 
 # tickabee-bench-saver.exe: the running saver measured from outside: the time from a key to
 # its end during its first paint, and its CPU with the display on and reported off.
 add_executable(tickabee-bench-saver ${CMAKE_CURRENT_SOURCE_DIR}/bench_saver.cpp)
-target_link_libraries(tickabee-bench-saver PRIVATE shell32 user32)
+target_link_libraries(tickabee-bench-saver PRIVATE bench_timing shell32 user32)
 set_target_properties(tickabee-bench-saver PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

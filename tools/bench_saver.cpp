@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "tools/bench_timing.h"
+
 namespace {
 
 struct WindowSearch {
@@ -38,16 +40,6 @@ BOOL CALLBACK FindSaverWindow(HWND window, LPARAM data)
     return TRUE;
 }
 
-double Milliseconds()
-{
-    static LARGE_INTEGER frequency;
-    if (frequency.QuadPart == 0)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return (double)counter.QuadPart * 1000.0 / (double)frequency.QuadPart;
-}
-
 BOOL StartSaver(const WCHAR *saver, PROCESS_INFORMATION *process)
 {
     WCHAR commandLine[1024];
@@ -63,7 +55,7 @@ BOOL StartSaver(const WCHAR *saver, PROCESS_INFORMATION *process)
 HWND WaitForSaverWindow(const PROCESS_INFORMATION *saver, double started)
 {
     WindowSearch search = {saver->dwProcessId, NULL};
-    while (search.found == NULL && Milliseconds() - started < 60000.0) {
+    while (search.found == NULL && Now() - started < 60000.0) {
         EnumWindows(FindSaverWindow, (LPARAM)&search);
         if (search.found == NULL)
             Sleep(10);
@@ -92,17 +84,17 @@ double ProcessCpuMs(HANDLE process)
 
 int MeasureKey(const PROCESS_INFORMATION *saver, DWORD delayMs)
 {
-    double started = Milliseconds();
+    double started = Now();
     Sleep(delayMs);
     HWND window = WaitForSaverWindow(saver, started);
     if (window == NULL) {
         fprintf(stderr, "tickabee-bench-saver: no saver window within 60 s\n");
         return 1;
     }
-    double pressed = Milliseconds();
+    double pressed = Now();
     PressKey(window);
     DWORD waited = WaitForSingleObject(saver->hProcess, 120000);
-    double ended = Milliseconds();
+    double ended = Now();
     if (waited != WAIT_OBJECT_0) {
         printf("key at %.0f ms: the saver did not end within 120 s\n", pressed - started);
         return 1;
@@ -136,7 +128,7 @@ BOOL SendDisplayOff(const PROCESS_INFORMATION *saver, HWND window)
 
 int MeasureDisplayOff(const PROCESS_INFORMATION *saver, DWORD seconds)
 {
-    double started = Milliseconds();
+    double started = Now();
     HWND window = WaitForSaverWindow(saver, started);
     if (window == NULL) {
         fprintf(stderr, "tickabee-bench-saver: no saver window within 60 s\n");
