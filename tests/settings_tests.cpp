@@ -754,6 +754,19 @@ TEST_F(SettingsRegistry, APolicyReplacesTheUsersValueTheMachinesWinsAndAnInvalid
                 DWORD expected = machine ? c.machineNumber : user ? c.userPolicyNumber : c.userNumber;
                 EXPECT_EQ(FieldNumber(loaded, c.name), expected);
             }
+            // What the saver and the render tool draw: the look made of the loaded record, where
+            // only a policy's picture may be a full path.
+            ClockLook look;
+            ClockLookFromSettings(&loaded, &look);
+            EXPECT_EQ(look.caption, std::wstring(loaded.text));
+            EXPECT_EQ(look.baseColor, loaded.baseColor);
+            EXPECT_EQ(look.pictureName, std::wstring(loaded.fileDial));
+            EXPECT_EQ(look.wallpaperName, std::wstring(loaded.fileBack));
+            EXPECT_EQ(look.pictureIsPath != FALSE, (loaded.managed & ManagedFileDial) && IsFullPicturePath(loaded.fileDial));
+            EXPECT_EQ(look.wallpaperIsPath != FALSE, (loaded.managed & ManagedFileBack) && IsFullPicturePath(loaded.fileBack));
+            if (wcscmp(c.name, L"fileBack") == 0) {
+                EXPECT_EQ(look.wallpaperIsPath != FALSE, managed) << "both policies' wallpapers are full paths";
+            }
         }
     }
     DeletePolicies();
