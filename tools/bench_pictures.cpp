@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/process_state.h"
 #include "render/clock_buffers.h"
 #include "render/clock.h"
 #include "resources/resource.h"
