@@ -46,8 +46,9 @@ bool WaitForThumbnails(HWND dialog, DWORD timeoutMs, double *slowestMessageMs = 
 
 // Opens the options dialog modelessly, as the saver opens it (its inputs through the dialog's
 // parameter): from this program's module, which embeds the saver's resources, on the picture
-// folders of `installFolder`. Not shown yet; NULL when it did not open.
-HWND CreateOptionsDialog(const wchar_t *installFolder);
+// folders of `installFolder` and of `userFolder` (the user's own, NULL: none). Not shown yet;
+// NULL when it did not open.
+HWND CreateOptionsDialog(const wchar_t *installFolder, const wchar_t *userFolder = NULL);
 
 // Draws item `index` of list `listId` of the options dialog into `dc` at (0, 0), width x
 // height, as the list asks for it: WM_DRAWITEM to the dialog procedure. Returns what the
