@@ -4,6 +4,8 @@ set(DIALOGS_SUPPORT dialogs_support.cpp dialogs_support_messages.cpp)
 
 # The thumbnails' arithmetic and their cache's choices, with the settings library alone.
 tickabee_test(thumbnail_tests PURE SOURCES thumbnail_tests.cpp LIBS tickabee_settings)
+# The names of the user's own pictures' copies and the Open dialog's filter, with the settings library alone.
+tickabee_test(own_pictures_pure_tests PURE SOURCES own_pictures_pure_tests.cpp LIBS tickabee_settings)
 
 tickabee_test(dialogs_pure_tests RESOURCES SOURCES dialogs_pure_tests.cpp)
 tickabee_test(dialogs_tests REGISTRY RESOURCES TIMEOUT 300 SOURCES dialogs_tests.cpp ${DIALOGS_SUPPORT}
