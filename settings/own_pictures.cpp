@@ -84,7 +84,8 @@ int AppendFilterExtensions(WCHAR *pattern, size_t chars, const WCHAR *extensions
 {
     int appended = 0;
     for (const WCHAR *at = extensions; *at != L'\0';) {
-        const WCHAR *end = wcschr(at, L',');
+        // Windows separates them with commas; Wine's imaging component with semicolons for some.
+        const WCHAR *end = wcspbrk(at, L",;");
         size_t length = end != NULL ? (size_t)(end - at) : wcslen(at);
         if (IsExtension(at, length) && !PatternHasExtension(pattern, at, length)) {
             size_t used = wcslen(pattern);

@@ -31,10 +31,10 @@ BOOL ChooseFreeFileName(WCHAR *destination, size_t chars, const WCHAR *name, siz
 size_t LongestFileNameIn(const WCHAR *folder, const WCHAR *subfolder);
 
 // Appends the extensions of a list such as ".jpeg,.jpe,.jpg" (as the imaging component names
-// a decoder's) to a filter pattern such as "*.bmp;*.png" of `chars` characters, each as "*.ext"
-// and each once (case ignored). An extension that does not fit is left out, and so is one that
-// is none (no leading dot, nothing after it, or a wildcard, separator or space inside). Returns
-// how many were appended.
+// a decoder's, separated by commas or semicolons) to a filter pattern such as "*.bmp;*.png" of
+// `chars` characters, each as "*.ext" and each once (case ignored). An extension that does not
+// fit is left out, and so is one that is none (no leading dot, nothing after it, or a wildcard,
+// separator or space inside). Returns how many were appended.
 int AppendFilterExtensions(WCHAR *pattern, size_t chars, const WCHAR *extensions);
 
 // The file system's side.

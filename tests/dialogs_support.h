@@ -33,6 +33,16 @@ void RemovePictureFolder(PictureFolder *folder);
 bool RunNestedDialog(const std::function<void()> &open, const char *title,
                      const std::function<void(HWND)> &act, HWND keep, DWORD timeoutMs);
 
+// The same for windows that open one after another (a menu, then the question its command
+// asks): each step's window is looked for once the step before has acted on its own. Returns
+// how many steps found their window.
+struct NestedDialogStep {
+    const char *title;   // NULL: any visible window of this thread but `keep`
+    std::function<void(HWND)> act;
+};
+size_t RunNestedDialogs(const std::function<void()> &open, const std::vector<NestedDialogStep> &steps, HWND keep,
+                        DWORD timeoutMs);
+
 // Pumps this thread's messages for ms milliseconds the way the modal loop does:
 // `dialog`'s keyboard navigation included (NULL: no dialog).
 void PumpDialogMessages(HWND dialog, DWORD ms);

@@ -180,7 +180,8 @@ const FilterCase filterCases[] = {
     {"after others", L"*.bmp", L".jpeg,.jpe,.jpg,.jfif,.exif", 64, L"*.bmp;*.jpeg;*.jpe;*.jpg;*.jfif;*.exif", 5},
     {"each once, letter case aside", L"*.tif;*.JPG", L".tiff,.tif,.jpg", 64, L"*.tif;*.JPG;*.tiff", 1},
     {"a longer one that begins alike is another", L"*.tif", L".ti,.tiff", 64, L"*.tif;*.ti;*.tiff", 2},
-    {"none that is none", L"", L"jpg,.,,*.gif,.we bp,.a;b,.png", 64, L"*.png", 1},
+    {"separated by semicolons, as Wine names some", L"*.gif", L".jpg;.jpeg;.jfif", 64, L"*.gif;*.jpg;*.jpeg;*.jfif", 3},
+    {"none that is none", L"", L"jpg,.,,*.gif,.we bp,.a*b;.x?,.png", 64, L"*.png", 1},
     {"an empty list", L"*.gif", L"", 64, L"*.gif", 0},
     // 12 characters and the terminator: "*.bmp;*.heic" fits, one more does not.
     {"what fits", L"*.bmp", L".heic,.heif", 13, L"*.bmp;*.heic", 1},
