@@ -35,6 +35,6 @@ tickabee_unmanaged_windows(home_page_build_tests)
 # The user's own pictures in the options dialog (the system's Open dialog, drops, removal),
 # and photos with an orientation tag shown upright by the clock and the dialog's thumbnails.
 tickabee_test(dialogs_own_pictures_tests REGISTRY RESOURCES TIMEOUT 300
-  SOURCES dialogs_own_pictures_tests.cpp ${DIALOGS_SUPPORT} LIBS render_support)
+  SOURCES dialogs_own_pictures_tests.cpp dialogs_upright_photos_tests.cpp ${DIALOGS_SUPPORT} LIBS render_support)
 add_dependencies(dialogs_own_pictures_tests orientation_pictures)
 tickabee_unmanaged_windows(dialogs_own_pictures_tests)
