@@ -75,6 +75,16 @@ inline std::wstring ControlText(HWND dialog, int id)
     return text;
 }
 
+// The middle of item `index` of a list, in the list's client coordinates, as a mouse
+// message's lParam.
+inline LPARAM ItemMiddle(HWND list, int index)
+{
+    RECT item;
+    ZeroMemory(&item, sizeof(item));
+    SendMessageW(list, LB_GETITEMRECT, index, (LPARAM)&item);
+    return MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+}
+
 // This program embeds the saver's resources: the dialogs' templates and the string table.
 inline HINSTANCE ThisModule()
 {
@@ -160,10 +170,7 @@ protected:
     void ClickItem(int listId, int index)
     {
         HWND list = GetDlgItem(dialog, listId);
-        RECT item;
-        ZeroMemory(&item, sizeof(item));
-        SendMessageW(list, LB_GETITEMRECT, index, (LPARAM)&item);
-        LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+        LPARAM at = ItemMiddle(list, index);
         SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageW(list, WM_LBUTTONUP, 0, at);
         PumpDialog(50);

@@ -582,10 +582,7 @@ TEST_F(OwnPicturesTest, DeleteRemovesOnlyTheUsersCopyAfterAsking)
 void RightClickItem(HWND list, int index)
 {
     SendMessageW(list, LB_SETTOPINDEX, index, 0);
-    RECT item;
-    ZeroMemory(&item, sizeof(item));
-    SendMessageW(list, LB_GETITEMRECT, index, (LPARAM)&item);
-    LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    LPARAM at = ItemMiddle(list, index);
     SendMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
     SendMessageW(list, WM_RBUTTONUP, 0, at);
 }
