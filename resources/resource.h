@@ -20,6 +20,15 @@
 #define IDS_VERSION_WORD        172
 #define IDS_DIM_NEVER           173
 #define IDS_DIM_AFTER_MINUTES   174
+// The user's own pictures: adding, removing, the Open dialog's texts
+#define IDS_ADD_FAILED          180
+#define IDS_REMOVE_QUESTION     181
+#define IDS_REMOVE_FAILED       182
+#define IDS_REMOVE_COMMAND      183
+#define IDS_FILTER_PICTURES     184
+#define IDS_FILTER_ALL_FILES    185
+#define IDS_ADD_PICTURES_TITLE  186
+#define IDS_ADD_WALLPAPERS_TITLE 187
 
 // Dialog templates
 #define IDD_ABOUT               133
@@ -43,6 +52,9 @@
 #define IDC_ADD_PICTURES        1057
 #define IDC_ADD_WALLPAPERS      1058
 #define IDC_MANAGED             1059
+
+// Menu commands
+#define IDM_REMOVE_PICTURE      40001
 
 // About box controls
 #define IDC_ABOUT_VERSION       1009

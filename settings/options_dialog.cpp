@@ -1,8 +1,9 @@
-// The options dialog: thumbnail lists of the two picture folders, the base colour,
-// the caption text, whether every monitor shows the clock, and the buttons that store,
-// reset, and open the about box and the home page. Its messages and the copying between
-// its controls and its settings record are here; the thumbnails are drawn by
-// thumbnail_drawing and kept by thumbnail_cache.
+// The options dialog: thumbnail lists of the two picture folders (the install folder's
+// and the user's own), the base colour, the caption text, whether every monitor shows the
+// clock, and the buttons that store, reset, add pictures, and open the about box and the
+// home page. Its messages and the copying between its controls and its settings record are
+// here; the lists are filled by picture_lists, the user's own pictures added and removed by
+// own_pictures_dialog, the thumbnails drawn by thumbnail_drawing and kept by thumbnail_cache.
 #include "settings/dialogs.h"
 
 #include <commdlg.h>
@@ -13,11 +14,11 @@
 #include "render/clock.h"
 #include "render/picture_path.h"
 #include "resources/resource.h"
+#include "settings/own_pictures_dialog.h"
+#include "settings/picture_lists.h"
 #include "settings/settings.h"
 #include "settings/thumbnail_cache.h"
 #include "settings/thumbnail_drawing.h"
-
-static const WCHAR allFiles[] = L"*.*";
 
 const COLORREF chooserCustomColors[16] = {
     0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF80,   // red, orange, yellow, yellow-green
@@ -44,58 +45,31 @@ struct OptionsDialogState {
     PreviewCanvas canvas;       // every list item is drawn here first
     ThumbnailCache thumbnails;  // items kept for repaints, and the items that wait for their pictures
     BOOL decodeTimerSet;        // DecodeThumbnailTimer runs: an item in view waits for its picture
+    OwnPicturesContext ownPictures;   // the lists' adding and removing: the record's folders, the module
 };
 
 static OptionsDialogState optionsDialog;
-
-static const WCHAR *SubFolderOf(int listId)
-{
-    return listId == IDC_WALLPAPER_LIST ? wallpaperFolderName : imageFolderName;
-}
 
 static ThumbnailKind KindOf(int listId)
 {
     return listId == IDC_WALLPAPER_LIST ? ThumbnailTiled : ThumbnailFitted;
 }
 
-// The path of file `name` of a list's folder; FALSE when it would not fit its buffer.
-static BOOL BuildListItemPath(WCHAR *path, int listId, const WCHAR *name)
+// The path of file `name` of a list's folder (the install folder's or the user's); FALSE
+// when it would not fit its buffer.
+static BOOL BuildListItemPath(WCHAR *path, int listId, int folder, const WCHAR *name)
 {
-    return BuildPicturePath(path, PicturePathChars, optionsDialog.settings.installFolder, SubFolderOf(listId), name);
+    return BuildItemPath(path, &optionsDialog.settings, listId, folder, name);
 }
 
-// The text of item `index` of a list, or FALSE when there is none or it would not fit
-// a PicturePathChars buffer.
-static BOOL GetListItemName(HWND list, int index, WCHAR *name)
-{
-    LRESULT length = SendMessageW(list, LB_GETTEXTLEN, (WPARAM)index, 0);
-    if (length == LB_ERR || length >= PicturePathChars)
-        return FALSE;
-    return SendMessageW(list, LB_GETTEXT, (WPARAM)index, (LPARAM)name) != LB_ERR;
-}
-
-// Fills a list with every file of a picture folder. A folder whose pattern does not fit
-// its buffer gives an empty list, and a file whose path would not fit is left out.
-static void FillPictureList(HWND dialog, int listId)
-{
-    WCHAR pattern[PicturePathChars];
-    if (!BuildListItemPath(pattern, listId, allFiles))
-        return;
-    HWND list = GetDlgItem(dialog, listId);
-    SendMessageW(list, LB_DIR, DDL_READWRITE, (LPARAM)pattern);
-    int count = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
-    for (int index = count - 1; index >= 0; index--) {
-        WCHAR name[PicturePathChars];
-        WCHAR path[PicturePathChars];
-        if (!GetListItemName(list, index, name) || !BuildListItemPath(path, listId, name))
-            SendMessageW(list, LB_DELETESTRING, (WPARAM)index, 0);
-    }
-}
-
-// Selects the first item that begins with `name` (case ignored), else the first item.
+// Selects the item named `name` (case ignored), else the first item that begins with it,
+// else the first item. The whole name first: with the user's pictures after the install
+// folder's, a longer name of the install folder could begin with it.
 static void SelectStoredName(HWND dialog, int listId, const WCHAR *name)
 {
-    LRESULT found = SendDlgItemMessageW(dialog, listId, LB_FINDSTRING, (WPARAM)-1, (LPARAM)name);
+    LRESULT found = SendDlgItemMessageW(dialog, listId, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
+    if (found == LB_ERR)
+        found = SendDlgItemMessageW(dialog, listId, LB_FINDSTRING, (WPARAM)-1, (LPARAM)name);
     SendDlgItemMessageW(dialog, listId, LB_SETCURSEL, found > 0 ? (WPARAM)found : 0, 0);
 }
 
@@ -217,14 +191,19 @@ static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
     optionsDialog.instance =
         inputs != NULL ? inputs->instance : (HINSTANCE)GetWindowLongPtrW(dialog, GWLP_HINSTANCE);
     LoadSettings(&optionsDialog.settings);
+    optionsDialog.ownPictures.instance = optionsDialog.instance;
+    optionsDialog.ownPictures.folders = &optionsDialog.settings;
     if (inputs != NULL && inputs->userFolder != NULL)
         StringCchCopyW(optionsDialog.settings.userFolder, ARRAYSIZE(optionsDialog.settings.userFolder),
                        inputs->userFolder);
-    if (inputs != NULL && inputs->installFolder != NULL) {
+    if (inputs != NULL && inputs->installFolder != NULL)
         StringCchCopyW(optionsDialog.settings.installFolder, ARRAYSIZE(optionsDialog.settings.installFolder),
                        inputs->installFolder);
-        FillPictureList(dialog, IDC_WALLPAPER_LIST);
-        FillPictureList(dialog, IDC_IMAGE_LIST);
+    static const int listIds[] = {IDC_WALLPAPER_LIST, IDC_IMAGE_LIST};
+    for (int listId : listIds) {
+        HWND list = GetDlgItem(dialog, listId);
+        FillPictureList(list, &optionsDialog.settings);
+        WatchPictureList(list, &optionsDialog.ownPictures);
     }
     FillDimChoices(dialog);
     SettingsToControls(dialog, &optionsDialog.settings);
@@ -265,11 +244,12 @@ static void DrawListItem(HWND dialog, const DRAWITEMSTRUCT *item)
     ThumbnailKey key;
     ZeroMemory(&key, sizeof(key));
     key.listId = (int)item->CtlID;
+    key.folder = ListItemFolder(item->hwndItem, (int)item->itemID);
     key.width = item->rcItem.right - item->rcItem.left;
     key.height = item->rcItem.bottom - item->rcItem.top;
     WCHAR path[PicturePathChars];
     BOOL named = GetListItemName(item->hwndItem, (int)item->itemID, key.name)
-        && BuildListItemPath(path, key.listId, key.name);
+        && BuildListItemPath(path, key.listId, key.folder, key.name);
     PictureFileStamp file;
     BOOL exists = named && ReadPictureFileStamp(path, &file);
 
@@ -308,7 +288,7 @@ static BOOL WaitingItemShows(HWND dialog, const ThumbnailSlot *slot, RECT *itemR
     HWND list = GetDlgItem(dialog, slot->key.listId);
     WCHAR name[PicturePathChars];
     if (list == NULL || !IsWindowVisible(list) || !GetListItemName(list, slot->itemIndex, name)
-        || wcscmp(name, slot->key.name) != 0)
+        || wcscmp(name, slot->key.name) != 0 || ListItemFolder(list, slot->itemIndex) != slot->key.folder)
         return FALSE;
     RECT client;
     RECT shown;
@@ -346,7 +326,7 @@ static void DecodeWaitingThumbnail(HWND dialog, ThumbnailSlot *slot, const RECT 
     WCHAR path[PicturePathChars];
     PictureFileStamp file;
     // The file as it is now: the one decoded is the one the kept copy stands for.
-    if (!BuildListItemPath(path, key.listId, key.name) || !ReadPictureFileStamp(path, &file)) {
+    if (!BuildListItemPath(path, key.listId, key.folder, key.name) || !ReadPictureFileStamp(path, &file)) {
         FreeThumbnailSlot(slot);
         return;
     }
@@ -463,6 +443,12 @@ static BOOL OnCommand(HWND dialog, WPARAM wParam)
         DialogBoxParamA(optionsDialog.instance, MAKEINTRESOURCEA(IDD_ABOUT), dialog, AboutBoxProc,
                         (LPARAM)optionsDialog.instance);
         return TRUE;
+    case IDC_ADD_PICTURES:
+        AddPicturesFromOpenDialog(dialog, IDC_IMAGE_LIST, &optionsDialog.ownPictures);
+        return TRUE;
+    case IDC_ADD_WALLPAPERS:
+        AddPicturesFromOpenDialog(dialog, IDC_WALLPAPER_LIST, &optionsDialog.ownPictures);
+        return TRUE;
     case IDC_HOME_PAGE:
         // Only the built-in address: nothing the user or a file supplies is ever opened.
         ShellExecuteA(dialog, "open", homePageAddress, NULL, NULL, SW_SHOWNORMAL);
@@ -492,6 +478,7 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     case WM_DRAWITEM:     return OnDrawItem(dialog, (const DRAWITEMSTRUCT *)lParam);
     case WM_TIMER:        return OnTimer(dialog, wParam);
     case WM_COMMAND:      return OnCommand(dialog, wParam);
+    case WM_CONTEXTMENU:  return ShowPictureMenu(dialog, (HWND)wParam, lParam, &optionsDialog.ownPictures);
     case WM_DESTROY:      return OnDestroy(dialog);
     default:              return FALSE;
     }

@@ -6,7 +6,7 @@
 BOOL SameThumbnailKey(const ThumbnailKey *a, const ThumbnailKey *b)
 {
     // The names compared as they are stored: one file's name, not one a locale calls equal.
-    return a->listId == b->listId && a->width == b->width && a->height == b->height
+    return a->listId == b->listId && a->folder == b->folder && a->width == b->width && a->height == b->height
         && wcscmp(a->name, b->name) == 0;
 }
 
@@ -134,10 +134,9 @@ BOOL SlotShowsFile(const ThumbnailSlot *slot, const PictureFileStamp *file)
 static void SetSlotKey(ThumbnailCache *cache, ThumbnailSlot *slot, const ThumbnailKey *key,
                        const PictureFileStamp *file)
 {
-    slot->key.listId = key->listId;
-    slot->key.width = key->width;
-    slot->key.height = key->height;
-    StringCchCopyW(slot->key.name, ARRAYSIZE(slot->key.name), key->name);
+    // The whole key: every field of it tells the item apart.
+    slot->key = *key;
+    slot->key.name[ARRAYSIZE(slot->key.name) - 1] = L'\0';
     slot->file = *file;
     slot->lastUse = cache->useCount;
 }

@@ -106,11 +106,10 @@ void RemovePictureFolder(PictureFolder *folder)
 }
 
 struct NestedDialogRun {
-    const char *title;
-    const std::function<void(HWND)> *act;
+    const std::vector<NestedDialogStep> *steps;
+    size_t next;   // the step whose window is looked for
     HWND keep;
     DWORD deadline;
-    bool found;
 };
 
 static NestedDialogRun *nestedRun = NULL;
@@ -137,12 +136,14 @@ static void CALLBACK NestedDialogTimer(HWND, UINT, UINT_PTR, DWORD)
     NestedDialogRun *run = nestedRun;
     if (run == NULL)
         return;
-    if (!run->found) {
-        ThreadWindowSearch search = {run->title, run->keep, NULL};
+    if (run->next < run->steps->size()) {
+        const NestedDialogStep &step = (*run->steps)[run->next];
+        ThreadWindowSearch search = {step.title, run->keep, NULL};
         EnumThreadWindows(GetCurrentThreadId(), FindTitledWindow, (LPARAM)&search);
         if (search.found != NULL) {
-            run->found = true;
-            (*run->act)(search.found);
+            // Counted before it acts: an act may open the next window, whose loop runs this timer too.
+            ++run->next;
+            step.act(search.found);
             return;
         }
     }
@@ -159,16 +160,23 @@ static void CALLBACK NestedDialogTimer(HWND, UINT, UINT_PTR, DWORD)
     }
 }
 
-bool RunNestedDialog(const std::function<void()> &open, const char *title,
-                     const std::function<void(HWND)> &act, HWND keep, DWORD timeoutMs)
+size_t RunNestedDialogs(const std::function<void()> &open, const std::vector<NestedDialogStep> &steps, HWND keep,
+                        DWORD timeoutMs)
 {
-    NestedDialogRun run = {title, &act, keep, GetTickCount() + timeoutMs, false};
+    NestedDialogRun run = {&steps, 0, keep, GetTickCount() + timeoutMs};
+    NestedDialogRun *outer = nestedRun;
     nestedRun = &run;
     UINT_PTR timer = SetTimer(NULL, 0, 50, NestedDialogTimer);
     open();
     KillTimer(NULL, timer);
-    nestedRun = NULL;
-    return run.found;
+    nestedRun = outer;
+    return run.next;
+}
+
+bool RunNestedDialog(const std::function<void()> &open, const char *title,
+                     const std::function<void(HWND)> &act, HWND keep, DWORD timeoutMs)
+{
+    return RunNestedDialogs(open, {{title, act}}, keep, timeoutMs) == 1;
 }
 
 void InstallUrlProbe(UrlProbe *probe, const char *address, const std::wstring &outFile)

@@ -33,6 +33,16 @@ void RemovePictureFolder(PictureFolder *folder);
 bool RunNestedDialog(const std::function<void()> &open, const char *title,
                      const std::function<void(HWND)> &act, HWND keep, DWORD timeoutMs);
 
+// The same for windows that open one after another (a menu, then the question its command
+// asks): each step's window is looked for once the step before has acted on its own. Returns
+// how many steps found their window.
+struct NestedDialogStep {
+    const char *title;   // NULL: any visible window of this thread but `keep`
+    std::function<void(HWND)> act;
+};
+size_t RunNestedDialogs(const std::function<void()> &open, const std::vector<NestedDialogStep> &steps, HWND keep,
+                        DWORD timeoutMs);
+
 // Pumps this thread's messages for ms milliseconds the way the modal loop does:
 // `dialog`'s keyboard navigation included (NULL: no dialog).
 void PumpDialogMessages(HWND dialog, DWORD ms);
@@ -46,8 +56,9 @@ bool WaitForThumbnails(HWND dialog, DWORD timeoutMs, double *slowestMessageMs = 
 
 // Opens the options dialog modelessly, as the saver opens it (its inputs through the dialog's
 // parameter): from this program's module, which embeds the saver's resources, on the picture
-// folders of `installFolder`. Not shown yet; NULL when it did not open.
-HWND CreateOptionsDialog(const wchar_t *installFolder);
+// folders of `installFolder` and of `userFolder` (the user's own, NULL: none). Not shown yet;
+// NULL when it did not open.
+HWND CreateOptionsDialog(const wchar_t *installFolder, const wchar_t *userFolder = NULL);
 
 // Draws item `index` of list `listId` of the options dialog into `dc` at (0, 0), width x
 // height, as the list asks for it: WM_DRAWITEM to the dialog procedure. Returns what the

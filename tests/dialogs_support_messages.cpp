@@ -51,11 +51,11 @@ bool WaitForThumbnails(HWND dialog, DWORD timeoutMs, double *slowestMessageMs)
     }
 }
 
-HWND CreateOptionsDialog(const wchar_t *installFolder)
+HWND CreateOptionsDialog(const wchar_t *installFolder, const wchar_t *userFolder)
 {
     HINSTANCE instance = GetModuleHandleW(NULL);
     // Read while the dialog is created (WM_INITDIALOG), so a record on the stack will do.
-    OptionsDialogInputs inputs = {instance, installFolder};
+    OptionsDialogInputs inputs = {instance, installFolder, userFolder};
     return CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, (LPARAM)&inputs);
 }
 

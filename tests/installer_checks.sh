@@ -145,3 +145,34 @@ check_removed() {
     reg_value 64 "$desktop_key" SCRNSAVE.EXE >/dev/null && fail "SCRNSAVE.EXE left behind"
   fi
 }
+
+# The prefix user's own pictures' folder (%APPDATA%\Morvell\Tickabee), where the options dialog
+# puts the pictures the user adds: no package may touch it, on install, upgrade or removal.
+own_picture_name="Grandpa's garden.bmp"
+own_pictures_folder() {
+  local appdata
+  appdata=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r') || return 1
+  [ -n "$appdata" ] && [ "$appdata" != %APPDATA% ] || return 1
+  echo "$(winepath -u "$appdata" 2>/dev/null)/Morvell/Tickabee"
+}
+# add_own_picture: a picture of the user's own, as the dialog leaves it.
+add_own_picture() {
+  own_folder=$(own_pictures_folder) || { fail "no %APPDATA% in the prefix"; return; }
+  mkdir -p "$own_folder/Image"
+  cp "$pictures/Image/01.bmp" "$own_folder/Image/$own_picture_name"
+}
+# check_own_picture WHEN: the user's own picture is still there, unchanged.
+check_own_picture() {
+  if cmp -s "$pictures/Image/01.bmp" "$own_folder/Image/$own_picture_name"; then
+    pass "the user's own picture in %APPDATA% is kept $1"
+  else
+    fail "the user's own picture in %APPDATA% is gone or changed $1"
+  fi
+}
+# remove_own_picture: what add_own_picture made, and the folders it made once they are empty.
+remove_own_picture() {
+  [ -n "${own_folder:-}" ] || return 0
+  rm -f "$own_folder/Image/$own_picture_name"
+  rmdir "$own_folder/Image" "$own_folder" "$(dirname "$own_folder")" 2>/dev/null
+  own_folder=""
+}

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The installer in the test prefix, for each installer the build made (the full one and the
 # 32-bit-only one): a silent install puts every file and value where it belongs, the installed
-# saver runs full screen with the installed pictures, and the silent uninstall leaves nothing
-# of ours but the pictures a user added; the folders setup makes above another pictures'
-# folder go with the uninstall, those that were there stay. Run by ctest inside the Wine
+# saver runs full screen with the installed pictures, installing again keeps what the user
+# added, and the silent uninstall leaves nothing of ours but the pictures a user added (in the
+# pictures' folder and in the user's own folder under %APPDATA%, which setup never touches);
+# the folders setup makes above another pictures' folder go with the uninstall, those that
+# were there stay. Run by ctest inside the Wine
 # session of scripts/test.
 #   installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE
 set -uo pipefail
@@ -34,7 +36,7 @@ clean_prefix() {
     wine reg delete "$desktop_key" /v SCRNSAVE.EXE /f >/dev/null 2>&1
   fi
 }
-trap clean_prefix EXIT
+trap 'clean_prefix; remove_own_picture' EXIT
 
 # wait_gone PATH SECONDS: the uninstaller runs on from a copy of itself after `wine` returns.
 wait_gone() {
@@ -75,9 +77,11 @@ check_installer() {
   local install_unix="$drive_c/$program_files/Tickabee" install_win="C:\\$program_files\\Tickabee"
 
   clean_prefix
+  add_own_picture
   wine "$setup" /S $set_saver
   local status=$?
   [ $status -eq 0 ] && pass "$name /S exits with 0" || fail "$name /S exits with $status"
+  check_own_picture "by the install"
 
   check_saver "$saver_source" "$saver_unix" "$saver_win" $view
   check_pictures "$install_unix"
@@ -108,6 +112,11 @@ EOF
     check_current_saver ""
   fi
   check_saver_runs "$probe" "$saver_win" "$install_win"
+  # Installed again over itself, as an upgrade installs.
+  wine "$setup" /S $set_saver
+  status=$?
+  [ $status -eq 0 ] && pass "$name /S again exits with 0" || fail "$name /S again exits with $status"
+  check_own_picture "by installing again"
   add_user_pictures "$install_unix"
 
   local quiet
@@ -125,6 +134,8 @@ EOF
   fi
 
   check_removed "$saver_unix" "$saver_win" "$install_unix" Tickabee "$user_pictures_left"
+  check_own_picture "by the uninstall"
+  remove_own_picture
   clean_prefix
 }
 

@@ -6,7 +6,8 @@
 # stays the screen saver); the installed saver runs with its wallpaper;
 # the same package again changes nothing and another build of the same version is refused;
 # a downgrade is refused with its message; the silent uninstall leaves only the user's
-# pictures and switches the screen saver off; SETSAVER=1 makes Tickabee the screen saver,
+# pictures (those in the pictures' folder, and the user's own folder under %APPDATA%, which
+# no step touches) and switches the screen saver off; SETSAVER=1 makes Tickabee the screen saver,
 # INSTALLDIR moves the pictures (and an upgrade keeps that folder), an uninstall keeps another
 # screen saver the user chose, and removes the parent folder the package made.
 # Run by ctest inside the Wine session of scripts/test (it uses that session's display).
@@ -134,7 +135,11 @@ status=$?
 rm -f "$truncated"
 
 echo "== version $old_version, then the upgrade to $version"
+# A picture the user added in the options dialog, in their own folder: no install, upgrade,
+# repair or removal touches it.
+add_own_picture
 msiexec_expect 0 /i "$old_msi" /qn SETSAVER=1
+check_own_picture "by the install"
 check_values 64 "$apps_key\\$old_code" <<<"DisplayVersion|$old_version"
 [ -f "$install_unix/Wall paper/retired.bmp" ] || fail "the old package did not install its picture"
 check_current_saver "$saver_win"
@@ -151,6 +156,7 @@ for view in 32 64; do
 done
 check_current_saver "$saver_win"
 check_saver_runs "$probe" "$saver_win" "$install_win"
+check_own_picture "by the upgrade"
 
 echo "== the same version again"
 # What an installation changes, but for the places a package was installed from, which
@@ -176,6 +182,7 @@ status=$?
   || fail "another build of $version: msiexec exits with $status, neither 1638 nor 0"
 [ "$(installed_state)" = "$before" ] && pass "another build of the installed version changed nothing" \
   || fail "another build of the installed version changed: $(diff <(echo "$before") <(installed_state) | head -20)"
+check_own_picture "by installing the same version again"
 
 echo "== a downgrade"
 before=$(snapshot)
@@ -199,6 +206,7 @@ echo "== uninstall"
 add_user_pictures "$install_unix"
 msiexec_expect 0 /x "$msi" /qn
 check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" "$user_pictures_left"
+check_own_picture "by the removal"
 # Tickabee was the screen saver: none is, and the screen saver is off, as after the setup's uninstall.
 [ "$(reg_value 64 "$desktop_key" ScreenSaveActive)" = 0 ] && pass "the screen saver is off" \
   || fail "ScreenSaveActive is '$(reg_value 64 "$desktop_key" ScreenSaveActive)' after the removal, not 0"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/picture_lists.h"
 #include "settings/thumbnail.h"
 #include "settings/thumbnail_cache.h"
 
@@ -165,6 +166,30 @@ TEST(ThumbnailCache, AnItemIsAnotherAtAnotherSizeOrInTheOtherList)
     }
     ThumbnailKey same = Key(pictureList, L"a.bmp");
     EXPECT_TRUE(SameThumbnailKey(&slots[0].key, &same));
+}
+
+// The user's copy of a name and the install folder's are two files: two items.
+TEST(ThumbnailCache, AnItemOfTheUsersFolderIsAnotherThanTheInstallFoldersOfTheSameName)
+{
+    std::vector<ThumbnailSlot> slots = Slots({{K, L"a.bmp", 1}, {F, L"", 0}});
+    ThumbnailKey users = Key(pictureList, L"a.bmp");
+    users.folder = ItemInUserFolder;
+    EXPECT_FALSE(SameThumbnailKey(&slots[0].key, &users));
+    EXPECT_EQ(ChooseThumbnailSlot(slots.data(), (int)slots.size(), &users), 1);
+    slots[0].key.folder = ItemInUserFolder;
+    EXPECT_TRUE(SameThumbnailKey(&slots[0].key, &users));
+
+    // A slot asked for an item keeps the whole key, its folder with it, and is found by it again.
+    ThumbnailCache cache;
+    ZeroMemory(&cache, sizeof(cache));
+    PictureFileStamp file;
+    ZeroMemory(&file, sizeof(file));
+    MarkThumbnailWaiting(&cache, &cache.slots[3], &users, &file, 7);
+    EXPECT_TRUE(SameThumbnailKey(&cache.slots[3].key, &users));
+    EXPECT_EQ(cache.slots[3].itemIndex, 7);
+    EXPECT_EQ(ChooseThumbnailSlot(cache.slots, KeptThumbnails, &users), 3);
+    ThumbnailKey installs = Key(pictureList, L"a.bmp");
+    EXPECT_NE(ChooseThumbnailSlot(cache.slots, KeptThumbnails, &installs), 3);
 }
 
 TEST(ThumbnailCache, TheItemAskedForFirstIsDecodedFirst)
