@@ -157,18 +157,61 @@ static DWORD SelectedDimMinutes(HWND dialog, DWORD kept)
     return (DWORD)SendDlgItemMessageW(dialog, IDC_DIM_AFTER, CB_GETITEMDATA, (WPARAM)selected, 0);
 }
 
+// Selects a list's stored picture, or none where a policy gave it by a full path: that
+// picture is none of the folders'.
+static void SelectPicture(HWND dialog, int listId, const WCHAR *name, BOOL managed)
+{
+    if (managed && IsFullPicturePath(name))
+        SendDlgItemMessageW(dialog, listId, LB_SETCURSEL, (WPARAM)-1, 0);
+    else
+        SelectStoredName(dialog, listId, name);
+}
+
 // Shows a settings record in the controls.
 static void SettingsToControls(HWND dialog, const Settings *settings)
 {
     SetDlgItemTextW(dialog, IDC_TEXT_EDIT, settings->text);
-    SelectStoredName(dialog, IDC_WALLPAPER_LIST, settings->fileBack);
-    SelectStoredName(dialog, IDC_IMAGE_LIST, settings->fileDial);
+    SelectPicture(dialog, IDC_WALLPAPER_LIST, settings->fileBack, (settings->managed & ManagedFileBack) != 0);
+    SelectPicture(dialog, IDC_IMAGE_LIST, settings->fileDial, (settings->managed & ManagedFileDial) != 0);
     SetDlgItemInt(dialog, IDC_COLOR_BUTTON, settings->baseColor, FALSE);
     UpdateColorSwatch(dialog, IDC_COLOR_BUTTON);
     CheckDlgButton(dialog, IDC_EVERY_MONITOR,
                    settings->monitors == MonitorsMainOnly ? BST_UNCHECKED : BST_CHECKED);
     CheckDlgButton(dialog, IDC_SHIFT, settings->shift == ShiftStill ? BST_UNCHECKED : BST_CHECKED);
     SendDlgItemMessageW(dialog, IDC_DIM_AFTER, CB_SETCURSEL, (WPARAM)DimItemFor(dialog, settings->dimAfter), 0);
+}
+
+// The controls each setting a policy may fix is shown and chosen with.
+static const struct {
+    DWORD managed;
+    int controls[2];   // 0: no second control
+} managedControls[] = {
+    {ManagedFileDial, {IDC_IMAGE_LIST, IDC_ADD_PICTURES}},
+    {ManagedFileBack, {IDC_WALLPAPER_LIST, IDC_ADD_WALLPAPERS}},
+    {ManagedBaseColor, {IDC_COLOR_BUTTON, 0}},
+    {ManagedText, {IDC_TEXT_EDIT, 0}},
+    {ManagedMonitors, {IDC_EVERY_MONITOR, 0}},
+    {ManagedShift, {IDC_SHIFT, 0}},
+    {ManagedDimAfter, {IDC_DIM_AFTER, 0}},
+};
+
+// The settings a policy fixes show its values in controls the user cannot change, and one
+// line says why; a managed list takes no drops either.
+static void ShowManagedSettings(HWND dialog, DWORD managed)
+{
+    for (const auto &entry : managedControls) {
+        if (!(managed & entry.managed))
+            continue;
+        for (int id : entry.controls) {
+            HWND control = id != 0 ? GetDlgItem(dialog, id) : NULL;
+            if (control == NULL)
+                continue;
+            EnableWindow(control, FALSE);
+            if (id == IDC_IMAGE_LIST || id == IDC_WALLPAPER_LIST)
+                DragAcceptFiles(control, FALSE);
+        }
+    }
+    ShowWindow(GetDlgItem(dialog, IDC_MANAGED), managed != 0 ? SW_SHOWNA : SW_HIDE);
 }
 
 // The canvas and the cache of kept thumbnails, both like the dialog's own context.
@@ -207,6 +250,7 @@ static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
     }
     FillDimChoices(dialog);
     SettingsToControls(dialog, &optionsDialog.settings);
+    ShowManagedSettings(dialog, optionsDialog.settings.managed);
     // Limited after the text is set: a longer stored text is shown whole, only typing stops at 20.
     SendDlgItemMessageW(dialog, IDC_TEXT_EDIT, EM_LIMITTEXT, TypedTextLimit, 0);
     OpenThumbnails(dialog);
@@ -415,8 +459,10 @@ static void ChooseBaseColor(HWND dialog)
 
 static void ResetToDefaults(HWND dialog)
 {
-    // The install folder the dialog was given stays: the defaults are the user's choices only.
+    // The install folder the dialog was given stays: the defaults are the user's choices only,
+    // and what a policy fixes keeps the policy's value.
     SetDefaultSettings(&optionsDialog.settings);
+    ApplyPolicies(&optionsDialog.settings);
     SettingsToControls(dialog, &optionsDialog.settings);
     // No WS_CLIPCHILDREN: the lists redraw whole too, which moves their selection frames.
     InvalidateRect(dialog, NULL, FALSE);

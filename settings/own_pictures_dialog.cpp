@@ -252,7 +252,11 @@ static LRESULT CALLBACK PictureListProc(HWND list, UINT message, WPARAM wParam, 
     const OwnPicturesContext *context = (const OwnPicturesContext *)data;
     switch (message) {
     case WM_DROPFILES:
-        AddDroppedPictures(GetParent(list), GetDlgCtrlID(list), context, (HDROP)wParam);
+        // A list a policy fixes takes no picture of the user's.
+        if (IsWindowEnabled(list))
+            AddDroppedPictures(GetParent(list), GetDlgCtrlID(list), context, (HDROP)wParam);
+        else
+            DragFinish((HDROP)wParam);
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_DELETE

@@ -8,8 +8,8 @@ tickabee_test(thumbnail_tests PURE SOURCES thumbnail_tests.cpp LIBS tickabee_set
 tickabee_test(own_pictures_pure_tests PURE SOURCES own_pictures_pure_tests.cpp LIBS tickabee_settings)
 
 tickabee_test(dialogs_pure_tests RESOURCES SOURCES dialogs_pure_tests.cpp)
-tickabee_test(dialogs_tests REGISTRY RESOURCES TIMEOUT 300 SOURCES dialogs_tests.cpp ${DIALOGS_SUPPORT}
-  LIBS process_usage)
+tickabee_test(dialogs_tests REGISTRY RESOURCES TIMEOUT 300 SOURCES dialogs_tests.cpp dialogs_policy_tests.cpp
+  ${DIALOGS_SUPPORT} LIBS process_usage)
 tickabee_test(dialogs_process_tests REGISTRY TIMEOUT 180 SOURCES dialogs_process_tests.cpp ${DIALOGS_SUPPORT})
 add_dependencies(dialogs_process_tests tickabee)
 

@@ -1,0 +1,215 @@
+// The options dialog over the organization's policies: the settings a policy fixes show its
+// values in disabled controls, one line says they are managed, OK writes only the others and
+// Set to default leaves the managed ones as they are.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dialogs_fixture.h"
+#include "resources/resource.h"
+#include "settings/settings.h"
+#include "support/test_support.h"
+
+namespace {
+
+class ManagedDialog : public DialogsTest {
+protected:
+    void SetUp() override
+    {
+        DialogsTest::SetUp();
+        DeletePolicies();
+    }
+    void TearDown() override
+    {
+        DialogsTest::TearDown();
+        DeletePolicies();
+    }
+
+    bool Enabled(int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
+    bool ManagedLineShown() { return IsWindowVisible(GetDlgItem(dialog, IDC_MANAGED)) != FALSE; }
+
+    std::wstring Selected(int listId)
+    {
+        LRESULT index = SendMessageW(List(listId), LB_GETCURSEL, 0, 0);
+        if (index == LB_ERR)
+            return L"<none>";
+        WCHAR text[MAX_PATH] = L"";
+        SendMessageW(List(listId), LB_GETTEXT, (WPARAM)index, (LPARAM)text);
+        return text;
+    }
+
+    std::wstring EditText()
+    {
+        WCHAR text[SettingsTextChars] = L"";
+        GetDlgItemTextW(dialog, IDC_TEXT_EDIT, text, ARRAYSIZE(text));
+        return text;
+    }
+
+    std::wstring DimText()
+    {
+        HWND combo = GetDlgItem(dialog, IDC_DIM_AFTER);
+        WCHAR text[64] = L"";
+        SendMessageW(combo, CB_GETLBTEXT, (WPARAM)SendMessageW(combo, CB_GETCURSEL, 0, 0), (LPARAM)text);
+        return text;
+    }
+
+    // What a control shows of its setting, as text.
+    std::wstring Shown(const wchar_t *name)
+    {
+        std::wstring setting = name;
+        if (setting == L"fileDial")
+            return Selected(IDC_IMAGE_LIST);
+        if (setting == L"fileBack")
+            return Selected(IDC_WALLPAPER_LIST);
+        if (setting == L"baseColor")
+            return std::to_wstring(GetDlgItemInt(dialog, IDC_COLOR_BUTTON, NULL, FALSE));
+        if (setting == L"text")
+            return EditText();
+        if (setting == L"monitors")
+            return IsDlgButtonChecked(dialog, IDC_EVERY_MONITOR) == BST_CHECKED ? L"every" : L"main";
+        if (setting == L"shift")
+            return IsDlgButtonChecked(dialog, IDC_SHIFT) == BST_CHECKED ? L"moves" : L"still";
+        return DimText();
+    }
+};
+
+// Each setting, a valid policy of the machine's and an invalid one: the controls it fixes and
+// the value they show; what OK then stores.
+struct ManagedCase {
+    const wchar_t *name;
+    std::vector<int> controls;   // disabled where the policy fixes the setting
+    DWORD type;
+    std::vector<BYTE> policy;    // a valid value
+    std::wstring shown;          // what the controls show of it
+    std::vector<BYTE> invalid;   // a value of the wrong type, size or range
+    DWORD invalidType;
+    std::wstring shownWithout;   // what they show without a valid policy (the default)
+};
+
+std::vector<BYTE> Bytes(const wchar_t *text)
+{
+    return std::vector<BYTE>((const BYTE *)text, (const BYTE *)(text + wcslen(text) + 1));
+}
+
+std::vector<BYTE> Bytes(DWORD value)
+{
+    return std::vector<BYTE>((const BYTE *)&value, (const BYTE *)&value + sizeof(value));
+}
+
+const ManagedCase managedCases[] = {
+    {L"fileDial", {IDC_IMAGE_LIST, IDC_ADD_PICTURES}, REG_SZ, Bytes(L"02.bmp"), L"02.bmp", Bytes(L"..\\02.bmp"),
+     REG_SZ, L"01.bmp"},
+    {L"fileBack", {IDC_WALLPAPER_LIST, IDC_ADD_WALLPAPERS}, REG_SZ, Bytes(L"Stripes.bmp"), L"Stripes.bmp",
+     Bytes(1), REG_DWORD, L"31.bmp"},
+    {L"baseColor", {IDC_COLOR_BUTTON}, REG_DWORD, Bytes(0x00FF00), L"65280", Bytes(0x01000000), REG_DWORD,
+     L"16744448"},
+    {L"text", {IDC_TEXT_EDIT}, REG_SZ, Bytes(L"Welcome!"), L"Welcome!", Bytes(L"Hi"), REG_EXPAND_SZ,
+     L"Hello Baby!"},
+    {L"monitors", {IDC_EVERY_MONITOR}, REG_DWORD, Bytes(1), L"main", Bytes(2), REG_DWORD, L"every"},
+    {L"shift", {IDC_SHIFT}, REG_DWORD, Bytes((DWORD)0), L"still", {0, 0}, REG_DWORD, L"moves"},
+    {L"dimAfter", {IDC_DIM_AFTER}, REG_DWORD, Bytes(60), L"after 60 minutes", Bytes(1441), REG_DWORD, L"never"},
+};
+
+const int everyControl[] = {IDC_IMAGE_LIST, IDC_ADD_PICTURES, IDC_WALLPAPER_LIST, IDC_ADD_WALLPAPERS,
+                            IDC_COLOR_BUTTON, IDC_TEXT_EDIT, IDC_EVERY_MONITOR, IDC_SHIFT, IDC_DIM_AFTER};
+
+TEST_F(ManagedDialog, EachManagedSettingShowsThePolicysValueDisabledAndOkLeavesItsUserValueAlone)
+{
+    for (const ManagedCase &c : managedCases) {
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+            for (bool valid : {true, false}) {
+                SCOPED_TRACE(Narrow(c.name) + (root == HKEY_LOCAL_MACHINE ? ", the machine's" : ", the user's")
+                             + (valid ? " valid policy" : " invalid policy"));
+                DeleteUserSettings();
+                DeletePolicies();
+                const std::vector<BYTE> &data = valid ? c.policy : c.invalid;
+                ASSERT_TRUE(SetPolicyValueRaw(root, c.name, valid ? c.type : c.invalidType, data.data(),
+                                              (DWORD)data.size()));
+                ASSERT_NE(Open(), nullptr);
+                EXPECT_EQ(Shown(c.name), valid ? c.shown : c.shownWithout);
+                for (int id : everyControl) {
+                    bool fixed = valid && std::find(c.controls.begin(), c.controls.end(), id) != c.controls.end();
+                    EXPECT_EQ(Enabled(id), !fixed) << "control " << id;
+                }
+                EXPECT_EQ(ManagedLineShown(), valid);
+                Click(IDOK);
+                EXPECT_TRUE(Ended());
+                // A managed setting's value of the user's is not written at all; the others are.
+                DWORD type = REG_NONE;
+                std::vector<BYTE> stored;
+                EXPECT_EQ(QueryUserValue(c.name, &type, &stored), !valid) << "the managed value was written";
+                std::wstring other = wcscmp(c.name, L"text") == 0 ? L"fileDial" : L"text";
+                EXPECT_TRUE(QueryUserValue(other.c_str(), &type, &stored)) << "the other values are written";
+                CloseEnded();
+            }
+        }
+    }
+}
+
+// Two settings managed, the machine's and the user's policy, over values the user had stored.
+TEST_F(ManagedDialog, TwoManagedSettingsStayTheUsersAndTheOthersAreStoredAndReset)
+{
+    SetUserString(L"text", L"Mine");
+    DWORD fifteen = 15;
+    SetUserValueRaw(L"dimAfter", REG_DWORD, &fifteen, sizeof(fifteen));
+    ASSERT_TRUE(SetPolicyString(HKEY_LOCAL_MACHINE, L"text", L"Welcome to class!"));
+    ASSERT_TRUE(SetPolicyDword(HKEY_CURRENT_USER, L"dimAfter", 30));
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(EditText(), L"Welcome to class!");
+    EXPECT_EQ(DimText(), L"after 30 minutes");
+    EXPECT_FALSE(Enabled(IDC_TEXT_EDIT));
+    EXPECT_FALSE(Enabled(IDC_DIM_AFTER));
+    EXPECT_TRUE(Enabled(IDC_EVERY_MONITOR));
+    EXPECT_TRUE(Enabled(IDC_SHIFT));
+    EXPECT_TRUE(ManagedLineShown());
+    char line[128] = "";
+    GetDlgItemTextA(dialog, IDC_MANAGED, line, sizeof(line));
+    EXPECT_STREQ(line, "Some settings are managed by your organization.");
+
+    // Set to default: the free ones go back to their defaults, the managed ones stay.
+    Click(IDC_SHIFT);
+    Click(IDC_EVERY_MONITOR);
+    Click(IDC_SET_DEFAULT);
+    EXPECT_EQ(EditText(), L"Welcome to class!");
+    EXPECT_EQ(DimText(), L"after 30 minutes");
+    EXPECT_FALSE(Enabled(IDC_TEXT_EDIT));
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_SHIFT), (UINT)BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_EVERY_MONITOR), (UINT)BST_CHECKED);
+
+    // OK: the free ones are stored; the user's own text and dimming stay as they were.
+    Click(IDC_SHIFT);
+    Click(IDOK);
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(UserString(L"text"), L"Mine");
+    DWORD type = REG_NONE;
+    std::vector<BYTE> stored;
+    ASSERT_TRUE(QueryUserValue(L"dimAfter", &type, &stored));
+    EXPECT_EQ(*(const DWORD *)stored.data(), 15u);
+    ASSERT_TRUE(QueryUserValue(L"shift", &type, &stored));
+    EXPECT_EQ(*(const DWORD *)stored.data(), (DWORD)ShiftStill);
+    EXPECT_EQ(UserString(L"fileDial"), L"01.bmp");
+}
+
+// A picture a policy gives by its full path is none of the lists': nothing is selected there,
+// and the list takes no dropped picture of the user's.
+TEST_F(ManagedDialog, APictureGivenByAFullPathSelectsNothingInItsDisabledList)
+{
+    ASSERT_TRUE(SetPolicyString(HKEY_LOCAL_MACHINE, L"fileDial", L"\\\\server\\share\\school.png"));
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Selected(IDC_IMAGE_LIST), L"<none>");
+    EXPECT_FALSE(Enabled(IDC_IMAGE_LIST));
+    EXPECT_FALSE(Enabled(IDC_ADD_PICTURES));
+    EXPECT_TRUE(Enabled(IDC_WALLPAPER_LIST));
+    EXPECT_TRUE(ManagedLineShown());
+    EXPECT_EQ(GetWindowLongW(List(IDC_IMAGE_LIST), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    EXPECT_NE(GetWindowLongW(List(IDC_WALLPAPER_LIST), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    Click(IDOK);
+    EXPECT_TRUE(Ended());
+    DWORD type = REG_NONE;
+    std::vector<BYTE> stored;
+    EXPECT_FALSE(QueryUserValue(L"fileDial", &type, &stored));
+}
+
+}  // namespace
