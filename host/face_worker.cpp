@@ -72,10 +72,7 @@ static DWORD WINAPI DrawJobFaces(void *parameter)
 
 FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *look)
 {
-    BOOL any = FALSE;
-    for (int i = 0; i < screen->layout.clockCount; ++i)
-        any = any || (ClockBuffersMade(&screen->clocks[i]) && screen->clocks[i].faceDirty);
-    if (!any)
+    if (!ClockScreenHasFacesToDraw(screen))
         return NULL;
     FaceJob *job = (FaceJob *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(FaceJob));
     if (job == NULL) {
@@ -91,7 +88,7 @@ FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *scr
     job->clockCount = screen->layout.clockCount;
     for (int i = 0; i < job->clockCount; ++i) {
         job->clocks[i] = screen->clocks[i];
-        job->toDraw[i] = ClockBuffersMade(&screen->clocks[i]) && screen->clocks[i].faceDirty;
+        job->toDraw[i] = ClockFaceToDraw(screen, i);
     }
     InterlockedIncrement(&runningJobs);
     HANDLE thread = CreateThread(NULL, 0, DrawJobFaces, job, 0, NULL);

@@ -62,13 +62,9 @@ int VerifySaverPassword(BOOL *checkActive)
     return result;
 }
 
-enum { FailureTextBytes = 256 };
-
 static int ShowChangePasswordFailure(UINT textId)
 {
-    char text[FailureTextBytes];
-    LoadResourceText(host.instance, textId, text, sizeof(text));
-    MessageBoxA(NULL, text, host.productName, MB_ICONHAND);
+    ShowFatalMessage(textId);
     return 1;
 }
 

@@ -10,16 +10,8 @@
 #include "settings/dialogs.h"
 
 enum {
-    FatalMessageBytes = 256,
     FaceJobExitWaitMs = 100   // at the end, how long a face still being drawn may hold the exit up
 };
-
-static void ShowFatalMessage(UINT textId)
-{
-    char text[FatalMessageBytes];
-    LoadResourceText(host.instance, textId, text, sizeof(text));
-    MessageBoxA(NULL, text, host.productName, MB_ICONHAND);
-}
 
 static int RunSaverWindow(HINSTANCE instance, int showCommand)
 {

@@ -149,13 +149,7 @@ const ClockBuffers *SaverClock(int index, ClockPlace *place)
 
 BOOL SaverFacesDrawn(void)
 {
-    if (saverWindow.faceJob != NULL)
-        return FALSE;
-    for (int i = 0; i < saverWindow.screen.layout.clockCount; ++i) {
-        if (ClockBuffersMade(&saverWindow.screen.clocks[i]) && !ClockFaceDrawn(&saverWindow.screen, i))
-            return FALSE;
-    }
-    return TRUE;
+    return saverWindow.faceJob == NULL && !ClockScreenHasFacesToDraw(&saverWindow.screen);
 }
 
 // Gives up the clocks: their buffers are released, by the face job if it still draws into them.

@@ -4,20 +4,14 @@
 #include "resources/resource.h"
 #include "settings/settings.h"
 
-void LoadResourceText(HINSTANCE instance, UINT id, char *text, int bytes)
-{
-    if (bytes <= 0)
-        return;
-    text[0] = '\0';
-    LoadStringA(instance, id, text, bytes);
-}
+enum { FatalMessageBytes = 256 };   // a fatal message, terminator included
 
 void LoadResourceTexts(HINSTANCE instance, HostState *state)
 {
-    LoadStringA(instance, IDS_PRODUCT_NAME, state->productName, sizeof(state->productName));
-    LoadStringA(instance, IDS_WINDOW_CLASS, state->windowClassName, sizeof(state->windowClassName));
-    LoadStringA(instance, IDS_VERSION, state->versionText, sizeof(state->versionText));
-    LoadStringA(instance, IDS_COPYRIGHT, state->copyrightText, sizeof(state->copyrightText));
+    LoadResourceText(instance, IDS_PRODUCT_NAME, state->productName, sizeof(state->productName));
+    LoadResourceText(instance, IDS_WINDOW_CLASS, state->windowClassName, sizeof(state->windowClassName));
+    LoadResourceText(instance, IDS_VERSION, state->versionText, sizeof(state->versionText));
+    LoadResourceText(instance, IDS_COPYRIGHT, state->copyrightText, sizeof(state->copyrightText));
 }
 
 UINT StartTickabee(HINSTANCE instance, ULONG_PTR *gdiplusToken)
@@ -33,4 +27,11 @@ UINT StartTickabee(HINSTANCE instance, ULONG_PTR *gdiplusToken)
     if (StartGdiplus(gdiplusToken) != Ok)
         return IDS_GDIPLUS_FAILED;
     return 0;
+}
+
+void ShowFatalMessage(UINT textId)
+{
+    char text[FatalMessageBytes];
+    LoadResourceText(host.instance, textId, text, sizeof(text));
+    MessageBoxA(NULL, text, host.productName, MB_ICONHAND);
 }

@@ -2,31 +2,26 @@
 
 #include "render/picture_shift.h"
 
-// Makes the buffers of every clock of the layout already in `screen`; with `shift` the faces
-// get the margin their clock's picture moves within.
-static BOOL MakeClocks(HDC pattern, ClockScreen *screen, BOOL shift, const int *bufferWidths, const int *bufferHeights)
+// Makes the buffers of clock `index` of the layout already in `screen`, of width x height;
+// with `shift` its face gets the margin its picture moves within.
+static BOOL MakeClock(HDC pattern, ClockScreen *screen, int index, int width, int height, BOOL shift)
 {
-    BOOL allMade = TRUE;
-    for (int i = 0; i < screen->layout.clockCount; ++i) {
-        int margin = shift ? ShiftReach(bufferWidths[i], bufferHeights[i]) : 0;
-        if (!CreateClockBuffers(pattern, bufferWidths[i], bufferHeights[i], margin, &screen->clocks[i]))
-            allMade = FALSE;
-    }
-    screen->blackPending = TRUE;
-    return allMade;
+    int margin = shift ? ShiftReach(width, height) : 0;
+    return CreateClockBuffers(pattern, width, height, margin, &screen->clocks[index]);
 }
 
 BOOL BuildMonitorClocks(HDC pattern, const DisplayLayout *display, BOOL mainOnly, BOOL shift, ClockScreen *screen)
 {
     ReleaseClockScreen(screen);
     ComputeMonitorLayout(display, mainOnly, &screen->layout);
-    int widths[MaxMonitors];
-    int heights[MaxMonitors];
+    BOOL allMade = TRUE;
     for (int i = 0; i < screen->layout.clockCount; ++i) {
-        widths[i] = screen->layout.clocks[i].width;
-        heights[i] = screen->layout.clocks[i].height;
+        const ClockPlace *place = &screen->layout.clocks[i];
+        if (!MakeClock(pattern, screen, i, place->width, place->height, shift))
+            allMade = FALSE;
     }
-    return MakeClocks(pattern, screen, shift, widths, heights);
+    screen->blackPending = TRUE;
+    return allMade;
 }
 
 BOOL BuildPreviewClock(HDC pattern, int clientWidth, int clientHeight, ClockScreen *screen)
@@ -39,7 +34,8 @@ BOOL BuildPreviewClock(HDC pattern, int clientWidth, int clientHeight, ClockScre
     int width = 0;
     int height = 0;
     ChooseBufferSize(TRUE, clientWidth, clientHeight, &width, &height);
-    return MakeClocks(pattern, screen, FALSE, &width, &height);
+    screen->blackPending = TRUE;
+    return MakeClock(pattern, screen, 0, width, height, FALSE);
 }
 
 void ReleaseClockScreen(ClockScreen *screen)
@@ -65,10 +61,16 @@ BOOL ClockFaceDrawn(const ClockScreen *screen, int index)
         && !screen->clocks[index].faceDirty;
 }
 
-static BOOL AnyFaceDirty(const ClockScreen *screen)
+BOOL ClockFaceToDraw(const ClockScreen *screen, int index)
+{
+    return index >= 0 && index < screen->layout.clockCount && ClockBuffersMade(&screen->clocks[index])
+        && screen->clocks[index].faceDirty;
+}
+
+BOOL ClockScreenHasFacesToDraw(const ClockScreen *screen)
 {
     for (int i = 0; i < screen->layout.clockCount; ++i) {
-        if (ClockBuffersMade(&screen->clocks[i]) && screen->clocks[i].faceDirty)
+        if (ClockFaceToDraw(screen, i))
             return TRUE;
     }
     return FALSE;
@@ -76,7 +78,7 @@ static BOOL AnyFaceDirty(const ClockScreen *screen)
 
 void DrawClockScreenFaces(ClockScreen *screen, const ClockLook *look)
 {
-    if (!AnyFaceDirty(screen))
+    if (!ClockScreenHasFacesToDraw(screen))
         return;
     ClockPictures pictures;
     LoadClockPictures(look, &pictures);
@@ -85,9 +87,9 @@ void DrawClockScreenFaces(ClockScreen *screen, const ClockLook *look)
     inputs.look = look;
     inputs.pictures = &pictures;
     for (int i = 0; i < screen->layout.clockCount; ++i) {
-        ClockBuffers *clock = &screen->clocks[i];
-        if (!ClockBuffersMade(clock) || !clock->faceDirty)
+        if (!ClockFaceToDraw(screen, i))
             continue;
+        ClockBuffers *clock = &screen->clocks[i];
         clock->faceDirty = FALSE;
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
     }

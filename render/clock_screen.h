@@ -35,6 +35,11 @@ void MarkClockFacesDirty(ClockScreen *screen);
 // Whether clock `index` has buffers and its face drawn: its frames can be drawn and shown.
 BOOL ClockFaceDrawn(const ClockScreen *screen, int index);
 
+// Whether clock `index` has buffers whose face is still to be drawn (faceDirty), and whether
+// any clock of the screen has.
+BOOL ClockFaceToDraw(const ClockScreen *screen, int index);
+BOOL ClockScreenHasFacesToDraw(const ClockScreen *screen);
+
 // Draws the faces not drawn yet, with the look's pictures decoded once for all of them. Each
 // face is marked drawn before it is drawn, so that a drawing that fails is not repeated.
 void DrawClockScreenFaces(ClockScreen *screen, const ClockLook *look);

@@ -3,18 +3,12 @@
 #include "settings/dialogs.h"
 
 #include "resources/resource.h"
+#include "settings/string_table.h"
 
 enum {
     AboutLineBytes = 512,   // the version line and the credit line
     AboutTextBytes = 100    // the product name, the version and the copyright line, each
 };
-
-// Loads string `id` of `instance` into `text`; empty when there is none.
-static void LoadText(HINSTANCE instance, UINT id, char *text, int bytes)
-{
-    text[0] = '\0';
-    LoadStringA(instance, id, text, bytes);
-}
 
 static BOOL OnInitAboutBox(HWND dialog, HINSTANCE instance)
 {
@@ -22,14 +16,14 @@ static BOOL OnInitAboutBox(HWND dialog, HINSTANCE instance)
     char versionWord[AboutTextBytes];
     char version[AboutTextBytes];
     char line[AboutLineBytes];
-    LoadText(instance, IDS_PRODUCT_NAME, product, sizeof(product));
-    LoadText(instance, IDS_VERSION_WORD, versionWord, sizeof(versionWord));
-    LoadText(instance, IDS_VERSION, version, sizeof(version));
+    LoadResourceText(instance, IDS_PRODUCT_NAME, product, sizeof(product));
+    LoadResourceText(instance, IDS_VERSION_WORD, versionWord, sizeof(versionWord));
+    LoadResourceText(instance, IDS_VERSION, version, sizeof(version));
     FormatVersionLine(line, sizeof(line), product, versionWord, version);
     SetDlgItemTextA(dialog, IDC_ABOUT_VERSION, line);
-    LoadText(instance, IDS_CREDIT, line, sizeof(line));
+    LoadResourceText(instance, IDS_CREDIT, line, sizeof(line));
     SetDlgItemTextA(dialog, IDC_ABOUT_CREDIT, line);
-    LoadText(instance, IDS_COPYRIGHT, line, AboutTextBytes);
+    LoadResourceText(instance, IDS_COPYRIGHT, line, AboutTextBytes);
     SetDlgItemTextA(dialog, IDC_ABOUT_COPYRIGHT, line);
     return TRUE;
 }

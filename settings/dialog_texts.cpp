@@ -4,6 +4,7 @@
 #include <strsafe.h>
 
 #include "resources/resource.h"
+#include "settings/string_table.h"
 
 void FormatVersionLine(char *destination, size_t bytes, const char *product, const char *versionWord,
                        const char *version)
@@ -25,12 +26,10 @@ void FormatSaveFailure(HINSTANCE instance, char *destination, size_t bytes, DWOR
     if (length == 0) {
         // The table's text takes the number and nothing else.
         char numberText[SaveFailureTextBytes];
-        numberText[0] = '\0';
-        LoadStringA(instance, IDS_SAVE_ERROR_NUMBER, numberText, sizeof(numberText));
+        LoadResourceText(instance, IDS_SAVE_ERROR_NUMBER, numberText, sizeof(numberText));
         StringCchPrintfA(reason, ARRAYSIZE(reason), numberText, (unsigned long)error);
     }
     char sentence[SaveFailureTextBytes];
-    sentence[0] = '\0';
-    LoadStringA(instance, IDS_SAVE_FAILED, sentence, sizeof(sentence));
+    LoadResourceText(instance, IDS_SAVE_FAILED, sentence, sizeof(sentence));
     StringCchPrintfA(destination, bytes, "%s\r\n\r\n%s", sentence, reason);
 }

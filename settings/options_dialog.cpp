@@ -17,6 +17,7 @@
 #include "settings/own_pictures_dialog.h"
 #include "settings/picture_lists.h"
 #include "settings/settings.h"
+#include "settings/string_table.h"
 #include "settings/thumbnail_cache.h"
 #include "settings/thumbnail_drawing.h"
 
@@ -126,14 +127,12 @@ static int DimItemFor(HWND dialog, DWORD minutes)
         if (itemMinutes > minutes && place == count)
             place = i;
     }
-    char format[DimChoiceBytes];
     char text[DimChoiceBytes];
-    format[0] = '\0';
-    text[0] = '\0';
     if (minutes == 0) {
-        LoadStringA(optionsDialog.instance, IDS_DIM_NEVER, text, sizeof(text));
+        LoadResourceText(optionsDialog.instance, IDS_DIM_NEVER, text, sizeof(text));
     } else {
-        LoadStringA(optionsDialog.instance, IDS_DIM_AFTER_MINUTES, format, sizeof(format));
+        char format[DimChoiceBytes];
+        LoadResourceText(optionsDialog.instance, IDS_DIM_AFTER_MINUTES, format, sizeof(format));
         StringCchPrintfA(text, ARRAYSIZE(text), format, (unsigned long)minutes);
     }
     int index = (int)SendMessageA(combo, CB_INSERTSTRING, (WPARAM)place, (LPARAM)text);
@@ -431,8 +430,7 @@ static void StoreAndClose(HWND dialog)
         char message[SaveFailureTextBytes];
         char caption[CaptionBytes];
         FormatSaveFailure(optionsDialog.instance, message, sizeof(message), error);
-        caption[0] = '\0';
-        LoadStringA(optionsDialog.instance, IDS_PRODUCT_NAME, caption, sizeof(caption));
+        LoadResourceText(optionsDialog.instance, IDS_PRODUCT_NAME, caption, sizeof(caption));
         MessageBoxA(dialog, message, caption, MB_OK | MB_ICONERROR);
         return;
     }

@@ -7,6 +7,7 @@
 #include "resources/resource.h"
 #include "settings/own_pictures.h"
 #include "settings/picture_lists.h"
+#include "settings/string_table.h"
 
 enum {
     RefusedNamesChars = 2048,    // the names of the files that could not be added, joined
@@ -29,16 +30,10 @@ struct AddingPictures {
     HCURSOR previousCursor;
 };
 
-static void LoadText(const OwnPicturesContext *context, UINT id, WCHAR *text, int chars)
-{
-    text[0] = L'\0';
-    LoadStringW(context->instance, id, text, chars);
-}
-
 static int ShowMessage(HWND dialog, const OwnPicturesContext *context, const WCHAR *text, UINT type)
 {
     WCHAR caption[ResourceTextChars];
-    LoadText(context, IDS_PRODUCT_NAME, caption, ARRAYSIZE(caption));
+    LoadResourceTextW(context->instance, IDS_PRODUCT_NAME, caption, ARRAYSIZE(caption));
     return MessageBoxW(dialog, text, caption, type);
 }
 
@@ -105,7 +100,7 @@ static void FinishAdding(AddingPictures *adding)
     if (adding->refused[0] != L'\0') {
         WCHAR format[ResourceTextChars];
         WCHAR message[MessageChars];
-        LoadText(adding->context, IDS_ADD_FAILED, format, ARRAYSIZE(format));
+        LoadResourceTextW(adding->context->instance, IDS_ADD_FAILED, format, ARRAYSIZE(format));
         StringCchPrintfW(message, ARRAYSIZE(message), format, adding->refused);
         ShowMessage(adding->dialog, adding->context, message, MB_OK | MB_ICONWARNING);
     }
@@ -116,10 +111,10 @@ void AddPicturesFromOpenDialog(HWND dialog, int listId, const OwnPicturesContext
     WCHAR title[ResourceTextChars];
     WCHAR picturesName[ResourceTextChars];
     WCHAR allFilesName[ResourceTextChars];
-    LoadText(context, listId == IDC_WALLPAPER_LIST ? IDS_ADD_WALLPAPERS_TITLE : IDS_ADD_PICTURES_TITLE, title,
-             ARRAYSIZE(title));
-    LoadText(context, IDS_FILTER_PICTURES, picturesName, ARRAYSIZE(picturesName));
-    LoadText(context, IDS_FILTER_ALL_FILES, allFilesName, ARRAYSIZE(allFilesName));
+    UINT titleId = listId == IDC_WALLPAPER_LIST ? IDS_ADD_WALLPAPERS_TITLE : IDS_ADD_PICTURES_TITLE;
+    LoadResourceTextW(context->instance, titleId, title, ARRAYSIZE(title));
+    LoadResourceTextW(context->instance, IDS_FILTER_PICTURES, picturesName, ARRAYSIZE(picturesName));
+    LoadResourceTextW(context->instance, IDS_FILTER_ALL_FILES, allFilesName, ARRAYSIZE(allFilesName));
     AddingPictures adding;
     StartAdding(&adding, dialog, listId, context);
     ChoosePictureFiles(dialog, title, picturesName, allFilesName, AddOne, &adding);
@@ -164,13 +159,13 @@ BOOL AskToRemovePicture(HWND dialog, int listId, int index, const OwnPicturesCon
         return FALSE;
     WCHAR format[ResourceTextChars];
     WCHAR message[MessageChars];
-    LoadText(context, IDS_REMOVE_QUESTION, format, ARRAYSIZE(format));
+    LoadResourceTextW(context->instance, IDS_REMOVE_QUESTION, format, ARRAYSIZE(format));
     StringCchPrintfW(message, ARRAYSIZE(message), format, name);
     if (ShowMessage(dialog, context, message, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return TRUE;
     const Settings *folders = context->folders;
     if (!RemoveOwnPicture(folders->userFolder, ListSubfolder(listId), name)) {
-        LoadText(context, IDS_REMOVE_FAILED, format, ARRAYSIZE(format));
+        LoadResourceTextW(context->instance, IDS_REMOVE_FAILED, format, ARRAYSIZE(format));
         StringCchPrintfW(message, ARRAYSIZE(message), format, name);
         ShowMessage(dialog, context, message, MB_OK | MB_ICONERROR);
         return TRUE;
@@ -233,7 +228,7 @@ BOOL ShowPictureMenu(HWND dialog, HWND window, LPARAM screenPoint, const OwnPict
     if (index == LB_ERR || ListItemFolder(window, index) != ItemInUserFolder)
         return TRUE;
     WCHAR text[ResourceTextChars];
-    LoadText(context, IDS_REMOVE_COMMAND, text, ARRAYSIZE(text));
+    LoadResourceTextW(context->instance, IDS_REMOVE_COMMAND, text, ARRAYSIZE(text));
     HMENU menu = CreatePopupMenu();
     if (menu == NULL)
         return TRUE;

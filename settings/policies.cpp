@@ -39,25 +39,25 @@ static BOOL ReadPolicyDword(HKEY key, const SettingValue *value, DWORD *number)
     return TRUE;
 }
 
-// The field a setting's value goes into, and its bit.
+// The field a setting's value goes into: a string field or a number field.
 struct PolicyField {
-    DWORD bit;
     WCHAR *text;      // a string field, or NULL
     DWORD *number;    // a number field, or NULL
 };
 
-static PolicyField FieldOf(Settings *settings, int index)
+static PolicyField FieldOf(Settings *settings, DWORD managedBit)
 {
     PolicyField field;
     ZeroMemory(&field, sizeof(field));
-    switch (index) {
-    case 0: field.bit = ManagedFileDial; field.text = settings->fileDial; break;
-    case 1: field.bit = ManagedFileBack; field.text = settings->fileBack; break;
-    case 2: field.bit = ManagedBaseColor; field.number = &settings->baseColor; break;
-    case 3: field.bit = ManagedText; field.text = settings->text; break;
-    case 4: field.bit = ManagedMonitors; field.number = &settings->monitors; break;
-    case 5: field.bit = ManagedShift; field.number = &settings->shift; break;
-    default: field.bit = ManagedDimAfter; field.number = &settings->dimAfter; break;
+    switch (managedBit) {
+    case ManagedFileDial:  field.text = settings->fileDial; break;
+    case ManagedFileBack:  field.text = settings->fileBack; break;
+    case ManagedBaseColor: field.number = &settings->baseColor; break;
+    case ManagedText:      field.text = settings->text; break;
+    case ManagedMonitors:  field.number = &settings->monitors; break;
+    case ManagedShift:     field.number = &settings->shift; break;
+    case ManagedDimAfter:  field.number = &settings->dimAfter; break;
+    default:               break;
     }
     return field;
 }
@@ -71,25 +71,27 @@ static void ApplyPolicyKey(HKEY root, Settings *settings)
         return;
     for (int i = 0; i < SettingValueCount; ++i) {
         const SettingValue *value = &settingValues[i];
-        PolicyField field = FieldOf(settings, i);
-        if (settings->managed & field.bit)
+        PolicyField field = FieldOf(settings, value->managed);
+        if (settings->managed & value->managed)
             continue;
         if (field.text != NULL) {
             WCHAR text[SettingsTextChars];
             if (!QueryStringValue(key, value->name, text))
                 continue;
             // A picture: a plain name of the picture folders, or a full path of the administrator's.
-            BOOL picture = field.bit == ManagedFileDial || field.bit == ManagedFileBack;
+            BOOL picture = value->managed == ManagedFileDial || value->managed == ManagedFileBack;
             if (picture && !IsPlainFileName(text) && !IsFullPicturePath(text))
                 continue;
             StringCchCopyW(field.text, SettingsTextChars, text);
-        } else {
+        } else if (field.number != NULL) {
             DWORD number = 0;
             if (!ReadPolicyDword(key, value, &number))
                 continue;
             *field.number = number;
+        } else {
+            continue;
         }
-        settings->managed |= field.bit;
+        settings->managed |= value->managed;
     }
     RegCloseKey(key);
 }

@@ -9,6 +9,7 @@ struct SettingValue {
     DWORD type;       // REG_SZ or REG_DWORD
     DWORD minimum;    // REG_DWORD: the numbers that mean something of their own (others: the default)
     DWORD maximum;
+    DWORD managed;    // its Managed* bit of Settings.managed
 };
 
 enum {

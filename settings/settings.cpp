@@ -174,11 +174,8 @@ DWORD SaveSettings(const Settings *settings)
     // Every value is written even after one failed: each stands on its own. What a policy
     // fixes is the organization's: the user's value of it is left as it is.
     DWORD managed = settings->managed;
-    if (!(managed & ManagedBaseColor)) {
-        DWORD color = settings->baseColor;
-        KeepFirstFailure(RegSetValueExA(key, "baseColor", 0, REG_DWORD, (const BYTE *)&color, sizeof(color)),
-                         &result);
-    }
+    if (!(managed & ManagedBaseColor))
+        KeepFirstFailure(WriteDwordValue(key, L"baseColor", settings->baseColor), &result);
     if (!(managed & ManagedText))
         KeepFirstFailure(WriteStringValue(key, L"text", settings->text), &result);
     if (!(managed & ManagedFileBack))

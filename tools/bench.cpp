@@ -172,14 +172,13 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
     ZeroMemory(&inputs, sizeof(inputs));
     inputs.look = look;
     inputs.homePageOverlay = TRUE;
-    const ClockInputs *steady = &inputs;
 
     SYSTEMTIME time = ClockTime(10, 9, 12);
 
     std::vector<double> first;
     for (int run = 0; run < options->faceRuns; ++run) {
         double start = Now();
-        PaintClocks(&clocks, NULL, NULL, TRUE, steady, &time);
+        PaintClocks(&clocks, NULL, NULL, TRUE, &inputs, &time);
         double elapsed = Now() - start;
         if (run == 0)
             out->coldFirstMs = elapsed;
@@ -195,12 +194,12 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
     std::vector<double> move;
     for (int run = 0; run < options->steadyRuns; ++run) {
         double start = Now();
-        PaintClocks(&clocks, NULL, NULL, FALSE, steady, &time);
+        PaintClocks(&clocks, NULL, NULL, FALSE, &inputs, &time);
         draw.push_back(Now() - start);
         StepTime(&time);
 
         start = Now();
-        PaintClocks(&clocks, target.dc, &area, FALSE, steady, &time);
+        PaintClocks(&clocks, target.dc, &area, FALSE, &inputs, &time);
         paint.push_back(Now() - start);
         StepTime(&time);
 
@@ -211,7 +210,7 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
         // A new minute: every picture at its next point, from the same faces.
         StepMinute(&time);
         start = Now();
-        PaintClocks(&clocks, target.dc, &area, FALSE, steady, &time);
+        PaintClocks(&clocks, target.dc, &area, FALSE, &inputs, &time);
         move.push_back(Now() - start);
     }
     out->steadyDrawMs = Median(draw);
@@ -236,7 +235,7 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
 
     // Memory: frames copied to the window's own device context, as the saver paints.
     for (int frame = 0; frame < options->memoryFrames; ++frame) {
-        PaintClocks(&clocks, windowDC, &area, FALSE, steady, &time);
+        PaintClocks(&clocks, windowDC, &area, FALSE, &inputs, &time);
         StepTime(&time);
     }
     SIZE_T privateBytes = 0;
@@ -245,13 +244,12 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
     out->privateMB = privateBytes / megabyte;
     out->workingSetMB = workingSet / megabyte;
     for (int frame = 0; frame < options->memoryFrames; ++frame) {
-        PaintClocks(&clocks, windowDC, &area, FALSE, steady, &time);
+        PaintClocks(&clocks, windowDC, &area, FALSE, &inputs, &time);
         StepTime(&time);
     }
     SIZE_T laterPrivate = 0;
     ReadMemoryUsage(GetCurrentProcess(), &laterPrivate, &workingSet);
     out->privateGrowthMB = ((double)laterPrivate - (double)privateBytes) / megabyte;
-
 
     ReleaseClockScreen(&clocks);
     ReleaseDC(window, windowDC);
