@@ -25,6 +25,7 @@ struct HostState {
     char versionText[ResourceTextBytes];
     char copyrightText[ResourceTextBytes];
     Settings settings;          // filled at start-up, only read afterwards
+    ClockTypeface typeface;     // Tickabee's own, loaded at start-up; empty where it did not load
 };
 
 extern HostState host;

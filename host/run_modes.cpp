@@ -72,6 +72,6 @@ int RunTickabee(HINSTANCE instance, int showCommand)
         exitCode = RunSaverWindow(instance, showCommand);
         break;
     }
-    GdiplusShutdown(gdiplusToken);
+    StopTickabee(gdiplusToken);
     return exitCode;
 }

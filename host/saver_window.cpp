@@ -219,7 +219,7 @@ static LRESULT OnCreate(HWND window)
     ZeroMemory(&display, sizeof(display));
     if (InSaverMode())
         ReadSaverDisplays(&display);
-    ClockLookFromSettings(&host.settings, &saverWindow.look);
+    ClockLookFromSettings(&host.settings, &host.typeface, &saverWindow.look);
     BuildClocks(window, &display);
     saverWindow.closing = FALSE;
     saverWindow.displayOff = FALSE;

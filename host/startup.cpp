@@ -26,7 +26,14 @@ UINT StartTickabee(HINSTANCE instance, ULONG_PTR *gdiplusToken)
 
     if (StartGdiplus(gdiplusToken) != Ok)
         return IDS_GDIPLUS_FAILED;
+    LoadClockTypeface(instance, MAKEINTRESOURCEW(IDR_TYPEFACE), &host.typeface);
     return 0;
+}
+
+void StopTickabee(ULONG_PTR gdiplusToken)
+{
+    ReleaseClockTypeface(&host.typeface);
+    GdiplusShutdown(gdiplusToken);
 }
 
 void ShowFatalMessage(UINT textId)

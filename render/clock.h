@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "render/gdiplus_flat.h"
+#include "render/typeface.h"
 
 extern const char homePageAddress[];   // the maker's home page, drawn by the overlay and opened by the dialog
 
@@ -23,6 +24,9 @@ struct ClockLook {
     // up in the picture folders.
     BOOL wallpaperIsPath;
     BOOL pictureIsPath;
+    // Tickabee's own typeface, for the numerals and the caption ("BD Cartoon Shout" wins
+    // where it is installed); NULL or not loaded, and that not installed: no text is drawn.
+    const ClockTypeface *typeface;
 };
 
 // The look's two pictures, decoded once for every face drawn with them; NULL for a picture

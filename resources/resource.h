@@ -38,6 +38,9 @@
 #define IDB_LOGO                135
 #define IDI_TICKABEE            210
 
+// Raw data
+#define IDR_TYPEFACE            220
+
 // Options dialog controls (OK 1 and Cancel 2 are IDOK and IDCANCEL)
 #define IDC_COLOR_BUTTON        3
 #define IDC_SET_DEFAULT         6

@@ -110,4 +110,4 @@ void TrimInstallPath(WCHAR *path);
 
 // What the clock draws for a settings record: its install folder, picture names, caption
 // and colour.
-void ClockLookFromSettings(const Settings *settings, ClockLook *look);
+void ClockLookFromSettings(const Settings *settings, const ClockTypeface *typeface, ClockLook *look);

@@ -541,7 +541,7 @@ protected:
     void DrawAndPresent(BOOL dimmed = FALSE)
     {
         ClockLook look;
-        ClockLookFromSettings(&settings, &look);
+        ClockLookFromSettings(&settings, TestTypeface(), &look);
         ClockInputs inputs = {&look, NULL, TRUE, dimmed};
         DrawClockScreen(&screen, &inputs, &time);
         PresentClockScreen(&screen, targetDC, &area);
@@ -631,7 +631,7 @@ TEST_F(ClockScreenDrawing, ThePreviewIsOneClockInEnlargedBuffersShrunkIntoTheWin
     MakeTarget(152, 112);
     SetTime(10, 7, 0);
     ClockLook look;
-    ClockLookFromSettings(&settings, &look);
+    ClockLookFromSettings(&settings, TestTypeface(), &look);
     // No overlay in the preview, whatever the minute.
     ClockInputs inputs = {&look, NULL, FALSE, FALSE};
     DrawClockScreen(&screen, &inputs, &time);

@@ -756,8 +756,11 @@ TEST_F(SettingsRegistry, APolicyReplacesTheUsersValueTheMachinesWinsAndAnInvalid
             }
             // What the saver and the render tool draw: the look made of the loaded record, where
             // only a policy's picture may be a full path.
+            ClockTypeface typeface;
+            ZeroMemory(&typeface, sizeof(typeface));
             ClockLook look;
-            ClockLookFromSettings(&loaded, &look);
+            ClockLookFromSettings(&loaded, &typeface, &look);
+            EXPECT_EQ(look.typeface, &typeface) << "the typeface it is handed";
             EXPECT_EQ(look.caption, std::wstring(loaded.text));
             EXPECT_EQ(look.baseColor, loaded.baseColor);
             EXPECT_EQ(look.pictureName, std::wstring(loaded.fileDial));

@@ -24,6 +24,8 @@
 #include "render/clock_screen.h"
 #include "render/gdiplus_flat.h"
 #include "render/picture_path.h"
+#include "render/typeface.h"
+#include "resources/resource.h"
 #include "settings/settings.h"
 #include "tools/bench_timing.h"
 #include "tools/process_usage.h"
@@ -466,8 +468,12 @@ int main()
     };
     const int count = ARRAYSIZE(one) + ARRAYSIZE(two);
     SizeFigures sizes[count];
+    // The saver's own typeface, loaded as the saver loads it (the program carries it too).
+    ClockTypeface typeface;
+    if (!LoadClockTypeface(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDR_TYPEFACE), &typeface))
+        fprintf(stderr, "warning: the typeface did not load; the clock is drawn without its text\n");
     ClockLook look;
-    ClockLookFromSettings(&settings, &look);
+    ClockLookFromSettings(&settings, &typeface, &look);
     for (int i = 0; i < (int)ARRAYSIZE(one); ++i)
         MeasureLayout(&options, &look, one[i], 1, &sizes[i]);
     for (int i = 0; i < (int)ARRAYSIZE(two); ++i)
@@ -481,6 +487,7 @@ int main()
         PrintTable(&options, sizes, ARRAYSIZE(sizes), &preview, baseline / megabyte);
         PrintGoals(sizes, ARRAYSIZE(sizes));
     }
+    ReleaseClockTypeface(&typeface);
     GdiplusShutdown(token);
     return 0;
 }

@@ -162,8 +162,11 @@ int RunPictureBench(const WCHAR *folder, const WCHAR *name)
     CreateClockBuffers(screen, 1920, 1080, 0, &buffers);
     ReleaseDC(NULL, screen);
     SYSTEMTIME time = ClockTime(10, 9, 12);
+    // The saver's own typeface, as it loads it, so that the face costs what the saver's does.
+    ClockTypeface typeface;
+    LoadClockTypeface(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDR_TYPEFACE), &typeface);
     ClockLook look;
-    ClockLookFromSettings(&settings, &look);
+    ClockLookFromSettings(&settings, &typeface, &look);
     double start = Now();
     ClockPictures pictures;
     LoadClockPictures(&look, &pictures);
@@ -173,6 +176,7 @@ int RunPictureBench(const WCHAR *folder, const WCHAR *name)
     double faceMs = Now() - start;
     COLORREF corner = GetPixel(buffers.faceDC, 5, 5);
     ReleaseClockBuffers(&buffers);
+    ReleaseClockTypeface(&typeface);
 
     HWND dialog = CreateOptionsDialog(folder);
     double pictureMs = -1.0;

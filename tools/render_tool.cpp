@@ -160,7 +160,7 @@ int RunRenderTool()
         return 1;
     }
     ClockLook look;
-    ClockLookFromSettings(&host.settings, &look);
+    ClockLookFromSettings(&host.settings, &host.typeface, &look);
 
     int exitCode = 0;
     int bufferWidth = 0;
@@ -177,7 +177,7 @@ int RunRenderTool()
         exitCode = 1;
         break;
     }
-    GdiplusShutdown(gdiplusToken);
+    StopTickabee(gdiplusToken);
     LocalFree(arguments);
     return exitCode;
 }
