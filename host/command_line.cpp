@@ -23,9 +23,11 @@ void ReadArguments(const WCHAR *commandLine, WCHAR *first, WCHAR *second)
 
 RunMode ChooseRunMode(const WCHAR *first)
 {
-    // Only the second character counts: /p, -p and xp are the same switch.
+    // No argument at all is Configure, as Explorer's Configure verb starts a saver ("%1"
+    // alone) and as the platform's own saver library reads it. Otherwise only the second
+    // character counts: /p, -p and xp are the same switch.
     if (first[0] == L'\0')
-        return RunModeSaver;
+        return RunModeConfigure;
     switch (first[1]) {
     case L'a': case L'A': return RunModeChangePassword;
     case L'c': case L'C': return RunModeConfigure;

@@ -29,7 +29,8 @@ void ParseSaverCommandLine(const WCHAR *commandLine, SaverCommand *command);
 // ArgumentChars - 1 characters; a missing argument leaves its buffer empty.
 void ReadArguments(const WCHAR *commandLine, WCHAR *first, WCHAR *second);
 
-// The run mode the switch character (index 1 of the first argument) selects.
+// The run mode the switch character (index 1 of the first argument) selects; an empty first
+// argument (none at all) is Configure.
 RunMode ChooseRunMode(const WCHAR *first);
 
 // The text the window handle is read from in `mode`: the second argument for

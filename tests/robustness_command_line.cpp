@@ -54,6 +54,8 @@ const struct {
 
 RunMode ExpectedMode(const std::wstring &first)
 {
+    if (first.empty())
+        return RunModeConfigure;   // no argument: the options, as Explorer's Configure verb expects
     for (const auto &entry : switchModes)
         if (first.size() >= 2 && first[1] == entry.character)
             return entry.mode;
@@ -173,8 +175,10 @@ public:
                 made.arguments.push_back(Piece());
             }
         }
-        // The handle text is the table's, except where the mode's argument is missing.
-        bool handleGiven = (mode == RunModeConfigure && count >= 1) || count >= 2;
+        // The handle text is the table's, except where the mode's argument is missing (an empty
+        // first argument is Configure without a handle).
+        bool emptyFirst = count == 0 || made.arguments[0].empty();
+        bool handleGiven = !emptyFirst && ((mode == RunModeConfigure && count >= 1) || count >= 2);
         if (mode != RunModeSaver && handleGiven)
             made.number = handle.number;
         return made;
@@ -230,8 +234,10 @@ private:
         static const wchar_t switches[] = L"aAcCpPsSx:\"\\ 1";
         *mode = RunModeSaver;
         int shape = Uniform(0, 9);
-        if (shape == 0)
+        if (shape == 0) {
+            *mode = RunModeConfigure;
             return L"";
+        }
         std::wstring argument(1, leads[Uniform(0, ARRAYSIZE(leads) - 2)]);
         if (shape == 1)
             return argument;

@@ -19,13 +19,15 @@ struct ModeCase {
 };
 
 const ModeCase modeCases[] = {
-    {L"tickabee.scr", RunModeSaver, NULL},
+    {L"tickabee.scr", RunModeConfigure, L""},
+    {L"\"C:\\My Savers\\tickabee.scr\"", RunModeConfigure, L""},
+    {L"tickabee.scr   ", RunModeConfigure, L""},
     {L"tickabee.scr /s", RunModeSaver, NULL},
     {L"tickabee.scr /S", RunModeSaver, NULL},
     {L"tickabee.scr -s", RunModeSaver, NULL},
     {L"tickabee.scr /x", RunModeSaver, NULL},
     {L"tickabee.scr s", RunModeSaver, NULL},
-    {L"tickabee.scr \"\" 1234", RunModeSaver, NULL},
+    {L"tickabee.scr \"\" 1234", RunModeConfigure, L""},
     {L"tickabee.scr /p 1234", RunModePreview, L"1234"},
     {L"tickabee.scr -P 1234", RunModePreview, L"1234"},
     {L"tickabee.scr xp 1234", RunModePreview, L"1234"},
@@ -66,9 +68,9 @@ TEST(RunModeTable, SwitchCharacterChoosesModeAndHandleText)
     }
 }
 
-TEST(RunModeTable, EmptyAndOneCharacterArgumentsRunTheSaver)
+TEST(RunModeTable, NoArgumentConfiguresAndOneCharacterRunsTheSaver)
 {
-    EXPECT_EQ(ChooseRunMode(L""), RunModeSaver);
+    EXPECT_EQ(ChooseRunMode(L""), RunModeConfigure);
     EXPECT_EQ(ChooseRunMode(L"p"), RunModeSaver);
     EXPECT_EQ(ChooseRunMode(L"/"), RunModeSaver);
 }
