@@ -5,6 +5,7 @@
 ;   SCR32     the 32-bit tickabee.scr
 ;   SCR64     the 64-bit tickabee.scr (optional: without it 64-bit Windows gets the 32-bit saver)
 ;   ICON      the installer's and uninstaller's icon
+;   FONT_LICENSE  FONT-LICENSE.txt: the licence of the typeface the saver carries
 ;   WIZARD    the 164 x 314 picture of the welcome and finish pages
 ;   PICTURES  pictures.nsh, the generated lists of the pictures (InstallPictures / RemovePictures)
 ;   VERSION   the version, as the Apps entry shows it ("1.0"); VERSION_QUAD the same in four numbers
@@ -245,6 +246,7 @@ Section "Tickabee" SectionMain
   SetOutPath "$INSTDIR\Image"
   !insertmacro InstallImages
   SetOutPath "$INSTDIR"
+  File "/oname=FONT-LICENSE.txt" "${FONT_LICENSE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   !insertmacro SaverRegViewBegin
@@ -324,6 +326,7 @@ Section "Uninstall"
   DeleteRegKey /ifempty HKLM "${MAKER_KEY}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 
+  Delete /REBOOTOK "$INSTDIR\FONT-LICENSE.txt"
   Delete /REBOOTOK "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   ; The folders the installation made above it, from the inside out, while they are empty.

@@ -85,6 +85,7 @@ check_installer() {
 
   check_saver "$saver_source" "$saver_unix" "$saver_win" $view
   check_pictures "$install_unix"
+  check_font_license "$install_unix"
   [ -f "$install_unix/uninstall.exe" ] && pass "uninstaller in $install_win" || fail "no uninstall.exe"
 
   check_install_path $view "$install_win"

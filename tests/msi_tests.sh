@@ -148,6 +148,7 @@ msiexec_expect 0 /i "$msi" /qn
 check_saver "$saver64" "$saver_unix" "$saver_win" 64
 check_pictures "$install_unix"
 check_policy_template "$install_unix"
+check_font_license "$install_unix"
 [ -e "$install_unix/Wall paper/retired.bmp" ] && fail "the old version's picture is still there"
 check_install_path 64 "$install_win"
 check_apps_entry "$code" "$version"
@@ -223,6 +224,7 @@ check_current_saver "$saver_win"
 msiexec_expect 0 /i "$msi" /qn
 check_pictures "$install_unix"
 check_policy_template "$install_unix"
+check_font_license "$install_unix"
 [ -e "$install_unix/Wall paper/retired.bmp" ] && fail "the old version's picture is still there"
 check_install_path 64 "$install_win"
 check_current_saver "$saver_win"

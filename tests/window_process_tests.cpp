@@ -75,7 +75,8 @@ protected:
 
 TEST_F(SaverProcess, FullScreenTopmostPopupThatPaintsTheClock)
 {
-    const wchar_t *argumentSets[] = {L"/s", L""};
+    // No argument opens the options instead (startup_process_tests).
+    const wchar_t *argumentSets[] = {L"/s", L"-S"};
     for (const wchar_t *arguments : argumentSets) {
         SCOPED_TRACE(std::string(arguments, arguments + wcslen(arguments)));
         HWND window = StartSaver(arguments);
