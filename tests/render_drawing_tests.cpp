@@ -35,12 +35,7 @@ protected:
     void SetUp() override
     {
         folder = MakePictureFolder(L"tickabee-drawing");
-        ZeroMemory(&settings, sizeof(settings));
-        StringCchCopyW(settings.installFolder, ARRAYSIZE(settings.installFolder), folder.c_str());
-        StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), L"missing.bmp");
-        StringCchCopyW(settings.fileDial, ARRAYSIZE(settings.fileDial), L"missing.bmp");
-        settings.text[0] = L'\0';   // no caption over the hands
-        settings.baseColor = 0xFF8000;
+        SetDrawingSettings(&settings, folder, L"", 0xFF8000);   // no caption over the hands
         ZeroMemory(&time, sizeof(time));
     }
     void TearDown() override

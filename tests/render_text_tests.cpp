@@ -278,11 +278,7 @@ protected:
     void SetUp() override
     {
         folder = MakePictureFolder(L"tickabee-text");
-        ZeroMemory(&settings, sizeof(settings));
-        StringCchCopyW(settings.installFolder, ARRAYSIZE(settings.installFolder), folder.c_str());
-        StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), L"missing.bmp");
-        StringCchCopyW(settings.fileDial, ARRAYSIZE(settings.fileDial), L"missing.bmp");
-        settings.baseColor = 0x808080;
+        SetDrawingSettings(&settings, folder, L"", 0x808080);
         HDC screen = GetDC(NULL);
         CreateClockBuffers(screen, width, height, 0, &buffers);
         ReleaseDC(NULL, screen);
