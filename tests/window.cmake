@@ -47,7 +47,7 @@ endforeach()
 add_custom_target(window_saver_copies ALL ${copy_commands} DEPENDS tickabee VERBATIM)
 
 # Helper programs the whole-program tests (and scripts/demo --preview) start.
-add_executable(window_preview_host WIN32 window_preview_host.cpp)
+add_executable(window_preview_host WIN32 window_preview_host.cpp $<TARGET_OBJECTS:tickabee_resources>)
 target_link_libraries(window_preview_host PRIVATE tickabee_host)
 add_executable(window_running_probe window_running_probe.cpp)
 
