@@ -52,3 +52,6 @@ if(TARGET msi)
             -DSAVER=$<TARGET_FILE:tickabee> -DICON=${ART_DIR}/tickabee.ico
             -DACTIONS=$<TARGET_FILE:tickabee_msi_actions> -DSOURCE_DIR=${CMAKE_SOURCE_DIR})
 endif()
+
+# What both installers check before they write, and the restart's deletions they cancel.
+tickabee_test(install_checks_tests PURE SOURCES install_checks_tests.cpp LIBS tickabee_install_checks)
