@@ -77,7 +77,7 @@ BOOL SameNormalPath(const WCHAR *a, const WCHAR *b)
     return CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;
 }
 
-// Whether operation source `source` (as Session Manager keeps it) names `normalPath`.
+// Whether an operation's file `source` (as Session Manager keeps it) names `normalPath`.
 BOOL SourceIsPath(const WCHAR *source, const WCHAR *normalPath)
 {
     WCHAR normalSource[InstallPathChars];
@@ -188,10 +188,37 @@ PicturesFolderVerdict CheckPicturesFolder(const WCHAR *folder, const WCHAR *appD
     return PicturesFolderAccepted;
 }
 
+// Whether a pair of the list moves another file onto `normalPath` (a replacement that waits for
+// the restart, target "!\??\path" or "\??\path").
+BOOL ListReplaces(const WCHAR *operations, DWORD chars, const WCHAR *normalPath)
+{
+    DWORD at = 0;
+    while (at < chars) {
+        DWORD sourceLength = (DWORD)wcsnlen(operations + at, chars - at);
+        if (sourceLength == 0 || at + sourceLength + 1 >= chars)
+            return FALSE;
+        DWORD target = at + sourceLength + 1;
+        DWORD targetLength = (DWORD)wcsnlen(operations + target, chars - target);
+        if (target + targetLength >= chars)
+            return FALSE;
+        const WCHAR *name = operations + target;
+        if (name[0] == L'!')
+            name++;
+        if (name[0] != L'\0' && SourceIsPath(name, normalPath))
+            return TRUE;
+        at = target + targetLength + 1;
+    }
+    return FALSE;
+}
+
 int RemovePendingOperationsOn(WCHAR *operations, DWORD *chars, const WCHAR *path)
 {
     WCHAR normalPath[InstallPathChars];
     if (!NormalizePath(path, normalPath))
+        return 0;
+    // A new copy waits to take the file's place at the restart (an installer found it in use,
+    // as Windows Installer does): the deletion before it belongs to that replacement.
+    if (ListReplaces(operations, *chars, normalPath))
         return 0;
     int removed = 0;
     DWORD at = 0;

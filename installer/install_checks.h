@@ -45,7 +45,8 @@ PicturesFolderVerdict CheckPicturesFolder(const WCHAR *folder, const WCHAR *appD
 // Takes out of the multi-string `operations` (pairs "source" "target" as Session Manager keeps
 // them in PendingFileRenameOperations, with `chars` characters in all, terminators included)
 // every pair whose source is `path`: its deletion, or its move elsewhere, at the restart.
-// Returns the number of pairs taken out; `*chars` becomes the new length.
+// A list that also moves another file onto `path` (a replacement waiting for the restart) is
+// left as it is. Returns the number of pairs taken out; `*chars` becomes the new length.
 int RemovePendingOperationsOn(WCHAR *operations, DWORD *chars, const WCHAR *path);
 
 // The same in the registry: cancels what the next restart would do to the file `path` (its

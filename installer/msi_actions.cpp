@@ -14,10 +14,14 @@
 //                      [2] the most characters it may have), an INSTALLDIR that is the
 //                      installing user's own picture folder or inside it, or one that is too
 //                      long for the longest file and folder of the package below it;
-//   ChooseFiles        (immediate, after CostFinalize) leaves out each component whose file is
-//                      in INSTALLDIR already and was not installed there by a Tickabee package
-//                      (so that it is neither overwritten nor removed with the package), and
-//                      sets CancelPendingOperations to the files the installation puts;
+//   KeepOthersFiles    (immediate, before CostFinalize, in every session) sets KeptComponents
+//                      ("|Image1|...|") to the components whose file is in INSTALLDIR already and
+//                      was not installed there by a Tickabee package: each of those components
+//                      has the condition NOT (KeptComponents >< "|Id|") (build_msi.cmake), so
+//                      that the package neither overwrites nor removes such a file. The paths
+//                      are resolved here from the Directory table, as CostFinalize will;
+//   ListInstalledFiles (immediate, after CostFinalize) sets CancelPendingOperations to the files
+//                      the installation puts;
 //   CancelPendingOperations (deferred, after InstallFiles; CustomActionData "path|path|...")
 //                      cancels the deletion at the restart that an uninstall left for any of
 //                      those files, which would otherwise remove them again.
@@ -40,6 +44,8 @@ const DWORD FileListCapacity = 32768;
 const wchar_t FileListSeparator = L'|';   // never in a Windows path
 const DWORD GuidChars = 39;
 const DWORD IdentifierChars = 73;
+// The Directory table's parents, followed up from a file's folder: far more than the package's.
+const int DirectoryDepth = 16;
 
 // Whether property `name` was read whole into `value` (PathCapacity characters).
 bool ReadProperty(MSIHANDLE install, const wchar_t *name, wchar_t *value)
@@ -136,13 +142,63 @@ bool RecordString(MSIHANDLE record, UINT field, wchar_t *value, DWORD capacity)
     return MsiRecordGetStringW(record, field, value, &length) == ERROR_SUCCESS;
 }
 
+// The folder of Directory table row `directory` into `path`, without a trailing backslash, as
+// CostFinalize resolves it: the property of the same name where it is set (INSTALLDIR given on
+// the command line, the system folders), else the parent's folder and the row's target name.
+bool ResolveDirectory(MSIHANDLE install, MSIHANDLE database, const wchar_t *directory, wchar_t *path, int depth)
+{
+    if (depth > DirectoryDepth)
+        return false;
+    if (ReadProperty(install, directory, path) && path[0] != L'\0') {
+        TrimSeparators(path);
+        return true;
+    }
+    PMSIHANDLE view;
+    PMSIHANDLE query = MsiCreateRecord(1);
+    MsiRecordSetStringW(query, 1, directory);
+    PMSIHANDLE record;
+    if (MsiDatabaseOpenViewW(database, L"SELECT `Directory_Parent`, `DefaultDir` FROM `Directory` WHERE `Directory` = ?",
+                             &view) != ERROR_SUCCESS ||
+        MsiViewExecute(view, query) != ERROR_SUCCESS || MsiViewFetch(view, &record) != ERROR_SUCCESS)
+        return false;
+    wchar_t parent[IdentifierChars];
+    wchar_t defaultDir[PathCapacity];
+    if (!RecordString(record, 1, parent, ARRAYSIZE(parent)) || !RecordString(record, 2, defaultDir, ARRAYSIZE(defaultDir)))
+        return false;
+    // "target:source", each "short|long": the target's long name; "." is the parent itself.
+    wchar_t *colon = wcschr(defaultDir, L':');
+    if (colon != NULL)
+        *colon = L'\0';
+    const wchar_t *name = wcschr(defaultDir, L'|');
+    name = name != NULL ? name + 1 : defaultDir;
+    if (parent[0] == L'\0' || wcscmp(parent, directory) == 0) {
+        // The root (TARGETDIR): the root drive unless TARGETDIR itself is set.
+        if (!ReadProperty(install, L"ROOTDRIVE", path) || path[0] == L'\0')
+            return false;
+        TrimSeparators(path);
+        return true;
+    }
+    if (!ResolveDirectory(install, database, parent, path, depth + 1))
+        return false;
+    if (wcscmp(name, L".") == 0)
+        return true;
+    return SUCCEEDED(StringCchCatW(path, PathCapacity, L"\\")) && SUCCEEDED(StringCchCatW(path, PathCapacity, name));
+}
+
 // Calls `visit` for every file of the File table; false when the table could not be read.
-// Directories are resolved: only after CostFinalize.
-bool ForEachPackageFile(MSIHANDLE install, const wchar_t *folder, FileVisitor visit, void *context)
+// `resolved`: after CostFinalize, with the folders Windows Installer resolved; before it,
+// with the folders ResolveDirectory finds.
+bool ForEachPackageFile(MSIHANDLE install, bool resolved, FileVisitor visit, void *context)
 {
     PMSIHANDLE database = MsiGetActiveDatabase(install);
     if (database == 0)
         return false;
+    wchar_t folder[PathCapacity];
+    DWORD folderLength = ARRAYSIZE(folder);
+    if (resolved ? MsiGetTargetPathW(install, L"INSTALLDIR", folder, &folderLength) != ERROR_SUCCESS
+                 : !ResolveDirectory(install, database, L"INSTALLDIR", folder, 0))
+        return false;
+    TrimSeparators(folder);
     PMSIHANDLE view;
     if (MsiDatabaseOpenViewW(database,
                              L"SELECT `File`.`FileName`, `Component`.`Directory_`, `Component`.`Component`, "
@@ -167,7 +223,8 @@ bool ForEachPackageFile(MSIHANDLE install, const wchar_t *folder, FileVisitor vi
         if (!RecordString(record, 1, name, ARRAYSIZE(name)) || !RecordString(record, 2, directory, ARRAYSIZE(directory)) ||
             !RecordString(record, 3, file.component, ARRAYSIZE(file.component)) ||
             !RecordString(record, 4, file.componentId, ARRAYSIZE(file.componentId)) ||
-            MsiGetTargetPathW(install, directory, target, &targetLength) != ERROR_SUCCESS) {
+            (resolved ? MsiGetTargetPathW(install, directory, target, &targetLength) != ERROR_SUCCESS
+                      : !ResolveDirectory(install, database, directory, target, 0))) {
             whole = false;
             continue;
         }
@@ -238,28 +295,65 @@ bool InstalledByPackage(const wchar_t *componentId, const wchar_t *path)
     return false;
 }
 
-// The files the installation puts, joined by FileListSeparator.
-struct ChosenFiles {
-    wchar_t list[FileListCapacity];
+// A list of names or paths joined by FileListSeparator, with one at each end when `framed`.
+struct NameList {
+    wchar_t text[FileListCapacity];
+    bool framed;
     bool whole;
 };
 
-void ChooseFile(MSIHANDLE install, const PackageFile *file, void *context)
+void StartList(NameList *list, bool framed)
 {
-    ChosenFiles *chosen = (ChosenFiles *)context;
+    list->text[0] = L'\0';
+    list->framed = framed;
+    list->whole = true;
+    if (framed)
+        StringCchCopyNW(list->text, ARRAYSIZE(list->text), &FileListSeparator, 1);
+}
+
+void AddToList(NameList *list, const wchar_t *item)
+{
+    if (!list->framed && list->text[0] != L'\0' &&
+        FAILED(StringCchCatNW(list->text, ARRAYSIZE(list->text), &FileListSeparator, 1)))
+        list->whole = false;
+    if (FAILED(StringCchCatW(list->text, ARRAYSIZE(list->text), item)))
+        list->whole = false;
+    if (list->framed && FAILED(StringCchCatNW(list->text, ARRAYSIZE(list->text), &FileListSeparator, 1)))
+        list->whole = false;
+}
+
+// Whether the framed list `list` ("|a|b|") holds `item`.
+bool ListHolds(const wchar_t *list, const wchar_t *item)
+{
+    wchar_t framed[IdentifierChars + 2];
+    if (FAILED(StringCchPrintfW(framed, ARRAYSIZE(framed), L"%c%s%c", FileListSeparator, item, FileListSeparator)))
+        return false;
+    return wcsstr(list, framed) != NULL;
+}
+
+void KeepOthersFile(MSIHANDLE, const PackageFile *file, void *context)
+{
     if (file->inPicturesFolder && GetFileAttributesW(file->path) != INVALID_FILE_ATTRIBUTES &&
-        !InstalledByPackage(file->componentId, file->path)) {
-        MsiSetComponentStateW(install, file->component, INSTALLSTATE_ABSENT);
-        return;
-    }
-    if (chosen->list[0] != L'\0' && FAILED(StringCchCatNW(chosen->list, ARRAYSIZE(chosen->list), &FileListSeparator, 1)))
-        chosen->whole = false;
-    if (FAILED(StringCchCatW(chosen->list, ARRAYSIZE(chosen->list), file->path)))
-        chosen->whole = false;
+        !InstalledByPackage(file->componentId, file->path))
+        AddToList((NameList *)context, file->component);
+}
+
+// The files the installation puts: those of the components not kept out (`kept`).
+struct InstalledFiles {
+    NameList paths;
+    wchar_t kept[FileListCapacity];
+};
+
+void ListInstalledFile(MSIHANDLE, const PackageFile *file, void *context)
+{
+    InstalledFiles *installed = (InstalledFiles *)context;
+    if (!ListHolds(installed->kept, file->component))
+        AddToList(&installed->paths, file->path);
 }
 
 wchar_t fileListData[FileListCapacity];
-ChosenFiles chosenFiles;
+NameList keptComponents;
+InstalledFiles installedFiles;
 
 }  // namespace
 
@@ -328,7 +422,7 @@ extern "C" __declspec(dllexport) UINT __stdcall CheckPicturesFolder(MSIHANDLE in
     TrimSeparators(folder);
     LongestPaths longest = {0, 0, 0};
     if (FAILED(StringCchLengthW(folder, PathCapacity, &longest.folderLength)) ||
-        !ForEachPackageFile(install, folder, MeasureFile, &longest))
+        !ForEachPackageFile(install, true, MeasureFile, &longest))
         return ERROR_INSTALL_FAILURE;
     int limit = LongestPicturesFolderChars(longest.file, longest.folder);
     switch (CheckPicturesFolder(folder, appData, longest.file, longest.folder)) {
@@ -344,17 +438,23 @@ extern "C" __declspec(dllexport) UINT __stdcall CheckPicturesFolder(MSIHANDLE in
     }
 }
 
-extern "C" __declspec(dllexport) UINT __stdcall ChooseFiles(MSIHANDLE install)
+extern "C" __declspec(dllexport) UINT __stdcall KeepOthersFiles(MSIHANDLE install)
 {
-    wchar_t folder[PathCapacity];
-    if (!ReadProperty(install, L"INSTALLDIR", folder) || folder[0] == L'\0')
+    StartList(&keptComponents, true);
+    // Folders that cannot be resolved (a removal without its Install path) keep nothing out.
+    if (!ForEachPackageFile(install, false, KeepOthersFile, &keptComponents) || !keptComponents.whole)
+        StartList(&keptComponents, true);
+    MsiSetPropertyW(install, L"KeptComponents", keptComponents.text[1] != L'\0' ? keptComponents.text : L"");
+    return ERROR_SUCCESS;
+}
+
+extern "C" __declspec(dllexport) UINT __stdcall ListInstalledFiles(MSIHANDLE install)
+{
+    StartList(&installedFiles.paths, false);
+    ReadProperty(install, L"KeptComponents", installedFiles.kept);
+    if (!ForEachPackageFile(install, true, ListInstalledFile, &installedFiles) || !installedFiles.paths.whole)
         return ERROR_INSTALL_FAILURE;
-    TrimSeparators(folder);
-    chosenFiles.list[0] = L'\0';
-    chosenFiles.whole = true;
-    if (!ForEachPackageFile(install, folder, ChooseFile, &chosenFiles) || !chosenFiles.whole)
-        return ERROR_INSTALL_FAILURE;
-    MsiSetPropertyW(install, L"CancelPendingOperations", chosenFiles.list);
+    MsiSetPropertyW(install, L"CancelPendingOperations", installedFiles.paths.text);
     return ERROR_SUCCESS;
 }
 
