@@ -210,12 +210,13 @@ refused_at_the_keyboard() {
   [ "$text" = "$expected" ] && pass "the directory page says: $text" \
     || fail "the directory page says '$text', not '$expected'"
   wine "$window_tool" click "Tickabee Setup" 1
-  # Still on the directory page: Cancel, and Yes to quitting.
-  for ((i = 0; i < 50; i++)); do
+  # Still on the directory page: Cancel, and Yes to quitting (each try waits up to 10 s for
+  # a window of that title).
+  for ((i = 0; i < 10; i++)); do
     wine "$window_tool" click "Tickabee Setup " 2 2>/dev/null && break
     sleep 0.2
   done
-  for ((i = 0; i < 50; i++)); do
+  for ((i = 0; i < 10; i++)); do
     wine "$window_tool" click "Tickabee Setup" 6 2>/dev/null && break
     sleep 0.2
   done
