@@ -13,14 +13,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring &text)
-{
-    std::string out;
-    for (wchar_t c : text)
-        out += c >= 32 && c < 127 ? (char)c : '?';
-    return out;
-}
-
 const wchar_t appData[] = L"C:\\users\\pat\\AppData\\Roaming";
 
 struct FolderCase {
@@ -50,7 +42,7 @@ const FolderCase ownFolderCases[] = {
 TEST(PicturesFolder, TheUsersOwnFolderAndWhatIsInsideItAreRefused)
 {
     for (const FolderCase &c : ownFolderCases) {
-        SCOPED_TRACE(Narrow(c.folder));
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.folder)));
         EXPECT_EQ(CheckPicturesFolder(c.folder, appData, 17, 10), c.verdict);
     }
 }
