@@ -120,7 +120,9 @@ void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, int margin, 
                     const ClockAreas *clip)
 {
     // Drawn again in part: every step below (the face's copy, the hands, the address) is held
-    // to those areas, on the device context and on the graphics alike.
+    // to those areas by the device context's clipping region. The graphics takes that region
+    // for its own when it is made on the device context, so it is selected first. (A clip of
+    // its own, as a region of a hundred rectangles, costs Wine's GDI+ more than the hands.)
     HRGN region = NULL;
     if (clip != NULL) {
         region = CreateClockAreasRegion(clip, 0, 0);
@@ -140,8 +142,6 @@ void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, int margin, 
     GpGraphics *graphics = NULL;
     if (GdipCreateFromHDC(frameDC, &graphics) == Ok) {
         GdipSetSmoothingMode(graphics, SmoothingModeHighQuality);
-        if (region != NULL)
-            GdipSetClipHrgn(graphics, region, CombineModeReplace);
         HandLengths lengths = ComputeHandLengths(inputs->geometry.dialRadius);
         HandAngles angles;
         angles.hour = HourAngle(time->wHour, time->wMinute);

@@ -27,7 +27,8 @@ void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFra
 // The face and the hands are moved by `offset` (the margin's part of the face shows where
 // the move uncovers the frame); the address stays in its band. With `clip`, only those areas
 // of the frame are drawn again (the rest already shows this frame): each step is held to
-// them, and the parts that lie wholly outside them are not drawn.
+// them by the device context's clipping region, and the parts that lie wholly outside them
+// are not drawn.
 void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, int margin, POINT offset,
                     const ClockFrameInputs *inputs, BOOL homePageOverlay, const SYSTEMTIME *time,
                     const ClockAreas *clip);
