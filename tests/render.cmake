@@ -29,5 +29,5 @@ add_dependencies(render_orientation_tests orientation_pictures)
 tickabee_test(render_areas_tests PURE SOURCES render_areas_tests.cpp LIBS tickabee_render)
 # Frames drawn second after second in part against whole frames: hours of seconds at small
 # sizes, minutes at large ones.
-tickabee_test(render_frame_changes_tests TIMEOUT 600 SOURCES render_frame_changes_tests.cpp)
+tickabee_test(render_frame_changes_tests RESOURCES TIMEOUT 600 SOURCES render_frame_changes_tests.cpp)
 add_dependencies(render_frame_changes_tests pictures)
