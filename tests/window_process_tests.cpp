@@ -95,10 +95,17 @@ TEST_F(SaverProcess, FullScreenTopmostPopupThatPaintsTheClock)
         EXPECT_EQ(rect.right, screenWidth);
         EXPECT_EQ(rect.bottom, screenHeight);
 
-        HDC screen = GetDC(NULL);
+        // The face is drawn on a thread of its own, the window black until it is there: the
+        // ring shows within the time limit.
         POINT ring = RingPoint(screenWidth, screenHeight);
-        COLORREF pixel = GetPixel(screen, ring.x, ring.y);
-        ReleaseDC(NULL, screen);
+        COLORREF pixel = 0;
+        for (DWORD start = GetTickCount(); GetTickCount() - start < timeLimitMs; PumpMessages(50)) {
+            HDC screen = GetDC(NULL);
+            pixel = GetPixel(screen, ring.x, ring.y);
+            ReleaseDC(NULL, screen);
+            if (IsRingBlue(pixel))
+                break;
+        }
         EXPECT_TRUE(IsRingBlue(pixel)) << std::hex << pixel;
 
         EXPECT_EQ(EndWithKey(window), 0u);
