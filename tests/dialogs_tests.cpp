@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dialogs.h"
+#include "dialogs/thumbnail.h"
+#include "dialogs/thumbnail_cache.h"
 #include "dialogs_controls.h"
 #include "dialogs_fixture.h"
 #include "dialogs_support.h"
@@ -17,10 +20,7 @@
 #include "render/gdiplus_flat.h"
 #include "render/picture_path.h"
 #include "resources/resource.h"
-#include "settings/dialogs.h"
 #include "settings/settings.h"
-#include "settings/thumbnail.h"
-#include "settings/thumbnail_cache.h"
 #include "support/surface.h"
 #include "support/test_support.h"
 #include "tools/process_usage.h"

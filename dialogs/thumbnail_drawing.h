@@ -4,7 +4,7 @@
 #pragma once
 #include <windows.h>
 
-#include "settings/thumbnail.h"
+#include "dialogs/thumbnail.h"
 
 // How a list shows its pictures.
 enum ThumbnailKind {

@@ -1,4 +1,4 @@
-#include "settings/window_dpi.h"
+#include "dialogs/window_dpi.h"
 
 typedef UINT(WINAPI *GetDpiForWindowFunction)(HWND);
 

@@ -1,12 +1,12 @@
 // The about box: the logo, the product name with its version, the credit and copyright lines,
 // each from the string table of the module it is given.
-#include "settings/dialogs.h"
+#include "dialogs/dialogs.h"
 
+#include "dialogs/thumbnail.h"
+#include "dialogs/window_dpi.h"
 #include "render/gdiplus_flat.h"
 #include "resources/resource.h"
 #include "settings/string_table.h"
-#include "settings/thumbnail.h"
-#include "settings/window_dpi.h"
 
 enum {
     AboutLineBytes = 512,   // the version line and the credit line

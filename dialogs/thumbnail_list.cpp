@@ -1,14 +1,14 @@
-#include "settings/thumbnail_list.h"
+#include "dialogs/thumbnail_list.h"
 
 #include <wchar.h>
 
+#include "dialogs/picture_lists.h"
+#include "dialogs/thumbnail.h"
+#include "dialogs/thumbnail_cache.h"
+#include "dialogs/thumbnail_drawing.h"
+#include "dialogs/window_dpi.h"
 #include "render/picture_path.h"
 #include "resources/resource.h"
-#include "settings/picture_lists.h"
-#include "settings/thumbnail.h"
-#include "settings/thumbnail_cache.h"
-#include "settings/thumbnail_drawing.h"
-#include "settings/window_dpi.h"
 
 enum {
     DecodeThumbnailDelayMs = 10
