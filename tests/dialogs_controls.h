@@ -23,7 +23,8 @@ struct DialogControl {
     bool tabStop;
     char accessKey;            // the letter after "&" in the text, upper case; 0: none
     AccessKeyAction keyAction;
-    const char *name;          // what a screen reader names it by; NULL: a label or a button named by its text
+    const char *name;          // what a screen reader names it by, from the label before it; NULL: a label,
+                               // a button or check box named by its text, or a drop-down named by its label
 };
 
 const DialogControl optionsControls[] = {
@@ -41,7 +42,7 @@ const DialogControl optionsControls[] = {
     {IDC_SHIFT, "Button", "&Move the picture a little every minute", 296, 230, 204, 10, true, 'M', KeyFocusesSelf,
      NULL},
     {IDC_DIM_LABEL, "Static", "&Dim the clock:", 296, 247, 56, 10, false, 'D', KeyFocusesNext, NULL},
-    {IDC_DIM_AFTER, "ComboBox", NULL, 354, 245, 84, 80, true, 0, KeyNone, "Dim the clock"},
+    {IDC_DIM_AFTER, "ComboBox", NULL, 354, 245, 84, 80, true, 0, KeyNone, NULL},
     {IDC_MANAGED, "Static", "Some settings are managed by your organization.", 296, 312, 204, 10, false, 0, KeyNone,
      NULL},
     {IDC_SET_DEFAULT, "Button", "&Set to default", 450, 23, 50, 14, true, 'S', KeyClicks, NULL},
