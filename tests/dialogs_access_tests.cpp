@@ -15,6 +15,7 @@
 
 #include "dialogs/dialogs.h"
 #include "dialogs/thumbnail.h"
+#include "dialogs/thumbnail_drawing.h"
 #include "dialogs_controls.h"
 #include "dialogs_fixture.h"
 #include "dialogs_support.h"
@@ -535,6 +536,41 @@ TEST_F(AccessTest, SelectionFrameFollowsTheSystemsHighlightColour)
     SetSysColors(1, &element, &original);
     PumpDialog(50);
     EXPECT_EQ(Hex(edge), Hex(changed));
+}
+
+// Under a high-contrast theme (which Wine cannot switch on: SPI_SETHIGHCONTRAST fails there),
+// an item is drawn on the scheme's window colour with its picture as it is, the selected one
+// framed in the highlight colour and the focus in the window-text colour inside the frame.
+TEST_F(AccessTest, HighContrastItemKeepsItsPictureOnTheSchemesColours)
+{
+    const COLORREF window = RGB(0, 0, 0), highlight = RGB(0, 255, 255), text = RGB(255, 255, 0);
+    ThumbnailLook look = ChooseThumbnailLook(TRUE, window, highlight, text);
+    for (UINT dpi : {96u, 144u}) {
+        SCOPED_TRACE(dpi);
+        ThumbnailSizes sizes = ThumbnailSizesFor(dpi);
+        HDC screen = GetDC(NULL);
+        PreviewCanvas canvas;
+        ASSERT_TRUE(CreatePreviewCanvas(&canvas, screen, 150, 150));
+        ReleaseDC(NULL, screen);
+        std::wstring path = pictures.root + L"\\Image\\01.bmp";
+        EXPECT_TRUE(DrawThumbnailOnCanvas(&canvas, ThumbnailFitted, path.c_str(), 150, 150, look.background,
+                                          sizes.margin));
+        RECT item = {0, 0, 150, 150};
+        DrawThumbnailCues(canvas.dc, &item, TRUE, TRUE, &look, &sizes);
+        ThumbnailRect fit = FitThumbnail(150, 150, 400, 200, sizes.margin);
+        EXPECT_EQ(Hex(GetPixel(canvas.dc, fit.x + 10, 75)), Hex(red));
+        EXPECT_EQ(Hex(GetPixel(canvas.dc, fit.x + fit.width - 10, 75)), Hex(blue));
+        EXPECT_EQ(Hex(GetPixel(canvas.dc, 75, fit.y - 3)), Hex(window));
+        for (int d = 0; d < sizes.frameWidth; ++d) {
+            EXPECT_EQ(Hex(GetPixel(canvas.dc, d, 75)), Hex(highlight)) << d;
+            EXPECT_EQ(Hex(GetPixel(canvas.dc, 75, 149 - d)), Hex(highlight)) << d;
+        }
+        for (int d = sizes.frameWidth; d < sizes.frameWidth + sizes.focusWidth; ++d) {
+            EXPECT_EQ(Hex(GetPixel(canvas.dc, d, 75)), Hex(text)) << d;
+            EXPECT_EQ(Hex(GetPixel(canvas.dc, 149 - d, 30)), Hex(text)) << d;
+        }
+        DestroyPreviewCanvas(&canvas);
+    }
 }
 
 }   // namespace
