@@ -226,6 +226,9 @@ static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
     if (inputs != NULL && inputs->installFolder != NULL)
         StringCchCopyW(optionsDialog.settings.installFolder, ARRAYSIZE(optionsDialog.settings.installFolder),
                        inputs->installFolder);
+    // Before the lists are filled and their pictures selected: with their columns as wide as
+    // their items, each selection scrolls its item whole into view.
+    OpenThumbnailLists(dialog, &optionsDialog.settings);
     static const int listIds[] = {IDC_WALLPAPER_LIST, IDC_IMAGE_LIST};
     for (int listId : listIds) {
         HWND list = GetDlgItem(dialog, listId);
@@ -237,7 +240,6 @@ static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
     ShowManagedSettings(dialog, optionsDialog.settings.managed);
     // Limited after the text is set: a longer stored text is shown whole, only typing stops at 20.
     SendDlgItemMessageW(dialog, IDC_TEXT_EDIT, EM_LIMITTEXT, TypedTextLimit, 0);
-    OpenThumbnailLists(dialog, &optionsDialog.settings);
     // The system sets the focus.
     return TRUE;
 }

@@ -286,6 +286,13 @@ void RescaleThumbnailLists(HWND dialog, UINT dpi)
             SendMessageW(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(client.bottom, 0));
     }
     MatchColumnsToItems(dialog);
+    // The selected item whole in view again, at its new size.
+    for (int listId : thumbnailListIds) {
+        HWND list = GetDlgItem(dialog, listId);
+        LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+        if (selected != LB_ERR)
+            SendMessageW(list, LB_SETCURSEL, (WPARAM)selected, 0);
+    }
     if (lists.canvas.dc != NULL)
         MakeCanvas(dialog);
     ForgetDrawnItems(dialog);

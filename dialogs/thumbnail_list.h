@@ -16,7 +16,7 @@ enum {
 // the list is created.
 BOOL MeasureThumbnailItem(HWND dialog, MEASUREITEMSTRUCT *measure);
 
-// Once the lists are filled: the canvas and the cache of drawn items, the sizes at the
+// Before the lists are filled: the canvas and the cache of drawn items, the sizes at the
 // dialog's DPI, the colours of the system's scheme, and each column as wide as an item.
 // `folders` (installFolder and userFolder) is read for as long as the lists are open.
 void OpenThumbnailLists(HWND dialog, const Settings *folders);

@@ -245,18 +245,6 @@ TEST_F(AccessTest, ListsEditAndColourButtonHaveTheirNames)
         CoUninitialize();
 }
 
-// The pixels of a list on the screen, as it last painted itself.
-void ReadListScreen(Surface *surface, HWND list)
-{
-    RECT client;
-    ZeroMemory(&client, sizeof(client));
-    GetClientRect(list, &client);
-    MakeSurface(surface, client.right, client.bottom, RGB(1, 2, 3));
-    HDC listDC = GetDC(list);
-    BitBlt(surface->dc, 0, 0, client.right, client.bottom, listDC, 0, 0, SRCCOPY);
-    ReleaseDC(list, listDC);
-}
-
 // How many pixels wide the selection frame of the item at (left, top) is on the screen: the
 // run of the highlight colour from its left edge at half its height.
 int FrameWidthShown(const Surface &surface, const RECT &item)
@@ -293,7 +281,7 @@ void ExpectWholePictureInFirstItem(HWND list, UINT dpi)
     // Its longer side fills the item less the margin (truncated, as the arithmetic does).
     EXPECT_GE(fit.width, side - 2 * sizes.margin - 1);
     Surface surface;
-    ReadListScreen(&surface, list);
+    ReadListFromScreen(&surface, list);
     int middleY = item.top + fit.y + fit.height / 2;
     // Both ends of the picture show: its whole width, not a strip of it.
     EXPECT_EQ(Hex(SurfacePixel(surface, item.left + fit.x + 2, middleY)), Hex(red));
@@ -302,6 +290,19 @@ void ExpectWholePictureInFirstItem(HWND list, UINT dpi)
     EXPECT_TRUE(IsWhite(SurfacePixel(surface, item.left + side / 2, item.top + fit.y - 2)));
     EXPECT_EQ(FrameWidthShown(surface, item), sizes.frameWidth);
     FreeSurface(&surface);
+}
+
+// The colour button's swatch is as large as the button's client area.
+void ExpectSwatchFillsTheButton(HWND dialog)
+{
+    HWND button = GetDlgItem(dialog, IDC_COLOR_BUTTON);
+    RECT buttonClient;
+    GetClientRect(button, &buttonClient);
+    BITMAP swatch;
+    ZeroMemory(&swatch, sizeof(swatch));
+    GetObjectW((HGDIOBJ)SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0), sizeof(swatch), &swatch);
+    EXPECT_EQ(swatch.bmWidth, buttonClient.right);
+    EXPECT_EQ(swatch.bmHeight, buttonClient.bottom);
 }
 
 // A text's extent in a control's own font, "&" prefixes drawn as underlines.
@@ -375,14 +376,7 @@ void CheckDialogAtSystemDpi(HWND dialog, UINT dpi)
     SendMessageW(wallpapers, LB_GETITEMRECT, 0, (LPARAM)&item);
     EXPECT_EQ(item.right - item.left, item.bottom - item.top);
 
-    HWND button = GetDlgItem(dialog, IDC_COLOR_BUTTON);
-    RECT buttonClient;
-    GetClientRect(button, &buttonClient);
-    BITMAP swatch;
-    ZeroMemory(&swatch, sizeof(swatch));
-    GetObjectW((HGDIOBJ)SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0), sizeof(swatch), &swatch);
-    EXPECT_EQ(swatch.bmWidth, buttonClient.right);
-    EXPECT_EQ(swatch.bmHeight, buttonClient.bottom);
+    ExpectSwatchFillsTheButton(dialog);
 }
 
 // The about box's logo is the resource's 203 x 61 at `dpi`, above the first line of text.
@@ -482,14 +476,7 @@ TEST_F(AccessTest, DpiChangeRescalesItemsFramesAndSwatch)
         EXPECT_EQ(SendMessageW(List(listId), LB_GETITEMHEIGHT, 0, 0), client.bottom) << listId;
     }
     ExpectWholePictureInFirstItem(List(IDC_IMAGE_LIST), 144);
-    HWND button = GetDlgItem(dialog, IDC_COLOR_BUTTON);
-    RECT buttonClient;
-    GetClientRect(button, &buttonClient);
-    BITMAP swatch;
-    ZeroMemory(&swatch, sizeof(swatch));
-    GetObjectW((HGDIOBJ)SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0), sizeof(swatch), &swatch);
-    EXPECT_EQ(swatch.bmWidth, buttonClient.right);
-    EXPECT_EQ(swatch.bmHeight, buttonClient.bottom);
+    ExpectSwatchFillsTheButton(dialog);
     EXPECT_EQ(Hex(ShownColor(dialog)), Hex(0xFF8000));
 
     // The about box's logo follows its box's DPI too.
@@ -528,7 +515,7 @@ TEST_F(AccessTest, SelectionFrameFollowsTheSystemsHighlightColour)
     RedrawWindow(list, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     ASSERT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
     Surface surface;
-    ReadListScreen(&surface, list);
+    ReadListFromScreen(&surface, list);
     RECT item;
     SendMessageW(list, LB_GETITEMRECT, 0, (LPARAM)&item);
     COLORREF edge = SurfacePixel(surface, item.left + 1, (item.top + item.bottom) / 2);

@@ -83,6 +83,19 @@ inline COLORREF ShownColor(HWND dialog)
     return swatch != NULL ? BitmapPixel(swatch, 3, 3) : CLR_INVALID;
 }
 
+// What a list shows on the screen now, as it last painted itself (read from its window, not
+// painted again).
+inline void ReadListFromScreen(Surface *surface, HWND list)
+{
+    RECT client;
+    ZeroMemory(&client, sizeof(client));
+    GetClientRect(list, &client);
+    MakeSurface(surface, client.right, client.bottom, RGB(1, 2, 3));
+    HDC listDC = GetDC(list);
+    BitBlt(surface->dc, 0, 0, client.right, client.bottom, listDC, 0, 0, SRCCOPY);
+    ReleaseDC(list, listDC);
+}
+
 // The middle of item `index` of a list, in the list's client coordinates, as a mouse
 // message's lParam.
 inline LPARAM ItemMiddle(HWND list, int index)

@@ -95,6 +95,32 @@ TEST_F(DialogsTest, ListItemsAreSquaresAsHighAsTheList)
         EXPECT_EQ(SendMessageW(List(id), LB_GETITEMHEIGHT, 0, 0), item.bottom - item.top) << id;
         EXPECT_GT(item.bottom - item.top, 100) << id;
         EXPECT_LE(item.bottom - item.top, client.bottom) << id;
+        // Each column as wide as an item: no item cropped, no gap between two.
+        EXPECT_EQ(item.right - item.left, item.bottom - item.top) << id;
+        RECT second;
+        ZeroMemory(&second, sizeof(second));
+        SendMessageW(List(id), LB_GETITEMRECT, 1, (LPARAM)&second);
+        EXPECT_EQ(second.left, item.right) << id;
+    }
+}
+
+// A stored picture far along its list shows whole when the dialog opens: the list scrolls to it.
+TEST_F(DialogsTest, StoredPictureFarAlongItsListShowsWholeAtOpening)
+{
+    SetUserString(L"fileDial", L"notes.txt");
+    SetUserString(L"fileBack", L"tile.bmp");
+    ASSERT_NE(Open(), nullptr);
+    for (int id : {IDC_IMAGE_LIST, IDC_WALLPAPER_LIST}) {
+        HWND list = List(id);
+        RECT client, item;
+        ZeroMemory(&client, sizeof(client));
+        ZeroMemory(&item, sizeof(item));
+        GetClientRect(list, &client);
+        LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+        ASSERT_EQ(selected, SendMessageW(list, LB_GETCOUNT, 0, 0) - 1) << id;
+        SendMessageW(list, LB_GETITEMRECT, (WPARAM)selected, (LPARAM)&item);
+        EXPECT_GE(item.left, 0) << id;
+        EXPECT_LE(item.right, client.right) << id;
     }
 }
 
@@ -749,19 +775,6 @@ TEST_F(DialogsTest, SelectionAndFocusChangesDrawTheItemWithItsCues)
         EXPECT_TRUE(Near(SurfacePixel(surface, 50, 50), green));
         FreeSurface(&surface);
     }
-}
-
-// What list `listId` shows on the screen now, as it last painted itself (read from its window,
-// not painted again).
-void ReadListFromScreen(Surface *surface, HWND list)
-{
-    RECT client;
-    ZeroMemory(&client, sizeof(client));
-    GetClientRect(list, &client);
-    MakeSurface(surface, client.right, client.bottom, RGB(1, 2, 3));
-    HDC listDC = GetDC(list);
-    BitBlt(surface->dc, 0, 0, client.right, client.bottom, listDC, 0, 0, SRCCOPY);
-    ReleaseDC(list, listDC);
 }
 
 // On the screen, the frame is on item `framed` of the list and on none of `others`.
