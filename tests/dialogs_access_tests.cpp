@@ -176,7 +176,7 @@ TEST_F(AccessTest, EachAccessKeyReachesItsControl)
 std::wstring AccessibleName(HWND control, HRESULT *result)
 {
     IAccessible *accessible = NULL;
-    *result = AccessibleObjectFromWindow(control, (DWORD)OBJID_CLIENT, IID_IAccessible, (void **)&accessible);
+    *result = AccessibleObjectFromWindow(control, (DWORD)OBJID_CLIENT, __uuidof(IAccessible), (void **)&accessible);
     if (FAILED(*result) || accessible == NULL)
         return L"";
     VARIANT self;
