@@ -29,7 +29,8 @@ namespace {
 
 // Set in the processes the DPI table starts: the DPI the prefix's LogPixels gives them.
 const char childDpiVariable[] = "TICKABEE_TEST_DPI";
-const DWORD childLimitMs = 120000;
+// Each within the test program's own time limit, so that LogPixels is always put back.
+const DWORD childLimitMs = 45000;
 
 UINT ChildDpi()
 {

@@ -96,6 +96,23 @@ inline void ReadListFromScreen(Surface *surface, HWND list)
     ReleaseDC(list, listDC);
 }
 
+// Whether any pixel of the ring `inset` pixels inside the edges of a width x height item is
+// not white: where a focus rectangle (dotted, drawn by inverting) shows.
+inline bool RingShowsSomething(const Surface &surface, int left, int top, int width, int height, int inset)
+{
+    for (int i = inset; i < width - inset; ++i) {
+        if (!IsWhite(SurfacePixel(surface, left + i, top + inset))
+            || !IsWhite(SurfacePixel(surface, left + i, top + height - 1 - inset)))
+            return true;
+    }
+    for (int i = inset; i < height - inset; ++i) {
+        if (!IsWhite(SurfacePixel(surface, left + inset, top + i))
+            || !IsWhite(SurfacePixel(surface, left + width - 1 - inset, top + i)))
+            return true;
+    }
+    return false;
+}
+
 // The middle of item `index` of a list, in the list's client coordinates, as a mouse
 // message's lParam.
 inline LPARAM ItemMiddle(HWND list, int index)

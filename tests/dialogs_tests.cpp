@@ -675,23 +675,6 @@ TEST_F(DialogsTest, WallpaperThumbnailTilesFromTheItemsCornerInsideAWhiteMargin)
     FreeSurface(&surface);
 }
 
-// Whether any pixel of the ring `inset` pixels inside the edges of a width x height item is
-// not white: where a focus rectangle (dotted, drawn by inverting) shows.
-bool RingShowsSomething(const Surface &surface, int left, int top, int width, int height, int inset)
-{
-    for (int i = inset; i < width - inset; ++i) {
-        if (!IsWhite(SurfacePixel(surface, left + i, top + inset))
-            || !IsWhite(SurfacePixel(surface, left + i, top + height - 1 - inset)))
-            return true;
-    }
-    for (int i = inset; i < height - inset; ++i) {
-        if (!IsWhite(SurfacePixel(surface, left + inset, top + i))
-            || !IsWhite(SurfacePixel(surface, left + width - 1 - inset, top + i)))
-            return true;
-    }
-    return false;
-}
-
 // Whether the selection frame, `width` pixels of the highlight colour, runs along every edge
 // of the item at (left, top).
 bool ShowsSelectionFrame(const Surface &surface, int left, int top, int side, int width)
