@@ -1485,6 +1485,15 @@ TEST_F(DialogsTest, OptionsDialogAnswersTrueToWhatItHandledAndFalseToTheRest)
     EXPECT_EQ(OptionsDialogProc(dialog, WM_TIMER, 77, 0), FALSE);
     EXPECT_EQ(OptionsDialogProc(dialog, WM_COMMAND, MAKEWPARAM(4321, BN_CLICKED), 0), FALSE);
     EXPECT_EQ(OptionsDialogProc(dialog, WM_COMMAND, MAKEWPARAM(IDC_WALLPAPER_LIST, LBN_SELCHANGE), 0), FALSE);
+    // Left to the system's default handling, which resizes the dialog for a new DPI and tells
+    // the controls of new colours and keyboard cues; the lists follow what it did.
+    RECT suggested;
+    GetWindowRect(dialog, &suggested);
+    EXPECT_EQ(OptionsDialogProc(dialog, WM_DPICHANGED, MAKEWPARAM(96, 96), (LPARAM)&suggested), FALSE);
+    EXPECT_EQ(OptionsDialogProc(dialog, WM_SYSCOLORCHANGE, 0, 0), FALSE);
+    EXPECT_EQ(OptionsDialogProc(dialog, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0), FALSE);
+    EXPECT_EQ(OptionsDialogProc(dialog, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0), FALSE);
+    PumpDialog(50);
     EXPECT_FALSE(Ended());
 }
 
