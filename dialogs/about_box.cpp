@@ -15,15 +15,17 @@ enum {
     WM_RESCALE_LOGO = WM_APP + 1
 };
 
-// The logo drawn for the box's DPI, given to its static control; NULL at 96 DPI, where the
-// control shows the resource's own bitmap.
+// The logo this code gave the box's static control (drawn for the box's DPI, or the resource's
+// again after a move back to 96 DPI), deleted with the box; NULL while the control shows the
+// bitmap it loaded itself.
 static HBITMAP scaledLogo;
 
 // The logo resource (its size at 96 DPI) smoothly enlarged or reduced to `dpi`; NULL where it
 // could not be made.
 static HBITMAP MakeScaledLogo(HINSTANCE instance, UINT dpi)
 {
-    HBITMAP original = (HBITMAP)LoadImageW(instance, MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+    HBITMAP original =
+        (HBITMAP)LoadImageW(instance, MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
     if (original == NULL)
         return NULL;
     BITMAP size;
@@ -66,7 +68,8 @@ static void ScaleLogo(HWND dialog, HINSTANCE instance, UINT dpi)
     HBITMAP logo = dpi != BaseDpi ? MakeScaledLogo(instance, dpi) : NULL;
     if (logo == NULL && scaledLogo == NULL)
         return;
-    HBITMAP shown = logo != NULL ? logo : (HBITMAP)LoadImageW(instance, MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 0, 0, 0);
+    HBITMAP shown =
+        logo != NULL ? logo : (HBITMAP)LoadImageW(instance, MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 0, 0, 0);
     HGDIOBJ replaced = (HGDIOBJ)SendDlgItemMessageW(dialog, IDC_ABOUT_LOGO, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)shown);
     // The control does not delete what it is given or gives back: the one it loaded itself
     // and the ones we made are deleted here.

@@ -830,7 +830,8 @@ TEST_F(DialogsTest, ClickAndArrowKeysMoveTheFrameOnTheScreenAtOnce)
         RECT item;
         ZeroMemory(&item, sizeof(item));
         SendMessageW(list, LB_GETITEMRECT, 0, (LPARAM)&item);
-        EXPECT_TRUE(RingShowsSomething(surface, item.left, item.top, item.bottom - item.top, item.bottom - item.top, 3));
+        int side = item.bottom - item.top;
+        EXPECT_TRUE(RingShowsSomething(surface, item.left, item.top, side, side, 3));
         FreeSurface(&surface);
     }
 }
