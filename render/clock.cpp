@@ -108,16 +108,18 @@ void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height, 
     EndClockDrawing(&frame);
 }
 
-void DimClockFace(HDC faceDC, int faceWidth, int faceHeight)
+BOOL DimClockFace(HDC faceDC, int faceWidth, int faceHeight)
 {
     GpGraphics *graphics = NULL;
     if (GdipCreateFromHDC(faceDC, &graphics) != Ok)
-        return;
+        return FALSE;
     // Black at alpha 153 of 255 leaves 102 / 255 = 40% of every channel.
     GpSolidFill *shade = NULL;
-    GdipCreateSolidFill(dimShade, &shade);
-    GdipFillRectangleI(graphics, (GpBrush *)shade, 0, 0, faceWidth, faceHeight);
+    GpStatus status = GdipCreateSolidFill(dimShade, &shade);
+    if (status == Ok)
+        status = GdipFillRectangleI(graphics, (GpBrush *)shade, 0, 0, faceWidth, faceHeight);
     if (shade != NULL)
         GdipDeleteBrush((GpBrush *)shade);
     GdipDeleteGraphics(graphics);
+    return status == Ok;
 }

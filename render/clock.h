@@ -63,4 +63,5 @@ void DrawClockFrameAt(HDC faceDC, HDC frameDC, int width, int height, int margin
                       const ClockInputs *inputs, const SYSTEMTIME *time);
 
 // Darkens a face of faceWidth x faceHeight to the dimmed clock's 40% brightness, in place.
-void DimClockFace(HDC faceDC, int faceWidth, int faceHeight);
+// FALSE when it could not be darkened (the face is then as it was).
+BOOL DimClockFace(HDC faceDC, int faceWidth, int faceHeight);

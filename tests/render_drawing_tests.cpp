@@ -772,4 +772,30 @@ TEST_F(ClockScreenDrawing, DimmedClocksShowFortyPercentOfTheirBrightnessWithTheH
     }
 }
 
+// A face that could not be darkened is not taken for dimmed: the next drawing tries again.
+TEST_F(ClockScreenDrawing, AFaceThatCouldNotBeDarkenedIsNotMarkedDimmed)
+{
+    BuildOne(640, 480, FALSE);
+    MakeTarget(640, 480);
+    SetTime(3, 0, 15);
+    DrawAndPresent();
+    ClockBuffers &clock = screen.clocks[0];
+    ASSERT_FALSE(clock.faceDirty);
+    // A device context that is gone in place of the face's: GDI+ cannot draw into it.
+    HDC faceDC = clock.faceDC;
+    HDC gone = CreateCompatibleDC(NULL);
+    DeleteDC(gone);
+    EXPECT_FALSE(DimClockFace(gone, 640, 480));
+    clock.faceDC = gone;
+    DimClockScreen(&screen);
+    clock.faceDC = faceDC;
+    EXPECT_FALSE(clock.faceDimmed) << "a failed darkening is not recorded as done";
+    ClockGeometry g = ComputeClockGeometry(640, 480);
+    POINT dial = {g.centerX - 150, g.centerY + 60};
+    EXPECT_EQ(GetPixel(clock.faceDC, dial.x, dial.y), RGB(255, 255, 255));
+    DimClockScreen(&screen);
+    EXPECT_TRUE(clock.faceDimmed) << "the next drawing darkens it";
+    EXPECT_COLOUR_NEAR(ArgbFromColorref(GetPixel(clock.faceDC, dial.x, dial.y)), 0xFF666666u, 1);
+}
+
 }  // namespace
