@@ -14,6 +14,7 @@
 #define IDS_NO_PASSWORD_FUNCTION 161
 #define IDS_REGISTRY_DAMAGED     162
 #define IDS_GDIPLUS_FAILED       163
+#define IDS_WINDOW_FAILED        164
 // Texts of the dialogs
 #define IDS_SAVE_FAILED         170
 #define IDS_SAVE_ERROR_NUMBER   171
