@@ -27,10 +27,20 @@ static GpImage *LoadLookPicture(const ClockLook *look, const WCHAR *subfolder, c
     return LoadLimitedPicture(path);
 }
 
-void LoadClockPictures(const ClockLook *look, ClockPictures *pictures)
+void LoadClockWallpaper(const ClockLook *look, ClockPictures *pictures)
 {
     pictures->wallpaper = LoadLookPicture(look, wallpaperFolderName, look->wallpaperName, look->wallpaperIsPath);
+}
+
+void LoadClockMiddlePicture(const ClockLook *look, ClockPictures *pictures)
+{
     pictures->picture = LoadLookPicture(look, imageFolderName, look->pictureName, look->pictureIsPath);
+}
+
+void LoadClockPictures(const ClockLook *look, ClockPictures *pictures)
+{
+    LoadClockWallpaper(look, pictures);
+    LoadClockMiddlePicture(look, pictures);
 }
 
 void ReleaseClockPictures(ClockPictures *pictures)

@@ -34,6 +34,9 @@ struct ClockPictures {
 
 // Decodes the look's wallpaper and middle picture (within the size limits).
 void LoadClockPictures(const ClockLook *look, ClockPictures *pictures);
+// Each of the two on its own, for a caller that may stop between them.
+void LoadClockWallpaper(const ClockLook *look, ClockPictures *pictures);
+void LoadClockMiddlePicture(const ClockLook *look, ClockPictures *pictures);
 void ReleaseClockPictures(ClockPictures *pictures);
 
 // Everything one drawing of a clock is handed besides its buffers and the time.
