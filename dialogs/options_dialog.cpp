@@ -63,17 +63,6 @@ static BOOL BuildListItemPath(WCHAR *path, int listId, int folder, const WCHAR *
     return BuildItemPath(path, &optionsDialog.settings, listId, folder, name);
 }
 
-// Selects the item named `name` (case ignored), else the first item that begins with it,
-// else the first item. The whole name first: with the user's pictures after the install
-// folder's, a longer name of the install folder could begin with it.
-static void SelectStoredName(HWND dialog, int listId, const WCHAR *name)
-{
-    LRESULT found = SendDlgItemMessageW(dialog, listId, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
-    if (found == LB_ERR)
-        found = SendDlgItemMessageW(dialog, listId, LB_FINDSTRING, (WPARAM)-1, (LPARAM)name);
-    SendDlgItemMessageW(dialog, listId, LB_SETCURSEL, found > 0 ? (WPARAM)found : 0, 0);
-}
-
 // Copies the selected item's text into a settings field; an empty list, no selection or
 // a name too long for the field leave the field as it was.
 static void ReadSelectedName(HWND dialog, int listId, WCHAR *field)
@@ -156,14 +145,11 @@ static DWORD SelectedDimMinutes(HWND dialog, DWORD kept)
     return (DWORD)SendDlgItemMessageW(dialog, IDC_DIM_AFTER, CB_GETITEMDATA, (WPARAM)selected, 0);
 }
 
-// Selects a list's stored picture, or none where a policy gave it by a full path: that
-// picture is none of the folders'.
+// Selects a list's stored picture; a policy's that is none of the list's (a full path, a
+// file that is not there) selects nothing.
 static void SelectPicture(HWND dialog, int listId, const WCHAR *name, BOOL managed)
 {
-    if (managed && IsFullPicturePath(name))
-        SendDlgItemMessageW(dialog, listId, LB_SETCURSEL, (WPARAM)-1, 0);
-    else
-        SelectStoredName(dialog, listId, name);
+    SelectStoredPicture(GetDlgItem(dialog, listId), name, managed);
 }
 
 // Shows a settings record in the controls.

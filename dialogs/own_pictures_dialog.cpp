@@ -145,9 +145,7 @@ static void SelectDefaultPicture(HWND list, int listId)
     Settings defaults;
     ZeroMemory(&defaults, sizeof(defaults));
     SetDefaultSettings(&defaults);
-    const WCHAR *name = listId == IDC_WALLPAPER_LIST ? defaults.fileBack : defaults.fileDial;
-    LRESULT found = SendMessageW(list, LB_FINDSTRING, (WPARAM)-1, (LPARAM)name);
-    SendMessageW(list, LB_SETCURSEL, found > 0 ? (WPARAM)found : 0, 0);
+    SelectStoredPicture(list, listId == IDC_WALLPAPER_LIST ? defaults.fileBack : defaults.fileDial, FALSE);
 }
 
 BOOL AskToRemovePicture(HWND dialog, int listId, int index, const OwnPicturesContext *context)
@@ -182,8 +180,7 @@ BOOL AskToRemovePicture(HWND dialog, int listId, int index, const OwnPicturesCon
         SendMessageW(list, LB_DELETESTRING, (WPARAM)index, 0);
     // The install folder's picture of that name was hidden by the user's copy.
     WCHAR installed[PicturePathChars];
-    if (BuildItemPath(installed, folders, listId, ItemInInstallFolder, name)
-        && GetFileAttributesW(installed) != INVALID_FILE_ATTRIBUTES)
+    if (BuildItemPath(installed, folders, listId, ItemInInstallFolder, name) && IsPictureFile(installed))
         InsertPictureItem(list, name, ItemInInstallFolder);
     int reselect = keepSelection ? FindPictureItem(list, selectedName, selectedFolder) : LB_ERR;
     if (reselect != LB_ERR)

@@ -23,6 +23,7 @@
 #include "dialogs_fixture.h"
 #include "dialogs_support.h"
 #include "render/clock_buffers.h"
+#include "render/picture_path.h"
 #include "render_support.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
@@ -298,6 +299,18 @@ TEST_F(OwnPicturesTest, ListsShowTheInstallFoldersPicturesThenTheUsersOwnEachOnc
     AddUserPicture(L"Image\\Bee", orange);    // no extension; the install folder has Bee.bmp
     AddUserPicture(L"Wall paper\\my sky.bmp", blue);
     AddUserPicture(L"Wall paper\\tile.bmp", orange);
+    // What Explorer writes into folders, and a hidden copy: none of them is a picture of the lists.
+    const struct {
+        const wchar_t *name;
+        DWORD attributes;
+    } hidden[] = {{L"Image\\desktop.ini", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+                  {L"Image\\Thumbs.db", FILE_ATTRIBUTE_HIDDEN},
+                  {L"Image\\02.bmp", FILE_ATTRIBUTE_HIDDEN},
+                  {L"Wall paper\\desktop.ini", FILE_ATTRIBUTE_SYSTEM}};
+    for (const auto &h : hidden) {
+        AddUserPicture(h.name, pink);
+        ASSERT_TRUE(SetFileAttributesW((userFolder + L"\\" + h.name).c_str(), h.attributes));
+    }
     ASSERT_NE(Open(), nullptr);
     std::vector<std::wstring> images = {L"01.bmp",        L"02.bmp",         L"apple.bmp",
                                         L"Bee.bmp",       L"notes.txt",      L"10.bmp (user)",
@@ -315,7 +328,14 @@ TEST_F(OwnPicturesTest, ListsShowTheInstallFoldersPicturesThenTheUsersOwnEachOnc
     EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(orange));
     DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"zebra.bmp", ODA_DRAWENTIRE, 0);
     EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(teal));
+    // The hidden copy hides nothing: the install folder's 02.bmp is the one drawn.
+    DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"02.bmp", ODA_DRAWENTIRE, 0);
+    EXPECT_NE(Hex(SurfacePixel(surface, 50, 50)), Hex(pink));
     FreeSurface(&surface);
+    WCHAR found[PicturePathChars];
+    ASSERT_TRUE(FindPicturePath(found, ARRAYSIZE(found), userFolder.c_str(), installFolder.c_str(), imageFolderName,
+                                L"02.bmp"));
+    EXPECT_EQ(std::wstring(found), installFolder + L"\\Image\\02.bmp") << "the clock draws the visible one";
     CloseEnded();
 
     const struct {
