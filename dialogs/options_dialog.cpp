@@ -490,6 +490,7 @@ static BOOL OnCommand(HWND dialog, WPARAM wParam)
 
 static BOOL OnDestroy(HWND dialog)
 {
+    StopAddingPictures(dialog);
     StopDecoding(dialog);
     DestroyPreviewCanvas(&optionsDialog.canvas);
     CloseThumbnailCache(&optionsDialog.thumbnails);
@@ -510,6 +511,9 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     case WM_COMMAND:      return OnCommand(dialog, wParam);
     case WM_CONTEXTMENU:  return ShowPictureMenu(dialog, (HWND)wParam, lParam, &optionsDialog.ownPictures);
     case WM_DESTROY:      return OnDestroy(dialog);
+    case OwnPictureAddedMessage:
+        OnOwnPictureAdded(dialog, wParam);
+        return TRUE;
     default:              return FALSE;
     }
 }

@@ -30,6 +30,8 @@
 #define IDS_FILTER_ALL_FILES    185
 #define IDS_ADD_PICTURES_TITLE  186
 #define IDS_ADD_WALLPAPERS_TITLE 187
+#define IDS_ADD_FOLDER_FAILED   188
+#define IDS_ADD_NAME_TOO_LONG   189
 
 // Dialog templates
 #define IDD_ABOUT               133
@@ -53,6 +55,7 @@
 #define IDC_ADD_PICTURES        1057
 #define IDC_ADD_WALLPAPERS      1058
 #define IDC_MANAGED             1059
+#define IDC_ADD_PROGRESS        1066   // made by the code while many added files are copied
 
 // Menu commands
 #define IDM_REMOVE_PICTURE      40001
