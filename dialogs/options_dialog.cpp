@@ -47,6 +47,7 @@ struct OptionsDialogState {
     ThumbnailCache thumbnails;  // items kept for repaints, and the items that wait for their pictures
     BOOL decodeTimerSet;        // DecodeThumbnailTimer runs: an item in view waits for its picture
     OwnPicturesContext ownPictures;   // the lists' adding and removing: the record's folders, the module
+    HWND dialog;                // the dialog once WM_INITDIALOG has set it up
 };
 
 static OptionsDialogState optionsDialog;
@@ -215,7 +216,12 @@ static void OpenThumbnails(HWND dialog)
 // stay empty and the texts come from the module of the dialog's template.
 static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
 {
+    // The dialog manager sends it once; another (any program can post one, with any pointer)
+    // is not read.
+    if (optionsDialog.dialog == dialog)
+        return FALSE;
     ZeroMemory(&optionsDialog, sizeof(optionsDialog));
+    optionsDialog.dialog = dialog;
     optionsDialog.instance =
         inputs != NULL ? inputs->instance : (HINSTANCE)GetWindowLongPtrW(dialog, GWLP_HINSTANCE);
     LoadSettings(&optionsDialog.settings);
@@ -490,6 +496,7 @@ static BOOL OnCommand(HWND dialog, WPARAM wParam)
 
 static BOOL OnDestroy(HWND dialog)
 {
+    optionsDialog.dialog = NULL;
     StopAddingPictures(dialog);
     StopDecoding(dialog);
     DestroyPreviewCanvas(&optionsDialog.canvas);
