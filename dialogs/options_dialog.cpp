@@ -32,9 +32,9 @@ const COLORREF chooserCustomColors[16] = {
 static const DWORD dimChoices[] = {0, 15, 30, 60, 120};
 
 enum {
-    DimChoiceBytes = 64,        // a drop-down item's text, terminator included
+    DimChoiceChars = 64,        // a drop-down item's text, terminator included
     TypedTextLimit = 20,        // characters the user can type into the text edit
-    CaptionBytes = 100,         // the message box's caption, terminator included
+    CaptionChars = 100,         // the message box's caption, terminator included
     DecodeThumbnailTimer = 1,   // the dialog's one timer: decode the next item that waits
     DecodeThumbnailDelayMs = 10
 };
@@ -117,15 +117,15 @@ static int DimItemFor(HWND dialog, DWORD minutes)
         if (itemMinutes > minutes && place == count)
             place = i;
     }
-    char text[DimChoiceBytes];
+    WCHAR text[DimChoiceChars];
     if (minutes == 0) {
-        LoadResourceText(optionsDialog.instance, IDS_DIM_NEVER, text, sizeof(text));
+        LoadResourceTextW(optionsDialog.instance, IDS_DIM_NEVER, text, ARRAYSIZE(text));
     } else {
-        char format[DimChoiceBytes];
-        LoadResourceText(optionsDialog.instance, IDS_DIM_AFTER_MINUTES, format, sizeof(format));
-        StringCchPrintfA(text, ARRAYSIZE(text), format, (unsigned long)minutes);
+        WCHAR format[DimChoiceChars];
+        LoadResourceTextW(optionsDialog.instance, IDS_DIM_AFTER_MINUTES, format, ARRAYSIZE(format));
+        StringCchPrintfW(text, ARRAYSIZE(text), format, (unsigned long)minutes);
     }
-    int index = (int)SendMessageA(combo, CB_INSERTSTRING, (WPARAM)place, (LPARAM)text);
+    int index = (int)SendMessageW(combo, CB_INSERTSTRING, (WPARAM)place, (LPARAM)text);
     if (index >= 0)
         SendMessageW(combo, CB_SETITEMDATA, (WPARAM)index, (LPARAM)minutes);
     return index;
@@ -419,11 +419,11 @@ static void StoreAndClose(HWND dialog)
     settings->dimAfter = SelectedDimMinutes(dialog, settings->dimAfter);
     DWORD error = SaveSettings(settings);
     if (error != ERROR_SUCCESS) {
-        char message[SaveFailureTextBytes];
-        char caption[CaptionBytes];
-        FormatSaveFailure(optionsDialog.instance, message, sizeof(message), error);
-        LoadResourceText(optionsDialog.instance, IDS_PRODUCT_NAME, caption, sizeof(caption));
-        MessageBoxA(dialog, message, caption, MB_OK | MB_ICONERROR);
+        WCHAR message[SaveFailureTextChars];
+        WCHAR caption[CaptionChars];
+        FormatSaveFailure(optionsDialog.instance, message, ARRAYSIZE(message), error);
+        LoadResourceTextW(optionsDialog.instance, IDS_PRODUCT_NAME, caption, ARRAYSIZE(caption));
+        MessageBoxW(dialog, message, caption, MB_OK | MB_ICONERROR);
         return;
     }
     EndDialog(dialog, IDOK);
@@ -476,7 +476,7 @@ static BOOL OnCommand(HWND dialog, WPARAM wParam)
         ResetToDefaults(dialog);
         return TRUE;
     case IDC_ABOUT:
-        DialogBoxParamA(optionsDialog.instance, MAKEINTRESOURCEA(IDD_ABOUT), dialog, AboutBoxProc,
+        DialogBoxParamW(optionsDialog.instance, MAKEINTRESOURCEW(IDD_ABOUT), dialog, AboutBoxProc,
                         (LPARAM)optionsDialog.instance);
         return TRUE;
     case IDC_ADD_PICTURES:

@@ -24,9 +24,9 @@ int RunSaverWindow(HINSTANCE instance, int showCommand)
         SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1, &previousState, 0);
     MSG message;
     ZeroMemory(&message, sizeof(message));
-    while (GetMessageA(&message, NULL, 0, 0)) {
+    while (GetMessageW(&message, NULL, 0, 0)) {
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     if (host.runMode == RunModeSaver)
         SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &previousState, 0);
@@ -61,7 +61,7 @@ int RunTickabee(HINSTANCE instance, int showCommand)
         break;
     case RunModeConfigure: {
         OptionsDialogInputs inputs = {instance, host.settings.installFolder, host.settings.userFolder};
-        DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_OPTIONS), host.parentWindow, OptionsDialogProc,
+        DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_OPTIONS), host.parentWindow, OptionsDialogProc,
                         (LPARAM)&inputs);
         break;
     }

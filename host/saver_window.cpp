@@ -62,7 +62,7 @@ static void TakeStartupRecord(void)
 
 static void SendCloseRequest(HWND window)
 {
-    SendMessageA(window, WM_CLOSE, 0, 0);
+    SendMessageW(window, WM_CLOSE, 0, 0);
 }
 
 BOOL IsCursorJump(POINT reference, POINT position)
@@ -80,7 +80,7 @@ static BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data)
     MONITORINFO info;
     ZeroMemory(&info, sizeof(info));
     info.cbSize = sizeof(info);
-    if (!GetMonitorInfoA(monitor, &info))
+    if (!GetMonitorInfoW(monitor, &info))
         return TRUE;
     if (info.dwFlags & MONITORINFOF_PRIMARY)
         display->mainIndex = display->count;
@@ -370,7 +370,7 @@ static LRESULT OnActivation(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     // The whole wParam counts: inactive-and-minimised (non-zero high word) stays.
     if (wParam == 0)
         SendCloseRequest(window);
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 static LRESULT OnSetCursor(void)
@@ -384,7 +384,7 @@ static LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam)
 {
     // Only monitor power goes on; starting another saver, closing or switching is swallowed.
     if (InSaverMode() && wParam == SC_MONITORPOWER)
-        return DefWindowProcA(window, WM_SYSCOMMAND, wParam, lParam);
+        return DefWindowProcW(window, WM_SYSCOMMAND, wParam, lParam);
     return 0;
 }
 
@@ -488,13 +488,13 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case FaceDrawnMessage:  return OnFaceDrawn(window, wParam, lParam);
     case WM_CLOSE:          return OnClose(window);
     case WM_DESTROY:        return OnDestroy(window);
-    default:                return DefWindowProcA(window, message, wParam, lParam);
+    default:                return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
 ATOM RegisterSaverClass(HINSTANCE instance)
 {
-    WNDCLASSEXA windowClass;
+    WNDCLASSEXW windowClass;
     ZeroMemory(&windowClass, sizeof(windowClass));
     windowClass.cbSize = sizeof(windowClass);
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
@@ -502,7 +502,7 @@ ATOM RegisterSaverClass(HINSTANCE instance)
     windowClass.hInstance = instance;
     windowClass.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
     windowClass.lpszClassName = host.windowClassName;
-    return RegisterClassExA(&windowClass);
+    return RegisterClassExW(&windowClass);
 }
 
 HWND CreateSaverWindow(HINSTANCE instance, int showCommand)
@@ -533,7 +533,7 @@ HWND CreateSaverWindow(HINSTANCE instance, int showCommand)
         height = client.bottom;
         parent = saverWindow.parentWindow;
     }
-    HWND window = CreateWindowExA(exStyle, host.windowClassName, host.productName, style,
+    HWND window = CreateWindowExW(exStyle, host.windowClassName, host.productName, style,
                                   x, y, width, height, parent, NULL, instance, NULL);
     if (window == NULL)
         return NULL;

@@ -12,7 +12,7 @@ void LoadResourceTexts(HINSTANCE instance, HostState *state);
 
 // The resource texts, the install folder, the settings and GDI+, into `host`. Returns 0
 // when all went well, with GDI+ running under *gdiplusToken; otherwise the string id of
-// the fatal message, with nothing left running (LoadResourceText reads it).
+// the fatal message, with nothing left running (LoadResourceTextW reads it).
 UINT StartTickabee(HINSTANCE instance, ULONG_PTR *gdiplusToken);
 
 // Shows the fatal message of string `textId` in a message box titled with the product's name.

@@ -198,7 +198,11 @@ TEST(HandleNumber, ThePreviewRefusesTheDesktopAndAScreenSizedParent)
 struct FatalBoxWatch {
     std::string text;
     bool seen;
+    std::wstring wideText;   // the box's text as UTF-16
 };
+
+// A string of tests/startup_texts.rc, in several scripts.
+const UINT wideTestText = 60000;
 
 DWORD WINAPI AnswerFatalBox(void *parameter)
 {
@@ -208,6 +212,9 @@ DWORD WINAPI AnswerFatalBox(void *parameter)
         return 0;
     watch->seen = true;
     watch->text = MessageBoxText(box);
+    WCHAR wide[256] = L"";
+    GetDlgItemTextW(box, 0xFFFF, wide, ARRAYSIZE(wide));
+    watch->wideText = wide;
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     return 0;
 }
@@ -219,14 +226,14 @@ TEST(SaverStart, AWindowThatCannotBeMadeIsFatal)
     LoadResourceTexts(host.instance, &host);
     host.runMode = RunModeSaver;
     host.parentWindow = NULL;
-    WNDCLASSEXA taken;
+    WNDCLASSEXW taken;
     ZeroMemory(&taken, sizeof(taken));
     taken.cbSize = sizeof(taken);
-    taken.lpfnWndProc = DefWindowProcA;
+    taken.lpfnWndProc = DefWindowProcW;
     taken.hInstance = host.instance;
     taken.lpszClassName = host.windowClassName;
-    ASSERT_NE(RegisterClassExA(&taken), 0);
-    FatalBoxWatch watch = {"", false};
+    ASSERT_NE(RegisterClassExW(&taken), 0);
+    FatalBoxWatch watch = {"", false, L""};
     HANDLE answer = CreateThread(NULL, 0, AnswerFatalBox, &watch, 0, NULL);
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(RunSaverWindow(host.instance, SW_SHOWNORMAL), 1);
@@ -234,7 +241,7 @@ TEST(SaverStart, AWindowThatCannotBeMadeIsFatal)
     CloseHandle(answer);
     EXPECT_TRUE(watch.seen) << "the failure was said";
     EXPECT_EQ(watch.text, "The screen saver could not open its window.");
-    UnregisterClassA(host.windowClassName, host.instance);
+    UnregisterClassW(host.windowClassName, host.instance);
 }
 
 TEST(ResourceTexts, LoadTheFourTexts)
@@ -242,11 +249,11 @@ TEST(ResourceTexts, LoadTheFourTexts)
     HostState state;
     memset(&state, 0, sizeof(state));
     LoadResourceTexts(GetModuleHandleA(NULL), &state);
-    EXPECT_STREQ(state.productName, "Tickabee");
-    EXPECT_STREQ(state.windowClassName, "TICKABEE");
-    EXPECT_STREQ(state.versionText, TICKABEE_VERSION);
-    EXPECT_GT(strlen(state.copyrightText), 10u);
-    EXPECT_NE(strstr(state.copyrightText, "Copyright"), nullptr);
+    EXPECT_STREQ(state.productName, L"Tickabee");
+    EXPECT_STREQ(state.windowClassName, L"TICKABEE");
+    EXPECT_STREQ(state.versionText, L"" TICKABEE_VERSION);
+    EXPECT_GT(wcslen(state.copyrightText), 10u);
+    EXPECT_NE(wcsstr(state.copyrightText, L"Copyright"), nullptr);
 }
 
 // The fatal messages come from the string table, word for word.
@@ -264,16 +271,36 @@ TEST(ResourceTexts, FatalMessagesAsTheUserReadsThem)
          "Function PwdChangePasswordA in file MPR.DLL not fount! (This function needed for change password.)"},
     };
     for (const auto &c : cases) {
-        char text[256];
-        LoadResourceText(GetModuleHandleA(NULL), c.id, text, sizeof(text));
-        EXPECT_STREQ(text, c.text) << c.id;
+        WCHAR text[256];
+        LoadResourceTextW(GetModuleHandleA(NULL), c.id, text, ARRAYSIZE(text));
+        EXPECT_EQ(std::wstring(text), std::wstring(c.text, c.text + strlen(c.text))) << c.id;
     }
     // A text that does not fit is cut, never written past its buffer.
-    char small[8];
-    memset(small, '#', sizeof(small));
-    LoadResourceText(GetModuleHandleA(NULL), IDS_GDIPLUS_FAILED, small, 6);
-    EXPECT_STREQ(small, "Error");
-    EXPECT_EQ(small[6], '#');
+    WCHAR small[8];
+    wmemset(small, L'#', ARRAYSIZE(small));
+    LoadResourceTextW(GetModuleHandleA(NULL), IDS_GDIPLUS_FAILED, small, 6);
+    EXPECT_STREQ(small, L"Error");
+    EXPECT_EQ(small[6], L'#');
+}
+
+// A translated string table may hold any character: the texts are loaded and shown in UTF-16,
+// and a fatal message reaches its box whole (an 8-bit code page would turn most into "?").
+TEST(ResourceTexts, TextsOfAnyLanguageAreShownWhole)
+{
+    const std::wstring translated = L"Tickabee \x00E4 \x65E5\x672C \x0416 \x03A9";
+    WCHAR text[64];
+    LoadResourceTextW(GetModuleHandleA(NULL), wideTestText, text, ARRAYSIZE(text));
+    EXPECT_EQ(std::wstring(text), translated);
+    host.instance = GetModuleHandleA(NULL);
+    LoadResourceTexts(host.instance, &host);
+    FatalBoxWatch watch = {"", false, L""};
+    HANDLE answer = CreateThread(NULL, 0, AnswerFatalBox, &watch, 0, NULL);
+    ASSERT_NE(answer, nullptr);
+    ShowFatalMessage(wideTestText);
+    WaitForSingleObject(answer, 15000);
+    CloseHandle(answer);
+    EXPECT_TRUE(watch.seen);
+    EXPECT_EQ(watch.wideText, translated);
 }
 
 }  // namespace

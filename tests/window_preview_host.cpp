@@ -66,8 +66,8 @@ static BOOL StartSaver(const WCHAR *saver, HWND host, PROCESS_INFORMATION *proce
 static int RunPreviewInProcess(HINSTANCE instance, HWND window)
 {
     host.instance = instance;
-    StringCchCopyA(host.productName, ARRAYSIZE(host.productName), "Tickabee");
-    StringCchCopyA(host.windowClassName, ARRAYSIZE(host.windowClassName), "TICKABEE");
+    StringCchCopyW(host.productName, ARRAYSIZE(host.productName), L"Tickabee");
+    StringCchCopyW(host.windowClassName, ARRAYSIZE(host.windowClassName), L"TICKABEE");
     ReadInstallFolder(host.settings.installFolder);
     LoadSettings(&host.settings);
     ULONG_PTR token = 0;

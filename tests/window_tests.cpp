@@ -31,8 +31,8 @@ public:
     void SetUp() override
     {
         host.instance = GetModuleHandleA(NULL);
-        StringCchCopyA(host.productName, ARRAYSIZE(host.productName), "Tickabee");
-        StringCchCopyA(host.windowClassName, ARRAYSIZE(host.windowClassName), "TICKABEE");
+        StringCchCopyW(host.productName, ARRAYSIZE(host.productName), L"Tickabee");
+        StringCchCopyW(host.windowClassName, ARRAYSIZE(host.windowClassName), L"TICKABEE");
         SetDefaultSettings(&host.settings);
         // The tests read pixels at fixed places: the picture keeps still unless a test moves it.
         host.settings.shift = ShiftStill;
