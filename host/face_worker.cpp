@@ -169,8 +169,8 @@ void EndFaceJob(FaceJob *job, ClockScreen *screen)
         return;
     // Each face the job drew is shown, also one whose own message was lost.
     for (int i = 0; i < job->clockCount && i < screen->layout.clockCount; ++i) {
-        if (job->drawn[i])
-            screen->clocks[i].faceDirty = FALSE;
+        if (job->drawn[i] && screen->clocks[i].faceDirty)
+            MarkClockFaceDrawn(screen, i);
     }
     ReleaseFaceJob(job);
 }

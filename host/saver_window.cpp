@@ -235,8 +235,7 @@ static LRESULT OnFaceDrawn(HWND window, WPARAM number, LPARAM index)
         EndCurrentFaceJob(window);
         return 0;
     }
-    if (index < saverWindow.screen.layout.clockCount)
-        saverWindow.screen.clocks[index].faceDirty = FALSE;
+    MarkClockFaceDrawn(&saverWindow.screen, (int)index);
     InvalidateRect(window, NULL, FALSE);
     return 0;
 }
@@ -260,11 +259,14 @@ static LRESULT OnCreate(HWND window)
     return 0;
 }
 
-// Draws every clock for one reading of the time, so that all of them show the same second,
-// and copies each to its place: one to one full screen, shrunk into the client area in the
-// preview.
-static void PaintClocks(HWND window, HDC paintDC)
+// Brings every clock to one reading of the time, so that all of them show the same second,
+// and invalidates what changed: at a new second only the hands' areas, at a new minute (or
+// a new face, or after ForgetClockFrames) the whole clocks. The frames always hold the whole
+// current picture, so a paint copies its update region from them.
+static void UpdateClocks(HWND window)
 {
+    if (saverWindow.closing || saverWindow.displayOff)
+        return;
     SYSTEMTIME now;
     ReadSaverTime(&now);
     ClockInputs inputs;
@@ -276,6 +278,17 @@ static void PaintClocks(HWND window, HDC paintDC)
     if (inputs.dimmed)
         DimClockScreen(&saverWindow.screen);
     DrawClockScreenFrames(&saverWindow.screen, &inputs, &now);
+    HRGN changed = CreateClockScreenChangesRegion(&saverWindow.screen);
+    if (changed != NULL) {
+        InvalidateRgn(window, changed, FALSE);
+        DeleteObject(changed);
+    }
+}
+
+// Copies each clock's frame to its place, one to one full screen, shrunk into the client area
+// in the preview; held to the update region by the paint.
+static void PaintClocks(HWND window, HDC paintDC)
+{
     RECT client;
     ZeroMemory(&client, sizeof(client));
     GetClientRect(window, &client);
@@ -284,6 +297,9 @@ static void PaintClocks(HWND window, HDC paintDC)
 
 static LRESULT OnPaint(HWND window)
 {
+    // A paint at a second the frames do not show yet brings them to it first (and adds what
+    // that changed to the update region).
+    UpdateClocks(window);
     PAINTSTRUCT paint;
     ZeroMemory(&paint, sizeof(paint));
     HDC paintDC = BeginPaint(window, &paint);
@@ -339,7 +355,7 @@ static LRESULT OnTimer(HWND window)
         return 0;
     if (FaceJobEnded(saverWindow.faceJob))
         EndCurrentFaceJob(window);
-    InvalidateRect(window, NULL, FALSE);
+    UpdateClocks(window);
     return 0;
 }
 
@@ -388,12 +404,13 @@ static LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-// Draws every clock as soon as the messages waiting are taken, for the time it is then (and
-// that minute's place). A flood of these merges into one paint.
+// Draws every clock whole as soon as the messages waiting are taken, for the time it is then
+// (and that minute's place). A flood of these merges into one paint.
 static void RedrawNow(HWND window)
 {
     if (saverWindow.closing || saverWindow.displayOff)
         return;
+    ForgetClockFrames(&saverWindow.screen);
     InvalidateRect(window, NULL, FALSE);
 }
 
