@@ -12,7 +12,7 @@ void LoadResourceTexts(HINSTANCE instance, HostState *state);
 
 // The resource texts, the install folder, the settings, GDI+ and the typeface, into `host`.
 // Returns 0 when all went well, with GDI+ running under *gdiplusToken; otherwise the string
-// id of the fatal message, with nothing left running (LoadResourceText reads it). A typeface
+// id of the fatal message, with nothing left running (LoadResourceTextW reads it). A typeface
 // that does not load is no failure: the clock is then drawn without its text.
 UINT StartTickabee(HINSTANCE instance, ULONG_PTR *gdiplusToken);
 

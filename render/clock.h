@@ -39,6 +39,9 @@ struct ClockPictures {
 
 // Decodes the look's wallpaper and middle picture (within the size limits).
 void LoadClockPictures(const ClockLook *look, ClockPictures *pictures);
+// Each of the two on its own, for a caller that may stop between them.
+void LoadClockWallpaper(const ClockLook *look, ClockPictures *pictures);
+void LoadClockMiddlePicture(const ClockLook *look, ClockPictures *pictures);
 void ReleaseClockPictures(ClockPictures *pictures);
 
 // Everything one drawing of a clock is handed besides its buffers and the time.
@@ -81,4 +84,5 @@ void DrawClockFrameSince(HDC faceDC, HDC frameDC, int width, int height, int mar
 HRGN CreateClockAreasRegion(const ClockAreas *areas, int x, int y);
 
 // Darkens a face of faceWidth x faceHeight to the dimmed clock's 40% brightness, in place.
-void DimClockFace(HDC faceDC, int faceWidth, int faceHeight);
+// FALSE when it could not be darkened (the face is then as it was).
+BOOL DimClockFace(HDC faceDC, int faceWidth, int faceHeight);

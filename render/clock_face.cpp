@@ -141,10 +141,27 @@ GpPath *WithoutLoneFigures(GpPath *path)
     return path;
 }
 
-// One text as an outlined path: filled with the shared brush in `fill`, edged in grey.
+// Shrinks and moves a caption's path, where it would reach past the dial, to lie within it.
+void KeepWithinDial(GpPath *path, const ClockFrameInputs *inputs, int r80)
+{
+    RectF bounds = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (GdipGetPathWorldBounds(path, &bounds, NULL, NULL) != Ok)
+        return;
+    CaptionFit fit = FitCaption(bounds.X, bounds.Y, bounds.Width, bounds.Height, &inputs->geometry, r80);
+    if (fit.scale == 1.0 && fit.dx == 0.0 && fit.dy == 0.0)
+        return;
+    GpMatrix *matrix = NULL;
+    if (GdipCreateMatrix2((REAL)fit.scale, 0.0f, 0.0f, (REAL)fit.scale, (REAL)fit.dx, (REAL)fit.dy, &matrix) != Ok)
+        return;
+    GdipTransformPath(path, matrix);
+    GdipDeleteMatrix(matrix);
+}
+
+// One text as an outlined path: filled with the shared brush in `fill`, edged in grey. With
+// `r80` above 0 (the caption), the text is kept within the dial of that inner radius.
 void DrawOutlinedText(GpGraphics *graphics, const ClockFrameInputs *inputs, const WCHAR *text,
                       GpFontFamily *family, REAL emSize, const RectF *box, GpStringFormat *format,
-                      ARGB fill)
+                      ARGB fill, int r80)
 {
     GdipSetSolidFillColor(inputs->brush, fill);
     GpPath *path = NULL;
@@ -154,6 +171,8 @@ void DrawOutlinedText(GpGraphics *graphics, const ClockFrameInputs *inputs, cons
     GdipAddPathString(path, text, -1, family, FontStyleRegular, emSize, box, format);
     if (path != NULL)
         path = WithoutLoneFigures(path);
+    if (r80 > 0 && path != NULL)
+        KeepWithinDial(path, inputs, r80);
     GdipFillPath(graphics, (GpBrush *)inputs->brush, path);
     GdipDrawPath(graphics, pen, path);
     if (pen != NULL)
@@ -172,17 +191,18 @@ void DrawNumerals(GpGraphics *graphics, const ClockFrameInputs *inputs, const Fa
         WCHAR text[8];
         StringCchPrintfW(text, ARRAYSIZE(text), L"%d", box.numeral);
         RectF layout = {box.left, box.top, box.width, box.height};
-        DrawOutlinedText(graphics, inputs, text, family, emSize, &layout, format, NumeralColor(box.numeral));
+        DrawOutlinedText(graphics, inputs, text, family, emSize, &layout, format, NumeralColor(box.numeral), 0);
     }
 }
 
-// The caption, centred across the buffer in the band from the centre down to cy + R80.
+// The caption, centred across the buffer in the band from the centre down to cy + R80, and
+// kept within the dial however long it is (a policy may give 259 characters).
 void DrawCaption(GpGraphics *graphics, int width, const ClockFrameInputs *inputs, const FaceRadii *r,
                  const WCHAR *caption, GpFontFamily *family, GpStringFormat *format)
 {
     RectF layout = {0.0f, (REAL)inputs->geometry.centerY, (REAL)width, (REAL)r->r80};
     DrawOutlinedText(graphics, inputs, caption, family, (REAL)(15 * inputs->geometry.unit), &layout,
-                     format, captionColor);
+                     format, captionColor, r->r80);
 }
 
 }  // namespace

@@ -69,6 +69,19 @@ TEST_F(StartupProcess, ExpandableInstallPathIsDamagedToo)
     EXPECT_EQ(ExpectDamagedRegistryMessage(L""), 1u);
 }
 
+// An install path that names no folder of its own would have the clock look at the root of
+// the current drive: it is the missing install folder, in the saver and its options alike.
+TEST_F(StartupProcess, AnEmptyOrRelativeInstallPathIsMissingToo)
+{
+    const wchar_t *folders[] = {L"", L"\\", L"Tickabee", L"C:Tickabee"};
+    for (const wchar_t *folder : folders) {
+        SCOPED_TRACE(std::string(folder, folder + wcslen(folder)));
+        SetInstallPath(folder);
+        EXPECT_EQ(ExpectDamagedRegistryMessage(L"/s"), 1u);
+        EXPECT_EQ(ExpectDamagedRegistryMessage(L"/c"), 1u);
+    }
+}
+
 TEST_F(StartupProcess, FailedGdiplusStartEndsEveryModeWithTheMessage)
 {
     SetInstallPath(L"C:\\");

@@ -321,7 +321,10 @@ TEST_F(SaverProcess, PreviewWithoutALiveWindowEndsAtOnceWithoutAWindow)
     ASSERT_NE(dead, nullptr);
     DestroyWindow(dead);
     std::wstring deadArguments = L"/p " + std::to_wstring((long)(LONG_PTR)dead);
-    const std::wstring argumentSets[] = {L"/p", L"/p 0", L"/p abc", L"/p -1", L"/p 99999999999", deadArguments};
+    // The desktop as the parent would give a full-screen clock that nothing ends.
+    std::wstring desktopArguments = L"/p " + std::to_wstring((DWORD)(ULONG_PTR)GetDesktopWindow());
+    const std::wstring argumentSets[] = {L"/p",           L"/p 0",       L"/p abc",        L"/p -1",
+                                         L"/p 99999999999", deadArguments, desktopArguments};
     for (const std::wstring &arguments : argumentSets) {
         SCOPED_TRACE(std::string(arguments.begin(), arguments.end()));
         ASSERT_TRUE(StartChild(SaverCommandLine(arguments), &child));

@@ -523,7 +523,7 @@ int main()
     StringCchCopyW(settings.installFolder, ARRAYSIZE(settings.installFolder), options.folder);
     WCHAR probe[PicturePathChars];
     if (!BuildPicturePath(probe, ARRAYSIZE(probe), settings.installFolder, wallpaperFolderName, settings.fileBack)
-        || GetFileAttributesW(probe) == INVALID_FILE_ATTRIBUTES)
+        || !IsPictureFile(probe))
         fprintf(stderr, "warning: %ls not found; the clock is drawn without its pictures\n", probe);
 
     ULONG_PTR token = 0;

@@ -153,9 +153,9 @@ int RunRenderTool()
     ULONG_PTR gdiplusToken = 0;
     UINT failure = StartTickabee(GetModuleHandleA(NULL), &gdiplusToken);
     if (failure != 0) {
-        char text[256];
-        LoadResourceText(host.instance, failure, text, sizeof(text));
-        fprintf(stderr, "%s\n", text);
+        WCHAR text[256];
+        LoadResourceTextW(host.instance, failure, text, ARRAYSIZE(text));
+        fprintf(stderr, "%ls\n", text);
         LocalFree(arguments);
         return 1;
     }
