@@ -133,29 +133,30 @@ void DrawClockFrameSince(HDC faceDC, HDC frameDC, int width, int height, int mar
     ComputeSecondAreas(g->centerX + offset.x, g->centerY + offset.y, g->dialRadius, g->unit, time->wSecond, width,
                        height, &next.secondAreas);
     FrameChange change = previous != NULL ? ChooseFrameChange(previous, &next) : FrameWhole;
-    RECT patchRect = ChoosePatchRect(patch, g, offset, width, height);
     FramePatch use;
     ZeroMemory(&use, sizeof(use));
     if (patch != NULL)
         use.dc = patch->dc;
-    use.rect = patchRect;
     if (change == FrameSecondOnly) {
         AddClockAreas(changed, &previous->secondAreas, width, height);
         AddClockAreas(changed, &next.secondAreas, width, height);
-        // The patch serves only the minute it was filled in, at the place it was filled for.
-        BOOL patched = !IsRectEmpty(&patchRect) && EqualRect(&previous->patch, &patchRect);
+        // Only the second moved, so the patch the frame before says it filled (this minute, at
+        // this place, over this face) holds what lies under this second's parts too.
+        BOOL patched = use.dc != NULL && !IsRectEmpty(&previous->patch);
+        use.rect = previous->patch;
         use.fill = FALSE;
         DrawClockFrame(frameDC, faceDC, width, height, margin, offset, &frame, inputs->homePageOverlay, time,
                        changed, patched ? &use : NULL);
         if (patched)
-            next.patch = patchRect;
+            next.patch = previous->patch;
     } else if (change == FrameWhole) {
         RECT all = {0, 0, width, height};
         AddClockArea(changed, &all, width, height);
+        use.rect = ChoosePatchRect(patch, g, offset, width, height);
         use.fill = TRUE;
         DrawClockFrame(frameDC, faceDC, width, height, margin, offset, &frame, inputs->homePageOverlay, time,
-                       NULL, !IsRectEmpty(&patchRect) ? &use : NULL);
-        next.patch = patchRect;
+                       NULL, !IsRectEmpty(&use.rect) ? &use : NULL);
+        next.patch = use.rect;
     } else {
         next.patch = previous->patch;
     }

@@ -57,6 +57,7 @@ struct SizeFigures {
     double moveMs;         // median steady paint at a new minute each, where every picture moves
     double dimmedPaintMs;  // median steady paint of the dimmed clocks
     double secondMs;       // median paint of a new second of the same minute: the hands' areas only
+    double afterWholeSecondMs; // the first second after a whole paint (which filled the patches)
     double unpatchedSecondMs;  // the same without the patches: the hour and minute shadows drawn again too
     double restoredShare;  // the pixels a second restores in the frames, as a share of the screen's (mean)
     double presentedShare; // the pixels it presents, as a share of the screen's (mean)
@@ -251,6 +252,7 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
     std::vector<double> move;
     std::vector<double> second;
     std::vector<double> unpatched;
+    std::vector<double> afterWhole;
     double restored = 0.0;
     double presented = 0.0;
     const double screenPixels = (double)width * height;
@@ -275,8 +277,14 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
         PaintClocks(&clocks, target.dc, &area, FALSE, &inputs, &time);
         move.push_back(Now() - start);
 
-        // A second later in the same minute, over the frames that paint left.
+        // A second later in the same minute, over the frames that paint left; then another, as
+        // 59 seconds of a minute follow a second, not a whole paint.
         SYSTEMTIME later = SecondOn(&time);
+        start = Now();
+        PaintSecond(&clocks, target.dc, &area, &inputs, &later);
+        afterWhole.push_back(Now() - start);
+        time = later;
+        later = SecondOn(&time);
         start = Now();
         PaintSecond(&clocks, target.dc, &area, &inputs, &later);
         second.push_back(Now() - start);
@@ -298,6 +306,7 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
     out->moveMs = Median(move);
     out->secondMs = Median(second);
     out->unpatchedSecondMs = Median(unpatched);
+    out->afterWholeSecondMs = Median(afterWhole);
     out->restoredShare = restored / options->steadyRuns;
     out->presentedShare = presented / options->steadyRuns;
 
@@ -426,12 +435,13 @@ void PrintTable(const BenchOptions *options, const SizeFigures *sizes, int count
                Ratio(s.dimmedPaintMs, s.steadyPaintMs));
     }
     // A second: only the hands' areas drawn and copied, against the whole paint above.
-    printf("%-20s %8s %9s %9s %9s %10s %10s %9s %8s\n", "size", "paint", "a second", "second/p", "no patch",
-           "restored", "presented", "max/mon.", "patch MB");
+    printf("%-20s %8s %9s %9s %9s %8s %10s %10s %9s %8s\n", "size", "paint", "a second", "second/p", "no patch",
+           "1st", "restored", "presented", "max/mon.", "patch MB");
     for (int i = 0; i < count; ++i) {
         const SizeFigures &s = sizes[i];
-        printf("%-20s %8.3f %9.3f %9.3f %9.3f %9.2f%% %9.2f%% %8.2f%% %8.2f\n", s.label, s.steadyPaintMs,
-               s.secondMs, Ratio(s.secondMs, s.steadyPaintMs), s.unpatchedSecondMs, 100.0 * s.restoredShare,
+        printf("%-20s %8.3f %9.3f %9.3f %9.3f %8.3f %9.2f%% %9.2f%% %8.2f%% %8.2f\n", s.label, s.steadyPaintMs,
+               s.secondMs, Ratio(s.secondMs, s.steadyPaintMs), s.unpatchedSecondMs, s.afterWholeSecondMs,
+               100.0 * s.restoredShare,
                100.0 * s.presentedShare, 100.0 * s.presentedMonitorMax, s.patchMB);
     }
     printf("preview %dx%d (buffers %dx%d): first %.2f, steady %.3f, half-tone shrink %.3f, steady paint %.3f\n",
@@ -450,12 +460,12 @@ void PrintJson(const BenchOptions *options, const SizeFigures *sizes, int count,
         const SizeFigures &s = sizes[i];
         printf("    {\"label\": \"%s\", \"monitors\": %d, \"width\": %d, \"height\": %d, \"firstMs\": %.4f, \"coldFirstMs\": %.4f, \"steadyDrawMs\": %.4f, "
                "\"steadyPaintMs\": %.4f, \"floorMs\": %.4f, \"paintToFloor\": %.4f, \"firstToPaint\": %.4f, "
-               "\"moveMs\": %.4f, \"dimmedPaintMs\": %.4f, \"secondMs\": %.4f, \"secondToPaint\": %.4f, \"unpatchedSecondMs\": %.4f, "
+               "\"moveMs\": %.4f, \"dimmedPaintMs\": %.4f, \"secondMs\": %.4f, \"secondToPaint\": %.4f, \"unpatchedSecondMs\": %.4f, \"firstSecondMs\": %.4f, "
                "\"restoredShare\": %.5f, \"presentedShare\": %.5f, \"presentedMonitorMax\": %.5f, "
                "\"buffersMB\": %.3f, \"patchMB\": %.3f, \"privateMB\": %.3f, \"workingSetMB\": %.3f, \"privateGrowthMB\": %.3f}%s\n",
                s.label, s.monitors, s.width, s.height, s.firstMs, s.coldFirstMs, s.steadyDrawMs, s.steadyPaintMs, s.floorMs,
                Ratio(s.steadyPaintMs, s.floorMs), Ratio(s.firstMs, s.steadyPaintMs), s.moveMs, s.dimmedPaintMs,
-               s.secondMs, Ratio(s.secondMs, s.steadyPaintMs), s.unpatchedSecondMs, s.restoredShare, s.presentedShare,
+               s.secondMs, Ratio(s.secondMs, s.steadyPaintMs), s.unpatchedSecondMs, s.afterWholeSecondMs, s.restoredShare, s.presentedShare,
                s.presentedMonitorMax, s.buffersMB, s.patchMB, s.privateMB, s.workingSetMB, s.privateGrowthMB, i + 1 < count ? "," : "");
     }
     printf("  ],\n  \"preview\": {\"clientWidth\": %d, \"clientHeight\": %d, \"bufferWidth\": %d, \"bufferHeight\": %d, "
