@@ -100,18 +100,33 @@ void DrawClockFrameAt(HDC faceDC, HDC frameDC, int width, int height, int margin
     ClockFrameInputs frame;
     if (!BeginClockDrawing(width, height, inputs, &frame))
         return;
-    DrawClockFrame(frameDC, faceDC, width, height, margin, offset, &frame, inputs->homePageOverlay, time, NULL);
+    DrawClockFrame(frameDC, faceDC, width, height, margin, offset, &frame, inputs->homePageOverlay, time, NULL, NULL);
     EndClockDrawing(&frame);
 }
 
+// Where the patch is to hold the frame's face and shadows: the second's reach in this frame,
+// when the patch is large enough for it; empty otherwise.
+static RECT ChoosePatchRect(const ClockPatch *patch, const ClockGeometry *g, POINT offset, int width, int height)
+{
+    RECT reach;
+    SetRectEmpty(&reach);
+    if (patch == NULL || patch->dc == NULL)
+        return reach;
+    ComputeSecondReach(g->centerX + offset.x, g->centerY + offset.y, g->dialRadius, g->unit, width, height, &reach);
+    if (reach.right - reach.left > patch->width || reach.bottom - reach.top > patch->height)
+        SetRectEmpty(&reach);
+    return reach;
+}
+
 void DrawClockFrameSince(HDC faceDC, HDC frameDC, int width, int height, int margin, POINT offset,
-                         const ClockInputs *inputs, const SYSTEMTIME *time, const ClockFrameRecord *previous,
-                         ClockFrameRecord *record, ClockAreas *changed)
+                         const ClockInputs *inputs, const SYSTEMTIME *time, const ClockPatch *patch,
+                         const ClockFrameRecord *previous, ClockFrameRecord *record, ClockAreas *changed)
 {
     ClearClockAreas(changed);
     ClockFrameInputs frame;
     if (!BeginClockDrawing(width, height, inputs, &frame)) {
         record->drawn = FALSE;
+        SetRectEmpty(&record->patch);
         return;
     }
     ClockFrameRecord next;
@@ -128,16 +143,32 @@ void DrawClockFrameSince(HDC faceDC, HDC frameDC, int width, int height, int mar
     ComputeSecondAreas(g->centerX + offset.x, g->centerY + offset.y, g->dialRadius, g->unit, time->wSecond, width,
                        height, &next.secondAreas);
     FrameChange change = previous != NULL ? ChooseFrameChange(previous, &next) : FrameWhole;
+    FramePatch use;
+    ZeroMemory(&use, sizeof(use));
+    if (patch != NULL)
+        use.dc = patch->dc;
     if (change == FrameSecondOnly) {
         AddClockAreas(changed, &previous->secondAreas, width, height);
         AddClockAreas(changed, &next.secondAreas, width, height);
+        // Only the second moved, so the patch the frame before says it filled (this minute, at
+        // this place, over this face) holds what lies under this second's parts too.
+        BOOL patched = use.dc != NULL && !IsRectEmpty(&previous->patch);
+        use.rect = previous->patch;
+        use.fill = FALSE;
         DrawClockFrame(frameDC, faceDC, width, height, margin, offset, &frame, inputs->homePageOverlay, time,
-                       changed);
+                       changed, patched ? &use : NULL);
+        if (patched)
+            next.patch = previous->patch;
     } else if (change == FrameWhole) {
         RECT all = {0, 0, width, height};
         AddClockArea(changed, &all, width, height);
+        use.rect = ChoosePatchRect(patch, g, offset, width, height);
+        use.fill = TRUE;
         DrawClockFrame(frameDC, faceDC, width, height, margin, offset, &frame, inputs->homePageOverlay, time,
-                       NULL);
+                       NULL, !IsRectEmpty(&use.rect) ? &use : NULL);
+        next.patch = use.rect;
+    } else {
+        next.patch = previous->patch;
     }
     EndClockDrawing(&frame);
     *record = next;
@@ -153,7 +184,7 @@ void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height, 
     POINT home = {0, 0};
     if (drawFace)
         DrawFace(faceDC, width, height, 0, inputs, &frame);
-    DrawClockFrame(frameDC, faceDC, width, height, 0, home, &frame, inputs->homePageOverlay, time, NULL);
+    DrawClockFrame(frameDC, faceDC, width, height, 0, home, &frame, inputs->homePageOverlay, time, NULL, NULL);
     EndClockDrawing(&frame);
 }
 

@@ -70,15 +70,27 @@ void DrawClockFaceAt(HDC faceDC, int width, int height, int margin, const ClockI
 void DrawClockFrameAt(HDC faceDC, HDC frameDC, int width, int height, int margin, POINT offset,
                       const ClockInputs *inputs, const SYSTEMTIME *time);
 
+// A bitmap of the frame's format, as large as the second's reach at most (SecondReachSize),
+// that a whole frame fills with its face under the hour and minute hands' shadows there, so
+// that the seconds after it restore their areas from it and draw only what lies above.
+struct ClockPatch {
+    HDC dc;       // NULL: there is none
+    int width;    // the bitmap's
+    int height;
+};
+
 // The frame for `time` drawn over the frame `previous` describes (NULL: nothing is known of
 // it), as ChooseFrameChange decides: nothing when it already shows that second; only the old
 // and the new second's areas when only the second moved (restored from the face, every part
 // that crosses them drawn again there in its order); else the whole frame. `record` then
 // describes the new frame (it may be `previous` itself) and `changed` holds the areas of the
-// frame that were drawn: none, the two seconds' areas, or the whole frame.
+// frame that were drawn: none, the two seconds' areas, or the whole frame. With a `patch`
+// (NULL or one whose dc is NULL: none), a whole frame fills it and a second whose `previous`
+// says it holds that minute's face and shadows restores its areas from it, drawing only the
+// second's shadows and the hands over them.
 void DrawClockFrameSince(HDC faceDC, HDC frameDC, int width, int height, int margin, POINT offset,
-                         const ClockInputs *inputs, const SYSTEMTIME *time, const ClockFrameRecord *previous,
-                         ClockFrameRecord *record, ClockAreas *changed);
+                         const ClockInputs *inputs, const SYSTEMTIME *time, const ClockPatch *patch,
+                         const ClockFrameRecord *previous, ClockFrameRecord *record, ClockAreas *changed);
 
 // A region of the rectangles of `areas`, moved by (x, y); NULL when it could not be made.
 HRGN CreateClockAreasRegion(const ClockAreas *areas, int x, int y);

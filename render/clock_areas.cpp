@@ -91,6 +91,31 @@ void ComputeSecondAreas(int centerX, int centerY, int dialRadius, int unit, int 
     }
 }
 
+void ComputeSecondReach(int centerX, int centerY, int dialRadius, int unit, int width, int height, RECT *reach)
+{
+    SetRectEmpty(reach);
+    ClockAreas areas;
+    for (int second = 0; second < 60; ++second) {
+        ComputeSecondAreas(centerX, centerY, dialRadius, unit, second, width, height, &areas);
+        for (int i = 0; i < areas.count; ++i)
+            UnionRect(reach, reach, &areas.rects[i]);
+    }
+}
+
+SIZE SecondReachSize(int dialRadius, int unit)
+{
+    // About a centre so far from every edge of so large a frame that nothing is cut.
+    int room = 2 * dialRadius + 16 * unit + 64;
+    RECT reach;
+    ComputeSecondReach(room, room, dialRadius, unit, 2 * room, 2 * room, &reach);
+    SIZE size = {0, 0};
+    if (!IsRectEmpty(&reach)) {
+        size.cx = reach.right - reach.left + 4;
+        size.cy = reach.bottom - reach.top + 4;
+    }
+    return size;
+}
+
 BOOL AreasMeetRect(const ClockAreas *areas, const RECT *rect)
 {
     RECT common;

@@ -52,6 +52,15 @@ void AddDiscArea(ClockAreas *areas, int x, int y, int radius, int width, int hei
 void ComputeSecondAreas(int centerX, int centerY, int dialRadius, int unit, int second, int width, int height,
                         ClockAreas *areas);
 
+// The bounds of every area a second can cover (ComputeSecondAreas of seconds 0 to 59), cut to
+// the frame: what lies under a second's drawing wherever its hands are.
+void ComputeSecondReach(int centerX, int centerY, int dialRadius, int unit, int width, int height, RECT *reach);
+
+// How large a bitmap holds ComputeSecondReach of a clock of dialRadius and unit wherever its
+// centre is (the tips' rounding to 32-bit floats may move an edge by a pixel from one centre to
+// another: two pixels more on each side are allowed for it).
+SIZE SecondReachSize(int dialRadius, int unit);
+
 // Whether a rectangle of `areas` meets `rect`, and whether two lists meet anywhere.
 BOOL AreasMeetRect(const ClockAreas *areas, const RECT *rect);
 BOOL AreasMeet(const ClockAreas *a, const ClockAreas *b);
@@ -70,6 +79,9 @@ struct ClockFrameRecord {
     ARGB fullColor;            // the colours of its hands
     ARGB darkColor;
     ClockAreas secondAreas;    // where its second's own parts lie (ComputeSecondAreas)
+    // Where the clock's patch holds this frame's face under the hour and minute hands' shadows
+    // (what every later part of the frame lies over); empty when the patch holds nothing of it.
+    RECT patch;
 };
 
 // How a frame gets from what `previous` shows to what `next` is to show.

@@ -1,5 +1,8 @@
 #include "render/clock_buffers.h"
 
+#include "render/clock_areas.h"
+#include "render/clock_math.h"
+
 void ChooseBufferSize(BOOL preview, int clientWidth, int clientHeight, int *width, int *height)
 {
     int w = clientWidth > 0 ? clientWidth : 1;
@@ -19,6 +22,32 @@ void ChooseBufferSize(BOOL preview, int clientWidth, int clientHeight, int *widt
     *height = h;
 }
 
+// The patch of a frame of width x height: as large as the second's reach, never larger than
+// the frame it is cut to.
+static void CreatePatch(HDC windowDC, int width, int height, ClockBuffers *buffers)
+{
+    ClockGeometry geometry = ComputeClockGeometry(width, height);
+    SIZE size = SecondReachSize(geometry.dialRadius, geometry.unit);
+    int patchWidth = size.cx < width ? size.cx : width;
+    int patchHeight = size.cy < height ? size.cy : height;
+    if (patchWidth <= 0 || patchHeight <= 0)
+        return;
+    buffers->patchDC = CreateCompatibleDC(windowDC);
+    buffers->patchBitmap = CreateCompatibleBitmap(windowDC, patchWidth, patchHeight);
+    if (buffers->patchDC == NULL || buffers->patchBitmap == NULL) {
+        if (buffers->patchDC != NULL)
+            DeleteDC(buffers->patchDC);
+        if (buffers->patchBitmap != NULL)
+            DeleteObject(buffers->patchBitmap);
+        buffers->patchDC = NULL;
+        buffers->patchBitmap = NULL;
+        return;
+    }
+    SelectObject(buffers->patchDC, buffers->patchBitmap);
+    buffers->patchWidth = patchWidth;
+    buffers->patchHeight = patchHeight;
+}
+
 BOOL CreateClockBuffers(HDC windowDC, int width, int height, int margin, ClockBuffers *buffers)
 {
     ZeroMemory(buffers, sizeof(*buffers));
@@ -36,6 +65,7 @@ BOOL CreateClockBuffers(HDC windowDC, int width, int height, int margin, ClockBu
     }
     SelectObject(buffers->frameDC, buffers->frameBitmap);
     SelectObject(buffers->faceDC, buffers->faceBitmap);
+    CreatePatch(windowDC, width, height, buffers);
     buffers->width = width;
     buffers->height = height;
     buffers->margin = margin;
@@ -59,7 +89,17 @@ void ReleaseClockBuffers(ClockBuffers *buffers)
         DeleteDC(buffers->frameDC);
     if (buffers->frameBitmap != NULL)
         DeleteObject(buffers->frameBitmap);
+    if (buffers->patchDC != NULL)
+        DeleteDC(buffers->patchDC);
+    if (buffers->patchBitmap != NULL)
+        DeleteObject(buffers->patchBitmap);
     ZeroMemory(buffers, sizeof(*buffers));
+}
+
+ClockPatch ClockBuffersPatch(const ClockBuffers *buffers)
+{
+    ClockPatch patch = {buffers->patchDC, buffers->patchWidth, buffers->patchHeight};
+    return patch;
 }
 
 void PresentFrame(HDC target, int x, int y, int width, int height, const ClockBuffers *buffers)

@@ -53,14 +53,24 @@ void FillCap(const FramePass *pass, int x, int y, int radius, ARGB color)
     GdipFillEllipseI(pass->graphics, (GpBrush *)pass->brush, x - radius, y - radius, 2 * radius, 2 * radius);
 }
 
-void DrawHandShadows(const FramePass *pass, const ClockFrameInputs *inputs, const HandLengths *lengths,
-                     const HandAngles *angles)
+// The shadows of the hour and minute hands: over the face, under everything else.
+void DrawMinuteShadows(const FramePass *pass, const ClockFrameInputs *inputs, const HandLengths *lengths,
+                       const HandAngles *angles)
 {
     int cx = inputs->geometry.centerX;
     int cy = inputs->geometry.centerY;
     int u = inputs->geometry.unit;
     DrawHand(pass, cx, cy, lengths->hour, angles->hour, 9 * u, handShadowColor);
     DrawHand(pass, cx, cy, lengths->minute, angles->minute, 6 * u, handShadowColor);
+}
+
+// The shadows of the second hand, its tail and the cap.
+void DrawSecondShadows(const FramePass *pass, const ClockFrameInputs *inputs, const HandLengths *lengths,
+                       const HandAngles *angles)
+{
+    int cx = inputs->geometry.centerX;
+    int cy = inputs->geometry.centerY;
+    int u = inputs->geometry.unit;
     DrawHand(pass, cx, cy, lengths->minute, angles->second, 2 * u, handShadowColor);
     DrawHand(pass, cx, cy, lengths->tail, angles->tail, 4 * u, handShadowColor);
     FillCap(pass, cx, cy, 5 * u, handShadowColor);
@@ -97,6 +107,27 @@ void DrawHomePageOverlay(HDC frameDC, const RECT *frame)
     DeleteObject(font);
 }
 
+// A graphics on the frame, smoothing as every pass of the frame draws; NULL when it cannot be made.
+GpGraphics *BeginFramePass(HDC frameDC)
+{
+    GpGraphics *graphics = NULL;
+    if (GdipCreateFromHDC(frameDC, &graphics) != Ok)
+        return NULL;
+    GdipSetSmoothingMode(graphics, SmoothingModeHighQuality);
+    return graphics;
+}
+
+// Whether every rectangle of `areas` lies within `rect`.
+BOOL AreasWithin(const ClockAreas *areas, const RECT *rect)
+{
+    RECT common;
+    for (int i = 0; i < areas->count; ++i) {
+        if (!IntersectRect(&common, &areas->rects[i], rect) || !EqualRect(&common, &areas->rects[i]))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 HRGN CreateClockAreasRegion(const ClockAreas *areas, int x, int y)
@@ -117,7 +148,7 @@ HRGN CreateClockAreasRegion(const ClockAreas *areas, int x, int y)
 
 void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, int margin, POINT offset,
                     const ClockFrameInputs *clock, BOOL homePageOverlay, const SYSTEMTIME *time,
-                    const ClockAreas *clip)
+                    const ClockAreas *clip, const FramePatch *patch)
 {
     // Drawn again in part: every step below (the face's copy, the hands, the address) is held
     // to those areas by the device context's clipping region. The graphics takes that region
@@ -131,36 +162,57 @@ void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, int margin, 
         else
             SelectClipRgn(frameDC, region);
     }
+    // The patch is filled by a whole frame and restores a frame drawn in part, nothing else.
+    if (patch != NULL && (patch->dc == NULL || (clip == NULL) != (patch->fill != FALSE)))
+        patch = NULL;
+    int patchWidth = patch != NULL ? patch->rect.right - patch->rect.left : 0;
+    int patchHeight = patch != NULL ? patch->rect.bottom - patch->rect.top : 0;
+    BOOL restoreFromPatch = patch != NULL && !patch->fill;
     // The picture moved by the offset: the frame's (x, y) shows the clock's (x - dx, y - dy),
-    // which lies at (x - dx + margin, y - dy + margin) in the face.
-    BitBlt(frameDC, 0, 0, width, height, faceDC, margin - offset.x, margin - offset.y, SRCCOPY);
+    // which lies at (x - dx + margin, y - dy + margin) in the face. Areas the patch holds come
+    // from the patch, with the two shadows in them.
+    if (!restoreFromPatch || !AreasWithin(clip, &patch->rect))
+        BitBlt(frameDC, 0, 0, width, height, faceDC, margin - offset.x, margin - offset.y, SRCCOPY);
+    if (restoreFromPatch)
+        BitBlt(frameDC, patch->rect.left, patch->rect.top, patchWidth, patchHeight, patch->dc, 0, 0, SRCCOPY);
     ClockFrameInputs moved = *clock;
     moved.geometry.centerX += offset.x;
     moved.geometry.centerY += offset.y;
     const ClockFrameInputs *inputs = &moved;
 
-    GpGraphics *graphics = NULL;
-    if (GdipCreateFromHDC(frameDC, &graphics) == Ok) {
-        GdipSetSmoothingMode(graphics, SmoothingModeHighQuality);
-        HandLengths lengths = ComputeHandLengths(inputs->geometry.dialRadius);
-        HandAngles angles;
-        angles.hour = HourAngle(time->wHour, time->wMinute);
-        angles.minute = MinuteAngle(time->wMinute);
-        angles.second = SecondAngle(time->wSecond);
-        angles.tail = TailAngle(time->wSecond);
+    HandLengths lengths = ComputeHandLengths(inputs->geometry.dialRadius);
+    HandAngles angles;
+    angles.hour = HourAngle(time->wHour, time->wMinute);
+    angles.minute = MinuteAngle(time->wMinute);
+    angles.second = SecondAngle(time->wSecond);
+    angles.tail = TailAngle(time->wSecond);
+    // One pen draws all eight lines. Should it fail to be created, the line calls
+    // draw nothing (they refuse a null pen) and the caps are still filled.
+    GpPen *pen = NULL;
+    GdipCreatePen1(handShadowColor, 1.0f, UnitWorld, &pen);
+    GdipSetPenStartCap(pen, LineCapRound);
 
-        // One pen draws all eight lines. Should it fail to be created, the line calls
-        // draw nothing (they refuse a null pen) and the caps are still filled.
-        GpPen *pen = NULL;
-        GdipCreatePen1(handShadowColor, 1.0f, UnitWorld, &pen);
-        GdipSetPenStartCap(pen, LineCapRound);
+    GpGraphics *graphics = BeginFramePass(frameDC);
+    if (graphics != NULL && !restoreFromPatch) {
         FramePass pass = {graphics, pen, inputs->brush, clip, width, height};
-        DrawHandShadows(&pass, inputs, &lengths, &angles);
+        DrawMinuteShadows(&pass, inputs, &lengths, &angles);
+    }
+    if (patch != NULL && patch->fill) {
+        // What the frame holds now lies under everything else of this minute's seconds. The
+        // graphics is done with first, so that all it drew is in the bitmap.
+        if (graphics != NULL)
+            GdipDeleteGraphics(graphics);
+        BitBlt(patch->dc, 0, 0, patchWidth, patchHeight, frameDC, patch->rect.left, patch->rect.top, SRCCOPY);
+        graphics = BeginFramePass(frameDC);
+    }
+    if (graphics != NULL) {
+        FramePass pass = {graphics, pen, inputs->brush, clip, width, height};
+        DrawSecondShadows(&pass, inputs, &lengths, &angles);
         DrawHands(&pass, inputs, &lengths, &angles);
-        if (pen != NULL)
-            GdipDeletePen(pen);
         GdipDeleteGraphics(graphics);
     }
+    if (pen != NULL)
+        GdipDeletePen(pen);
 
     // Full screen only: the preview never shows the address.
     RECT band;

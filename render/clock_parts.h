@@ -22,13 +22,24 @@ struct ClockFrameInputs {
 void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFrameInputs *inputs,
                    const ClockLook *look, const ClockPictures *pictures);
 
+// The clock's patch as one frame's drawing uses it: `rect` is the part of the frame it holds
+// (its pixel 0, 0 is the frame's rect.left, rect.top). fill: the whole frame is drawn and fills
+// it with the face and the hour and minute hands' shadows on the way; else it already holds
+// them, and the frame's areas are restored from it and those two shadows not drawn again.
+struct FramePatch {
+    HDC dc;
+    RECT rect;
+    BOOL fill;
+};
+
 // The frame into frameDC: a copy of the face, the hands' shadows, the hands and caps
 // for `time`, and during minute 7, where the overlay is allowed, the home-page address.
 // The face and the hands are moved by `offset` (the margin's part of the face shows where
 // the move uncovers the frame); the address stays in its band. With `clip`, only those areas
 // of the frame are drawn again (the rest already shows this frame): each step is held to
 // them by the device context's clipping region, and the parts that lie wholly outside them
-// are not drawn.
+// are not drawn. `patch` (NULL: none) is filled by a whole frame (no clip), or restores the
+// clipped areas with their hour and minute shadows.
 void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, int margin, POINT offset,
                     const ClockFrameInputs *inputs, BOOL homePageOverlay, const SYSTEMTIME *time,
-                    const ClockAreas *clip);
+                    const ClockAreas *clip, const FramePatch *patch);

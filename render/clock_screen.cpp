@@ -147,9 +147,10 @@ const ClockScreenChanges *DrawClockScreenFrames(ClockScreen *screen, const Clock
             screen->frames[i].drawn = FALSE;
             continue;
         }
+        ClockPatch patch = ClockBuffersPatch(clock);
         DrawClockFrameSince(clock->faceDC, clock->frameDC, clock->width, clock->height, clock->margin,
-                            ClockOffsetAt(clock, time), inputs, time, &screen->frames[i], &screen->frames[i],
-                            &changes->frames[i]);
+                            ClockOffsetAt(clock, time), inputs, time, &patch, &screen->frames[i],
+                            &screen->frames[i], &changes->frames[i]);
     }
     return changes;
 }

@@ -10,6 +10,7 @@
 
 #include "render/clock_areas.h"
 #include "render/clock_math.h"
+#include "render/picture_shift.h"
 
 namespace {
 
@@ -243,6 +244,59 @@ TEST(SecondAreas, AMovedClockHasItsAreasMovedAndAllStayWithinTheFrame)
         EXPECT_LT(cut.rects[i].left, cut.rects[i].right);
         EXPECT_LT(cut.rects[i].top, cut.rects[i].bottom);
     }
+}
+
+// The reach, what lies under any second's drawing: it holds every second's areas, wherever the
+// picture's move puts the clock, and a bitmap of SecondReachSize holds the reach at every such
+// place, a small part of the frame.
+TEST(SecondReach, HoldsEverySecondsAreasAndFitsThePatchAtEveryPlaceThePictureMovesTo)
+{
+    const struct {
+        int width, height;
+        double maxShare;   // of the frame's pixels, for the patch (0: a frame it is cut to)
+    } screens[] = {{1920, 1080, 0.20}, {3840, 2160, 0.20}, {2560, 1600, 0.22}, {1080, 1920, 0.20},
+                   {320, 240, 0.40}, {160, 90, 0.60}, {30, 20, 0}};
+    for (const auto &s : screens) {
+        ClockGeometry g = ComputeClockGeometry(s.width, s.height);
+        SIZE size = SecondReachSize(g.dialRadius, g.unit);
+        ASSERT_GT(size.cx, 0);
+        ASSERT_GT(size.cy, 0);
+        if (s.maxShare > 0)
+            EXPECT_LE((double)size.cx * size.cy, s.maxShare * s.width * s.height) << s.width << "x" << s.height;
+        for (int minute = 0; minute < 24 * 60; minute += 7) {
+            POINT offset = ShiftOffset(minute, s.width, s.height);
+            int cx = g.centerX + offset.x;
+            int cy = g.centerY + offset.y;
+            SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " minute "
+                         + std::to_string(minute));
+            RECT reach;
+            ComputeSecondReach(cx, cy, g.dialRadius, g.unit, s.width, s.height, &reach);
+            ASSERT_FALSE(IsRectEmpty(&reach));
+            EXPECT_GE(reach.left, 0);
+            EXPECT_GE(reach.top, 0);
+            EXPECT_LE(reach.right, s.width);
+            EXPECT_LE(reach.bottom, s.height);
+            EXPECT_LE(reach.right - reach.left, size.cx);
+            EXPECT_LE(reach.bottom - reach.top, size.cy);
+            if (minute % 63 != 0)
+                continue;
+            for (int second = 0; second < 60; ++second) {
+                ClockAreas areas;
+                ComputeSecondAreas(cx, cy, g.dialRadius, g.unit, second, s.width, s.height, &areas);
+                for (int i = 0; i < areas.count; ++i) {
+                    RECT common;
+                    IntersectRect(&common, &areas.rects[i], &reach);
+                    EXPECT_TRUE(EqualRect(&common, &areas.rects[i])) << "second " << second << " area " << i;
+                }
+            }
+        }
+    }
+    // At 1920 x 1080 (R 513, u 3) the second hand reaches 307 pixels from either pivot, with
+    // its pen, the padding and the hands' pivot 7 pixels up and left: about 630 pixels a side.
+    ClockGeometry hd = ComputeClockGeometry(1920, 1080);
+    SIZE hdSize = SecondReachSize(hd.dialRadius, hd.unit);
+    EXPECT_GE(hdSize.cx, 2 * 307 + 7);
+    EXPECT_LE(hdSize.cx, 2 * 307 + 7 + 2 * (3 + AreaPadding + 1) + 4 + 2);
 }
 
 ClockFrameRecord Record(int hour, int minute, int second)

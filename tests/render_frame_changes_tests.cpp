@@ -202,6 +202,90 @@ const ChangesCase changesCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FrameChanges, ::testing::ValuesIn(changesCases), CaseName);
 
+// The patch each clock keeps (its face with the hour and minute shadows under the second's
+// reach) is filled again by every whole frame: a new face or a dimmed one in the middle of a
+// minute, a time change, a new minute and the picture's move never leave a second restoring
+// from an old one; without a patch the seconds draw the same frames from the face alone.
+class PatchChanges : public FrameChanges {
+protected:
+    // Another middle picture and caption, the same colour: a new face, the same hands.
+    void DrawANewFace()
+    {
+        wcsncpy(look.pictureName, L"03.jpg", ARRAYSIZE(look.pictureName) - 1);
+        wcsncpy(look.caption, L"Another face", ARRAYSIZE(look.caption) - 1);
+        MarkClockFacesDirty(&screen);
+        DrawClockScreenFaces(&screen, &look);
+        if (inputs.dimmed)
+            DimClockScreen(&screen);
+    }
+
+    void LoseThePatch()
+    {
+        ClockBuffers *clock = &screen.clocks[0];
+        DeleteDC(clock->patchDC);
+        DeleteObject(clock->patchBitmap);
+        clock->patchDC = NULL;
+        clock->patchBitmap = NULL;
+        clock->patchWidth = 0;
+        clock->patchHeight = 0;
+    }
+};
+
+TEST_P(PatchChanges, ASecondNeverRestoresFromAPatchOfAnotherFace)
+{
+    const ChangesCase &c = GetParam();
+    const long long screenPixels = (long long)c.width * c.height;
+    ASSERT_NE(screen.clocks[0].patchDC, nullptr) << "the patch is made with the buffers";
+    SYSTEMTIME time = ClockTime(c.hour, c.minute, c.second);
+    enum { NewFaceAt = 5, DimAt = 25, ForgetAt = 35, LosePatchAt = 50 };
+    int patched = 0;
+    for (int step = 0; step < c.seconds; ++step, time = NextSecond(time)) {
+        BOOL wholeExpected = step == 0 || time.wSecond == 0;
+        if (step == NewFaceAt) {
+            DrawANewFace();
+            wholeExpected = TRUE;
+        } else if (step == DimAt && !inputs.dimmed) {
+            inputs.dimmed = TRUE;
+            DimClockScreen(&screen);
+            wholeExpected = TRUE;
+        } else if (step == ForgetAt) {
+            ForgetClockFrames(&screen);
+            wholeExpected = TRUE;
+        } else if (step == LosePatchAt) {
+            LoseThePatch();
+        }
+        DrawClockScreenFrames(&screen, &inputs, &time);
+        long long restored = ClockScreenRestoredPixels(&screen);
+        const ClockFrameRecord *record = &screen.frames[0];
+        if (wholeExpected)
+            ASSERT_EQ(restored, screenPixels) << TimeText(time);
+        else
+            ASSERT_LT(restored, screenPixels / 10) << TimeText(time);
+        // Every frame drawn with the patch there fills or uses it; none once it is gone.
+        if (step < LosePatchAt) {
+            ASSERT_FALSE(IsRectEmpty(&record->patch)) << TimeText(time);
+            patched += wholeExpected ? 0 : 1;
+        } else {
+            ASSERT_TRUE(IsRectEmpty(&record->patch)) << TimeText(time);
+        }
+        POINT first = {0, 0};
+        int different = DifferentPixels(time, &first);
+        ASSERT_EQ(different, 0) << TimeText(time) << ": the first at " << first.x << "," << first.y;
+    }
+    EXPECT_GT(patched, 30);
+}
+
+// Across a new minute (at step 15), the overlay's minute where the case starts in minute 6.
+const ChangesCase patchCases[] = {
+    {"Landscape320Still", 320, 240, FALSE, FALSE, 10, 20, 45, 70},
+    {"Landscape320MovingDimmed", 320, 240, TRUE, TRUE, 10, 20, 45, 70},
+    {"Portrait240Moving", 240, 400, TRUE, FALSE, 10, 6, 45, 70},
+    {"Tiny160Moving", 160, 90, TRUE, FALSE, 10, 6, 45, 70},
+    {"Landscape1920Moving", 1920, 1080, TRUE, FALSE, 10, 6, 45, 70},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PatchChanges, ::testing::ValuesIn(patchCases), CaseName);
+
 // The reach the farthest-moving case relies on.
 TEST(FrameChangesSizes, TheLargestCaseMovesItsPictureTwentyFourPixels)
 {

@@ -105,7 +105,7 @@ bool BuffersReleased()
 {
     const ClockBuffers &clockBuffers = Buffers();
     return clockBuffers.faceDC == NULL && clockBuffers.frameDC == NULL && clockBuffers.faceBitmap == NULL
-        && clockBuffers.frameBitmap == NULL;
+        && clockBuffers.frameBitmap == NULL && clockBuffers.patchDC == NULL && clockBuffers.patchBitmap == NULL;
 }
 
 class SaverWindow : public ::testing::Test {
@@ -386,6 +386,15 @@ TEST_F(SaverWindow, FullScreenBuffersHaveTheScreenSizeAndTheFirstPaintDrewTheClo
     // Each bitmap is the one selected into its device context.
     EXPECT_EQ(GetCurrentObject(clockBuffers.frameDC, OBJ_BITMAP), clockBuffers.frameBitmap);
     EXPECT_EQ(GetCurrentObject(clockBuffers.faceDC, OBJ_BITMAP), clockBuffers.faceBitmap);
+    // The patch a second restores from, as large as the second's reach and no larger.
+    ASSERT_NE(GetObjectA(clockBuffers.patchBitmap, sizeof(bitmap), &bitmap), 0);
+    EXPECT_EQ(bitmap.bmWidth, clockBuffers.patchWidth);
+    EXPECT_EQ(bitmap.bmHeight, clockBuffers.patchHeight);
+    EXPECT_GT(bitmap.bmWidth, 0);
+    EXPECT_LE(bitmap.bmWidth, screenWidth);
+    EXPECT_LE(bitmap.bmHeight, screenHeight);
+    EXPECT_LT((double)bitmap.bmWidth * bitmap.bmHeight, 0.5 * screenWidth * screenHeight);
+    EXPECT_EQ(GetCurrentObject(clockBuffers.patchDC, OBJ_BITMAP), clockBuffers.patchBitmap);
     // The paint during creation drew the clock, showed it one to one and cleared the flag.
     EXPECT_FALSE(Buffers().faceDirty);
     POINT ring = RingPoint(screenWidth, screenHeight);

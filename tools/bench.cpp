@@ -9,8 +9,10 @@
 // and after N more, against the size of the two buffers. The same for two monitors side
 // by side: a clock on each, the floor two block copies a monitor. Beside each steady paint
 // (the whole frame, as after a new minute), a second: the paint of a new second of the same
-// minute, which draws and copies only the hands' areas, with the pixels it restores in the
-// frames and presents to the target. Last, the preview path: the enlarged buffers of a
+// minute, which draws and copies only the hands' areas (restored from each clock's patch, the
+// face with the hour and minute shadows that the whole paint before it filled; its memory is
+// counted with the buffers), with the pixels it restores in the frames and presents to the
+// target, and the same second drawn without the patches (every shadow drawn again). Last, the preview path: the enlarged buffers of a
 // 152 x 112 preview shrunk with half-tone stretching (its frame drawn as the saver draws it,
 // only the hands' areas at a new second).
 // Times are medians over the repetitions, from the high-resolution counter.
@@ -57,10 +59,13 @@ struct SizeFigures {
     double moveMs;         // median steady paint at a new minute each, where every picture moves
     double dimmedPaintMs;  // median steady paint of the dimmed clocks
     double secondMs;       // median paint of a new second of the same minute: the hands' areas only
+    double afterWholeSecondMs; // the first second after a whole paint (which filled the patches)
+    double unpatchedSecondMs;  // the same without the patches: the hour and minute shadows drawn again too
     double restoredShare;  // the pixels a second restores in the frames, as a share of the screen's (mean)
     double presentedShare; // the pixels it presents, as a share of the screen's (mean)
     double presentedMonitorMax;  // the largest share of one monitor's pixels a second presented
-    double buffersMB;      // the buffers: width x height x bytes per pixel, twice for each monitor
+    double buffersMB;      // the buffers: face, frame and patch of each monitor, at the screen's bytes per pixel
+    double patchMB;        // the patches alone (the face with the hour and minute shadows a second restores)
     double privateMB;      // after memoryFrames frames
     double workingSetMB;
     double privateGrowthMB;  // from memoryFrames to twice that many
@@ -142,6 +147,20 @@ void PaintSecond(ClockScreen *clocks, HDC target, const RECT *area, const ClockI
     PresentClockScreenChanges(clocks, target, area);
 }
 
+// The paint of a second with every clock's patch put aside, as where it could not be made.
+void PaintSecondWithoutPatches(ClockScreen *clocks, HDC target, const RECT *area, const ClockInputs *inputs,
+                               const SYSTEMTIME *time)
+{
+    HDC patches[MaxMonitors];
+    for (int i = 0; i < MaxMonitors; ++i) {
+        patches[i] = clocks->clocks[i].patchDC;
+        clocks->clocks[i].patchDC = NULL;
+    }
+    PaintSecond(clocks, target, area, inputs, time);
+    for (int i = 0; i < MaxMonitors; ++i)
+        clocks->clocks[i].patchDC = patches[i];
+}
+
 // One second on from `time` within its minute (second 58 after 59), so that only the hands move.
 SYSTEMTIME SecondOn(const SYSTEMTIME *time)
 {
@@ -202,7 +221,9 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
     for (int i = 0; i < clocks.layout.clockCount; ++i) {
         const ClockBuffers &buffers = clocks.clocks[i];
         double facePixels = (double)(buffers.width + 2 * buffers.margin) * (buffers.height + 2 * buffers.margin);
-        out->buffersMB += (facePixels + (double)buffers.width * buffers.height) * bytesPerPixel / megabyte;
+        double patchPixels = (double)buffers.patchWidth * buffers.patchHeight;
+        out->buffersMB += (facePixels + (double)buffers.width * buffers.height + patchPixels) * bytesPerPixel / megabyte;
+        out->patchMB += patchPixels * bytesPerPixel / megabyte;
     }
     Canvas target;
     CreateCanvas(windowDC, width, height, &target);
@@ -232,6 +253,8 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
     std::vector<double> floor;
     std::vector<double> move;
     std::vector<double> second;
+    std::vector<double> unpatched;
+    std::vector<double> afterWhole;
     double restored = 0.0;
     double presented = 0.0;
     const double screenPixels = (double)width * height;
@@ -256,8 +279,14 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
         PaintClocks(&clocks, target.dc, &area, FALSE, &inputs, &time);
         move.push_back(Now() - start);
 
-        // A second later in the same minute, over the frames that paint left.
+        // A second later in the same minute, over the frames that paint left; then another, as
+        // 59 seconds of a minute follow a second, not a whole paint.
         SYSTEMTIME later = SecondOn(&time);
+        start = Now();
+        PaintSecond(&clocks, target.dc, &area, &inputs, &later);
+        afterWhole.push_back(Now() - start);
+        time = later;
+        later = SecondOn(&time);
         start = Now();
         PaintSecond(&clocks, target.dc, &area, &inputs, &later);
         second.push_back(Now() - start);
@@ -265,12 +294,21 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
         presented += ClockScreenPresentedPixels(&clocks) / screenPixels;
         out->presentedMonitorMax = std::max(out->presentedMonitorMax, LargestPresentedShare(&clocks));
         time = later;
+
+        // One more second, without the patches (the next whole paint fills them again).
+        later = SecondOn(&time);
+        start = Now();
+        PaintSecondWithoutPatches(&clocks, target.dc, &area, &inputs, &later);
+        unpatched.push_back(Now() - start);
+        time = later;
     }
     out->steadyDrawMs = Median(draw);
     out->steadyPaintMs = Median(paint);
     out->floorMs = Median(floor);
     out->moveMs = Median(move);
     out->secondMs = Median(second);
+    out->unpatchedSecondMs = Median(unpatched);
+    out->afterWholeSecondMs = Median(afterWhole);
     out->restoredShare = restored / options->steadyRuns;
     out->presentedShare = presented / options->steadyRuns;
 
@@ -399,13 +437,14 @@ void PrintTable(const BenchOptions *options, const SizeFigures *sizes, int count
                Ratio(s.dimmedPaintMs, s.steadyPaintMs));
     }
     // A second: only the hands' areas drawn and copied, against the whole paint above.
-    printf("%-20s %8s %9s %9s %10s %10s %9s\n", "size", "paint", "a second", "second/p", "restored", "presented",
-           "max/mon.");
+    printf("%-20s %8s %9s %9s %9s %8s %10s %10s %9s %8s\n", "size", "paint", "a second", "second/p", "no patch",
+           "1st", "restored", "presented", "max/mon.", "patch MB");
     for (int i = 0; i < count; ++i) {
         const SizeFigures &s = sizes[i];
-        printf("%-20s %8.3f %9.3f %9.3f %9.2f%% %9.2f%% %8.2f%%\n", s.label, s.steadyPaintMs, s.secondMs,
-               Ratio(s.secondMs, s.steadyPaintMs), 100.0 * s.restoredShare, 100.0 * s.presentedShare,
-               100.0 * s.presentedMonitorMax);
+        printf("%-20s %8.3f %9.3f %9.3f %9.3f %8.3f %9.2f%% %9.2f%% %8.2f%% %8.2f\n", s.label, s.steadyPaintMs,
+               s.secondMs, Ratio(s.secondMs, s.steadyPaintMs), s.unpatchedSecondMs, s.afterWholeSecondMs,
+               100.0 * s.restoredShare,
+               100.0 * s.presentedShare, 100.0 * s.presentedMonitorMax, s.patchMB);
     }
     printf("preview %dx%d (buffers %dx%d): first %.2f, steady %.3f, half-tone shrink %.3f, steady paint %.3f\n",
            preview->clientWidth, preview->clientHeight, preview->bufferWidth, preview->bufferHeight,
@@ -423,13 +462,13 @@ void PrintJson(const BenchOptions *options, const SizeFigures *sizes, int count,
         const SizeFigures &s = sizes[i];
         printf("    {\"label\": \"%s\", \"monitors\": %d, \"width\": %d, \"height\": %d, \"firstMs\": %.4f, \"coldFirstMs\": %.4f, \"steadyDrawMs\": %.4f, "
                "\"steadyPaintMs\": %.4f, \"floorMs\": %.4f, \"paintToFloor\": %.4f, \"firstToPaint\": %.4f, "
-               "\"moveMs\": %.4f, \"dimmedPaintMs\": %.4f, \"secondMs\": %.4f, \"secondToPaint\": %.4f, "
+               "\"moveMs\": %.4f, \"dimmedPaintMs\": %.4f, \"secondMs\": %.4f, \"secondToPaint\": %.4f, \"unpatchedSecondMs\": %.4f, \"firstSecondMs\": %.4f, "
                "\"restoredShare\": %.5f, \"presentedShare\": %.5f, \"presentedMonitorMax\": %.5f, "
-               "\"buffersMB\": %.3f, \"privateMB\": %.3f, \"workingSetMB\": %.3f, \"privateGrowthMB\": %.3f}%s\n",
+               "\"buffersMB\": %.3f, \"patchMB\": %.3f, \"privateMB\": %.3f, \"workingSetMB\": %.3f, \"privateGrowthMB\": %.3f}%s\n",
                s.label, s.monitors, s.width, s.height, s.firstMs, s.coldFirstMs, s.steadyDrawMs, s.steadyPaintMs, s.floorMs,
                Ratio(s.steadyPaintMs, s.floorMs), Ratio(s.firstMs, s.steadyPaintMs), s.moveMs, s.dimmedPaintMs,
-               s.secondMs, Ratio(s.secondMs, s.steadyPaintMs), s.restoredShare, s.presentedShare,
-               s.presentedMonitorMax, s.buffersMB, s.privateMB, s.workingSetMB, s.privateGrowthMB, i + 1 < count ? "," : "");
+               s.secondMs, Ratio(s.secondMs, s.steadyPaintMs), s.unpatchedSecondMs, s.afterWholeSecondMs, s.restoredShare, s.presentedShare,
+               s.presentedMonitorMax, s.buffersMB, s.patchMB, s.privateMB, s.workingSetMB, s.privateGrowthMB, i + 1 < count ? "," : "");
     }
     printf("  ],\n  \"preview\": {\"clientWidth\": %d, \"clientHeight\": %d, \"bufferWidth\": %d, \"bufferHeight\": %d, "
            "\"firstMs\": %.4f, \"steadyDrawMs\": %.4f, \"shrinkMs\": %.4f, \"steadyPaintMs\": %.4f}\n}\n",
