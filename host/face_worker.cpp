@@ -14,10 +14,11 @@ struct FaceJob {
     HWND window;
     UINT message;
     WPARAM number;
-    ClockLook look;
     int clockCount;
+    ClockLook looks[MaxMonitors];       // what each clock shows
     ClockBuffers clocks[MaxMonitors];   // the screen's buffers (the same handles)
     BOOL toDraw[MaxMonitors];
+    BOOL pictureFailed[MaxMonitors];    // written by the job before its last message
 };
 
 static LONG runningJobs;                 // job threads that have not ended yet
@@ -39,13 +40,7 @@ static DWORD WINAPI DrawJobFaces(void *parameter)
     FaceJob *job = (FaceJob *)parameter;
     ClockPictures pictures;
     ZeroMemory(&pictures, sizeof(pictures));
-    // The pictures are decoded once for every clock of the job.
-    if (JobRunning(job))
-        LoadClockPictures(&job->look, &pictures);
-    ClockInputs inputs;
-    ZeroMemory(&inputs, sizeof(inputs));
-    inputs.look = &job->look;
-    inputs.pictures = &pictures;
+    const ClockLook *decoded = NULL;   // the look whose middle picture `pictures` holds
     for (int i = 0; i < job->clockCount && JobRunning(job); ++i) {
         if (!job->toDraw[i])
             continue;
@@ -54,6 +49,21 @@ static DWORD WINAPI DrawJobFaces(void *parameter)
             hook(i);
         if (!JobRunning(job))
             break;
+        // The wallpaper is decoded once for every clock of the job, a middle picture once for
+        // the clocks that show it one after the other.
+        const ClockLook *look = &job->looks[i];
+        if (decoded == NULL) {
+            LoadClockPictures(look, &pictures);
+        } else if (!SameClockPicture(decoded, look)) {
+            ReleaseClockPicture(&pictures);
+            pictures.picture = LoadClockPicture(look);
+        }
+        decoded = look;
+        job->pictureFailed[i] = look->pictureName[0] != L'\0' && pictures.picture == NULL;
+        ClockInputs inputs;
+        ZeroMemory(&inputs, sizeof(inputs));
+        inputs.look = look;
+        inputs.pictures = &pictures;
         const ClockBuffers *clock = &job->clocks[i];
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
         PostMessageA(job->window, job->message, job->number, i);
@@ -70,13 +80,13 @@ static DWORD WINAPI DrawJobFaces(void *parameter)
     return 0;
 }
 
-FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *look)
+FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *looks)
 {
     if (!ClockScreenHasFacesToDraw(screen))
         return NULL;
     FaceJob *job = (FaceJob *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(FaceJob));
     if (job == NULL) {
-        DrawClockScreenFaces(screen, look);
+        DrawClockScreenFacesEach(screen, looks);
         return NULL;
     }
     job->references = 2;
@@ -84,9 +94,9 @@ FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *scr
     job->window = window;
     job->message = message;
     job->number = number;
-    job->look = *look;
     job->clockCount = screen->layout.clockCount;
     for (int i = 0; i < job->clockCount; ++i) {
+        job->looks[i] = looks[i];
         job->clocks[i] = screen->clocks[i];
         job->toDraw[i] = ClockFaceToDraw(screen, i);
     }
@@ -95,11 +105,18 @@ FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *scr
     if (thread == NULL) {
         InterlockedDecrement(&runningJobs);
         HeapFree(GetProcessHeap(), 0, job);
-        DrawClockScreenFaces(screen, look);
+        DrawClockScreenFacesEach(screen, looks);
         return NULL;
     }
     CloseHandle(thread);
     return job;
+}
+
+BOOL FaceJobPictureFailed(const FaceJob *job, int clockIndex)
+{
+    if (job == NULL || clockIndex < 0 || clockIndex >= job->clockCount)
+        return FALSE;
+    return job->pictureFailed[clockIndex];
 }
 
 void AbandonFaceJob(FaceJob *job, ClockScreen *screen)

@@ -5,6 +5,8 @@
 #include "render/picture_loading.h"
 #include "render/picture_path.h"
 
+#include <wchar.h>
+
 SYSTEMTIME ClockTime(int hour, int minute, int second)
 {
     SYSTEMTIME time;
@@ -30,7 +32,24 @@ static GpImage *LoadLookPicture(const ClockLook *look, const WCHAR *subfolder, c
 void LoadClockPictures(const ClockLook *look, ClockPictures *pictures)
 {
     pictures->wallpaper = LoadLookPicture(look, wallpaperFolderName, look->wallpaperName, look->wallpaperIsPath);
-    pictures->picture = LoadLookPicture(look, imageFolderName, look->pictureName, look->pictureIsPath);
+    pictures->picture = LoadClockPicture(look);
+}
+
+GpImage *LoadClockPicture(const ClockLook *look)
+{
+    return LoadLookPicture(look, imageFolderName, look->pictureName, look->pictureIsPath);
+}
+
+void ReleaseClockPicture(ClockPictures *pictures)
+{
+    if (pictures->picture != NULL)
+        GdipDisposeImage(pictures->picture);
+    pictures->picture = NULL;
+}
+
+BOOL SameClockPicture(const ClockLook *a, const ClockLook *b)
+{
+    return a->pictureIsPath == b->pictureIsPath && wcscmp(a->pictureName, b->pictureName) == 0;
 }
 
 void ReleaseClockPictures(ClockPictures *pictures)

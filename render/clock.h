@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include "render/clock_date.h"
 #include "render/gdiplus_flat.h"
 
 extern const char homePageAddress[];   // the maker's home page, drawn by the overlay and opened by the dialog
@@ -19,6 +20,7 @@ struct ClockLook {
     WCHAR pictureName[ClockTextChars];     // a file of "Image", in the middle of the dial
     WCHAR caption[ClockTextChars];         // the line of text over the lower half of the dial
     COLORREF baseColor;                    // 0x00BBGGRR: the rings, the hands and the caps
+    WCHAR date[ClockDateChars];            // the date line above the 6; empty: none
     // The name is a full path of its own (an administrator's): loaded as it is, not looked
     // up in the picture folders.
     BOOL wallpaperIsPath;
@@ -35,6 +37,11 @@ struct ClockPictures {
 // Decodes the look's wallpaper and middle picture (within the size limits).
 void LoadClockPictures(const ClockLook *look, ClockPictures *pictures);
 void ReleaseClockPictures(ClockPictures *pictures);
+// The look's middle picture alone (NULL as above), and its release from `pictures`.
+GpImage *LoadClockPicture(const ClockLook *look);
+void ReleaseClockPicture(ClockPictures *pictures);
+// Whether two looks name the same middle picture.
+BOOL SameClockPicture(const ClockLook *a, const ClockLook *b);
 
 // Everything one drawing of a clock is handed besides its buffers and the time.
 struct ClockInputs {
@@ -42,6 +49,7 @@ struct ClockInputs {
     const ClockPictures *pictures;   // what the face shows; NULL draws it without pictures
     BOOL homePageOverlay;            // the address may show during minute 7 (full screen only)
     BOOL dimmed;                     // the hands at the brightness of a face darkened by DimClockFace
+    const ClockLook *clockLooks;     // a screen's faces: one look a clock; NULL: `look` for all
 };
 
 // A local time that shows hour:minute:second; the clock reads nothing else of it.

@@ -61,9 +61,15 @@ BOOL ClockFaceDrawn(const ClockScreen *screen, int index)
         && !screen->clocks[index].faceDirty;
 }
 
+// Whether a clock has its face buffer (a clock of a screen has its frame too, faces drawn ahead have none).
+static BOOL ClockFaceMade(const ClockBuffers *clock)
+{
+    return clock->faceDC != NULL && clock->faceBitmap != NULL;
+}
+
 BOOL ClockFaceToDraw(const ClockScreen *screen, int index)
 {
-    return index >= 0 && index < screen->layout.clockCount && ClockBuffersMade(&screen->clocks[index])
+    return index >= 0 && index < screen->layout.clockCount && ClockFaceMade(&screen->clocks[index])
         && screen->clocks[index].faceDirty;
 }
 
@@ -74,6 +80,35 @@ BOOL ClockScreenHasFacesToDraw(const ClockScreen *screen)
             return TRUE;
     }
     return FALSE;
+}
+
+void DrawClockScreenFacesEach(ClockScreen *screen, const ClockLook *looks)
+{
+    if (!ClockScreenHasFacesToDraw(screen))
+        return;
+    ClockPictures pictures;
+    ZeroMemory(&pictures, sizeof(pictures));
+    const ClockLook *decoded = NULL;
+    for (int i = 0; i < screen->layout.clockCount; ++i) {
+        if (!ClockFaceToDraw(screen, i))
+            continue;
+        const ClockLook *look = &looks[i];
+        if (decoded == NULL) {
+            LoadClockPictures(look, &pictures);
+        } else if (!SameClockPicture(decoded, look)) {
+            ReleaseClockPicture(&pictures);
+            pictures.picture = LoadClockPicture(look);
+        }
+        decoded = look;
+        ClockInputs inputs;
+        ZeroMemory(&inputs, sizeof(inputs));
+        inputs.look = look;
+        inputs.pictures = &pictures;
+        ClockBuffers *clock = &screen->clocks[i];
+        clock->faceDirty = FALSE;
+        DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
+    }
+    ReleaseClockPictures(&pictures);
 }
 
 void DrawClockScreenFaces(ClockScreen *screen, const ClockLook *look)
@@ -94,6 +129,56 @@ void DrawClockScreenFaces(ClockScreen *screen, const ClockLook *look)
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
     }
     ReleaseClockPictures(&pictures);
+}
+
+BOOL BuildNextFaces(HDC pattern, const ClockScreen *screen, ClockScreen *next)
+{
+    ReleaseClockScreen(next);
+    next->layout = screen->layout;
+    BOOL allMade = TRUE;
+    for (int i = 0; i < screen->layout.clockCount; ++i) {
+        const ClockBuffers *clock = &screen->clocks[i];
+        if (!ClockBuffersMade(clock))
+            continue;
+        ClockBuffers *face = &next->clocks[i];
+        face->width = clock->width;
+        face->height = clock->height;
+        face->margin = clock->margin;
+        face->faceDC = CreateCompatibleDC(pattern);
+        face->faceBitmap =
+            CreateCompatibleBitmap(pattern, clock->width + 2 * clock->margin, clock->height + 2 * clock->margin);
+        if (!ClockFaceMade(face)) {
+            ReleaseClockBuffers(face);
+            allMade = FALSE;
+            continue;
+        }
+        SelectObject(face->faceDC, face->faceBitmap);
+        face->faceDirty = TRUE;
+    }
+    return allMade;
+}
+
+int SwapInNextFaces(ClockScreen *screen, ClockScreen *next)
+{
+    int swapped = 0;
+    for (int i = 0; i < screen->layout.clockCount && i < next->layout.clockCount; ++i) {
+        ClockBuffers *clock = &screen->clocks[i];
+        ClockBuffers *face = &next->clocks[i];
+        if (!ClockBuffersMade(clock) || !ClockFaceMade(face) || face->faceDirty || face->width != clock->width
+            || face->height != clock->height || face->margin != clock->margin)
+            continue;
+        HDC faceDC = clock->faceDC;
+        HBITMAP faceBitmap = clock->faceBitmap;
+        clock->faceDC = face->faceDC;
+        clock->faceBitmap = face->faceBitmap;
+        clock->faceDirty = FALSE;
+        clock->faceDimmed = FALSE;
+        face->faceDC = faceDC;
+        face->faceBitmap = faceBitmap;
+        ++swapped;
+    }
+    ReleaseClockScreen(next);
+    return swapped;
 }
 
 void DimClockScreen(ClockScreen *screen)
@@ -127,7 +212,10 @@ void DrawClockScreenFrames(ClockScreen *screen, const ClockInputs *inputs, const
 
 void DrawClockScreen(ClockScreen *screen, const ClockInputs *inputs, const SYSTEMTIME *time)
 {
-    DrawClockScreenFaces(screen, inputs->look);
+    if (inputs->clockLooks != NULL)
+        DrawClockScreenFacesEach(screen, inputs->clockLooks);
+    else
+        DrawClockScreenFaces(screen, inputs->look);
     if (inputs->dimmed)
         DimClockScreen(screen);
     DrawClockScreenFrames(screen, inputs, time);

@@ -20,6 +20,9 @@
 #define IDS_VERSION_WORD        172
 #define IDS_DIM_NEVER           173
 #define IDS_DIM_AFTER_MINUTES   174
+#define IDS_CHANGE_NEVER        175
+#define IDS_CHANGE_EVERY_MINUTE 176
+#define IDS_CHANGE_EVERY_MINUTES 177
 // The user's own pictures: adding, removing, the Open dialog's texts
 #define IDS_ADD_FAILED          180
 #define IDS_REMOVE_QUESTION     181
@@ -52,6 +55,10 @@
 #define IDC_ADD_PICTURES        1057
 #define IDC_ADD_WALLPAPERS      1058
 #define IDC_MANAGED             1059
+#define IDC_CHANGE_EVERY_LABEL  1065
+#define IDC_CHANGE_EVERY        1070
+#define IDC_CHANGE_OWN_ONLY     1071
+#define IDC_SHOW_DATE           1072
 
 // Menu commands
 #define IDM_REMOVE_PICTURE      40001

@@ -542,7 +542,7 @@ protected:
     {
         ClockLook look;
         ClockLookFromSettings(&settings, &look);
-        ClockInputs inputs = {&look, NULL, TRUE, dimmed};
+        ClockInputs inputs = {&look, NULL, TRUE, dimmed, NULL};
         DrawClockScreen(&screen, &inputs, &time);
         PresentClockScreen(&screen, targetDC, &area);
     }
@@ -633,7 +633,7 @@ TEST_F(ClockScreenDrawing, ThePreviewIsOneClockInEnlargedBuffersShrunkIntoTheWin
     ClockLook look;
     ClockLookFromSettings(&settings, &look);
     // No overlay in the preview, whatever the minute.
-    ClockInputs inputs = {&look, NULL, FALSE, FALSE};
+    ClockInputs inputs = {&look, NULL, FALSE, FALSE, NULL};
     DrawClockScreen(&screen, &inputs, &time);
     PresentClockScreen(&screen, targetDC, &area);
     POINT ring = RingPoint(152, 112);
