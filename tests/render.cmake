@@ -3,6 +3,8 @@ add_library(render_support STATIC ${CMAKE_CURRENT_SOURCE_DIR}/render_support.cpp
 target_link_libraries(render_support PUBLIC test_support)
 
 tickabee_test(render_math_tests PURE SOURCES render_math_tests.cpp LIBS render_args)
+# The order the middle picture changes in, with the settings library alone.
+tickabee_test(picture_cycle_pure_tests PURE SOURCES picture_cycle_pure_tests.cpp LIBS tickabee_settings)
 # The pure parts of picture loading (headers, the EXIF block, orientation), with the renderer alone.
 tickabee_test(render_picture_pure_tests PURE SOURCES render_picture_pure_tests.cpp LIBS tickabee_render)
 tickabee_test(render_drawing_tests TIMEOUT 300 SOURCES render_drawing_tests.cpp LIBS render_support)
