@@ -165,6 +165,14 @@ BOOL SaverFacesDrawn(void)
     return saverWindow.faceJob == NULL && !ClockScreenHasFacesToDraw(&saverWindow.screen);
 }
 
+int SaverFacesAhead(void)
+{
+    int count = 0;
+    for (int i = 0; i < saverWindow.nextFaces.layout.clockCount; ++i)
+        count += saverWindow.nextFaces.clocks[i].faceDC != NULL ? 1 : 0;
+    return count;
+}
+
 // Gives up the clocks: their buffers are released, by the face job if it still draws into them.
 static void ReleaseNextFaces(void)
 {

@@ -48,3 +48,7 @@ BOOL SaverWatchesTheDisplay(void);
 // Whether every clock that has buffers has its face drawn (the faces are drawn on a thread
 // of their own and shown once they are).
 BOOL SaverFacesDrawn(void);
+
+// How many faces are held drawn (or being drawn) ahead of the next change: one a clock while
+// a change comes, none otherwise.
+int SaverFacesAhead(void);
