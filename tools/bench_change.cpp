@@ -39,6 +39,15 @@ SYSTEMTIME BenchTime(int hour, int minute, int second)
     return time;
 }
 
+// The most working set the process has held so far (Wine's peak commit does not follow).
+double PeakWorkingSetMB()
+{
+    SIZE_T peakCommit = 0;
+    SIZE_T peakWorkingSet = 0;
+    ReadPeakMemoryUsage(GetCurrentProcess(), &peakCommit, &peakWorkingSet);
+    return peakWorkingSet / megabyte;
+}
+
 double PrivateMB()
 {
     SIZE_T privateBytes = 0;
@@ -96,7 +105,21 @@ int RunChangeBench(const WCHAR *folder, BOOL json)
         ClockLookAt(&settings, &cycle, TRUE, &before, i, &looks[i]);
         ClockLookAt(&settings, &cycle, TRUE, &change, i, &nextLooks[i]);
     }
-    DrawClockScreenFacesEach(&clocks, looks);
+    // The first faces decode the same photos as the change, on a thread as the saver draws them:
+    // their peak is the one to compare with, once the frames are in memory too (a bitmap's
+    // memory is only taken when it is first drawn into, and the frames are there at the change).
+    for (int i = 0; i < clocks.layout.clockCount; ++i)
+        PatBlt(clocks.clocks[i].frameDC, 0, 0, clocks.clocks[i].width, clocks.clocks[i].height, BLACKNESS);
+    GdiFlush();
+    NextFacesJob first = {&clocks, looks, 0.0};
+    HANDLE firstThread = CreateThread(NULL, 0, DrawNextFaces, &first, 0, NULL);
+    if (firstThread != NULL) {
+        WaitForSingleObject(firstThread, INFINITE);
+        CloseHandle(firstThread);
+    } else {
+        DrawClockScreenFacesEach(&clocks, looks);
+    }
+    double startPeakMB = PeakWorkingSetMB();
     RECT area = {0, 0, 5760, 1080};
     ClockInputs inputs;
     ZeroMemory(&inputs, sizeof(inputs));
@@ -156,23 +179,28 @@ int RunChangeBench(const WCHAR *folder, BOOL json)
     }
     ReleaseClockScreen(&next);
     double afterMB = PrivateMB();
+    double changePeakMB = PeakWorkingSetMB();
     int bytesPerPixel = GetDeviceCaps(windowDC, BITSPIXEL) / 8;
     const ClockBuffers &one = clocks.clocks[0];
     double faceMB = (double)(one.width + 2 * one.margin) * (one.height + 2 * one.margin) * bytesPerPixel / megabyte;
 
     if (json) {
         printf("{\"change\": {\"monitors\": 3, \"faceJobMs\": %.1f, \"longestGapMs\": %.1f, \"steadyPrivateMB\": %.1f, "
-               "\"peakPrivateMB\": %.1f, \"afterPrivateMB\": %.1f, \"faceMB\": %.1f}}\n",
-               job.elapsedMs, longestGap, steadyMB, peakMB, afterMB, faceMB);
+               "\"peakPrivateMB\": %.1f, \"afterPrivateMB\": %.1f, \"faceMB\": %.1f, \"startPeakWorkingSetMB\": %.1f, "
+               "\"changePeakWorkingSetMB\": %.1f}}\n",
+               job.elapsedMs, longestGap, steadyMB, peakMB, afterMB, faceMB, startPeakMB, changePeakMB);
     } else {
         printf("change, 3 x 1920x1080, 4000x3000 photos: face job %.0f ms, longest gap between painted seconds %.0f ms, "
                "private memory %.1f MB steady, %.1f MB at its peak, %.1f MB after (a face %.1f MB)\n",
                job.elapsedMs, longestGap, steadyMB, peakMB, afterMB, faceMB);
+        printf("peak working set: %.1f MB after the first faces (the same photos decoded), %.1f MB after the change\n",
+               startPeakMB, changePeakMB);
         printf("goal change: longest gap <= 1100 ms: %.0f %s\n", longestGap, longestGap <= 1100.0 ? "met" : "MISSED");
-        double extra = peakMB - steadyMB;
-        // One face a monitor more during the change, and some for the decoded photo.
-        printf("goal change: peak <= steady + one face a monitor + 64 MB: +%.1f MB %s; after within 8 MB of steady: %+.1f MB %s\n",
-               extra, extra <= 3 * faceMB + 64.0 ? "met" : "MISSED", afterMB - steadyMB,
+        // Over the first faces' peak, the change may hold one face a monitor more (and a little slack).
+        double extra = changePeakMB - startPeakMB;
+        printf("goal change: peak <= first faces' peak + one face a monitor (%.1f MB): +%.1f MB %s; "
+               "after within 8 MB of steady: %+.1f MB %s\n",
+               3 * faceMB + 4.0, extra, extra <= 3 * faceMB + 4.0 ? "met" : "MISSED", afterMB - steadyMB,
                afterMB - steadyMB <= 8.0 ? "met" : "MISSED");
     }
     ReleaseClockScreen(&clocks);
