@@ -52,13 +52,7 @@ static DWORD WINAPI DrawJobFaces(void *parameter)
         // The wallpaper is decoded once for every clock of the job, a middle picture once for
         // the clocks that show it one after the other.
         const ClockLook *look = &job->looks[i];
-        if (decoded == NULL) {
-            LoadClockPictures(look, &pictures);
-        } else if (!SameClockPicture(decoded, look)) {
-            ReleaseClockPicture(&pictures);
-            pictures.picture = LoadClockPicture(look);
-        }
-        decoded = look;
+        HoldClockPictures(look, &decoded, &pictures);
         job->pictureFailed[i] = look->pictureName[0] != L'\0' && pictures.picture == NULL;
         ClockInputs inputs;
         ZeroMemory(&inputs, sizeof(inputs));

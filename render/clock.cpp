@@ -52,6 +52,17 @@ BOOL SameClockPicture(const ClockLook *a, const ClockLook *b)
     return a->pictureIsPath == b->pictureIsPath && wcscmp(a->pictureName, b->pictureName) == 0;
 }
 
+void HoldClockPictures(const ClockLook *look, const ClockLook **held, ClockPictures *pictures)
+{
+    if (*held == NULL) {
+        LoadClockPictures(look, pictures);
+    } else if (!SameClockPicture(*held, look)) {
+        ReleaseClockPicture(pictures);
+        pictures->picture = LoadClockPicture(look);
+    }
+    *held = look;
+}
+
 void ReleaseClockPictures(ClockPictures *pictures)
 {
     if (pictures->wallpaper != NULL)

@@ -42,6 +42,10 @@ GpImage *LoadClockPicture(const ClockLook *look);
 void ReleaseClockPicture(ClockPictures *pictures);
 // Whether two looks name the same middle picture.
 BOOL SameClockPicture(const ClockLook *a, const ClockLook *b);
+// Makes `pictures` hold what `look` shows, for clocks drawn one after the other: the first call
+// (*held NULL) decodes both pictures, a later one only a middle picture other than the one of
+// *held (the wallpaper is the same for all). *held becomes `look`.
+void HoldClockPictures(const ClockLook *look, const ClockLook **held, ClockPictures *pictures);
 
 // Everything one drawing of a clock is handed besides its buffers and the time.
 struct ClockInputs {

@@ -82,24 +82,19 @@ BOOL ClockScreenHasFacesToDraw(const ClockScreen *screen)
     return FALSE;
 }
 
-void DrawClockScreenFacesEach(ClockScreen *screen, const ClockLook *looks)
+// The faces still to be drawn, clock i's for looks[i * lookStep] (a step of 0: one look for all).
+static void DrawFacesOf(ClockScreen *screen, const ClockLook *looks, int lookStep)
 {
     if (!ClockScreenHasFacesToDraw(screen))
         return;
     ClockPictures pictures;
     ZeroMemory(&pictures, sizeof(pictures));
-    const ClockLook *decoded = NULL;
+    const ClockLook *held = NULL;
     for (int i = 0; i < screen->layout.clockCount; ++i) {
         if (!ClockFaceToDraw(screen, i))
             continue;
-        const ClockLook *look = &looks[i];
-        if (decoded == NULL) {
-            LoadClockPictures(look, &pictures);
-        } else if (!SameClockPicture(decoded, look)) {
-            ReleaseClockPicture(&pictures);
-            pictures.picture = LoadClockPicture(look);
-        }
-        decoded = look;
+        const ClockLook *look = &looks[i * lookStep];
+        HoldClockPictures(look, &held, &pictures);
         ClockInputs inputs;
         ZeroMemory(&inputs, sizeof(inputs));
         inputs.look = look;
@@ -111,24 +106,14 @@ void DrawClockScreenFacesEach(ClockScreen *screen, const ClockLook *looks)
     ReleaseClockPictures(&pictures);
 }
 
+void DrawClockScreenFacesEach(ClockScreen *screen, const ClockLook *looks)
+{
+    DrawFacesOf(screen, looks, 1);
+}
+
 void DrawClockScreenFaces(ClockScreen *screen, const ClockLook *look)
 {
-    if (!ClockScreenHasFacesToDraw(screen))
-        return;
-    ClockPictures pictures;
-    LoadClockPictures(look, &pictures);
-    ClockInputs inputs;
-    ZeroMemory(&inputs, sizeof(inputs));
-    inputs.look = look;
-    inputs.pictures = &pictures;
-    for (int i = 0; i < screen->layout.clockCount; ++i) {
-        if (!ClockFaceToDraw(screen, i))
-            continue;
-        ClockBuffers *clock = &screen->clocks[i];
-        clock->faceDirty = FALSE;
-        DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
-    }
-    ReleaseClockPictures(&pictures);
+    DrawFacesOf(screen, look, 0);
 }
 
 BOOL BuildNextFaces(HDC pattern, const ClockScreen *screen, ClockScreen *next)

@@ -474,10 +474,10 @@ bool ShiftChecked(HWND dialog)
     return IsDlgButtonChecked(dialog, IDC_SHIFT) == BST_CHECKED;
 }
 
-// The dim drop-down's selected text and the minutes it stands for.
-std::string DimText(HWND dialog)
+// A drop-down's selected text (the dim drop-down's unless told).
+std::string DimText(HWND dialog, int comboId = IDC_DIM_AFTER)
 {
-    HWND combo = GetDlgItem(dialog, IDC_DIM_AFTER);
+    HWND combo = GetDlgItem(dialog, comboId);
     LRESULT selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
     if (selected == CB_ERR)
         return "<none>";
@@ -504,13 +504,7 @@ void SelectDim(HWND dialog, int index, int comboId = IDC_DIM_AFTER)
 // The change drop-down's selected text.
 std::string ChangeText(HWND dialog)
 {
-    HWND combo = GetDlgItem(dialog, IDC_CHANGE_EVERY);
-    LRESULT selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    if (selected == CB_ERR)
-        return "<none>";
-    char text[64] = "";
-    SendMessageA(combo, CB_GETLBTEXT, (WPARAM)selected, (LPARAM)text);
-    return text;
+    return DimText(dialog, IDC_CHANGE_EVERY);
 }
 
 bool Checked(HWND dialog, int id)
