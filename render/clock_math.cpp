@@ -190,10 +190,13 @@ static DatePlacement PlaceDateInBand(const DateRoom *room, const DateInk *ink, f
         return placement;
     if (em * ink->width > 2.0f * halfWidth)
         em = 2.0f * halfWidth / ink->width;
+    // Quarter pixels of em and whole pixels of origin: the same date comes out the same on every
+    // build, whatever precision its floating-point arithmetic carries (x87 or SSE).
+    em = floorf(em * 4.0f) / 4.0f;
     placement.drawn = em > 0.0f;
     placement.emSize = em;
-    placement.originX = room->centerX - (ink->x + ink->width / 2.0f) * em;
-    placement.originY = middle - (ink->y + ink->height / 2.0f) * em;
+    placement.originX = floorf(room->centerX - (ink->x + ink->width / 2.0f) * em + 0.5f);
+    placement.originY = floorf(middle - (ink->y + ink->height / 2.0f) * em + 0.5f);
     return placement;
 }
 

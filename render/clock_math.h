@@ -132,5 +132,6 @@ struct DatePlacement {
 
 // Below the middle picture where the date can be at least smallestEm there, else over the
 // picture's lower part (never over the caption or the caps); as large as largestEm, smaller
-// where the band's height or width (the 7 and 5, the ring's chord) asks for it.
+// where the band's height or width (the 7 and 5, the ring's chord) asks for it. The em size
+// comes in quarter pixels (rounded down) and the origin in whole pixels.
 DatePlacement PlaceClockDate(const DateRoom *room, const DateInk *inkAtUnitEm);

@@ -507,8 +507,9 @@ TEST(DatePlacement, BelowThePictureOverTheSixBetweenTheSevenAndTheFive)
         {"a square picture", 540 + 307, {0.0f, 0.2f, 10.0f, 1.0f}, TRUE, 25.0f, 540 + 307 + 6 + 12.5f},
         // A wide picture leaves more room: the date's largest size, centred in the band.
         {"a wide picture", 540 + 154, {0.0f, 0.2f, 10.0f, 1.0f}, TRUE, 30.0f, (540 + 205 + 25 + 6 + 540 + 344 - 6) / 2.0f},
-        // A long date is made smaller to fit between the 7 and the 5: 2 * (169 - 6) / 20 em.
-        {"a long date", 540 + 154, {-1.0f, 0.2f, 20.0f, 1.0f}, TRUE, 16.3f, (540 + 205 + 25 + 6 + 540 + 344 - 6) / 2.0f},
+        // A long date is made smaller to fit between the 7 and the 5: 2 * (169 - 6) / 20 em, in
+        // quarter pixels.
+        {"a long date", 540 + 154, {-1.0f, 0.2f, 20.0f, 1.0f}, TRUE, 16.25f, (540 + 205 + 25 + 6 + 540 + 344 - 6) / 2.0f},
         // Below a tall picture only 7 pixels are left: the date goes over its lower part,
         // under the caption.
         {"a tall picture", 540 + 325, {0.0f, 0.2f, 10.0f, 1.0f}, TRUE, 30.0f, (540 + 205 + 25 + 6 + 540 + 344 - 6) / 2.0f},
@@ -526,15 +527,18 @@ TEST(DatePlacement, BelowThePictureOverTheSixBetweenTheSevenAndTheFive)
         float inkTop = placement.originY + c.ink.y * placement.emSize;
         float inkWidth = c.ink.width * placement.emSize;
         float inkHeight = c.ink.height * placement.emSize;
-        EXPECT_NEAR(inkLeft + inkWidth / 2, 960.0f, 0.01f) << "centred on the dial";
-        EXPECT_NEAR(inkTop + inkHeight / 2, c.middle, 0.01f);
-        // Clear of everything around it by the gap.
-        EXPECT_GE(inkTop, room.clearTop + room.gap - 0.01f);
-        EXPECT_LE(inkTop + inkHeight, room.sixTop - room.gap + 0.01f);
-        EXPECT_GE(inkLeft, room.sevenRight + room.gap - 0.01f);
-        EXPECT_LE(inkLeft + inkWidth, room.fiveLeft - room.gap + 0.01f);
+        // The origin in whole pixels: the ink within half a pixel of its place.
+        EXPECT_EQ(placement.originX, floorf(placement.originX));
+        EXPECT_EQ(placement.originY, floorf(placement.originY));
+        EXPECT_NEAR(inkLeft + inkWidth / 2, 960.0f, 0.5f) << "centred on the dial";
+        EXPECT_NEAR(inkTop + inkHeight / 2, c.middle, 0.5f);
+        // Clear of everything around it by the gap (less the half pixel).
+        EXPECT_GE(inkTop, room.clearTop + room.gap - 0.5f);
+        EXPECT_LE(inkTop + inkHeight, room.sixTop - room.gap + 0.5f);
+        EXPECT_GE(inkLeft, room.sevenRight + room.gap - 0.5f);
+        EXPECT_LE(inkLeft + inkWidth, room.fiveLeft - room.gap + 0.5f);
         if (placement.emSize >= room.smallestEm && c.pictureBottom + room.gap + c.em <= room.sixTop - room.gap) {
-            EXPECT_GE(inkTop, c.pictureBottom + room.gap - 0.01f) << "below the picture";
+            EXPECT_GE(inkTop, c.pictureBottom + room.gap - 0.5f) << "below the picture";
         }
     }
 }
@@ -552,7 +556,7 @@ TEST(DatePlacement, InsideTheRingAndNeverWhereThereIsNoRoom)
     float bottom = placement.originY + placement.emSize;
     float halfWidth = 20.0f * placement.emSize;
     float farthest = bottom - 540;
-    EXPECT_LE(halfWidth * halfWidth + farthest * farthest, (410.0f - room.gap) * (410.0f - room.gap) + 1.0f);
+    EXPECT_LE(halfWidth * halfWidth + farthest * farthest, (410.0f - room.gap) * (410.0f - room.gap) + 410.0f);
     // The 6 above the caption (no band at all), and the 5 and 7 touching: nothing is drawn.
     DateRoom none = Room1080(540 + 154);
     none.sixTop = none.clearTop;
