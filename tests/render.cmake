@@ -25,3 +25,13 @@ add_custom_command(
 add_custom_target(orientation_pictures DEPENDS ${ORIENTATION_PICTURES_DIR}/pictures.stamp)
 tickabee_test(render_orientation_tests SOURCES render_orientation_tests.cpp LIBS render_support)
 add_dependencies(render_orientation_tests orientation_pictures)
+
+# The date in the user's own language: the probe prints the saver's date line; the script runs
+# it and the render tool in a Wine session of its own for each of three languages.
+add_executable(date_probe date_probe.cpp)
+target_link_libraries(date_probe PRIVATE tickabee_render)
+add_test(NAME render_date_locales
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/render_date_locales.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+# It takes the prefix of the monitors' sessions in turn with their test.
+set_tests_properties(render_date_locales PROPERTIES TIMEOUT 600 RESOURCE_LOCK monitors_prefix)
+add_dependencies(date_probe tickabee-render pictures)

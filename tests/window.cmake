@@ -101,4 +101,4 @@ endif()
 add_test(NAME window_monitors_tests
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_monitors_tests.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
           ${display_mode_helper})
-set_tests_properties(window_monitors_tests PROPERTIES TIMEOUT 600)
+set_tests_properties(window_monitors_tests PROPERTIES TIMEOUT 600 RESOURCE_LOCK monitors_prefix)
