@@ -55,7 +55,14 @@
 #define IDC_ADD_PICTURES        1057
 #define IDC_ADD_WALLPAPERS      1058
 #define IDC_MANAGED             1059
+// The labels, each just before its control
+#define IDC_IMAGE_LABEL         1060
+#define IDC_WALLPAPER_LABEL     1061
+#define IDC_COLOR_LABEL         1062
+#define IDC_TEXT_LABEL          1063
+#define IDC_DIM_LABEL           1064
 #define IDC_CHANGE_EVERY_LABEL  1065
+// The picture's change and the date
 #define IDC_CHANGE_EVERY        1070
 #define IDC_CHANGE_OWN_ONLY     1071
 #define IDC_SHOW_DATE           1072
