@@ -27,13 +27,13 @@ extern const COLORREF chooserCustomColors[16];
 // in the last slot (the palest grey's) unless it is one of them already.
 void ChooserCustomColorsWith(COLORREF current, COLORREF colors[16]);
 
-// The about box's first line: product, versionWord (" version "), version. Cut to fit `bytes`.
-void FormatVersionLine(char *destination, size_t bytes, const char *product, const char *versionWord,
-                       const char *version);
+// The about box's first line: product, versionWord (" version "), version. Cut to fit `chars`.
+void FormatVersionLine(WCHAR *destination, size_t chars, const WCHAR *product, const WCHAR *versionWord,
+                       const WCHAR *version);
 
-enum { SaveFailureTextBytes = 512 };   // the message a failed save shows, terminator included
+enum { SaveFailureTextChars = 512 };   // the message a failed save shows, terminator included
 
 // The string table's "Your settings could not be saved." of `instance` and, after an empty
 // line, the system's text for `error` (the table's "Error %lu." when the system has none),
-// cut to fit `bytes`.
-void FormatSaveFailure(HINSTANCE instance, char *destination, size_t bytes, DWORD error);
+// cut to fit `chars`.
+void FormatSaveFailure(HINSTANCE instance, WCHAR *destination, size_t chars, DWORD error);

@@ -19,7 +19,8 @@ struct FaceJob;
 // looks[i] (one look a clock of the screen), reporting to `window` with `message`. `number`
 // comes back as the messages' wParam. The screen's clocks may have face buffers only (faces
 // drawn ahead of a change). NULL when there is nothing to draw or the thread could not be
-// started (the faces are then drawn here and now, and nothing is posted).
+// started (the faces are then drawn here and now, and nothing is posted). Jobs decode and
+// draw one at a time, in turn.
 FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *looks);
 
 // Whether clock `clockIndex`'s middle picture could not be shown (its look names one, and it
@@ -31,10 +32,16 @@ BOOL FaceJobPictureFailed(const FaceJob *job, int clockIndex);
 // `screen` is emptied here, ready to be built again. NULL is ignored.
 void AbandonFaceJob(FaceJob *job, ClockScreen *screen);
 
-// Forgets a job that has ended (its last message came); the window keeps the buffers.
-void EndFaceJob(FaceJob *job);
+// Whether a job has finished with its faces (its end message may still be on its way, or lost).
+BOOL FaceJobEnded(FaceJob *job);
 
-// Waits up to timeoutMs for every job's thread to end. FALSE when one still runs.
+// Forgets a job that has ended (its end message came, or FaceJobEnded): every face it drew is
+// marked drawn in `screen`, whose buffers the window keeps. NULL is ignored.
+void EndFaceJob(FaceJob *job, ClockScreen *screen);
+
+// Waits up to timeoutMs for the thread of every job started to end (by its handle: a thread
+// that has ended has left GDI+ and the program's code). FALSE when one still runs. Called on
+// the thread that starts the jobs.
 BOOL WaitForFaceJobs(DWORD timeoutMs);
 
 // A test's hook, called on the job's thread before each face is drawn (NULL: none).

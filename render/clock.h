@@ -6,6 +6,7 @@
 #include "render/clock_areas.h"
 #include "render/clock_date.h"
 #include "render/gdiplus_flat.h"
+#include "render/typeface.h"
 
 extern const char homePageAddress[];   // the maker's home page, drawn by the overlay and opened by the dialog
 
@@ -26,6 +27,9 @@ struct ClockLook {
     // up in the picture folders.
     BOOL wallpaperIsPath;
     BOOL pictureIsPath;
+    // Tickabee's own typeface, for the numerals and the caption ("BD Cartoon Shout" wins
+    // where it is installed); NULL or not loaded, and that not installed: no text is drawn.
+    const ClockTypeface *typeface;
 };
 
 // The look's two pictures, decoded once for every face drawn with them; NULL for a picture
@@ -37,6 +41,9 @@ struct ClockPictures {
 
 // Decodes the look's wallpaper and middle picture (within the size limits).
 void LoadClockPictures(const ClockLook *look, ClockPictures *pictures);
+// Each of the two on its own, for a caller that may stop between them.
+void LoadClockWallpaper(const ClockLook *look, ClockPictures *pictures);
+void LoadClockMiddlePicture(const ClockLook *look, ClockPictures *pictures);
 void ReleaseClockPictures(ClockPictures *pictures);
 // The look's middle picture alone (NULL as above), and its release from `pictures`.
 GpImage *LoadClockPicture(const ClockLook *look);
@@ -89,4 +96,5 @@ void DrawClockFrameSince(HDC faceDC, HDC frameDC, int width, int height, int mar
 HRGN CreateClockAreasRegion(const ClockAreas *areas, int x, int y);
 
 // Darkens a face of faceWidth x faceHeight to the dimmed clock's 40% brightness, in place.
-void DimClockFace(HDC faceDC, int faceWidth, int faceHeight);
+// FALSE when it could not be darkened (the face is then as it was).
+BOOL DimClockFace(HDC faceDC, int faceWidth, int faceHeight);

@@ -135,3 +135,15 @@ struct DatePlacement {
 // where the band's height or width (the 7 and 5, the ring's chord) asks for it. The em size
 // comes in quarter pixels (rounded down) and the origin in whole pixels.
 DatePlacement PlaceClockDate(const DateRoom *room, const DateInk *inkAtUnitEm);
+
+// Where the caption goes to stay within the dial: a path whose bounds are left, top, width,
+// height is drawn scaled by `scale` and moved by dx, dy (x' = scale * x + dx). Bounds within
+// the box inscribed in the lower half of the dial's inner circle (cx - 0.8 R80 to cx + 0.8
+// R80 across, cy to cy + 0.6 R80 down) are left as they are; larger ones are shrunk to fit
+// it, and moved no further than it takes to bring them inside.
+struct CaptionFit {
+    double scale;
+    double dx;
+    double dy;
+};
+CaptionFit FitCaption(double left, double top, double width, double height, const ClockGeometry *geometry, int r80);

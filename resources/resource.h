@@ -14,6 +14,7 @@
 #define IDS_NO_PASSWORD_FUNCTION 161
 #define IDS_REGISTRY_DAMAGED     162
 #define IDS_GDIPLUS_FAILED       163
+#define IDS_WINDOW_FAILED        164
 // Texts of the dialogs
 #define IDS_SAVE_FAILED         170
 #define IDS_SAVE_ERROR_NUMBER   171
@@ -32,6 +33,8 @@
 #define IDS_FILTER_ALL_FILES    185
 #define IDS_ADD_PICTURES_TITLE  186
 #define IDS_ADD_WALLPAPERS_TITLE 187
+#define IDS_ADD_FOLDER_FAILED   188
+#define IDS_ADD_NAME_TOO_LONG   189
 
 // Dialog templates
 #define IDD_ABOUT               133
@@ -40,6 +43,9 @@
 // Bitmaps and icons
 #define IDB_LOGO                135
 #define IDI_TICKABEE            210
+
+// Raw data
+#define IDR_TYPEFACE            220
 
 // Options dialog controls (OK 1 and Cancel 2 are IDOK and IDCANCEL)
 #define IDC_COLOR_BUTTON        3
@@ -62,6 +68,7 @@
 #define IDC_TEXT_LABEL          1063
 #define IDC_DIM_LABEL           1064
 #define IDC_CHANGE_EVERY_LABEL  1065
+#define IDC_ADD_PROGRESS        1066   // made by the code while many added files are copied
 // The picture's change and the date
 #define IDC_CHANGE_EVERY        1070
 #define IDC_CHANGE_OWN_ONLY     1071

@@ -254,10 +254,10 @@ BOOL PictureChanges(const Settings *settings, BOOL fullScreen)
     return !((settings->managed & ManagedFileDial) && IsFullPicturePath(settings->fileDial));
 }
 
-void ClockLookAt(const Settings *settings, const PictureCycle *cycle, BOOL fullScreen, const SYSTEMTIME *time,
-                 int clockIndex, ClockLook *look)
+void ClockLookAt(const Settings *settings, const ClockTypeface *typeface, const PictureCycle *cycle, BOOL fullScreen,
+                 const SYSTEMTIME *time, int clockIndex, ClockLook *look)
 {
-    ClockLookFromSettings(settings, look);
+    ClockLookFromSettings(settings, typeface, look);
     if (cycle != NULL && PictureChanges(settings, fullScreen)) {
         int index = CyclePictureIndex(cycle->count, cycle->chosen, cycle->failed,
                                       ChangeSlot(time, settings->changeEvery), clockIndex);

@@ -55,9 +55,9 @@ BOOL PictureChanges(const Settings *settings, BOOL fullScreen);
 
 // What clock `clockIndex` shows at `time`: the settings' look with that slot's picture (where
 // it changes and the cycle has one to show) and, with showDate, the date line of the user's
-// locale. cycle may be NULL (the chosen picture).
-void ClockLookAt(const Settings *settings, const PictureCycle *cycle, BOOL fullScreen, const SYSTEMTIME *time,
-                 int clockIndex, ClockLook *look);
+// locale, its text drawn in `typeface`. cycle may be NULL (the chosen picture).
+void ClockLookAt(const Settings *settings, const ClockTypeface *typeface, const PictureCycle *cycle, BOOL fullScreen,
+                 const SYSTEMTIME *time, int clockIndex, ClockLook *look);
 
 // What decides a face: its change slot and, with the date shown, its day. Two times whose keys
 // are equal show the same faces.

@@ -2,8 +2,7 @@
 #pragma once
 #include <windows.h>
 
-// The text of string `id` of `instance` in `text` (bytes long), cut to fit; empty when there
-// is none.
-void LoadResourceText(HINSTANCE instance, UINT id, char *text, int bytes);
-// The same in UTF-16, `chars` characters long.
+// The text of string `id` of `instance` in `text` (`chars` characters long), UTF-16 as the
+// table holds it, so that a translated table loses nothing; cut to fit, empty when there is
+// none.
 void LoadResourceTextW(HINSTANCE instance, UINT id, WCHAR *text, int chars);

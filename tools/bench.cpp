@@ -29,6 +29,8 @@
 #include "render/clock_screen.h"
 #include "render/gdiplus_flat.h"
 #include "render/picture_path.h"
+#include "render/typeface.h"
+#include "resources/resource.h"
 #include "settings/settings.h"
 #include "tools/bench_change.h"
 #include "tools/bench_timing.h"
@@ -537,7 +539,7 @@ int main()
     StringCchCopyW(settings.installFolder, ARRAYSIZE(settings.installFolder), options.folder);
     WCHAR probe[PicturePathChars];
     if (!BuildPicturePath(probe, ARRAYSIZE(probe), settings.installFolder, wallpaperFolderName, settings.fileBack)
-        || GetFileAttributesW(probe) == INVALID_FILE_ATTRIBUTES)
+        || !IsPictureFile(probe))
         fprintf(stderr, "warning: %ls not found; the clock is drawn without its pictures\n", probe);
 
     ULONG_PTR token = 0;
@@ -557,8 +559,12 @@ int main()
     };
     const int count = ARRAYSIZE(one) + ARRAYSIZE(two);
     SizeFigures sizes[count];
+    // The saver's own typeface, loaded as the saver loads it (the program carries it too).
+    ClockTypeface typeface;
+    if (!LoadClockTypeface(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDR_TYPEFACE), &typeface))
+        fprintf(stderr, "warning: the typeface did not load; the clock is drawn without its text\n");
     ClockLook look;
-    ClockLookFromSettings(&settings, &look);
+    ClockLookFromSettings(&settings, &typeface, &look);
     for (int i = 0; i < (int)ARRAYSIZE(one); ++i)
         MeasureLayout(&options, &look, one[i], 1, &sizes[i]);
     for (int i = 0; i < (int)ARRAYSIZE(two); ++i)
@@ -572,6 +578,7 @@ int main()
         PrintTable(&options, sizes, ARRAYSIZE(sizes), &preview, baseline / megabyte);
         PrintGoals(sizes, ARRAYSIZE(sizes));
     }
+    ReleaseClockTypeface(&typeface);
     GdiplusShutdown(token);
     return 0;
 }

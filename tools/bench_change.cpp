@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "render/clock_screen.h"
+#include "render/typeface.h"
+#include "resources/resource.h"
 #include "settings/picture_cycle.h"
 #include "tools/bench_timing.h"
 #include "tools/process_usage.h"
@@ -97,13 +99,17 @@ int RunChangeBench(const WCHAR *folder, BOOL json)
     ClockScreen clocks;
     ZeroMemory(&clocks, sizeof(clocks));
     BuildMonitorClocks(windowDC, &display, FALSE, TRUE, &clocks);
+    // The saver's own typeface, loaded as the saver loads it (the program carries it too).
+    ClockTypeface typeface;
+    if (!LoadClockTypeface(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDR_TYPEFACE), &typeface))
+        fprintf(stderr, "warning: the typeface did not load; the clock is drawn without its text\n");
     static ClockLook looks[MaxMonitors];
     static ClockLook nextLooks[MaxMonitors];
     SYSTEMTIME before = BenchTime(10, 0, 50);
     SYSTEMTIME change = BenchTime(10, 1, 0);
     for (int i = 0; i < clocks.layout.clockCount; ++i) {
-        ClockLookAt(&settings, &cycle, TRUE, &before, i, &looks[i]);
-        ClockLookAt(&settings, &cycle, TRUE, &change, i, &nextLooks[i]);
+        ClockLookAt(&settings, &typeface, &cycle, TRUE, &before, i, &looks[i]);
+        ClockLookAt(&settings, &typeface, &cycle, TRUE, &change, i, &nextLooks[i]);
     }
     // The first faces decode the same photos as the change, on a thread as the saver draws them:
     // their peak is the one to compare with, once the frames are in memory too (a bitmap's
@@ -205,6 +211,7 @@ int RunChangeBench(const WCHAR *folder, BOOL json)
     }
     ReleaseClockScreen(&clocks);
     ReleasePictureCycle(&cycle);
+    ReleaseClockTypeface(&typeface);
     ReleaseDC(window, windowDC);
     DestroyWindow(window);
     return 0;

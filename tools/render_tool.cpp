@@ -82,7 +82,7 @@ void ChooseShownLooks(const ClockScreen *clocks, const RenderRequest *request, P
     long long slot = ChangeSlot(&request->time, host.settings.changeEvery);
     for (int i = 0; i < clocks->layout.clockCount; ++i) {
         for (;;) {
-            ClockLookAt(&host.settings, cycle, fullScreen, &request->time, i, &looks[i]);
+            ClockLookAt(&host.settings, &host.typeface, cycle, fullScreen, &request->time, i, &looks[i]);
             if (!PictureChanges(&host.settings, fullScreen))
                 break;
             int index = CyclePictureIndex(cycle->count, cycle->chosen, cycle->failed, slot, i);
@@ -182,14 +182,14 @@ int RunRenderTool()
     ULONG_PTR gdiplusToken = 0;
     UINT failure = StartTickabee(GetModuleHandleA(NULL), &gdiplusToken);
     if (failure != 0) {
-        char text[256];
-        LoadResourceText(host.instance, failure, text, sizeof(text));
-        fprintf(stderr, "%s\n", text);
+        WCHAR text[256];
+        LoadResourceTextW(host.instance, failure, text, ARRAYSIZE(text));
+        fprintf(stderr, "%ls\n", text);
         LocalFree(arguments);
         return 1;
     }
     ClockLook look;
-    ClockLookFromSettings(&host.settings, &look);
+    ClockLookFromSettings(&host.settings, &host.typeface, &look);
     // Without a date the time is today's.
     if (!request.dated) {
         SYSTEMTIME today;
@@ -219,7 +219,7 @@ int RunRenderTool()
         break;
     }
     ReleasePictureCycle(&cycle);
-    GdiplusShutdown(gdiplusToken);
+    StopTickabee(gdiplusToken);
     LocalFree(arguments);
     return exitCode;
 }
