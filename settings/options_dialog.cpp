@@ -484,8 +484,8 @@ static BOOL OnCommand(HWND dialog, WPARAM wParam)
         ResetToDefaults(dialog);
         return TRUE;
     case IDC_ABOUT:
-        DialogBoxParamA(optionsDialog.instance, MAKEINTRESOURCEA(IDD_ABOUT), dialog, AboutBoxProc,
-                        (LPARAM)optionsDialog.instance);
+        DialogBoxIndirectParamA(optionsDialog.instance, LoadDialogTemplate(optionsDialog.instance, IDD_ABOUT), dialog,
+                                AboutBoxProc, (LPARAM)optionsDialog.instance);
         return TRUE;
     case IDC_ADD_PICTURES:
         AddPicturesFromOpenDialog(dialog, IDC_IMAGE_LIST, &optionsDialog.ownPictures);
