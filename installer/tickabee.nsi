@@ -28,6 +28,13 @@
 ; "another version of this product is already installed"); Tickabee.msi refuses in turn while
 ; this installer's Apps entry is there.
 ;
+; Languages: setup speaks the nine languages of the saver (English, German, French, Spanish,
+; Italian, Dutch, Brazilian Portuguese, Polish, Japanese): the Modern UI's language files shipped
+; with NSIS and, for our own pages and messages, installer/lang/LANGUAGE.nsh. The first page
+; offers the choice, set to the system's language (English where setup has not got it); a silent
+; install takes the system's language without asking. The uninstaller speaks the language the
+; installation was made in ("Installer Language" of the Apps entry).
+;
 ; A running Tickabee holds its file: installer and uninstaller first ask each saver window (its
 ; class) to close. A file the uninstaller still cannot delete goes at the next restart, and it
 ; then exits with 3010 (ERROR_SUCCESS_REBOOT_REQUIRED); at the keyboard it offers the restart.
@@ -87,24 +94,43 @@ Var Native64      ; 1 when the 64-bit saver is installed (64-bit file system and
 !define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WIZARD}"
 !define MUI_ABORTWARNING
 
-!define MUI_WELCOMEPAGE_TEXT "Tickabee is a big, cheerful clock made of your own pictures, shown while your computer rests.$\r$\n$\r$\nSetup installs the screen saver and its pictures. Click Next to continue."
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
-!define MUI_DIRECTORYPAGE_TEXT_TOP "Tickabee keeps its pictures in this folder, in the sub-folders $\"Wall paper$\" and $\"Image$\". Pictures you put there later show up in Tickabee's settings."
+!define MUI_DIRECTORYPAGE_TEXT_TOP "$(DirectoryText)"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_TEXT "Tickabee is installed. You find it under Screen Saver Settings."
+!define MUI_FINISHPAGE_TEXT "$(FinishText)"
 !define MUI_FINISHPAGE_SHOWREADME
-!define MUI_FINISHPAGE_SHOWREADME_TEXT "Make Tickabee my screen saver"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "$(MakeSaverText)"
 !define MUI_FINISHPAGE_SHOWREADME_FUNCTION MakeCurrentSaver
 !define MUI_FINISHPAGE_RUN
-!define MUI_FINISHPAGE_RUN_TEXT "Open Tickabee's settings"
+!define MUI_FINISHPAGE_RUN_TEXT "$(OpenSettingsText)"
 !define MUI_FINISHPAGE_RUN_FUNCTION OpenSettings
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
-!insertmacro MUI_LANGUAGE "English"
+; English first: the language of a system whose language setup does not speak.
+!macro AddLanguage NAME
+  !insertmacro MUI_LANGUAGE "${NAME}"
+  !include /CHARSET=UTF8 "lang\${NAME}.nsh"
+!macroend
+!insertmacro AddLanguage English
+!insertmacro AddLanguage German
+!insertmacro AddLanguage French
+!insertmacro AddLanguage Spanish
+!insertmacro AddLanguage Italian
+!insertmacro AddLanguage Dutch
+!insertmacro AddLanguage PortugueseBR
+!insertmacro AddLanguage Polish
+!insertmacro AddLanguage Japanese
+; The language dialog before the first page: every language listed, in its own words.
+!define MUI_LANGDLL_ALLLANGUAGES
+!define MUI_LANGDLL_ALWAYSSHOW
+!define MUI_LANGDLL_WINDOWTITLE "$(LangDialogTitle)"
+!define MUI_LANGDLL_INFO "$(LangDialogInfo)"
+!insertmacro MUI_RESERVEFILE_LANGDLL
 
 !include "${PICTURES}"
 
@@ -160,7 +186,7 @@ Function ${un}CloseRunningSavers
     ${OrIf} $0 = $3
       ${Break}
     ${EndIf}
-    DetailPrint "Closing the running Tickabee"
+    DetailPrint "$(ClosingSaver)"
     StrCpy $1 0
     System::Call 'user32::GetWindowThreadProcessId(p r0, *i .r1)'
     System::Call 'kernel32::OpenProcess(i ${SYNCHRONIZE}, i 0, i r1) p .r2'
@@ -183,11 +209,12 @@ FunctionEnd
 !insertmacro CloseRunningSaversFunction "un."
 
 Function .onInit
+  !insertmacro MUI_LANGDLL_DISPLAY
   !insertmacro ChooseLayout
   ; Tickabee.msi's product (installed or advertised), whatever its version.
   System::Call 'msi::MsiEnumRelatedProductsW(w "${MSI_UPGRADE_CODE}", i 0, i 0, w .r1) i .r0'
   ${If} $0 = 0
-    MessageBox MB_OK|MB_ICONSTOP "Tickabee is already installed by its Windows Installer package. Remove it in Settings > Apps first." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "$(MsiInstalled)" /SD IDOK
     SetErrorLevel ${ERROR_PRODUCT_VERSION}
     Quit
   ${EndIf}
@@ -225,7 +252,7 @@ Section "Tickabee" SectionMain
   StrCpy $R9 $1
 
   Call CloseRunningSavers
-  DetailPrint "Screen saver: $SaverFolder\tickabee.scr"
+  DetailPrint "$(SaverFileLine)"
   !insertmacro SaverFilesBegin
   SetOutPath "$SaverFolder"
   SetOverwrite on
@@ -259,6 +286,8 @@ Section "Tickabee" SectionMain
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ; The uninstaller speaks the language chosen here.
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Installer Language" $LANGUAGE
   ${If} $R9 != ""
     WriteRegStr HKLM "${UNINSTALL_KEY}" "MadeFolder" "$R9"
   ${Else}
@@ -295,6 +324,21 @@ FunctionEnd
 
 Function un.onInit
   !insertmacro ChooseLayout
+  ; The installation's language, if it is one of setup's; else the system's, as NSIS chose it.
+  !insertmacro SaverRegViewBegin
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "Installer Language"
+  SetRegView default
+  ${If} $0 == ${LANG_ENGLISH}
+  ${OrIf} $0 == ${LANG_GERMAN}
+  ${OrIf} $0 == ${LANG_FRENCH}
+  ${OrIf} $0 == ${LANG_SPANISH}
+  ${OrIf} $0 == ${LANG_ITALIAN}
+  ${OrIf} $0 == ${LANG_DUTCH}
+  ${OrIf} $0 == ${LANG_PORTUGUESEBR}
+  ${OrIf} $0 == ${LANG_POLISH}
+  ${OrIf} $0 == ${LANG_JAPANESE}
+    StrCpy $LANGUAGE $0
+  ${EndIf}
 FunctionEnd
 
 ; Removes what the installer wrote, file by file; folders go only when they are empty, so
@@ -347,7 +391,7 @@ Section "Uninstall"
 
   ${If} ${RebootFlag}
     SetErrorLevel ${ERROR_SUCCESS_REBOOT_REQUIRED}
-    MessageBox MB_YESNO|MB_ICONQUESTION "Tickabee was in use: its last files are removed when Windows restarts. Restart now?" /SD IDNO IDNO +2
+    MessageBox MB_YESNO|MB_ICONQUESTION "$(RestartQuestion)" /SD IDNO IDNO +2
     Reboot
   ${EndIf}
 SectionEnd

@@ -19,8 +19,18 @@ if(TARGET installer)
   # A shell script that runs wine itself; it changes the prefix's registry and files.
   add_test(NAME installer_tests
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/installer_tests.sh ${CMAKE_BINARY_DIR} ${TICKABEE_WINEPREFIX}
-            $<TARGET_FILE:installed_saver_probe>)
-  set_tests_properties(installer_tests PROPERTIES TIMEOUT 300 RESOURCE_LOCK registry)
+            $<TARGET_FILE:installed_saver_probe> ${TRANSLATION_LOCALES_DIR})
+  set_tests_properties(installer_tests PROPERTIES TIMEOUT 400 RESOURCE_LOCK registry
+    FIXTURES_REQUIRED translation_locales)
+
+  # The setup's pages in German, Japanese and (for a language it does not speak) English.
+  if(TARGET dialogs_window_tool)
+    add_test(NAME installer_language_tests
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/installer_language_tests.sh ${CMAKE_BINARY_DIR} ${TICKABEE_WINEPREFIX}
+              $<TARGET_FILE:dialogs_window_tool> ${TRANSLATION_LOCALES_DIR})
+    set_tests_properties(installer_language_tests PROPERTIES TIMEOUT 300 RESOURCE_LOCK registry
+      FIXTURES_REQUIRED translation_locales)
+  endif()
 endif()
 
 # Tickabee.msi under Wine's msiexec, in a fresh prefix of its own (installer/msi.cmake).

@@ -7,10 +7,14 @@
 # the folders setup makes above another pictures' folder go with the uninstall, those that
 # were there stay. Run by ctest inside the Wine
 # session of scripts/test.
-#   installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE
+# The full installer's round runs once more in a German Windows (the locale de_DE, compiled into
+# LOCALES_DIR): its silent install and uninstall behave exactly as in English, and the Apps entry
+# records the language setup chose, for the uninstaller.
+#   installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE LOCALES_DIR
 set -uo pipefail
-build=${1:?usage: installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE}
+build=${1:?usage: installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE LOCALES_DIR}
 probe=${3:?}
+locales=${4:?}
 here=$(dirname "${BASH_SOURCE[0]}")
 . "$here/../scripts/lib/wine.sh"
 wine_env "${2:?}"
@@ -48,10 +52,13 @@ wait_gone() {
   return 1
 }
 
-# check_installer SETUP [/SETSAVER]: one install, check, uninstall, check round.
+# check_installer SETUP [/SETSAVER]: one install, check, uninstall, check round. LANGUAGE_ID:
+# the language setup must choose (Windows' id, decimal), 1033 unless the caller's locale asks
+# for another.
 check_installer() {
-  local setup=$1 set_saver=${2:-} name scr32 scr64 version
+  local setup=$1 set_saver=${2:-} name scr32 scr64 version language_id=${LANGUAGE_ID:-1033}
   name=$(basename "$setup")
+  [ -n "${LC_ALL:-}" ] && name="$name ($LC_ALL)"
   echo "== $name"
   if [ ! -f "$setup" ] || [ ! -f "$setup.layout" ]; then
     fail "$name: not built"
@@ -96,6 +103,7 @@ DisplayIcon|$saver_win,0
 InstallLocation|$install_win
 UninstallString|"$install_win\\uninstall.exe"
 QuietUninstallString|"$install_win\\uninstall.exe" /S
+Installer Language|$language_id
 EOF
   local value
   value=$(reg_value $view "$uninstall_key" EstimatedSize)
@@ -171,6 +179,8 @@ CASES
 check_installer "$build/TickabeeSetup.exe" /SETSAVER
 check_installer "$build/installer/TickabeeSetup-32only.exe"
 check_made_folders "$build/TickabeeSetup.exe"
+# German: the installer, its uninstaller and the saver run in the German locale.
+LOCPATH=$locales LC_ALL=de_DE.UTF-8 LANGUAGE_ID=1031 check_installer "$build/TickabeeSetup.exe" /SETSAVER
 
 echo "$failures failure(s)"
 [ $failures -eq 0 ]

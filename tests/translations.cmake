@@ -5,7 +5,6 @@
 tickabee_test(translations_tests RESOURCES SOURCES translations_tests.cpp)
 add_dependencies(translations_tests tickabee)
 
-set(TRANSLATION_LOCALES_DIR ${CMAKE_CURRENT_BINARY_DIR}/locales)
 # locale and the UI language Wine gives it, in hex: the nine languages, and three the saver
 # shows in a language of the same family or in English.
 set(translation_locales
