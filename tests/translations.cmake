@@ -2,7 +2,7 @@
 # language by language, the choice of the language, and that choice under each language's
 # locale (Wine takes the UI language from the process's LC_ALL; the locales are compiled
 # into the build tree, tests/make-locales).
-tickabee_test(translations_tests RESOURCES SOURCES translations_tests.cpp)
+tickabee_test(translations_tests RESOURCES SOURCES translations_tests.cpp dialog_templates.cpp)
 add_dependencies(translations_tests tickabee)
 
 # locale and the UI language Wine gives it, in hex: the nine languages, and three the saver

@@ -17,26 +17,11 @@
 #include "settings/dialogs.h"
 #include "settings/string_table.h"
 #include "support/test_support.h"
+#include "dialog_templates.h"
 
 namespace {
 
 const LANGID english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
-
-// The languages the saver is translated into, English first.
-const struct Language {
-    LANGID id;
-    const char *name;
-} languages[] = {
-    {english, "en-US"},
-    {MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), "de-DE"},
-    {MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), "fr-FR"},
-    {MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH_MODERN), "es-ES"},
-    {MAKELANGID(LANG_ITALIAN, SUBLANG_ITALIAN), "it-IT"},
-    {MAKELANGID(LANG_DUTCH, SUBLANG_DUTCH), "nl-NL"},
-    {MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE_BRAZILIAN), "pt-BR"},
-    {MAKELANGID(LANG_POLISH, SUBLANG_DEFAULT), "pl-PL"},
-    {MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), "ja-JP"},
-};
 
 // Strings that are names, not words: the same in every language.
 const UINT untranslated[] = {IDS_DESCRIPTION, IDS_PRODUCT_NAME, IDS_WINDOW_CLASS, IDS_VERSION, IDS_COPYRIGHT};
@@ -138,101 +123,6 @@ std::vector<std::wstring> Placeholders(const std::wstring &format)
     return found;
 }
 
-// One control of a DIALOGEX template.
-struct Control {
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    short x = 0, y = 0, cx = 0, cy = 0;
-    DWORD id = 0;
-    std::wstring className;   // ordinals as their names
-    std::wstring text;        // an ordinal (a bitmap's id) as "#id"
-};
-
-struct Dialog {
-    bool read = false;
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    short cx = 0, cy = 0;
-    std::wstring caption;
-    WORD pointSize = 0;
-    std::wstring font;
-    std::vector<Control> controls;
-};
-
-// A string or an ordinal of a template at `at`, which moves past it.
-std::wstring ReadNameOrOrdinal(const WORD *&at)
-{
-    if (*at == 0xFFFF) {
-        WORD ordinal = at[1];
-        at += 2;
-        static const WCHAR *const classes[] = {L"BUTTON", L"EDIT", L"STATIC", L"LISTBOX", L"SCROLLBAR", L"COMBOBOX"};
-        if (ordinal >= 0x80 && ordinal <= 0x85)
-            return classes[ordinal - 0x80];
-        return L"#" + std::to_wstring(ordinal);
-    }
-    std::wstring text((const WCHAR *)at);
-    at += text.size() + 1;
-    return text;
-}
-
-const WORD *AlignToDword(const WORD *at, const void *start)
-{
-    size_t offset = (const BYTE *)at - (const BYTE *)start;
-    return (const WORD *)((const BYTE *)start + ((offset + 3) & ~(size_t)3));
-}
-
-// The DIALOGEX template `id` of exactly `language` (no fallback).
-Dialog ReadDialog(HMODULE module, UINT id, LANGID language)
-{
-    Dialog dialog;
-    HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(id), language);
-    if (found == NULL)
-        return dialog;
-    const WORD *start = (const WORD *)LockResource(LoadResource(module, found));
-    if (start == NULL || start[0] != 1 || start[1] != 0xFFFF)
-        return dialog;
-    const WORD *at = start + 2;
-    at += 2;   // help id
-    dialog.exStyle = *(const DWORD *)at;
-    at += 2;
-    dialog.style = *(const DWORD *)at;
-    at += 2;
-    WORD count = *at++;
-    at += 2;   // x, y
-    dialog.cx = (short)*at++;
-    dialog.cy = (short)*at++;
-    ReadNameOrOrdinal(at);   // menu
-    ReadNameOrOrdinal(at);   // class
-    dialog.caption = ReadNameOrOrdinal(at);
-    if (dialog.style & (DS_SETFONT | DS_SHELLFONT)) {
-        dialog.pointSize = *at++;
-        at += 2;   // weight, italic and character set
-        dialog.font = ReadNameOrOrdinal(at);
-    }
-    for (WORD i = 0; i < count; ++i) {
-        at = AlignToDword(at, start);
-        Control control;
-        at += 2;   // help id
-        control.exStyle = *(const DWORD *)at;
-        at += 2;
-        control.style = *(const DWORD *)at;
-        at += 2;
-        control.x = (short)*at++;
-        control.y = (short)*at++;
-        control.cx = (short)*at++;
-        control.cy = (short)*at++;
-        control.id = *(const DWORD *)at;
-        at += 2;
-        control.className = ReadNameOrOrdinal(at);
-        control.text = ReadNameOrOrdinal(at);
-        WORD extra = *at++;
-        at = (const WORD *)((const BYTE *)at + extra);
-        dialog.controls.push_back(control);
-    }
-    dialog.read = true;
-    return dialog;
-}
-
 // The access key of a control's text ("&Image" -> I, "画像(&I)" -> I), 0 for none; `count`
 // receives the number of single ampersands.
 WCHAR AccessKey(const std::wstring &text, int *count)
@@ -254,7 +144,7 @@ WCHAR AccessKey(const std::wstring &text, int *count)
 
 // Controls whose text is shown as it stands (no access key is drawn): placeholders that the
 // code replaces, bitmaps, and the dialog's own buttons and line that take none.
-bool TakesAccessKey(const Control &control)
+bool TakesAccessKey(const TemplateControl &control)
 {
     if (control.text.empty() || control.text[0] == L'#' || control.text == L"Static")
         return false;
@@ -288,7 +178,7 @@ protected:
 TEST_F(Translations, EveryStringBlockAndDialogIsInExactlyTheNineLanguages)
 {
     std::set<LANGID> expected;
-    for (const Language &language : languages)
+    for (const TranslatedLanguage &language : translatedLanguages)
         expected.insert(language.id);
     for (UINT block : blocks) {
         std::set<LANGID> found;
@@ -312,7 +202,7 @@ TEST_F(Translations, EveryLanguageHasEveryStringWithTheSamePlaceholders)
         table.insert(buffer.id);
     for (const auto &string : englishStrings)
         EXPECT_TRUE(table.count(string.first)) << "string " << string.first << " has no buffer in this test's table";
-    for (const Language &language : languages) {
+    for (const TranslatedLanguage &language : translatedLanguages) {
         SCOPED_TRACE(language.name);
         std::map<UINT, std::wstring> strings = Strings(module, language.id, &blocks);
         for (const auto &string : englishStrings) {
@@ -333,7 +223,7 @@ TEST_F(Translations, EveryLanguageHasEveryStringWithTheSamePlaceholders)
 
 TEST_F(Translations, EveryStringFitsItsBufferInItsLanguagesCodePage)
 {
-    for (const Language &language : languages) {
+    for (const TranslatedLanguage &language : translatedLanguages) {
         SCOPED_TRACE(language.name);
         UINT codePage = 0;
         ASSERT_GT(GetLocaleInfoW(MAKELCID(language.id, SORT_DEFAULT), LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
@@ -363,11 +253,11 @@ TEST_F(Translations, EveryStringFitsItsBufferInItsLanguagesCodePage)
 TEST_F(Translations, EveryDialogHasTheSameControlsIdsAndStylesInEveryLanguage)
 {
     for (UINT id : dialogIds) {
-        Dialog original = ReadDialog(module, id, english);
+        DialogTemplate original = ReadDialogTemplate(module, id, english);
         ASSERT_TRUE(original.read) << "dialog " << id;
-        for (const Language &language : languages) {
+        for (const TranslatedLanguage &language : translatedLanguages) {
             SCOPED_TRACE(std::string(language.name) + ", dialog " + std::to_string(id));
-            Dialog dialog = ReadDialog(module, id, language.id);
+            DialogTemplate dialog = ReadDialogTemplate(module, id, language.id);
             ASSERT_TRUE(dialog.read);
             EXPECT_EQ(dialog.style, original.style);
             EXPECT_EQ(dialog.exStyle, original.exStyle);
@@ -376,8 +266,8 @@ TEST_F(Translations, EveryDialogHasTheSameControlsIdsAndStylesInEveryLanguage)
             EXPECT_FALSE(dialog.caption.empty());
             ASSERT_EQ(dialog.controls.size(), original.controls.size());
             for (size_t i = 0; i < dialog.controls.size(); ++i) {
-                const Control &control = dialog.controls[i];
-                const Control &model = original.controls[i];
+                const TemplateControl &control = dialog.controls[i];
+                const TemplateControl &model = original.controls[i];
                 SCOPED_TRACE("control " + std::to_string(i) + ", id " + std::to_string((int)model.id));
                 EXPECT_EQ(control.id, model.id);
                 EXPECT_EQ(control.className, model.className);
@@ -402,14 +292,14 @@ TEST_F(Translations, EveryDialogHasTheSameControlsIdsAndStylesInEveryLanguage)
 TEST_F(Translations, AccessKeysAreUniqueWithinEachDialogInEveryLanguage)
 {
     for (UINT id : dialogIds) {
-        Dialog original = ReadDialog(module, id, english);
-        for (const Language &language : languages) {
+        DialogTemplate original = ReadDialogTemplate(module, id, english);
+        for (const TranslatedLanguage &language : translatedLanguages) {
             SCOPED_TRACE(std::string(language.name) + ", dialog " + std::to_string(id));
-            Dialog dialog = ReadDialog(module, id, language.id);
+            DialogTemplate dialog = ReadDialogTemplate(module, id, language.id);
             ASSERT_EQ(dialog.controls.size(), original.controls.size());
             std::map<WCHAR, std::wstring> keys;
             for (size_t i = 0; i < dialog.controls.size(); ++i) {
-                const Control &control = dialog.controls[i];
+                const TemplateControl &control = dialog.controls[i];
                 int count = 0, englishCount = 0;
                 WCHAR key = AccessKey(control.text, &count);
                 AccessKey(original.controls[i].text, &englishCount);
@@ -433,7 +323,7 @@ TEST_F(Translations, AccessKeysAreUniqueWithinEachDialogInEveryLanguage)
 // The loader's texts and templates: the language asked for, English where it has none.
 TEST_F(Translations, TheLoaderReadsEachLanguageAndFallsBackToEnglish)
 {
-    for (const Language &language : languages) {
+    for (const TranslatedLanguage &language : translatedLanguages) {
         SCOPED_TRACE(language.name);
         std::map<UINT, std::wstring> strings = Strings(module, language.id, &blocks);
         WCHAR text[256];
@@ -511,7 +401,7 @@ TEST(ResourceLanguageChoice, TheProcessShowsTheLanguageOfItsUiLanguage)
         ASSERT_EQ(ui, (LANGID)wcstoul(asked, NULL, 16)) << "the process does not run in the locale it was given";
     }
     LANGID expected = english;
-    for (const Language &language : languages)
+    for (const TranslatedLanguage &language : translatedLanguages)
         if (PRIMARYLANGID(language.id) == PRIMARYLANGID(ui))
             expected = language.id;
     SetResourceLanguage(0);
