@@ -1,13 +1,13 @@
 // The program from start to end: start-up, the run mode the command line chooses, shut-down.
 #include "host/host.h"
 
+#include "dialogs/dialogs.h"
 #include "host/face_worker.h"
 #include "host/password.h"
 #include "host/saver_window.h"
 #include "host/startup.h"
 #include "render/gdiplus_flat.h"
 #include "resources/resource.h"
-#include "settings/dialogs.h"
 #include "settings/string_table.h"
 
 enum {

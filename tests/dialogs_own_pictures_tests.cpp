@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/own_pictures.h"
+#include "dialogs/picture_lists.h"
 #include "dialogs_fixture.h"
 #include "dialogs_support.h"
 #include "render/clock_buffers.h"
 #include "render_support.h"
 #include "resources/resource.h"
-#include "settings/own_pictures.h"
-#include "settings/picture_lists.h"
 #include "settings/settings.h"
 #include "support/clock_drawing.h"
 #include "support/surface.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "settings/dialogs.h"
+#include "dialogs/dialogs.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // flowing meanwhile. The benchmark links this file too.
 #include "dialogs_support.h"
 
+#include "dialogs/dialogs.h"
 #include "resources/resource.h"
-#include "settings/dialogs.h"
 #include "settings/string_table.h"
 
 // Every message waiting now, as the modal loop handles them. *slowestMs (when given) grows

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dialogs.h"
+#include "dialogs/thumbnail.h"
+#include "dialogs/thumbnail_cache.h"
 #include "dialogs_fixture.h"
 #include "dialogs_support.h"
 #include "render/clock.h"
 #include "render/gdiplus_flat.h"
 #include "render/picture_path.h"
 #include "resources/resource.h"
-#include "settings/dialogs.h"
 #include "settings/settings.h"
-#include "settings/thumbnail.h"
-#include "settings/thumbnail_cache.h"
 #include "support/surface.h"
 #include "support/test_support.h"
 #include "tools/process_usage.h"

@@ -10,13 +10,13 @@
 
 #include <string>
 
+#include "dialogs/thumbnail.h"
 #include "dialogs_fixture.h"
 #include "render/clock_buffers.h"
 #include "render/clock_math.h"
 #include "render_support.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
-#include "settings/thumbnail.h"
 #include "support/clock_drawing.h"
 #include "support/surface.h"
 #include "support/test_support.h"

@@ -6,12 +6,12 @@
 
 #include <string>
 
+#include "dialogs/dialogs.h"
 #include "dialogs_support.h"
 #include "render/clock.h"
 #include "render/clock_buffers.h"
 #include "render_support.h"
 #include "resources/resource.h"
-#include "settings/dialogs.h"
 #include "settings/settings.h"
 #include "support/test_support.h"
 #include "support/clock_drawing.h"

@@ -1,23 +1,51 @@
 #!/usr/bin/env bash
 # The include graph follows the libraries' arrows: render/ includes nothing of ours outside
-# render/ and resources/; settings/ reaches into host/ only for the process-wide record's own
-# header; tools/ only for that header and the start-up's.
+# render/ and resources/; settings/ never includes dialogs/ and reaches into host/ only for the
+# process-wide record's own header; dialogs/ includes nothing of host/; host/ reaches dialogs/
+# only from the run modes; tools/ reach host/ only for the record's and the start-up's
+# headers, and dialogs/ only from the dialog's benchmark.
+#   include_graph.sh [ROOT]: ROOT is the tree to check (the repository by default).
 set -u
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}"
 status=0
-# report FOLDER ALLOWED: every project include of FOLDER that is not ALLOWED (an extended
+# report ALLOWED FILE...: every project include of the FILEs that is not ALLOWED (an extended
 # regular expression over the included path).
 report() {
-  local folder=$1 allowed=$2 line
+  local allowed=$1 line
+  shift
   while IFS= read -r line; do
-    echo "$folder/ includes what it must not: $line"
+    echo "${line%%:*} includes what it must not: ${line#*:}"
     status=1
-  done < <(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder"/*.h "$folder"/*.cpp 2>/dev/null |
+  done < <(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$@" 2>/dev/null |
              grep -vE "#[[:space:]]*include[[:space:]]*\"($allowed)\"")
 }
-report render 'render/[^"]+|resources/[^"]+'
-report settings 'settings/[^"]+|render/[^"]+|resources/[^"]+|host/process_state\.h'
+# The files of FOLDER (its headers and sources) but those named after it.
+files_of() {
+  local folder=$1 file name skip
+  shift
+  for file in "$folder"/*.h "$folder"/*.cpp; do
+    [ -e "$file" ] || continue
+    skip=0
+    for name in "$@"; do
+      [ "$file" = "$folder/$name" ] && skip=1
+    done
+    [ $skip = 0 ] && echo "$file"
+  done
+}
+mapfile -t render_files < <(files_of render)
+mapfile -t settings_files < <(files_of settings)
+mapfile -t dialogs_files < <(files_of dialogs)
+mapfile -t host_files < <(files_of host run_modes.cpp)
+mapfile -t tools_files < <(files_of tools bench_pictures.cpp bench_pictures.h bench_dialog.cpp)
+mapfile -t dialog_bench_files < <(printf '%s\n' tools/bench_pictures.cpp tools/bench_pictures.h tools/bench_dialog.cpp)
+report 'render/[^"]+|resources/[^"]+' "${render_files[@]}"
+report 'settings/[^"]+|render/[^"]+|resources/[^"]+|host/process_state\.h' "${settings_files[@]}"
+report 'dialogs/[^"]+|settings/[^"]+|render/[^"]+|resources/[^"]+' "${dialogs_files[@]}"
+report 'host/[^"]+|settings/[^"]+|render/[^"]+|resources/[^"]+' "${host_files[@]}"
+report 'host/[^"]+|dialogs/[^"]+|settings/[^"]+|render/[^"]+|resources/[^"]+' host/run_modes.cpp
+report 'tools/[^"]+|render/[^"]+|settings/[^"]+|resources/[^"]+|host/process_state\.h|host/startup\.h' "${tools_files[@]}"
 # The dialog's benchmark drives the dialog with the dialog tests' own helpers.
-report tools 'tools/[^"]+|render/[^"]+|settings/[^"]+|resources/[^"]+|tests/dialogs_support\.h|host/process_state\.h|host/startup\.h'
-[ $status = 0 ] && echo "include graph: render includes only render/ and resources/; settings and tools reach host/ only through its process-state (and, for tools, start-up) header"
+report 'tools/[^"]+|dialogs/[^"]+|render/[^"]+|settings/[^"]+|resources/[^"]+|tests/dialogs_support\.h' \
+  "${dialog_bench_files[@]}"
+[ $status = 0 ] && echo "include graph: render includes only render/ and resources/; settings never dialogs/; dialogs never host/; host reaches dialogs/ only from the run modes; the tools reach host/ only through its process-state and start-up headers, and dialogs/ only from the dialog's benchmark"
 exit $status

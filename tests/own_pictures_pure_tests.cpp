@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/own_pictures.h"
 #include "render/picture_path.h"
-#include "settings/own_pictures.h"
 
 namespace {
 

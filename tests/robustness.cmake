@@ -18,7 +18,8 @@ tickabee_test(robustness_pictures TIMEOUT 180
 add_dependencies(robustness_pictures bad_pictures)
 # In a process of its own, so that the peak memory it reads is that of these pictures alone.
 tickabee_test(robustness_oversized_pictures REGISTRY RESOURCES TIMEOUT 180
-  SOURCES robustness_oversized_pictures.cpp robustness_picture_corpus.cpp ${DIALOGS_SUPPORT} LIBS process_usage)
+  SOURCES robustness_oversized_pictures.cpp robustness_picture_corpus.cpp ${DIALOGS_SUPPORT}
+  LIBS tickabee_dialogs process_usage)
 add_dependencies(robustness_oversized_pictures bad_pictures)
 # The render tool with pictures over the limits, each frame in a process of its own.
 tickabee_test(robustness_render_tool_pictures REGISTRY TIMEOUT 180
@@ -27,7 +28,8 @@ add_dependencies(robustness_render_tool_pictures bad_pictures tickabee-render)
 tickabee_test(robustness_soak TIMEOUT 300 SOURCES robustness_soak.cpp LIBS process_usage)
 add_dependencies(robustness_soak pictures)
 tickabee_test(robustness_dialog_pictures REGISTRY RESOURCES TIMEOUT 180
-  SOURCES robustness_dialog_pictures.cpp robustness_picture_corpus.cpp ${DIALOGS_SUPPORT})
+  SOURCES robustness_dialog_pictures.cpp robustness_picture_corpus.cpp ${DIALOGS_SUPPORT}
+  LIBS tickabee_dialogs)
 add_dependencies(robustness_dialog_pictures bad_pictures)
 # Both show the options dialog (only items in view are decoded) and close it again.
 tickabee_unmanaged_windows(robustness_oversized_pictures)

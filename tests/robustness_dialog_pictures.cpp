@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "dialogs/dialogs.h"
 #include "dialogs_support.h"
 #include "render/gdiplus_flat.h"
 #include "resources/resource.h"
 #include "robustness_picture_corpus.h"
-#include "settings/dialogs.h"
 #include "support/surface.h"
 #include "support/test_support.h"
 

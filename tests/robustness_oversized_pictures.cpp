@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "dialogs/dialogs.h"
 #include "dialogs_support.h"
 #include "host/process_state.h"
 #include "render/clock_buffers.h"
@@ -13,7 +14,6 @@
 #include "render/picture_loading.h"
 #include "resources/resource.h"
 #include "robustness_picture_corpus.h"
-#include "settings/dialogs.h"
 #include "support/surface.h"
 #include "support/test_support.h"
 #include "tools/process_usage.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "settings/picture_lists.h"
-#include "settings/thumbnail.h"
-#include "settings/thumbnail_cache.h"
+#include "dialogs/picture_lists.h"
+#include "dialogs/thumbnail.h"
+#include "dialogs/thumbnail_cache.h"
 
 namespace {
 

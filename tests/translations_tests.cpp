@@ -14,7 +14,7 @@
 
 #include "host/process_state.h"
 #include "resources/resource.h"
-#include "settings/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "settings/string_table.h"
 #include "support/test_support.h"
 #include "dialog_templates.h"

@@ -16,7 +16,7 @@ add_dependencies(tickabee-bench pictures)
 add_executable(tickabee-bench-dialog ${CMAKE_CURRENT_SOURCE_DIR}/bench_dialog.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/bench_pictures.cpp ${CMAKE_SOURCE_DIR}/tests/dialogs_support_messages.cpp
   $<TARGET_OBJECTS:tickabee_resources>)
-target_link_libraries(tickabee-bench-dialog PRIVATE tickabee_settings process_usage bench_timing shell32)
+target_link_libraries(tickabee-bench-dialog PRIVATE tickabee_dialogs process_usage bench_timing shell32)
 set_target_properties(tickabee-bench-dialog PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # tickabee-bench-saver.exe: the running saver measured from outside: the time from a key to
 # its end during its first paint, and its CPU with the display on and reported off.

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "dialogs/dialogs.h"
 #include "render/clock_buffers.h"
 #include "render/clock.h"
 #include "resources/resource.h"
-#include "settings/dialogs.h"
 #include "tests/dialogs_support.h"
 #include "tools/bench_timing.h"
 #include "tools/process_usage.h"

@@ -1,12 +1,12 @@
-#include "settings/own_pictures_dialog.h"
+#include "dialogs/own_pictures_dialog.h"
 
 #include <commctrl.h>
 #include <strsafe.h>
 
+#include "dialogs/own_pictures.h"
+#include "dialogs/picture_lists.h"
 #include "render/picture_path.h"
 #include "resources/resource.h"
-#include "settings/own_pictures.h"
-#include "settings/picture_lists.h"
 #include "settings/string_table.h"
 
 enum {

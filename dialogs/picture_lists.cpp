@@ -1,4 +1,4 @@
-#include "settings/picture_lists.h"
+#include "dialogs/picture_lists.h"
 
 #include <strsafe.h>
 #include <wchar.h>

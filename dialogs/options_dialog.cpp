@@ -4,22 +4,22 @@
 // home page. Its messages and the copying between its controls and its settings record are
 // here; the lists are filled by picture_lists, the user's own pictures added and removed by
 // own_pictures_dialog, the thumbnails drawn by thumbnail_drawing and kept by thumbnail_cache.
-#include "settings/dialogs.h"
+#include "dialogs/dialogs.h"
 
 #include <commdlg.h>
 #include <shellapi.h>
 #include <strsafe.h>
 #include <wchar.h>
 
+#include "dialogs/own_pictures_dialog.h"
+#include "dialogs/picture_lists.h"
+#include "dialogs/thumbnail_cache.h"
+#include "dialogs/thumbnail_drawing.h"
 #include "render/clock.h"
 #include "render/picture_path.h"
 #include "resources/resource.h"
-#include "settings/own_pictures_dialog.h"
-#include "settings/picture_lists.h"
 #include "settings/settings.h"
 #include "settings/string_table.h"
-#include "settings/thumbnail_cache.h"
-#include "settings/thumbnail_drawing.h"
 
 const COLORREF chooserCustomColors[16] = {
     0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF80,   // red, orange, yellow, yellow-green

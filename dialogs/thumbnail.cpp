@@ -1,4 +1,4 @@
-#include "settings/thumbnail.h"
+#include "dialogs/thumbnail.h"
 
 ThumbnailRect FitThumbnail(int itemWidth, int itemHeight, int pictureWidth, int pictureHeight)
 {

@@ -1,5 +1,5 @@
 // The user's own pictures on disk: the names their copies get, the copy and the removal.
-#include "settings/own_pictures.h"
+#include "dialogs/own_pictures.h"
 
 #include <shlobj.h>
 #include <strsafe.h>

@@ -1,4 +1,4 @@
-#include "settings/thumbnail_cache.h"
+#include "dialogs/thumbnail_cache.h"
 
 #include <strsafe.h>
 #include <wchar.h>

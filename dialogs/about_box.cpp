@@ -1,6 +1,6 @@
 // The about box: the logo, the product name with its version, the credit and copyright lines,
 // each from the string table of the module it is given.
-#include "settings/dialogs.h"
+#include "dialogs/dialogs.h"
 
 #include "resources/resource.h"
 #include "settings/string_table.h"

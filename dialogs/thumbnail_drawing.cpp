@@ -1,8 +1,8 @@
-#include "settings/thumbnail_drawing.h"
+#include "dialogs/thumbnail_drawing.h"
 
+#include "dialogs/thumbnail.h"
 #include "render/gdiplus_flat.h"
 #include "render/picture_loading.h"
-#include "settings/thumbnail.h"
 
 enum {
     CanvasClearColor = 0xFFFFFFFF   // opaque white

@@ -1,5 +1,5 @@
 // The dialogs' lines that are put together from the string table's texts.
-#include "settings/dialogs.h"
+#include "dialogs/dialogs.h"
 
 #include <strsafe.h>
 

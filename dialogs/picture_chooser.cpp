@@ -1,6 +1,6 @@
 // The system's Open dialog for adding pictures, with a filter of the picture formats the
 // imaging component's decoders know (so WebP or HEIF are offered where the system has them).
-#include "settings/own_pictures.h"
+#include "dialogs/own_pictures.h"
 
 #include <objbase.h>
 #include <shlobj.h>
