@@ -209,15 +209,16 @@ FunctionEnd
 !insertmacro CloseRunningSaversFunction "un."
 
 Function .onInit
-  !insertmacro MUI_LANGDLL_DISPLAY
   !insertmacro ChooseLayout
-  ; Tickabee.msi's product (installed or advertised), whatever its version.
+  ; Tickabee.msi's product (installed or advertised), whatever its version. The refusal comes
+  ; before the choice of language, in the system's.
   System::Call 'msi::MsiEnumRelatedProductsW(w "${MSI_UPGRADE_CODE}", i 0, i 0, w .r1) i .r0'
   ${If} $0 = 0
     MessageBox MB_OK|MB_ICONSTOP "$(MsiInstalled)" /SD IDOK
     SetErrorLevel ${ERROR_PRODUCT_VERSION}
     Quit
   ${EndIf}
+  !insertmacro MUI_LANGDLL_DISPLAY
   ${If} $INSTDIR == ""
     ${If} $Native64 = 1
       StrCpy $INSTDIR "$PROGRAMFILES64\${PRODUCT}"

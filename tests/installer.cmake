@@ -48,8 +48,9 @@ endif()
 if(TARGET installer AND TARGET msi AND TARGET dialogs_window_tool)
   add_test(NAME installer_pairs_tests
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/installer_pairs_tests.sh ${CMAKE_BINARY_DIR}
-            ${CMAKE_BINARY_DIR}/installer-pairs $<TARGET_FILE:dialogs_window_tool>)
-  set_tests_properties(installer_pairs_tests PROPERTIES TIMEOUT 400 SKIP_RETURN_CODE 77)
+            ${CMAKE_BINARY_DIR}/installer-pairs $<TARGET_FILE:dialogs_window_tool> ${TRANSLATION_LOCALES_DIR})
+  set_tests_properties(installer_pairs_tests PROPERTIES TIMEOUT 400 SKIP_RETURN_CODE 77
+    FIXTURES_REQUIRED translation_locales)
 endif()
 
 # Two builds of Tickabee.msi from the same files are the same, byte for byte (no Wine needed).

@@ -204,9 +204,11 @@ void ExpectTextsOfLanguage(HWND dialog, UINT id, const TranslatedLanguage &langu
         if (control.text.empty() || control.text[0] == L'#' || control.text == L"Static"
             || (id == IDD_OPTIONS && control.id == IDC_COLOR_BUTTON))
             continue;   // filled in by the code
-        HWND window = GetDlgItem(dialog, (int)control.id);
-        if (window != NULL)
+        // A label without an id of its own (-1) cannot be told from the others.
+        HWND window = (WORD)control.id == 0xFFFF ? NULL : GetDlgItem(dialog, (int)control.id);
+        if (window != NULL) {
             EXPECT_EQ(Utf8(WindowTextOf(window)), Utf8(control.text)) << "control " << control.id;
+        }
     }
     for (const Sample &sample : samples) {
         if (sample.dialog != id || std::string(sample.language) != language.name)
