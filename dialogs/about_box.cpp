@@ -6,25 +6,26 @@
 #include "settings/string_table.h"
 
 enum {
-    AboutLineBytes = 512,   // the version line and the credit line
-    AboutTextBytes = 100    // the product name, the version and the copyright line, each
+    AboutLineChars = 512,   // the version line and the credit line
+    AboutTextChars = 100    // the product name, the version and the copyright line, each
 };
 
+// The texts in UTF-16, so that every language shows whatever the system's ANSI code page.
 static BOOL OnInitAboutBox(HWND dialog, HINSTANCE instance)
 {
-    char product[AboutTextBytes];
-    char versionWord[AboutTextBytes];
-    char version[AboutTextBytes];
-    char line[AboutLineBytes];
-    LoadResourceText(instance, IDS_PRODUCT_NAME, product, sizeof(product));
-    LoadResourceText(instance, IDS_VERSION_WORD, versionWord, sizeof(versionWord));
-    LoadResourceText(instance, IDS_VERSION, version, sizeof(version));
-    FormatVersionLine(line, sizeof(line), product, versionWord, version);
-    SetDlgItemTextA(dialog, IDC_ABOUT_VERSION, line);
-    LoadResourceText(instance, IDS_CREDIT, line, sizeof(line));
-    SetDlgItemTextA(dialog, IDC_ABOUT_CREDIT, line);
-    LoadResourceText(instance, IDS_COPYRIGHT, line, AboutTextBytes);
-    SetDlgItemTextA(dialog, IDC_ABOUT_COPYRIGHT, line);
+    WCHAR product[AboutTextChars];
+    WCHAR versionWord[AboutTextChars];
+    WCHAR version[AboutTextChars];
+    WCHAR line[AboutLineChars];
+    LoadResourceTextW(instance, IDS_PRODUCT_NAME, product, ARRAYSIZE(product));
+    LoadResourceTextW(instance, IDS_VERSION_WORD, versionWord, ARRAYSIZE(versionWord));
+    LoadResourceTextW(instance, IDS_VERSION, version, ARRAYSIZE(version));
+    FormatVersionLine(line, ARRAYSIZE(line), product, versionWord, version);
+    SetDlgItemTextW(dialog, IDC_ABOUT_VERSION, line);
+    LoadResourceTextW(instance, IDS_CREDIT, line, ARRAYSIZE(line));
+    SetDlgItemTextW(dialog, IDC_ABOUT_CREDIT, line);
+    LoadResourceTextW(instance, IDS_COPYRIGHT, line, AboutTextChars);
+    SetDlgItemTextW(dialog, IDC_ABOUT_COPYRIGHT, line);
     return TRUE;
 }
 

@@ -6,12 +6,12 @@
 #include "resources/resource.h"
 #include "settings/string_table.h"
 
-void FormatVersionLine(char *destination, size_t bytes, const char *product, const char *versionWord,
-                       const char *version)
+void FormatVersionLine(WCHAR *destination, size_t chars, const WCHAR *product, const WCHAR *versionWord,
+                       const WCHAR *version)
 {
-    StringCchCopyA(destination, bytes, product);
-    StringCchCatA(destination, bytes, versionWord);
-    StringCchCatA(destination, bytes, version);
+    StringCchCopyW(destination, chars, product);
+    StringCchCatW(destination, chars, versionWord);
+    StringCchCatW(destination, chars, version);
 }
 
 void FormatSaveFailure(HINSTANCE instance, char *destination, size_t bytes, DWORD error)

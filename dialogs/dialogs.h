@@ -23,9 +23,9 @@ BOOL OptionsDialogDecodingThumbnails();
 // The colour chooser's sixteen custom colours: twelve hues 30 degrees apart, then four greys.
 extern const COLORREF chooserCustomColors[16];
 
-// The about box's first line: product, versionWord (" version "), version. Cut to fit `bytes`.
-void FormatVersionLine(char *destination, size_t bytes, const char *product, const char *versionWord,
-                       const char *version);
+// The about box's first line: product, versionWord (" version "), version. Cut to fit `chars`.
+void FormatVersionLine(WCHAR *destination, size_t chars, const WCHAR *product, const WCHAR *versionWord,
+                       const WCHAR *version);
 
 enum { SaveFailureTextBytes = 512 };   // the message a failed save shows, terminator included
 

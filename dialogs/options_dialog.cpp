@@ -484,7 +484,7 @@ static BOOL OnCommand(HWND dialog, WPARAM wParam)
         ResetToDefaults(dialog);
         return TRUE;
     case IDC_ABOUT:
-        DialogBoxIndirectParamA(optionsDialog.instance, LoadDialogTemplate(optionsDialog.instance, IDD_ABOUT), dialog,
+        DialogBoxIndirectParamW(optionsDialog.instance, LoadDialogTemplate(optionsDialog.instance, IDD_ABOUT), dialog,
                                 AboutBoxProc, (LPARAM)optionsDialog.instance);
         return TRUE;
     case IDC_ADD_PICTURES:

@@ -62,7 +62,7 @@ int RunTickabee(HINSTANCE instance, int showCommand)
         break;
     case RunModeConfigure: {
         OptionsDialogInputs inputs = {instance, host.settings.installFolder, host.settings.userFolder};
-        DialogBoxIndirectParamA(instance, LoadDialogTemplate(instance, IDD_OPTIONS), host.parentWindow,
+        DialogBoxIndirectParamW(instance, LoadDialogTemplate(instance, IDD_OPTIONS), host.parentWindow,
                                 OptionsDialogProc, (LPARAM)&inputs);
         break;
     }

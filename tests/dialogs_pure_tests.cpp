@@ -11,12 +11,15 @@ namespace {
 
 TEST(AboutBoxText, VersionLineIsProductSpaceVersionSpaceNumber)
 {
-    char line[512];
-    FormatVersionLine(line, sizeof(line), "Tickabee", " version ", "1.0");
-    EXPECT_STREQ(line, "Tickabee version 1.0");
-    char small[12];
-    FormatVersionLine(small, sizeof(small), "Tickabee", " version ", "1.0");
-    EXPECT_STREQ(small, "Tickabee ve");
+    WCHAR line[512];
+    FormatVersionLine(line, ARRAYSIZE(line), L"Tickabee", L" version ", L"1.0");
+    EXPECT_STREQ(line, L"Tickabee version 1.0");
+    WCHAR small[12];
+    FormatVersionLine(small, ARRAYSIZE(small), L"Tickabee", L" version ", L"1.0");
+    EXPECT_STREQ(small, L"Tickabee ve");
+    // Another language's word, as its string table has it.
+    FormatVersionLine(line, ARRAYSIZE(line), L"Tickabee", L" \x30d0\x30fc\x30b8\x30e7\x30f3 ", L"1.0");
+    EXPECT_STREQ(line, L"Tickabee \x30d0\x30fc\x30b8\x30e7\x30f3 1.0");
 }
 
 // Hue in degrees to the fully saturated colour, as a COLORREF.

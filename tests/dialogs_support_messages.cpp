@@ -57,7 +57,7 @@ HWND CreateOptionsDialog(const wchar_t *installFolder, const wchar_t *userFolder
     HINSTANCE instance = GetModuleHandleW(NULL);
     // Read while the dialog is created (WM_INITDIALOG), so a record on the stack will do.
     OptionsDialogInputs inputs = {instance, installFolder, userFolder};
-    return CreateDialogIndirectParamA(instance, LoadDialogTemplate(instance, IDD_OPTIONS), NULL, OptionsDialogProc,
+    return CreateDialogIndirectParamW(instance, LoadDialogTemplate(instance, IDD_OPTIONS), NULL, OptionsDialogProc,
                                       (LPARAM)&inputs);
 }
 

@@ -1,8 +1,9 @@
 // The options dialog and the about box opened as the saver opens them, in each language: the
 // texts the controls show are that language's (a sample compared with this file's table, and
 // every control with its template), every text fits its control (its extent in the control's
-// own font within the control, a check box's glyph and a button's edges allowed for), and the
-// access keys the user can press are unique. Without TICKABEE_TEST_UI_LANGUAGE the program shows
+// own font within the control, a check box's glyph and a button's edges allowed for), no
+// control lies over another or outside the dialog, and the access keys the user can press
+// are unique. Without TICKABEE_TEST_UI_LANGUAGE the program shows
 // each language in turn; with it (tests/translations.cmake runs it under each language's
 // locale) it shows the language the saver chooses by itself.
 #include <windows.h>
@@ -98,24 +99,24 @@ std::vector<TranslatedLanguage> LanguagesToShow()
     return std::vector<TranslatedLanguage>();
 }
 
-// How much a text in `control` may take of its width, in pixels: a check box's glyph and the
-// gap after it, a push button's edges, nothing of a label.
-int RoomForText(HWND dialog, HWND control)
+// How much a text in `control` may take of its width, in pixels: a check box's box and the gap
+// after it (13 and 4 pixels at 96 DPI), a push button's frame, nothing of a label; the same
+// allowances as the English dialog's layout test.
+int RoomForText(HWND control)
 {
     RECT client;
     GetClientRect(control, &client);
     int width = client.right - client.left;
-    LONG style = GetWindowLongW(control, GWL_STYLE);
     if (ClassOf(control) == L"Button") {
-        LONG type = style & BS_TYPEMASK;
-        RECT margin = {0, 0, 0, 0};
+        LONG type = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
         if (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX || type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON) {
-            margin.right = 12;   // the glyph (10 dialog units) and the gap after it
+            HDC screen = GetDC(NULL);
+            int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+            ReleaseDC(NULL, screen);
+            width -= MulDiv(13 + 4, dpi, 96);
         } else {
-            margin.right = 4;    // the button's edges and the focus rectangle's, both sides
+            width -= 2;
         }
-        MapDialogRect(dialog, &margin);
-        width -= margin.right;
     }
     return width;
 }
@@ -157,7 +158,7 @@ void ExpectTextsFitAndKeysUnique(HWND dialog)
                 item[0] = L'\0';
                 if (SendMessageW(control, CB_GETLBTEXTLEN, i, 0) < (LRESULT)ARRAYSIZE(item))
                     SendMessageW(control, CB_GETLBTEXT, i, (LPARAM)item);
-                EXPECT_LE(TextExtent(control, item, 0, false).cx, room) << "item " << Utf8(item) << " is cut";
+                EXPECT_LE(TextExtent(control, item, 0, false).cx, room) << "the item \"" << Utf8(item) << "\" is cut";
             }
             continue;
         }
@@ -171,7 +172,7 @@ void ExpectTextsFitAndKeysUnique(HWND dialog)
         GetClientRect(control, &client);
         // A label wraps into the lines its height has; a button's text stays on one line.
         bool wraps = className == L"Static" && (style & SS_LEFTNOWORDWRAP) != SS_LEFTNOWORDWRAP;
-        int room = RoomForText(dialog, control);
+        int room = RoomForText(control);
         SIZE extent = TextExtent(control, text, room, wraps);
         if (wraps) {
             EXPECT_LE(extent.cy, client.bottom - client.top) << "the text takes more lines than the label has";
@@ -190,6 +191,40 @@ void ExpectTextsFitAndKeysUnique(HWND dialog)
             WCHAR key = (WCHAR)(ULONG_PTR)CharUpperW((LPWSTR)(ULONG_PTR)text[i + 1]);
             auto inserted = keys.insert(std::make_pair(key, text));
             EXPECT_TRUE(inserted.second) << "shares its access key with \"" << Utf8(inserted.first->second) << "\"";
+        }
+    }
+}
+
+RECT RectInDialog(HWND dialog, HWND control)
+{
+    RECT rect;
+    ZeroMemory(&rect, sizeof(rect));
+    GetWindowRect(control, &rect);
+    MapWindowPoints(NULL, dialog, (POINT *)&rect, 2);
+    return rect;
+}
+
+// Every visible control (and the line about the organization's settings) inside the dialog's
+// client area and over no other; a drop-down list counts with its closed height.
+void ExpectControlsInsideAndApart(HWND dialog)
+{
+    RECT client;
+    GetClientRect(dialog, &client);
+    std::vector<std::pair<HWND, RECT>> controls;
+    for (HWND control = GetWindow(dialog, GW_CHILD); control != NULL; control = GetWindow(control, GW_HWNDNEXT))
+        if (IsWindowVisible(control))
+            controls.push_back(std::make_pair(control, RectInDialog(dialog, control)));
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const RECT &rect = controls[i].second;
+        SCOPED_TRACE("control " + std::to_string(GetDlgCtrlID(controls[i].first)) + " \""
+                     + Utf8(WindowTextOf(controls[i].first)) + "\"");
+        RECT inside;
+        EXPECT_TRUE(IntersectRect(&inside, &rect, &client) && EqualRect(&inside, &rect)) << "outside the dialog";
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            RECT overlap;
+            EXPECT_FALSE(IntersectRect(&overlap, &rect, &controls[j].second))
+                << "over control " << GetDlgCtrlID(controls[j].first) << " \"" << Utf8(WindowTextOf(controls[j].first))
+                << "\"";
         }
     }
 }
@@ -246,6 +281,7 @@ TEST_F(TranslatedDialogs, TheOptionsDialogShowsItsLanguageWithEveryTextWithinIts
         ShowWindow(GetDlgItem(dialog, IDC_MANAGED), SW_SHOWNA);
         ExpectTextsOfLanguage(dialog, IDD_OPTIONS, language);
         ExpectTextsFitAndKeysUnique(dialog);
+        ExpectControlsInsideAndApart(dialog);
         DestroyWindow(dialog);
     }
 }
@@ -262,6 +298,7 @@ TEST_F(TranslatedDialogs, TheAboutBoxShowsItsLanguageWithEveryLineWithinItsContr
         ASSERT_NE(box, (HWND)NULL);
         ExpectTextsOfLanguage(box, IDD_ABOUT, language);
         ExpectTextsFitAndKeysUnique(box);
+        ExpectControlsInsideAndApart(box);
         DestroyWindow(box);
     }
 }

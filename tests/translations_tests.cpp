@@ -40,8 +40,8 @@ const struct Buffer {
     {IDS_WINDOW_CLASS, ResourceTextBytes, true, 0},
     {IDS_VERSION, ResourceTextBytes, true, 0},
     {IDS_COPYRIGHT, ResourceTextBytes, true, 0},
-    {IDS_CREDIT, 512, true, 0},                   // the about box's lines
-    {IDS_VERSION_WORD, 100, true, 0},
+    {IDS_CREDIT, 512, false, 0},                  // the about box's lines
+    {IDS_VERSION_WORD, 100, false, 0},
     {IDS_NO_PASSWORD_LIBRARY, 256, true, 0},      // a fatal message
     {IDS_NO_PASSWORD_FUNCTION, 256, true, 0},
     {IDS_REGISTRY_DAMAGED, 256, true, 0},
