@@ -5,8 +5,10 @@
 // control lies over another or outside the dialog, and the access keys the user can press
 // are unique. Without TICKABEE_TEST_UI_LANGUAGE the program shows
 // each language in turn; with it (tests/translations.cmake runs it under each language's
-// locale) it shows the language the saver chooses by itself.
+// locale) it shows the language the saver chooses by itself. The DPI table runs the same
+// checks at 96 and 144 DPI, each in a process of its own started with the prefix's LogPixels.
 #include <windows.h>
+#include <strsafe.h>
 
 #include <map>
 #include <set>
@@ -253,10 +255,26 @@ void ExpectTextsOfLanguage(HWND dialog, UINT id, const TranslatedLanguage &langu
     }
 }
 
+// Set in the processes the DPI table starts: the DPI the prefix's LogPixels gives them.
+const char childDpiVariable[] = "TICKABEE_TEST_DPI";
+const DWORD childLimitMs = 60000;
+
+UINT ChildDpi()
+{
+    char value[16];
+    DWORD length = GetEnvironmentVariableA(childDpiVariable, value, sizeof(value));
+    return length > 0 && length < sizeof(value) ? (UINT)atoi(value) : 0;
+}
+
 class TranslatedDialogs : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (UINT dpi = ChildDpi()) {
+            HDC screen = GetDC(NULL);
+            ASSERT_EQ((UINT)GetDeviceCaps(screen, LOGPIXELSY), dpi) << "the prefix's LogPixels did not reach this process";
+            ReleaseDC(NULL, screen);
+        }
         MakePictureFolder(&pictures, BuildPath(L"tests\\translations-pictures"));
         AddSubFolder(&pictures, L"Wall paper");
         AddSubFolder(&pictures, L"Image");
@@ -300,6 +318,38 @@ TEST_F(TranslatedDialogs, TheAboutBoxShowsItsLanguageWithEveryLineWithinItsContr
         ExpectTextsFitAndKeysUnique(box);
         ExpectControlsInsideAndApart(box);
         DestroyWindow(box);
+    }
+}
+
+// The DPI table: each DPI set as the prefix's LogPixels (as a user sets the text size), and the
+// dialogs' checks run in a new process of this program (in this process's locale), which reads
+// it as it starts.
+TEST(TranslatedDialogsDpiTable, At96And144Dpi)
+{
+    if (ChildDpi() != 0)
+        GTEST_SKIP() << "the table's own process";
+    const wchar_t desktopKey[] = L"Control Panel\\Desktop";
+    WCHAR program[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(NULL, program, ARRAYSIZE(program)), 0u);
+    for (DWORD dpi : {96u, 144u}) {
+        SCOPED_TRACE(dpi);
+        ASSERT_TRUE(SetRegistryValue(HKEY_CURRENT_USER, desktopKey, L"LogPixels", REG_DWORD, &dpi, sizeof(dpi)));
+        char value[16];
+        StringCchPrintfA(value, ARRAYSIZE(value), "%lu", (unsigned long)dpi);
+        SetEnvironmentVariableA(childDpiVariable, value);
+        std::wstring errors = BuildPath(L"tests\\translations-dpi-") + std::to_wstring(dpi) + L".txt";
+        ChildProcess child = {};
+        bool started = StartChildWithErrors(
+            CommandLineOf(program, L"--gtest_color=no --gtest_filter=TranslatedDialogs.*"), errors, &child);
+        SetEnvironmentVariableA(childDpiVariable, NULL);
+        DWORD exitCode = started ? WaitChild(&child, childLimitMs) : (DWORD)-1;
+        KillChild(&child);
+        DeleteRegistryValue(HKEY_CURRENT_USER, desktopKey, L"LogPixels");
+        ASSERT_TRUE(started);
+        std::string output = ReadTextFile(errors);
+        EXPECT_EQ(exitCode, 0u) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
+        DeleteFileW(errors.c_str());
     }
 }
 
