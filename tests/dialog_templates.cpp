@@ -72,3 +72,27 @@ DialogTemplate ReadDialogTemplate(HMODULE module, UINT id, LANGID language)
     dialog.read = true;
     return dialog;
 }
+
+WCHAR AccessKey(const std::wstring &text, int *count)
+{
+    WCHAR key = 0;
+    *count = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != L'&')
+            continue;
+        if (text[i + 1] == L'&') {
+            ++i;
+            continue;
+        }
+        ++*count;
+        key = (WCHAR)(ULONG_PTR)CharUpperW((LPWSTR)(ULONG_PTR)text[i + 1]);
+    }
+    return key;
+}
+
+std::string Utf8(const std::wstring &text)
+{
+    char bytes[4096];
+    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), bytes, sizeof(bytes), NULL, NULL);
+    return std::string(bytes, length > 0 ? length : 0);
+}

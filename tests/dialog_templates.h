@@ -47,3 +47,10 @@ struct DialogTemplate {
 // The DIALOGEX template `id` of exactly `language` in `module` (no fallback); `read` is false
 // when there is none.
 DialogTemplate ReadDialogTemplate(HMODULE module, UINT id, LANGID language);
+
+// The access key of a control's text ("&Image" -> I, "画像(&I)" -> I, upper case), 0 for none;
+// `count` receives the number of single ampersands ("&&" is an ampersand shown).
+WCHAR AccessKey(const std::wstring &text, int *count);
+
+// A text as UTF-8, for GoogleTest's messages.
+std::string Utf8(const std::wstring &text);

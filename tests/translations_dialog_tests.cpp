@@ -63,13 +63,6 @@ const struct Sample {
     {"ja-JP", IDD_ABOUT, IDC_ABOUT_VERSION, L"Tickabee バージョン " TEST_VERSION},
 };
 
-std::string Utf8(const std::wstring &text)
-{
-    char bytes[4096];
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), bytes, sizeof(bytes), NULL, NULL);
-    return std::string(bytes, length > 0 ? length : 0);
-}
-
 std::wstring WindowTextOf(HWND window)
 {
     WCHAR text[1024];
@@ -183,14 +176,10 @@ void ExpectTextsFitAndKeysUnique(HWND dialog)
             EXPECT_LE(extent.cx, room) << "the text is " << extent.cx << " pixels wide, the control has room for " << room;
         }
         // A label's key moves the focus to the control after it; a button's presses it.
-        for (size_t i = 0; i + 1 < text.size(); ++i) {
-            if (text[i] != L'&')
-                continue;
-            if (text[i + 1] == L'&') {
-                ++i;
-                continue;
-            }
-            WCHAR key = (WCHAR)(ULONG_PTR)CharUpperW((LPWSTR)(ULONG_PTR)text[i + 1]);
+        int count = 0;
+        WCHAR key = AccessKey(text, &count);
+        EXPECT_LE(count, 1) << "more than one access key";
+        if (key != 0) {
             auto inserted = keys.insert(std::make_pair(key, text));
             EXPECT_TRUE(inserted.second) << "shares its access key with \"" << Utf8(inserted.first->second) << "\"";
         }

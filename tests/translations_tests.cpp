@@ -62,13 +62,6 @@ const struct Buffer {
 
 const UINT dialogIds[] = {IDD_OPTIONS, IDD_ABOUT};
 
-std::string Utf8(const std::wstring &text)
-{
-    char bytes[4096];
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), bytes, sizeof(bytes), NULL, NULL);
-    return std::string(bytes, length > 0 ? length : 0);
-}
-
 // Every string of one language's table, by id.
 std::map<UINT, std::wstring> Strings(HMODULE module, LANGID language, std::set<UINT> *blocks)
 {
@@ -121,25 +114,6 @@ std::vector<std::wstring> Placeholders(const std::wstring &format)
         i = end;
     }
     return found;
-}
-
-// The access key of a control's text ("&Image" -> I, "画像(&I)" -> I), 0 for none; `count`
-// receives the number of single ampersands.
-WCHAR AccessKey(const std::wstring &text, int *count)
-{
-    WCHAR key = 0;
-    *count = 0;
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != L'&')
-            continue;
-        if (text[i + 1] == L'&') {
-            ++i;
-            continue;
-        }
-        ++*count;
-        key = (WCHAR)(ULONG_PTR)CharUpperW((LPWSTR)(ULONG_PTR)text[i + 1]);
-    }
-    return key;
 }
 
 // Controls whose text is shown as it stands (no access key is drawn): placeholders that the
