@@ -20,7 +20,7 @@ endif()
 # finds them by their plain names: no stdcall decoration.
 add_library(tickabee_msi_actions SHARED msi_actions.cpp)
 # "-lmsi": the package's target is called msi too.
-target_link_libraries(tickabee_msi_actions PRIVATE -lmsi shlwapi)
+target_link_libraries(tickabee_msi_actions PRIVATE tickabee_install_checks -lmsi shlwapi)
 target_link_options(tickabee_msi_actions PRIVATE -Wl,--kill-at)
 set_target_properties(tickabee_msi_actions PROPERTIES PREFIX "" OUTPUT_NAME tickabee-msi-actions
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -6,7 +6,9 @@
 ;   SCR64     the 64-bit tickabee.scr (optional: without it 64-bit Windows gets the 32-bit saver)
 ;   ICON      the installer's and uninstaller's icon
 ;   WIZARD    the 164 x 314 picture of the welcome and finish pages
+;   ACTIONS   tickabee-setup-actions.dll, setup's own calls (installer/setup_actions.cpp)
 ;   PICTURES  pictures.nsh, the generated lists of the pictures (InstallPictures / RemovePictures)
+;             and the longest relative paths of a file and a folder below the pictures' folder
 ;   VERSION   the version, as the Apps entry shows it ("1.0"); VERSION_QUAD the same in four numbers
 ;   SIGN_UNINSTALLER  (optional, signed releases) a program that signs the file it is given in
 ;             place (scripts/sign-file): makensis runs it on the uninstaller before packing it
@@ -34,6 +36,15 @@
 ; offers the choice, set to the system's language (English where setup has not got it); a silent
 ; install takes the system's language without asking. The uninstaller speaks the language the
 ; installation was made in ("Installer Language" of the Apps entry).
+;
+; The pictures' folder is refused (silently: exit code 2, nothing written; at the keyboard: a
+; message on the directory page) when it is the user's own picture folder under %APPDATA%, or
+; inside it, and when a file setup puts below it would pass MAX_PATH. A file already there that
+; setup did not put there (in a folder it did not install into before) is kept as it is, and
+; recorded (KeptFiles in the Apps entry), so that the uninstaller leaves it too.
+;
+; An uninstall that found the saver in use left its deletion for the next restart: installing
+; the same file again cancels that, and so for every file setup puts.
 ;
 ; A running Tickabee holds its file: installer and uninstaller first ask each saver window (its
 ; class) to close. A file the uninstaller still cannot delete goes at the next restart, and it
@@ -65,6 +76,9 @@ ManifestDPIAware true
 !define SYNCHRONIZE 0x00100000
 !define ERROR_PRODUCT_VERSION 1638
 !define ERROR_SUCCESS_REBOOT_REQUIRED 3010
+; "Stopped by an error", as NSIS itself exits after an error.
+!define EXIT_REFUSED 2
+!define SETUP_ACTIONS "$PLUGINSDIR\tickabee-setup-actions.dll"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -87,6 +101,9 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}"
 
 Var SaverFolder   ; the folder tickabee.scr goes into
 Var Native64      ; 1 when the 64-bit saver is installed (64-bit file system and registry views)
+Var FolderLimit   ; the most characters the pictures' folder may have
+Var PreviousKept  ; the files the installation in the same folder kept ("|Image\01.bmp|...|"), or ""
+Var KeptFiles     ; the files this installation keeps, in the same form
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -97,6 +114,7 @@ Var Native64      ; 1 when the 64-bit saver is installed (64-bit file system and
 !define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_DIRECTORYPAGE_TEXT_TOP "$(DirectoryText)"
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE PicturesFolderLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_TEXT "$(FinishText)"
@@ -133,6 +151,27 @@ Var Native64      ; 1 when the 64-bit saver is installed (64-bit file system and
 !insertmacro MUI_RESERVEFILE_LANGDLL
 
 !include "${PICTURES}"
+
+; One picture of pictures.nsh into $OUTDIR, unless a file that is not ours is there.
+!macro InstallPicture folder name source
+  Push "${folder}\${name}"
+  Call IsOursToWrite
+  Pop $0
+  ${If} $0 = 1
+    File "/oname=${name}" "${source}"
+    Push "$OUTDIR\${name}"
+    Call CancelPendingOperations
+  ${EndIf}
+!macroend
+; One picture out of `path`, unless the installation kept the file that was there (`relative`).
+!macro RemovePicture path relative name
+  Push "${relative}\${name}"
+  Call un.IsKept
+  Pop $0
+  ${If} $0 = 0
+    Delete /REBOOTOK "${path}\${name}"
+  ${EndIf}
+!macroend
 
 ; The same choice in the installer and the uninstaller: the build that fits this Windows.
 !macro ChooseLayout
@@ -208,8 +247,99 @@ FunctionEnd
 !insertmacro CloseRunningSaversFunction ""
 !insertmacro CloseRunningSaversFunction "un."
 
+; Whether the list $1 ("|a|b|") holds $0; 1 or 0 on the stack.
+!macro ListHoldsFunction un
+Function ${un}ListHolds
+  Exch $1
+  Exch
+  Exch $0
+  Push $2
+  System::Call 'shlwapi::StrStrIW(w r1, w "|$0|") p .r2'
+  ${If} $2 P<> 0
+    StrCpy $2 1
+  ${Else}
+    StrCpy $2 0
+  ${EndIf}
+  Exch 2
+  Pop $1
+  Pop $0
+  Exch $2
+FunctionEnd
+!macroend
+!insertmacro ListHoldsFunction ""
+!insertmacro ListHoldsFunction "un."
+
+; Whether the file of ours at the relative path on the stack may be written: 1 when nothing is
+; there, or the installation in this folder put it there (did not keep it); else 0, and the
+; file is added to the kept ones.
+Function IsOursToWrite
+  Exch $0
+  Push $1
+  StrCpy $1 1
+  ${If} ${FileExists} "$INSTDIR\$0"
+    Push $0
+    Push "$PreviousKept"
+    Call ListHolds
+    Pop $1
+    ${If} $PreviousKept == ""
+    ${OrIf} $1 = 1
+      StrCpy $1 0
+      StrCpy $KeptFiles "$KeptFiles$0|"
+    ${Else}
+      StrCpy $1 1
+    ${EndIf}
+  ${EndIf}
+  Exch
+  Pop $0
+  Exch $1
+FunctionEnd
+
+; Whether the installation kept the file at the relative path on the stack: 1 or 0.
+Function un.IsKept
+  Push "$KeptFiles"
+  Call un.ListHolds
+FunctionEnd
+
+; Cancels what the next restart would do to the file on the stack (an earlier uninstall's
+; deletion of it). With the file system's redirection on: the DLL's imports load normally.
+Function CancelPendingOperations
+  Exch $0
+  Push $1
+  System::Call '${SETUP_ACTIONS}::CancelPendingOperations(w r0) i .r1 ?u'
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; The message that refuses $INSTDIR as the pictures' folder, or "", on the stack.
+Function PicturesFolderProblem
+  Push $0
+  System::Call '${SETUP_ACTIONS}::CheckSetupFolder(w "$INSTDIR", w "$APPDATA", i ${LONGEST_INSTALLED_FILE}, i ${LONGEST_INSTALLED_FOLDER}) i .r0 ?u'
+  ${If} $0 = 1
+    StrCpy $0 "$(FolderIsUsersOwn)"
+  ${ElseIf} $0 = 0
+    StrCpy $0 ""
+  ${Else}
+    StrCpy $0 "$(FolderTooLong)"
+  ${EndIf}
+  Exch $0
+FunctionEnd
+
+; The directory page keeps a folder that is refused, and says why.
+Function PicturesFolderLeave
+  Call PicturesFolderProblem
+  Pop $0
+  ${If} $0 != ""
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$0"
+    Abort
+  ${EndIf}
+FunctionEnd
+
 Function .onInit
   !insertmacro ChooseLayout
+  InitPluginsDir
+  File "/oname=${SETUP_ACTIONS}" "${ACTIONS}"
+  System::Call '${SETUP_ACTIONS}::LongestSetupFolder(i ${LONGEST_INSTALLED_FILE}, i ${LONGEST_INSTALLED_FOLDER}) i .s ?u'
+  Pop $FolderLimit
   ; Tickabee.msi's product (installed or advertised), whatever its version. The refusal comes
   ; before the choice of language, in the system's.
   System::Call 'msi::MsiEnumRelatedProductsW(w "${MSI_UPGRADE_CODE}", i 0, i 0, w .r1) i .r0'
@@ -224,6 +354,15 @@ Function .onInit
       StrCpy $INSTDIR "$PROGRAMFILES64\${PRODUCT}"
     ${Else}
       StrCpy $INSTDIR "$PROGRAMFILES\${PRODUCT}"
+    ${EndIf}
+  ${EndIf}
+  ; Silently no page asks again: a folder that is refused ends setup before anything is written.
+  ${If} ${Silent}
+    Call PicturesFolderProblem
+    Pop $0
+    ${If} $0 != ""
+      SetErrorLevel ${EXIT_REFUSED}
+      Quit
     ${EndIf}
   ${EndIf}
 FunctionEnd
@@ -251,6 +390,16 @@ Section "Tickabee" SectionMain
     ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "MadeFolder"
   ${EndIf}
   StrCpy $R9 $1
+  ; Files already in the folder are ours only where setup installed into it before and did not
+  ; keep them then.
+  StrCpy $PreviousKept ""
+  ${If} $2 == $INSTDIR
+    ReadRegStr $PreviousKept HKLM "${UNINSTALL_KEY}" "KeptFiles"
+    ${If} $PreviousKept == ""
+      StrCpy $PreviousKept "|"
+    ${EndIf}
+  ${EndIf}
+  StrCpy $KeptFiles "|"
 
   Call CloseRunningSavers
   DetailPrint "$(SaverFileLine)"
@@ -267,6 +416,8 @@ Section "Tickabee" SectionMain
     File "/oname=tickabee.scr" "${SCR32}"
   !endif
   !insertmacro SaverFilesEnd
+  Push "$SaverFolder\tickabee.scr"
+  Call CancelPendingOperations
 
   SetOutPath "$INSTDIR\Wall paper"
   !insertmacro InstallWallpapers
@@ -274,6 +425,8 @@ Section "Tickabee" SectionMain
   !insertmacro InstallImages
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
+  Push "$INSTDIR\uninstall.exe"
+  Call CancelPendingOperations
 
   !insertmacro SaverRegViewBegin
   WriteRegStr HKLM "${SETTINGS_KEY}" "Install path" "$INSTDIR"
@@ -293,6 +446,11 @@ Section "Tickabee" SectionMain
     WriteRegStr HKLM "${UNINSTALL_KEY}" "MadeFolder" "$R9"
   ${Else}
     DeleteRegValue HKLM "${UNINSTALL_KEY}" "MadeFolder"
+  ${EndIf}
+  ${If} $KeptFiles != "|"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "KeptFiles" "$KeptFiles"
+  ${Else}
+    DeleteRegValue HKLM "${UNINSTALL_KEY}" "KeptFiles"
   ${EndIf}
   ; Kilobytes: the pictures' folder and the saver.
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
@@ -346,6 +504,8 @@ FunctionEnd
 ; pictures the user added stay where they are. A file in use (a saver that would not close,
 ; the options dialog) is removed at the next restart.
 Section "Uninstall"
+  !insertmacro SaverRegViewBegin
+  ReadRegStr $KeptFiles HKLM "${UNINSTALL_KEY}" "KeptFiles"
   Call un.CloseRunningSavers
   !insertmacro SaverFilesBegin
   Delete /REBOOTOK "$SaverFolder\tickabee.scr"

@@ -12,25 +12,23 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
 endif()
 
 # The installer is made in the 32-bit build only (installer/CMakeLists.txt).
-if(TARGET installer)
+if(TARGET installer AND TARGET dialogs_window_tool)
   add_executable(installed_saver_probe installed_saver_probe.cpp)
   target_link_libraries(installed_saver_probe PRIVATE test_support)
   add_dependencies(installed_saver_probe installer)
   # A shell script that runs wine itself; it changes the prefix's registry and files.
   add_test(NAME installer_tests
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/installer_tests.sh ${CMAKE_BINARY_DIR} ${TICKABEE_WINEPREFIX}
-            $<TARGET_FILE:installed_saver_probe> ${TRANSLATION_LOCALES_DIR})
-  set_tests_properties(installer_tests PROPERTIES TIMEOUT 400 RESOURCE_LOCK registry
+            $<TARGET_FILE:installed_saver_probe> $<TARGET_FILE:dialogs_window_tool> ${TRANSLATION_LOCALES_DIR})
+  set_tests_properties(installer_tests PROPERTIES TIMEOUT 600 RESOURCE_LOCK registry
     FIXTURES_REQUIRED translation_locales)
 
   # The setup's pages in German, Japanese and (for a language it does not speak) English.
-  if(TARGET dialogs_window_tool)
-    add_test(NAME installer_language_tests
-      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/installer_language_tests.sh ${CMAKE_BINARY_DIR} ${TICKABEE_WINEPREFIX}
-              $<TARGET_FILE:dialogs_window_tool> ${TRANSLATION_LOCALES_DIR})
-    set_tests_properties(installer_language_tests PROPERTIES TIMEOUT 300 RESOURCE_LOCK registry
-      FIXTURES_REQUIRED translation_locales)
-  endif()
+  add_test(NAME installer_language_tests
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/installer_language_tests.sh ${CMAKE_BINARY_DIR} ${TICKABEE_WINEPREFIX}
+            $<TARGET_FILE:dialogs_window_tool> ${TRANSLATION_LOCALES_DIR})
+  set_tests_properties(installer_language_tests PROPERTIES TIMEOUT 300 RESOURCE_LOCK registry
+    FIXTURES_REQUIRED translation_locales)
 endif()
 
 # Tickabee.msi under Wine's msiexec, in a fresh prefix of its own (installer/msi.cmake).
@@ -63,3 +61,6 @@ if(TARGET msi)
             -DSAVER=$<TARGET_FILE:tickabee> -DICON=${ART_DIR}/tickabee.ico
             -DACTIONS=$<TARGET_FILE:tickabee_msi_actions> -DSOURCE_DIR=${CMAKE_SOURCE_DIR})
 endif()
+
+# What both installers check before they write, and the restart's deletions they cancel.
+tickabee_test(install_checks_tests PURE SOURCES install_checks_tests.cpp LIBS tickabee_install_checks)

@@ -53,14 +53,17 @@ check_saver() {
   done
 }
 
-# check_pictures INSTALL_UNIX: every one of our pictures installed, byte for byte.
+# check_pictures INSTALL_UNIX [EXCEPT...]: every one of our pictures installed, byte for byte,
+# but those named (relative paths, "Image/01.bmp").
 check_pictures() {
-  local folder picture count=0
+  local folder picture count=0 install=$1
+  shift
   for folder in "Wall paper" Image; do
     for picture in "$pictures/$folder"/*; do
       [ -f "$picture" ] || continue
+      [[ " $* " == *" $folder/$(basename "$picture") "* ]] && continue
       count=$((count + 1))
-      cmp -s "$picture" "$1/$folder/$(basename "$picture")" \
+      cmp -s "$picture" "$install/$folder/$(basename "$picture")" \
         || fail "$folder/$(basename "$picture") not installed"
     done
   done
@@ -155,6 +158,40 @@ own_pictures_folder() {
   [ -n "$appdata" ] && [ "$appdata" != %APPDATA% ] || return 1
   echo "$(winepath -u "$appdata" 2>/dev/null)/Morvell/Tickabee"
 }
+# The same folder as Windows names it.
+own_pictures_folder_win() {
+  local appdata
+  appdata=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r') || return 1
+  [ -n "$appdata" ] && [ "$appdata" != %APPDATA% ] || return 1
+  echo "$appdata\Morvell\Tickabee"
+}
+# own_folder_state: every file and folder of the user's own folder, with the files' sums.
+own_folder_state() {
+  (cd "$own_folder" 2>/dev/null && find . | LC_ALL=C sort && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 -r sha256sum)
+}
+# long_folder CHARS: a folder under C:\Long of exactly CHARS characters.
+long_folder() {
+  local name
+  name=$(printf '%*s' $(($1 - 8)) '' | tr ' ' a)
+  echo "C:\\Long\\$name"
+}
+# folder_limit LONGEST_FILE LONGEST_FOLDER: the most characters of a pictures' folder with
+# those relative paths below it, each after a backslash: a file's path within 259 characters
+# (MAX_PATH), a folder's within 247 (MAX_PATH less room for an 8.3 name).
+folder_limit() {
+  local files=$((259 - 1 - $1)) folders=$((247 - 1 - $2))
+  echo $((files < folders ? files : folders))
+}
+# longest_picture: the longest relative path of our pictures ("Wall paper\31.bmp").
+longest_picture() {
+  local picture relative longest=0
+  for picture in "$pictures/Wall paper"/* "$pictures/Image"/*; do
+    relative="$(basename "$(dirname "$picture")")\\$(basename "$picture")"
+    [ ${#relative} -gt $longest ] && longest=${#relative}
+  done
+  echo $longest
+}
+
 # add_own_picture: a picture of the user's own, as the dialog leaves it.
 add_own_picture() {
   own_folder=$(own_pictures_folder) || { fail "no %APPDATA% in the prefix"; return; }

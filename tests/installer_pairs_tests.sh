@@ -12,7 +12,9 @@
 #   Apps entry, the package's removal leaves that folder alone;
 # - setup and its uninstaller with the saver running full screen: each closes the saver, setup
 #   replaces its file, the uninstaller removes everything (exit code 0); with the options dialog open (which it leaves
-#   alone) the saver is removed at the next restart (exit code 3010), everything else at once.
+#   alone) the saver is removed at the next restart (exit code 3010), everything else at once;
+# - that uninstall, then setup or the package installs Tickabee again before the restart: the
+#   restart's deletion of the saver is cancelled, and after the restart the saver is there.
 # Run by ctest inside the Wine session of scripts/test, though it uses none of it.
 #   installer_pairs_tests.sh BUILD_DIR WORK_DIR WINDOW_TOOL_EXE LOCALES_DIR
 set -uo pipefail
@@ -254,6 +256,39 @@ uninstall_while_running() {
   [ -e "$saver_unix" ] && fail "$saver_win is still there after the restart" || pass "the restart removed the saver"
 }
 
+# reinstall_before_restart HOW: the setup's uninstaller with the options dialog open leaves
+# the saver's deletion for the restart; installing Tickabee again before it (HOW: setup, or
+# the package) cancels that deletion, so that after the restart the saver is where its Apps
+# entry says it is.
+reinstall_before_restart() {
+  local how=$1 dialog apps_entry
+  echo "== the setup's uninstaller while the options dialog holds the saver, then $how, then a restart"
+  saver_paths
+  expect_exit 0 "TickabeeSetup.exe /S" wine "$setup" /S
+  /usr/lib/wine/wine64 "$saver_win" /c >/dev/null 2>&1 &
+  dialog=$!
+  wine "$window_tool" rect "Options of Tickabee" 30000 >/dev/null || fail "the options dialog did not open"
+  expect_exit 3010 "the uninstaller with the options dialog open" run_uninstaller 'C:\Program Files\Tickabee'
+  [ -n "$(pending_renames)" ] && pass "the saver is to be removed at the restart" \
+    || fail "no removal of the saver at the restart"
+  wine "$window_tool" click "Options of Tickabee" 2 >/dev/null 2>&1
+  wait $dialog 2>/dev/null
+  if [ "$how" = setup ]; then
+    expect_exit 0 "TickabeeSetup.exe /S again" wine "$setup" /S
+    apps_entry=Tickabee
+  else
+    expect_exit 0 "msiexec /i Tickabee.msi /qn" wine msiexec /i "$msi" /qn
+    apps_entry=$(msi_code)
+  fi
+  [ -z "$(pending_renames)" ] && pass "nothing of ours is left for the restart" \
+    || fail "still pending at the restart: $(pending_renames | tr -s " ")"
+  wineboot -r >/dev/null 2>&1
+  check_saver "$saver64" "$saver_unix" "$saver_win" 64
+  check_pictures "$install_unix"
+  reg_key_exists 64 "$apps_key\\$apps_entry" && pass "the Apps entry $apps_entry is there" \
+    || fail "no Apps entry $apps_entry"
+}
+
 # --- the run: one prefix made, copied for each scenario, the scenarios side by side
 
 rm -rf "$work"
@@ -285,6 +320,8 @@ scenario setup-then-package setup_then_package
 scenario package-then-setup package_then_setup ""
 scenario package-then-setup-elsewhere package_then_setup 'C:\Custom'
 scenario uninstall-while-running uninstall_while_running
+scenario setup-before-restart reinstall_before_restart setup
+scenario package-before-restart reinstall_before_restart package
 
 status=0
 for i in "${!names[@]}"; do

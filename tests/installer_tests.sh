@@ -5,16 +5,20 @@
 # added, and the silent uninstall leaves nothing of ours but the pictures a user added (in the
 # pictures' folder and in the user's own folder under %APPDATA%, which setup never touches);
 # the folders setup makes above another pictures' folder go with the uninstall, those that
-# were there stay. Run by ctest inside the Wine
+# were there stay. The user's own picture folder (and any folder inside it) and a folder too
+# long for the files below it are refused, silently with exit code 2 and nothing written, at
+# the keyboard with a message on the directory page; a folder that holds files of our names
+# already keeps them through installs and the uninstall. Run by ctest inside the Wine
 # session of scripts/test.
 # The full installer's round runs once more in a German Windows (the locale de_DE, compiled into
 # LOCALES_DIR): its silent install and uninstall behave exactly as in English, and the Apps entry
 # records the language setup chose, for the uninstaller.
-#   installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE LOCALES_DIR
+#   installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE WINDOW_TOOL_EXE LOCALES_DIR
 set -uo pipefail
-build=${1:?usage: installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE LOCALES_DIR}
+build=${1:?usage: installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE WINDOW_TOOL_EXE LOCALES_DIR}
 probe=${3:?}
-locales=${4:?}
+window_tool=${4:?}
+locales=${5:?}
 here=$(dirname "${BASH_SOURCE[0]}")
 . "$here/../scripts/lib/wine.sh"
 wine_env "${2:?}"
@@ -25,7 +29,8 @@ uninstall_key="$apps_key\Tickabee"
 # Whatever a previous run or another test left of ours in the prefix.
 clean_prefix() {
   rm -f "$drive_c/windows/system32/tickabee.scr" "$drive_c/windows/syswow64/tickabee.scr"
-  rm -rf "$drive_c/Program Files/Tickabee" "$drive_c/Program Files (x86)/Tickabee" "$drive_c/Made" "$drive_c/Shared"
+  rm -rf "$drive_c/Program Files/Tickabee" "$drive_c/Program Files (x86)/Tickabee" "$drive_c/Made" "$drive_c/Shared" \
+         "$drive_c/Long"
   local view
   for view in 32 64; do
     wine reg delete "$settings_key" /f "/reg:$view" >/dev/null 2>&1
@@ -40,7 +45,12 @@ clean_prefix() {
     wine reg delete "$desktop_key" /v SCRNSAVE.EXE /f >/dev/null 2>&1
   fi
 }
-trap 'clean_prefix; remove_own_picture' EXIT
+remove_own_folder_extras() {
+  [ -n "${own_folder:-}" ] || return 0
+  rm -f "$own_folder/Image/01.bmp"
+  rm -rf "$own_folder/Wall paper" "$own_folder/uninstall.exe" "${own_folder}Pictures"
+}
+trap 'clean_prefix; remove_own_folder_extras; remove_own_picture' EXIT
 
 # wait_gone PATH SECONDS: the uninstaller runs on from a copy of itself after `wine` returns.
 wait_gone() {
@@ -176,9 +186,147 @@ CASES
   clean_prefix
 }
 
+# uninstall_from FOLDER_WIN: the uninstaller in FOLDER_WIN, silently, until it is gone.
+uninstall_from() {
+  local folder_unix
+  folder_unix=$(winepath -u "$1" 2>/dev/null)
+  wine "$1\\uninstall.exe" /S
+  wait_gone "$folder_unix/uninstall.exe" 60 || fail "$1: uninstall.exe still there after 60 s"
+  sleep 1
+}
+
+# What setup must leave alone when it refuses a folder: its files and keys, and the user's folder.
+refusal_state() {
+  snapshot
+  own_folder_state
+}
+
+# refused_at_the_keyboard SETUP FOLDER MESSAGE: setup started with /D=FOLDER; Next on the
+# welcome page and on the directory page shows MESSAGE and keeps the page; Cancel then quits
+# (exit code 1) with nothing written.
+refused_at_the_keyboard() {
+  local setup=$1 folder=$2 expected=$3 pid text i status before
+  before=$(refusal_state)
+  timeout 120 wine "$setup" "/D=$folder" >/dev/null 2>&1 &
+  pid=$!
+  wine "$window_tool" rect "Tickabee Setup" 30000 >/dev/null || fail "setup shows no window"
+  wine "$window_tool" click "Tickabee Setup" 1
+  # The wizard's title on the directory page ends in a space; its message boxes' titles do not.
+  wine "$window_tool" rect "Tickabee Setup " 10000 >/dev/null || fail "setup shows no directory page"
+  wine "$window_tool" click "Tickabee Setup " 1
+  text=$(wine "$window_tool" text "Tickabee Setup" 65535 10000 | tr -d '\r')
+  [ "$text" = "$expected" ] && pass "the directory page says: $text" \
+    || fail "the directory page says '$text', not '$expected'"
+  wine "$window_tool" click "Tickabee Setup" 1
+  # Still on the directory page: Cancel, and Yes to quitting (each try waits up to 10 s for
+  # a window of that title).
+  for ((i = 0; i < 10; i++)); do
+    wine "$window_tool" click "Tickabee Setup " 2 2>/dev/null && break
+    sleep 0.2
+  done
+  for ((i = 0; i < 10; i++)); do
+    wine "$window_tool" click "Tickabee Setup" 6 2>/dev/null && break
+    sleep 0.2
+  done
+  wait $pid
+  status=$?
+  [ $status -eq 1 ] && pass "setup cancelled after the message (exit code 1)" || fail "setup exits with $status, not 1"
+  [ "$(refusal_state)" = "$before" ] && pass "the refused folder at the keyboard changed nothing" \
+    || fail "the refused folder at the keyboard changed: $(diff <(echo "$before") <(refusal_state) | head -20)"
+}
+
+# check_refused_folders SETUP: the user's own picture folder (and the folders inside it, however
+# spelled) and the folders too long for the pictures are refused; the folder beside it, and
+# the longest that fits, are not.
+check_refused_folders() {
+  local setup=$1 own_win limit folder status before own_before
+  echo "== pictures' folders setup refuses"
+  clean_prefix
+  add_own_picture
+  # A picture of the user's own under the name of ours that the dial shows by default.
+  cp "$pictures/Wall paper/31.bmp" "$own_folder/Image/01.bmp"
+  own_win=$(own_pictures_folder_win) || { fail "no %APPDATA% in the prefix"; return; }
+  # "Wall paper", the longest folder, and the longest of the uninstaller and the pictures.
+  local longest_file
+  longest_file=$(longest_picture)
+  [ "$longest_file" -gt 13 ] || longest_file=13
+  limit=$(folder_limit "$longest_file" 10)
+  before=$(refusal_state)
+  own_before=$(own_folder_state)
+  while IFS= read -r folder; do
+    wine "$setup" /S "/D=$folder"
+    status=$?
+    [ $status -eq 2 ] && pass "/D=$folder is refused (exit code 2)" || fail "/D=$folder: exit code $status, not 2"
+    [ "$(refusal_state)" = "$before" ] && pass "/D=$folder changed nothing" \
+      || fail "/D=$folder changed: $(diff <(echo "$before") <(refusal_state) | head -20)"
+  done <<FOLDERS
+$own_win
+$own_win\\Image
+$own_win\\Sub\\Deeper
+${own_win%\\Tickabee}\\Other\\..\\Tickabee
+$(tr '[:lower:]' '[:upper:]' <<<"$own_win")
+$(long_folder $((limit + 1)))
+$(long_folder 240)
+FOLDERS
+  refused_at_the_keyboard "$setup" "$own_win" \
+    "$own_win is the folder of the pictures you add in Tickabee's settings, or a folder inside it. Setup does not put its own pictures there: choose another folder."
+  refused_at_the_keyboard "$setup" "$(long_folder $((limit + 1)))" \
+    "The folder's name is too long: the paths of Tickabee's pictures below it would be longer than Windows allows. Choose a folder whose name has at most $limit characters."
+
+  # Beside the user's folder (a name that begins with its name), and the longest folder that
+  # fits: installed, shown, uninstalled. (/D= takes no quotes: these names have no spaces.)
+  while IFS= read -r folder; do
+    wine "$setup" /S "/D=$folder"
+    status=$?
+    [ $status -eq 0 ] && pass "/D=$folder (${#folder} characters) is accepted" \
+      || fail "/D=$folder (${#folder} characters): exit code $status, not 0"
+    check_pictures "$(winepath -u "$folder" 2>/dev/null)"
+    check_saver_runs "$probe" 'C:\windows\System32\tickabee.scr' "$folder"
+    uninstall_from "$folder"
+    [ -e "$(winepath -u "$folder" 2>/dev/null)" ] && fail "$folder is left after the uninstall"
+  done <<FOLDERS
+${own_win}Pictures
+$(long_folder "$limit")
+FOLDERS
+  [ "$(own_folder_state)" = "$own_before" ] && pass "the user's own folder is as it was" \
+    || fail "the user's own folder changed: $(diff <(echo "$own_before") <(own_folder_state) | head -20)"
+  cmp -s "$pictures/Wall paper/31.bmp" "$own_folder/Image/01.bmp" && pass "the user's own Image\\01.bmp is kept" \
+    || fail "the user's own Image\\01.bmp was overwritten or removed"
+  remove_own_folder_extras
+  remove_own_picture
+  clean_prefix
+}
+
+# check_kept_files SETUP: a folder that holds a file of our names that setup did not put there
+# keeps it when setup installs there, twice, and when it uninstalls.
+check_kept_files() {
+  local setup=$1 folder_unix="$drive_c/Shared/Pictures" folder_win='C:\Shared\Pictures' round status
+  echo "== files in the pictures' folder that setup did not put there"
+  clean_prefix
+  mkdir -p "$folder_unix/Image" "$folder_unix/Wall paper"
+  cp "$pictures/Wall paper/31.bmp" "$folder_unix/Image/01.bmp"
+  cp "$pictures/Image/01.bmp" "$folder_unix/Wall paper/mine.bmp"
+  for round in "" " again"; do
+    wine "$setup" /S "/D=$folder_win"
+    status=$?
+    [ $status -eq 0 ] && pass "installed$round into $folder_win" || fail "installing$round into $folder_win exits with $status"
+    cmp -s "$pictures/Wall paper/31.bmp" "$folder_unix/Image/01.bmp" && pass "the folder's own Image\\01.bmp is kept$round" \
+      || fail "the folder's own Image\\01.bmp was overwritten$round"
+    check_pictures "$folder_unix" Image/01.bmp
+  done
+  uninstall_from "$folder_win"
+  check_removed "$drive_c/windows/system32/tickabee.scr" 'C:\windows\System32\tickabee.scr' "$folder_unix" Tickabee \
+    '. ./Image ./Image/01.bmp ./Wall paper ./Wall paper/mine.bmp '
+  cmp -s "$pictures/Wall paper/31.bmp" "$folder_unix/Image/01.bmp" && pass "the folder's own Image\\01.bmp is kept by the uninstall" \
+    || fail "the uninstall removed or changed the folder's own Image\\01.bmp"
+  clean_prefix
+}
+
 check_installer "$build/TickabeeSetup.exe" /SETSAVER
 check_installer "$build/installer/TickabeeSetup-32only.exe"
 check_made_folders "$build/TickabeeSetup.exe"
+check_refused_folders "$build/TickabeeSetup.exe"
+check_kept_files "$build/TickabeeSetup.exe"
 # German: the installer, its uninstaller and the saver run in the German locale.
 LOCPATH=$locales LC_ALL=de_DE.UTF-8 LANGUAGE_ID=1031 check_installer "$build/TickabeeSetup.exe" /SETSAVER
 

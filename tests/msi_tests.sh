@@ -9,7 +9,10 @@
 # pictures (those in the pictures' folder, and the user's own folder under %APPDATA%, which
 # no step touches) and switches the screen saver off; SETSAVER=1 makes Tickabee the screen saver,
 # INSTALLDIR moves the pictures (and an upgrade keeps that folder), an uninstall keeps another
-# screen saver the user chose, and removes the parent folder the package made.
+# screen saver the user chose, and removes the parent folder the package made. INSTALLDIR is
+# refused (1603, nothing changed, and with an interface a message) as the user's own picture
+# folder or a folder inside it, and when too long for the package's files; the longest that
+# fits works; a file of our name already in INSTALLDIR is neither overwritten nor removed.
 # Run by ctest inside the Wine session of scripts/test (it uses that session's display).
 #   msi_tests.sh BUILD_DIR PREFIX PROBE_EXE WINDOW_TOOL_EXE VERSION SAVER64
 set -uo pipefail
@@ -258,6 +261,85 @@ add_user_pictures "$install_unix"
 msiexec_expect 0 /x "$code" /qn
 check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" "$user_pictures_left" "$other_saver"
 rm -rf "$drive_c/Made" "$drive_c/Shared"
+
+echo "== INSTALLDIR refused: the user's own picture folder, and a folder too long for the package's files"
+# The user's own folder (add_own_picture above), with a picture under the name of ours that the
+# dial shows by default.
+cp "$pictures/Wall paper/31.bmp" "$own_folder/Image/01.bmp"
+own_win=$(own_pictures_folder_win) || fail "no %APPDATA% in the prefix"
+# The package's longest file and folder below INSTALLDIR: its administrative texts
+# (policy\en-US\tickabee.adml in policy\en-US), or a picture with a longer name.
+policy_texts='policy\en-US\tickabee.adml'
+longest_file=$(longest_picture)
+[ ${#policy_texts} -gt "$longest_file" ] && longest_file=${#policy_texts}
+limit=$(folder_limit "$longest_file" 12)
+refusal_state() {
+  snapshot
+  own_folder_state
+}
+before=$(refusal_state)
+while IFS= read -r folder; do
+  msiexec_expect 1603 /i "$msi" /qn "INSTALLDIR=$folder"
+  [ "$(refusal_state)" = "$before" ] && pass "INSTALLDIR=$folder changed nothing" \
+    || fail "INSTALLDIR=$folder changed: $(diff <(echo "$before") <(refusal_state) | head -20)"
+done <<FOLDERS
+$own_win\\
+$own_win\\Image\\
+${own_win%\\Tickabee}\\Other\\..\\Tickabee\\
+$(long_folder $((limit + 1)))\\
+$(long_folder 240)\\
+FOLDERS
+# With a basic interface the refusal says why, in a box of Windows Installer's.
+while IFS='|' read -r folder expected; do
+  wine msiexec /i "$msi" /qb "INSTALLDIR=$folder" &
+  refused=$!
+  message=$(wine "$window_tool" text "Windows Installer" 65535 20000 | tr -d '\r')
+  wine "$window_tool" click "Windows Installer" 1
+  # Wine's msiexec then says that the installation failed, in a box of its own.
+  wine "$window_tool" click "Install Failed" 1 >/dev/null 2>&1
+  wait $refused
+  status=$?
+  [ "$message" = "$expected" ] && pass "the refusal says: $message" || fail "the refusal says '$message', not '$expected'"
+  [ $status -eq $((1603 & 255)) ] || fail "the refusal with /qb exits with $status"
+done <<MESSAGES
+$own_win\\|$own_win is the installing user's folder of the pictures added in Tickabee's settings, or a folder inside it: the package does not put its pictures there. Choose another INSTALLDIR.
+$(long_folder $((limit + 1)))\\|The name of INSTALLDIR $(long_folder $((limit + 1))) is too long: the paths of Tickabee's files below it would be longer than Windows allows. Choose a folder whose name has at most $limit characters.
+MESSAGES
+[ "$(refusal_state)" = "$before" ] && pass "the refusals with an interface changed nothing" \
+  || fail "the refusals with an interface changed: $(diff <(echo "$before") <(refusal_state) | head -20)"
+cmp -s "$pictures/Wall paper/31.bmp" "$own_folder/Image/01.bmp" && pass "the user's own Image\\01.bmp is kept" \
+  || fail "the user's own Image\\01.bmp was overwritten or removed"
+rm -f "$own_folder/Image/01.bmp"
+
+# The longest folder that fits: installed, the saver shows its wallpaper, removed whole.
+install_win="$(long_folder "$limit")\\"
+install_unix=$(winepath -u "$install_win" 2>/dev/null)
+msiexec_expect 0 /i "$msi" /qn "INSTALLDIR=$install_win"
+check_pictures "$install_unix"
+check_policy_template "$install_unix"
+check_install_path 64 "$install_win"
+check_saver_runs "$probe" "$saver_win" "$install_win"
+msiexec_expect 0 /x "$code" /qn
+check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" "" "$other_saver"
+[ -e "$drive_c/Long" ] && fail "C:\\Long, made for the pictures' folder, is left behind"
+
+echo "== files in INSTALLDIR that no Tickabee package put there"
+install_unix="$drive_c/Shared/Pictures" install_win='C:\Shared\Pictures\'
+mkdir -p "$install_unix/Image"
+cp "$pictures/Wall paper/31.bmp" "$install_unix/Image/01.bmp"
+msiexec_expect 0 /i "$msi" /qn "INSTALLDIR=$install_win"
+cmp -s "$pictures/Wall paper/31.bmp" "$install_unix/Image/01.bmp" && pass "the folder's own Image\\01.bmp is kept" \
+  || fail "the package overwrote the folder's own Image\\01.bmp"
+check_pictures "$install_unix" Image/01.bmp
+# The same package again: Windows Installer's maintenance keeps the file out too.
+msiexec_expect 0 /i "$msi" /qn
+cmp -s "$pictures/Wall paper/31.bmp" "$install_unix/Image/01.bmp" && pass "the folder's own Image\\01.bmp is kept again" \
+  || fail "installing the package again overwrote the folder's own Image\\01.bmp"
+msiexec_expect 0 /x "$code" /qn
+check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" '. ./Image ./Image/01.bmp ' "$other_saver"
+cmp -s "$pictures/Wall paper/31.bmp" "$install_unix/Image/01.bmp" && pass "the removal keeps the folder's own Image\\01.bmp" \
+  || fail "the removal removed or changed the folder's own Image\\01.bmp"
+rm -rf "$drive_c/Shared"
 
 echo "$failures failure(s)"
 [ $failures -eq 0 ]

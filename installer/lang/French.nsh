@@ -11,3 +11,5 @@ LangString ClosingSaver ${LANG_FRENCH} "Fermeture de Tickabee en cours d'exécut
 LangString SaverFileLine ${LANG_FRENCH} "Écran de veille : $SaverFolder\tickabee.scr"
 LangString MsiInstalled ${LANG_FRENCH} "Tickabee est déjà installé par son package Windows Installer. Supprimez-le d'abord dans Paramètres > Applications."
 LangString RestartQuestion ${LANG_FRENCH} "Tickabee était en cours d'utilisation : ses derniers fichiers seront supprimés au redémarrage de Windows. Redémarrer maintenant ?"
+LangString FolderIsUsersOwn ${LANG_FRENCH} "$INSTDIR est le dossier des images que vous ajoutez dans les paramètres de Tickabee, ou un dossier qu'il contient. Le programme d'installation n'y met pas ses propres images : choisissez un autre dossier."
+LangString FolderTooLong ${LANG_FRENCH} "Le nom du dossier est trop long : les chemins des images de Tickabee qu'il contiendrait dépasseraient la longueur permise par Windows. Choisissez un dossier dont le nom a au plus $FolderLimit caractères."

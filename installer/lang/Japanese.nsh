@@ -11,3 +11,5 @@ LangString ClosingSaver ${LANG_JAPANESE} "実行中の Tickabee を閉じてい�
 LangString SaverFileLine ${LANG_JAPANESE} "スクリーン セーバー: $SaverFolder\tickabee.scr"
 LangString MsiInstalled ${LANG_JAPANESE} "Tickabee は Windows インストーラー パッケージで既にインストールされています。先に [設定] > [アプリ] から削除してください。"
 LangString RestartQuestion ${LANG_JAPANESE} "Tickabee は使用中でした: 最後のファイルは Windows の再起動時に削除されます。今すぐ再起動しますか?"
+LangString FolderIsUsersOwn ${LANG_JAPANESE} "$INSTDIR は、Tickabee の設定で追加する画像のフォルダー、またはその中のフォルダーです。セットアップはそこに自身の画像を置きません。別のフォルダーを選んでください。"
+LangString FolderTooLong ${LANG_JAPANESE} "フォルダーの名前が長すぎます。その中の Tickabee の画像のパスが、Windows で使える長さを超えてしまいます。名前が $FolderLimit 文字以内のフォルダーを選んでください。"

@@ -11,3 +11,5 @@ LangString ClosingSaver ${LANG_POLISH} "Zamykanie działającego programu Tickab
 LangString SaverFileLine ${LANG_POLISH} "Wygaszacz ekranu: $SaverFolder\tickabee.scr"
 LangString MsiInstalled ${LANG_POLISH} "Program Tickabee jest już zainstalowany z pakietu Instalatora Windows. Najpierw usuń go w obszarze Ustawienia > Aplikacje."
 LangString RestartQuestion ${LANG_POLISH} "Program Tickabee był używany: jego ostatnie pliki zostaną usunięte po ponownym uruchomieniu systemu Windows. Uruchomić ponownie teraz?"
+LangString FolderIsUsersOwn ${LANG_POLISH} "$INSTDIR to folder obrazów dodawanych w ustawieniach programu Tickabee lub folder w nim. Instalator nie umieszcza tam własnych obrazów: wybierz inny folder."
+LangString FolderTooLong ${LANG_POLISH} "Nazwa folderu jest za długa: ścieżki obrazów programu Tickabee w nim byłyby dłuższe, niż pozwala system Windows. Wybierz folder, którego nazwa ma najwyżej $FolderLimit znaków."
