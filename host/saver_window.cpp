@@ -207,8 +207,7 @@ static LRESULT OnFaceDrawn(HWND window, WPARAM number, LPARAM index)
         saverWindow.faceJob = NULL;
         return 0;
     }
-    if (index < saverWindow.screen.layout.clockCount)
-        saverWindow.screen.clocks[index].faceDirty = FALSE;
+    MarkClockFaceDrawn(&saverWindow.screen, (int)index);
     InvalidateRect(window, NULL, FALSE);
     return 0;
 }
@@ -233,11 +232,14 @@ static LRESULT OnCreate(HWND window)
     return 0;
 }
 
-// Draws every clock for one reading of the time, so that all of them show the same second,
-// and copies each to its place: one to one full screen, shrunk into the client area in the
-// preview.
-static void PaintClocks(HWND window, HDC paintDC)
+// Brings every clock to one reading of the time, so that all of them show the same second,
+// and invalidates what changed: at a new second only the hands' areas, at a new minute (or
+// a new face, or after ForgetClockFrames) the whole clocks. The frames always hold the whole
+// current picture, so a paint copies its update region from them.
+static void UpdateClocks(HWND window)
 {
+    if (saverWindow.closing || saverWindow.displayOff)
+        return;
     SYSTEMTIME now;
     ReadSaverTime(&now);
     ClockInputs inputs;
@@ -249,6 +251,17 @@ static void PaintClocks(HWND window, HDC paintDC)
     if (inputs.dimmed)
         DimClockScreen(&saverWindow.screen);
     DrawClockScreenFrames(&saverWindow.screen, &inputs, &now);
+    HRGN changed = CreateClockScreenChangesRegion(&saverWindow.screen);
+    if (changed != NULL) {
+        InvalidateRgn(window, changed, FALSE);
+        DeleteObject(changed);
+    }
+}
+
+// Copies each clock's frame to its place, one to one full screen, shrunk into the client area
+// in the preview; held to the update region by the paint.
+static void PaintClocks(HWND window, HDC paintDC)
+{
     RECT client;
     ZeroMemory(&client, sizeof(client));
     GetClientRect(window, &client);
@@ -257,6 +270,9 @@ static void PaintClocks(HWND window, HDC paintDC)
 
 static LRESULT OnPaint(HWND window)
 {
+    // A paint at a second the frames do not show yet brings them to it first (and adds what
+    // that changed to the update region).
+    UpdateClocks(window);
     PAINTSTRUCT paint;
     ZeroMemory(&paint, sizeof(paint));
     HDC paintDC = BeginPaint(window, &paint);
@@ -305,7 +321,7 @@ static LRESULT OnTimer(HWND window)
             return 0;
         }
     }
-    InvalidateRect(window, NULL, FALSE);
+    UpdateClocks(window);
     return 0;
 }
 
@@ -354,11 +370,12 @@ static LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-// Draws every clock at once, for the time it is now (and that minute's place).
+// Draws every clock whole at once, for the time it is now (and that minute's place).
 static void RedrawNow(HWND window)
 {
     if (saverWindow.closing || saverWindow.displayOff)
         return;
+    ForgetClockFrames(&saverWindow.screen);
     InvalidateRect(window, NULL, FALSE);
     UpdateWindow(window);
 }

@@ -90,8 +90,47 @@ void DrawClockFrameAt(HDC faceDC, HDC frameDC, int width, int height, int margin
     ClockFrameInputs frame;
     if (!BeginClockDrawing(width, height, inputs, &frame))
         return;
-    DrawClockFrame(frameDC, faceDC, width, height, margin, offset, &frame, inputs->homePageOverlay, time);
+    DrawClockFrame(frameDC, faceDC, width, height, margin, offset, &frame, inputs->homePageOverlay, time, NULL);
     EndClockDrawing(&frame);
+}
+
+void DrawClockFrameSince(HDC faceDC, HDC frameDC, int width, int height, int margin, POINT offset,
+                         const ClockInputs *inputs, const SYSTEMTIME *time, const ClockFrameRecord *previous,
+                         ClockFrameRecord *record, ClockAreas *changed)
+{
+    ClearClockAreas(changed);
+    ClockFrameInputs frame;
+    if (!BeginClockDrawing(width, height, inputs, &frame)) {
+        record->drawn = FALSE;
+        return;
+    }
+    ClockFrameRecord next;
+    ZeroMemory(&next, sizeof(next));
+    next.drawn = TRUE;
+    next.hour = time->wHour;
+    next.minute = time->wMinute;
+    next.second = time->wSecond;
+    next.offset = offset;
+    next.overlay = inputs->homePageOverlay;
+    next.fullColor = frame.fullColor;
+    next.darkColor = frame.darkColor;
+    const ClockGeometry *g = &frame.geometry;
+    ComputeSecondAreas(g->centerX + offset.x, g->centerY + offset.y, g->dialRadius, g->unit, time->wSecond, width,
+                       height, &next.secondAreas);
+    FrameChange change = previous != NULL ? ChooseFrameChange(previous, &next) : FrameWhole;
+    if (change == FrameSecondOnly) {
+        AddClockAreas(changed, &previous->secondAreas, width, height);
+        AddClockAreas(changed, &next.secondAreas, width, height);
+        DrawClockFrame(frameDC, faceDC, width, height, margin, offset, &frame, inputs->homePageOverlay, time,
+                       changed);
+    } else if (change == FrameWhole) {
+        RECT all = {0, 0, width, height};
+        AddClockArea(changed, &all, width, height);
+        DrawClockFrame(frameDC, faceDC, width, height, margin, offset, &frame, inputs->homePageOverlay, time,
+                       NULL);
+    }
+    EndClockDrawing(&frame);
+    *record = next;
 }
 
 void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height, const ClockInputs *inputs,
@@ -104,7 +143,7 @@ void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height, 
     POINT home = {0, 0};
     if (drawFace)
         DrawFace(faceDC, width, height, 0, inputs, &frame);
-    DrawClockFrame(frameDC, faceDC, width, height, 0, home, &frame, inputs->homePageOverlay, time);
+    DrawClockFrame(frameDC, faceDC, width, height, 0, home, &frame, inputs->homePageOverlay, time, NULL);
     EndClockDrawing(&frame);
 }
 

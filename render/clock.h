@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include "render/clock_areas.h"
 #include "render/gdiplus_flat.h"
 
 extern const char homePageAddress[];   // the maker's home page, drawn by the overlay and opened by the dialog
@@ -61,6 +62,19 @@ void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height, 
 void DrawClockFaceAt(HDC faceDC, int width, int height, int margin, const ClockInputs *inputs);
 void DrawClockFrameAt(HDC faceDC, HDC frameDC, int width, int height, int margin, POINT offset,
                       const ClockInputs *inputs, const SYSTEMTIME *time);
+
+// The frame for `time` drawn over the frame `previous` describes (NULL: nothing is known of
+// it), as ChooseFrameChange decides: nothing when it already shows that second; only the old
+// and the new second's areas when only the second moved (restored from the face, every part
+// that crosses them drawn again there in its order); else the whole frame. `record` then
+// describes the new frame (it may be `previous` itself) and `changed` holds the areas of the
+// frame that were drawn: none, the two seconds' areas, or the whole frame.
+void DrawClockFrameSince(HDC faceDC, HDC frameDC, int width, int height, int margin, POINT offset,
+                         const ClockInputs *inputs, const SYSTEMTIME *time, const ClockFrameRecord *previous,
+                         ClockFrameRecord *record, ClockAreas *changed);
+
+// A region of the rectangles of `areas`, moved by (x, y); NULL when it could not be made.
+HRGN CreateClockAreasRegion(const ClockAreas *areas, int x, int y);
 
 // Darkens a face of faceWidth x faceHeight to the dimmed clock's 40% brightness, in place.
 void DimClockFace(HDC faceDC, int faceWidth, int faceHeight);

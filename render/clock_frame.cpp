@@ -4,6 +4,7 @@
 namespace {
 
 const ARGB handShadowColor = 0x20000000;
+const int homePageBandHeight = 40;   // the address's band across the top of the frame
 
 struct HandAngles {
     double hour;
@@ -12,52 +13,71 @@ struct HandAngles {
     double tail;
 };
 
-void DrawHand(GpGraphics *graphics, GpPen *pen, int pivotX, int pivotY, int length, double angle)
+// What a pass draws into: the graphics, the one pen and brush, and where the frame is drawn
+// again (NULL: the whole frame). A part that lies wholly outside those areas is not drawn.
+struct FramePass {
+    GpGraphics *graphics;
+    GpPen *pen;
+    GpSolidFill *brush;
+    const ClockAreas *clip;
+    int width;    // the frame's
+    int height;
+};
+
+void DrawHand(const FramePass *pass, int pivotX, int pivotY, int length, double angle, int penWidth, ARGB color)
 {
+    if (pass->clip != NULL) {
+        ClockAreas areas;
+        ClearClockAreas(&areas);
+        AddLineAreas(&areas, pivotX, pivotY, length, angle, penWidth, pass->width, pass->height);
+        if (!AreasMeet(pass->clip, &areas))
+            return;
+    }
+    GdipSetPenColor(pass->pen, color);
+    GdipSetPenWidth(pass->pen, (REAL)penWidth);
     // The tip comes first, so that the round start cap rounds the tip.
     HandTip tip = ComputeHandTip(pivotX, pivotY, length, angle);
-    GdipDrawLine(graphics, pen, tip.x, tip.y, (REAL)pivotX, (REAL)pivotY);
+    GdipDrawLine(pass->graphics, pass->pen, tip.x, tip.y, (REAL)pivotX, (REAL)pivotY);
 }
 
-void DrawHandShadows(GpGraphics *graphics, GpPen *pen, const ClockFrameInputs *inputs,
-                     const HandLengths *lengths, const HandAngles *angles)
+void FillCap(const FramePass *pass, int x, int y, int radius, ARGB color)
+{
+    if (pass->clip != NULL) {
+        ClockAreas areas;
+        ClearClockAreas(&areas);
+        AddDiscArea(&areas, x, y, radius, pass->width, pass->height);
+        if (!AreasMeet(pass->clip, &areas))
+            return;
+    }
+    GdipSetSolidFillColor(pass->brush, color);
+    GdipFillEllipseI(pass->graphics, (GpBrush *)pass->brush, x - radius, y - radius, 2 * radius, 2 * radius);
+}
+
+void DrawHandShadows(const FramePass *pass, const ClockFrameInputs *inputs, const HandLengths *lengths,
+                     const HandAngles *angles)
 {
     int cx = inputs->geometry.centerX;
     int cy = inputs->geometry.centerY;
     int u = inputs->geometry.unit;
-    GdipSetPenColor(pen, handShadowColor);
-    GdipSetPenWidth(pen, (REAL)(9 * u));
-    DrawHand(graphics, pen, cx, cy, lengths->hour, angles->hour);
-    GdipSetPenWidth(pen, (REAL)(6 * u));
-    DrawHand(graphics, pen, cx, cy, lengths->minute, angles->minute);
-    GdipSetPenWidth(pen, (REAL)(2 * u));
-    DrawHand(graphics, pen, cx, cy, lengths->minute, angles->second);
-    GdipSetPenWidth(pen, (REAL)(4 * u));
-    DrawHand(graphics, pen, cx, cy, lengths->tail, angles->tail);
-    GdipSetSolidFillColor(inputs->brush, handShadowColor);
-    GdipFillEllipseI(graphics, (GpBrush *)inputs->brush, cx - 5 * u, cy - 5 * u, 10 * u, 10 * u);
+    DrawHand(pass, cx, cy, lengths->hour, angles->hour, 9 * u, handShadowColor);
+    DrawHand(pass, cx, cy, lengths->minute, angles->minute, 6 * u, handShadowColor);
+    DrawHand(pass, cx, cy, lengths->minute, angles->second, 2 * u, handShadowColor);
+    DrawHand(pass, cx, cy, lengths->tail, angles->tail, 4 * u, handShadowColor);
+    FillCap(pass, cx, cy, 5 * u, handShadowColor);
 }
 
-void DrawHands(GpGraphics *graphics, GpPen *pen, const ClockFrameInputs *inputs, const HandLengths *lengths,
+void DrawHands(const FramePass *pass, const ClockFrameInputs *inputs, const HandLengths *lengths,
                const HandAngles *angles)
 {
     int px = inputs->geometry.centerX - handsOffset;
     int py = inputs->geometry.centerY - handsOffset;
     int u = inputs->geometry.unit;
-    GdipSetPenColor(pen, inputs->darkColor);
-    GdipSetPenWidth(pen, (REAL)(9 * u));
-    DrawHand(graphics, pen, px, py, lengths->hour, angles->hour);
-    GdipSetPenWidth(pen, (REAL)(6 * u));
-    DrawHand(graphics, pen, px, py, lengths->minute, angles->minute);
-    GdipSetPenWidth(pen, (REAL)(2 * u));
-    GdipSetPenColor(pen, inputs->fullColor);
-    DrawHand(graphics, pen, px, py, lengths->minute, angles->second);
-    GdipSetPenWidth(pen, (REAL)(4 * u));
-    DrawHand(graphics, pen, px, py, lengths->tail, angles->tail);
-    GdipSetSolidFillColor(inputs->brush, inputs->fullColor);
-    GdipFillEllipseI(graphics, (GpBrush *)inputs->brush, px - 5 * u, py - 5 * u, 10 * u, 10 * u);
-    GdipSetSolidFillColor(inputs->brush, inputs->darkColor);
-    GdipFillEllipseI(graphics, (GpBrush *)inputs->brush, px - 3 * u, py - 3 * u, 6 * u, 6 * u);
+    DrawHand(pass, px, py, lengths->hour, angles->hour, 9 * u, inputs->darkColor);
+    DrawHand(pass, px, py, lengths->minute, angles->minute, 6 * u, inputs->darkColor);
+    DrawHand(pass, px, py, lengths->minute, angles->second, 2 * u, inputs->fullColor);
+    DrawHand(pass, px, py, lengths->tail, angles->tail, 4 * u, inputs->fullColor);
+    FillCap(pass, px, py, 5 * u, inputs->fullColor);
+    FillCap(pass, px, py, 3 * u, inputs->darkColor);
 }
 
 // The maker's home-page address in a 40-pixel band at the top of `frame`, right aligned.
@@ -68,7 +88,7 @@ void DrawHomePageOverlay(HDC frameDC, const RECT *frame)
                              "Palatino Linotype");
     HGDIOBJ previousFont = SelectObject(frameDC, font);
     RECT band;
-    SetRect(&band, 0, 0, frame->right, 40);
+    SetRect(&band, 0, 0, frame->right, homePageBandHeight);
     SetTextColor(frameDC, RGB(0, 0, 0));
     SetBkMode(frameDC, TRANSPARENT);
     SetTextAlign(frameDC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
@@ -79,9 +99,38 @@ void DrawHomePageOverlay(HDC frameDC, const RECT *frame)
 
 }  // namespace
 
-void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, int margin, POINT offset,
-                    const ClockFrameInputs *clock, BOOL homePageOverlay, const SYSTEMTIME *time)
+HRGN CreateClockAreasRegion(const ClockAreas *areas, int x, int y)
 {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    HRGN piece = CreateRectRgn(0, 0, 0, 0);
+    if (region != NULL && piece != NULL) {
+        for (int i = 0; i < areas->count; ++i) {
+            const RECT *r = &areas->rects[i];
+            SetRectRgn(piece, r->left + x, r->top + y, r->right + x, r->bottom + y);
+            CombineRgn(region, region, piece, RGN_OR);
+        }
+    }
+    if (piece != NULL)
+        DeleteObject(piece);
+    return region;
+}
+
+void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, int margin, POINT offset,
+                    const ClockFrameInputs *clock, BOOL homePageOverlay, const SYSTEMTIME *time,
+                    const ClockAreas *clip)
+{
+    // Drawn again in part: every step below (the face's copy, the hands, the address) is held
+    // to those areas by the device context's clipping region. The graphics takes that region
+    // for its own when it is made on the device context, so it is selected first. (A clip of
+    // its own, as a region of a hundred rectangles, costs Wine's GDI+ more than the hands.)
+    HRGN region = NULL;
+    if (clip != NULL) {
+        region = CreateClockAreasRegion(clip, 0, 0);
+        if (region == NULL)
+            clip = NULL;
+        else
+            SelectClipRgn(frameDC, region);
+    }
     // The picture moved by the offset: the frame's (x, y) shows the clock's (x - dx, y - dy),
     // which lies at (x - dx + margin, y - dy + margin) in the face.
     BitBlt(frameDC, 0, 0, width, height, faceDC, margin - offset.x, margin - offset.y, SRCCOPY);
@@ -105,17 +154,24 @@ void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, int margin, 
         GpPen *pen = NULL;
         GdipCreatePen1(handShadowColor, 1.0f, UnitWorld, &pen);
         GdipSetPenStartCap(pen, LineCapRound);
-        DrawHandShadows(graphics, pen, inputs, &lengths, &angles);
-        DrawHands(graphics, pen, inputs, &lengths, &angles);
+        FramePass pass = {graphics, pen, inputs->brush, clip, width, height};
+        DrawHandShadows(&pass, inputs, &lengths, &angles);
+        DrawHands(&pass, inputs, &lengths, &angles);
         if (pen != NULL)
             GdipDeletePen(pen);
         GdipDeleteGraphics(graphics);
     }
 
     // Full screen only: the preview never shows the address.
-    if (homePageOverlay && time->wMinute == 7) {
+    RECT band;
+    SetRect(&band, 0, 0, width, homePageBandHeight);
+    if (homePageOverlay && time->wMinute == 7 && (clip == NULL || AreasMeetRect(clip, &band))) {
         RECT frame;
         SetRect(&frame, 0, 0, width, height);
         DrawHomePageOverlay(frameDC, &frame);
+    }
+    if (region != NULL) {
+        SelectClipRgn(frameDC, NULL);
+        DeleteObject(region);
     }
 }

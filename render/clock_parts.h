@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "render/clock.h"
+#include "render/clock_areas.h"
 #include "render/clock_math.h"
 #include "render/gdiplus_flat.h"
 
@@ -24,6 +25,10 @@ void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFra
 // The frame into frameDC: a copy of the face, the hands' shadows, the hands and caps
 // for `time`, and during minute 7, where the overlay is allowed, the home-page address.
 // The face and the hands are moved by `offset` (the margin's part of the face shows where
-// the move uncovers the frame); the address stays in its band.
+// the move uncovers the frame); the address stays in its band. With `clip`, only those areas
+// of the frame are drawn again (the rest already shows this frame): each step is held to
+// them by the device context's clipping region, and the parts that lie wholly outside them
+// are not drawn.
 void DrawClockFrame(HDC frameDC, HDC faceDC, int width, int height, int margin, POINT offset,
-                    const ClockFrameInputs *inputs, BOOL homePageOverlay, const SYSTEMTIME *time);
+                    const ClockFrameInputs *inputs, BOOL homePageOverlay, const SYSTEMTIME *time,
+                    const ClockAreas *clip);

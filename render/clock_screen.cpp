@@ -52,7 +52,22 @@ void MarkClockFacesDirty(ClockScreen *screen)
             screen->clocks[i].faceDirty = TRUE;
             screen->clocks[i].faceDimmed = FALSE;
         }
+        screen->frames[i].drawn = FALSE;
     }
+}
+
+void MarkClockFaceDrawn(ClockScreen *screen, int index)
+{
+    if (index < 0 || index >= screen->layout.clockCount)
+        return;
+    screen->clocks[index].faceDirty = FALSE;
+    screen->frames[index].drawn = FALSE;
+}
+
+void ForgetClockFrames(ClockScreen *screen)
+{
+    for (int i = 0; i < MaxMonitors; ++i)
+        screen->frames[i].drawn = FALSE;
 }
 
 BOOL ClockFaceDrawn(const ClockScreen *screen, int index)
@@ -91,6 +106,7 @@ void DrawClockScreenFaces(ClockScreen *screen, const ClockLook *look)
             continue;
         ClockBuffers *clock = &screen->clocks[i];
         clock->faceDirty = FALSE;
+        screen->frames[i].drawn = FALSE;
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
     }
     ReleaseClockPictures(&pictures);
@@ -104,6 +120,7 @@ void DimClockScreen(ClockScreen *screen)
             continue;
         DimClockFace(clock->faceDC, clock->width + 2 * clock->margin, clock->height + 2 * clock->margin);
         clock->faceDimmed = TRUE;
+        screen->frames[i].drawn = FALSE;
     }
 }
 
@@ -115,22 +132,87 @@ POINT ClockOffsetAt(const ClockBuffers *clock, const SYSTEMTIME *time)
     return ShiftOffset(time->wHour * 60 + time->wMinute, clock->width, clock->height);
 }
 
-void DrawClockScreenFrames(ClockScreen *screen, const ClockInputs *inputs, const SYSTEMTIME *time)
+const ClockScreenChanges *DrawClockScreenFrames(ClockScreen *screen, const ClockInputs *inputs,
+                                                const SYSTEMTIME *time)
 {
+    ClockScreenChanges *changes = &screen->changes;
+    changes->clockCount = screen->layout.clockCount;
     for (int i = 0; i < screen->layout.clockCount; ++i) {
         const ClockBuffers *clock = &screen->clocks[i];
-        if (ClockFaceDrawn(screen, i))
-            DrawClockFrameAt(clock->faceDC, clock->frameDC, clock->width, clock->height, clock->margin,
-                             ClockOffsetAt(clock, time), inputs, time);
+        ClearClockAreas(&changes->frames[i]);
+        if (!ClockFaceDrawn(screen, i)) {
+            // Whatever the frame held, it is drawn whole once its face is there.
+            screen->frames[i].drawn = FALSE;
+            continue;
+        }
+        DrawClockFrameSince(clock->faceDC, clock->frameDC, clock->width, clock->height, clock->margin,
+                            ClockOffsetAt(clock, time), inputs, time, &screen->frames[i], &screen->frames[i],
+                            &changes->frames[i]);
     }
+    return changes;
 }
 
-void DrawClockScreen(ClockScreen *screen, const ClockInputs *inputs, const SYSTEMTIME *time)
+const ClockScreenChanges *DrawClockScreen(ClockScreen *screen, const ClockInputs *inputs, const SYSTEMTIME *time)
 {
     DrawClockScreenFaces(screen, inputs->look);
     if (inputs->dimmed)
         DimClockScreen(screen);
-    DrawClockScreenFrames(screen, inputs, time);
+    return DrawClockScreenFrames(screen, inputs, time);
+}
+
+// Whether clock `index` is shown one to one (full screen), not shrunk (the preview).
+static BOOL ShownOneToOne(const ClockScreen *screen, int index)
+{
+    const ClockPlace *place = &screen->layout.clocks[index];
+    const ClockBuffers *clock = &screen->clocks[index];
+    return place->width == clock->width && place->height == clock->height;
+}
+
+HRGN CreateClockScreenChangesRegion(const ClockScreen *screen)
+{
+    const ClockScreenChanges *changes = &screen->changes;
+    HRGN region = NULL;
+    for (int i = 0; i < changes->clockCount && i < screen->layout.clockCount; ++i) {
+        const ClockAreas *areas = &changes->frames[i];
+        if (areas->count == 0)
+            continue;
+        const ClockPlace *place = &screen->layout.clocks[i];
+        HRGN part = NULL;
+        if (ShownOneToOne(screen, i))
+            part = CreateClockAreasRegion(areas, place->x, place->y);
+        else
+            part = CreateRectRgn(place->x, place->y, place->x + place->width, place->y + place->height);
+        if (part == NULL)
+            continue;
+        if (region == NULL) {
+            region = part;
+        } else {
+            CombineRgn(region, region, part, RGN_OR);
+            DeleteObject(part);
+        }
+    }
+    return region;
+}
+
+long long ClockScreenRestoredPixels(const ClockScreen *screen)
+{
+    long long pixels = 0;
+    for (int i = 0; i < screen->changes.clockCount; ++i)
+        pixels += AreaPixels(&screen->changes.frames[i]);
+    return pixels;
+}
+
+long long ClockScreenPresentedPixels(const ClockScreen *screen)
+{
+    long long pixels = 0;
+    for (int i = 0; i < screen->changes.clockCount && i < screen->layout.clockCount; ++i) {
+        const ClockAreas *areas = &screen->changes.frames[i];
+        if (areas->count == 0)
+            continue;
+        const ClockPlace *place = &screen->layout.clocks[i];
+        pixels += ShownOneToOne(screen, i) ? AreaPixels(areas) : (long long)place->width * place->height;
+    }
+    return pixels;
 }
 
 // Paints black what no clock with a face covers.
@@ -156,4 +238,16 @@ void PresentClockScreen(ClockScreen *screen, HDC target, const RECT *area)
         if (ClockFaceDrawn(screen, i))
             PresentFrame(target, place->x, place->y, place->width, place->height, &screen->clocks[i]);
     }
+}
+
+void PresentClockScreenChanges(ClockScreen *screen, HDC target, const RECT *area)
+{
+    HRGN region = CreateClockScreenChangesRegion(screen);
+    if (region == NULL)
+        return;
+    int saved = SaveDC(target);
+    ExtSelectClipRgn(target, region, RGN_AND);
+    PresentClockScreen(screen, target, area);
+    RestoreDC(target, saved);
+    DeleteObject(region);
 }

@@ -9,10 +9,19 @@
 #include "render/clock_buffers.h"
 #include "render/monitor_layout.h"
 
+// What the last drawing of a screen changed: for each clock, the areas of its frame drawn
+// again (in the frame's pixels); none where nothing changed.
+struct ClockScreenChanges {
+    int clockCount;
+    ClockAreas frames[MaxMonitors];
+};
+
 struct ClockScreen {
     MonitorLayout layout;               // each clock's place in the target, and how many there are
     ClockBuffers clocks[MaxMonitors];   // each clock's buffers; not made where they could not be
     BOOL blackPending;                  // what no clock shows is still to be painted black
+    ClockFrameRecord frames[MaxMonitors];   // what each clock's frame shows, for the next drawing
+    ClockScreenChanges changes;         // what the last DrawClockScreenFrames changed
 };
 
 // Full screen: a clock for each monitor of `display` (or for the main one only), in buffers of
@@ -31,6 +40,14 @@ void ReleaseClockScreen(ClockScreen *screen);
 
 // Marks every face as not drawn yet: the next drawing draws them all again.
 void MarkClockFacesDirty(ClockScreen *screen);
+
+// Clock `index`'s face has been drawn (by the face job): its frames may be drawn now, whole
+// at first.
+void MarkClockFaceDrawn(ClockScreen *screen, int index);
+
+// Forgets what every frame shows: the next drawing draws each frame whole (after a change of
+// the time, back from sleep, with the display on again).
+void ForgetClockFrames(ClockScreen *screen);
 
 // Whether clock `index` has buffers and its face drawn: its frames can be drawn and shown.
 BOOL ClockFaceDrawn(const ClockScreen *screen, int index);
@@ -52,13 +69,30 @@ void DimClockScreen(ClockScreen *screen);
 // the margin for it, home otherwise.
 POINT ClockOffsetAt(const ClockBuffers *clock, const SYSTEMTIME *time);
 
-// Draws the frame of every clock whose face is drawn, all for the one `time` and at that
-// minute's offset (inputs->pictures is not used).
-void DrawClockScreenFrames(ClockScreen *screen, const ClockInputs *inputs, const SYSTEMTIME *time);
+// Brings the frame of every clock whose face is drawn to the one `time` and that minute's
+// offset (inputs->pictures is not used), each from what it showed (DrawClockFrameSince): at a
+// new second of the same minute only the hands' areas are drawn again, at a new minute, a new
+// face or anything else the whole frame. Returns what changed (screen->changes), for the
+// window to invalidate and the benchmark to count.
+const ClockScreenChanges *DrawClockScreenFrames(ClockScreen *screen, const ClockInputs *inputs,
+                                                const SYSTEMTIME *time);
 
 // All of it: the faces not drawn yet, their darkening when inputs->dimmed, then every frame.
-void DrawClockScreen(ClockScreen *screen, const ClockInputs *inputs, const SYSTEMTIME *time);
+const ClockScreenChanges *DrawClockScreen(ClockScreen *screen, const ClockInputs *inputs, const SYSTEMTIME *time);
+
+// The region of the target that the last drawing changed: each clock's changed areas at its
+// place, or its whole place where it is shown shrunk (the preview). NULL when nothing changed
+// (or the region could not be made).
+HRGN CreateClockScreenChangesRegion(const ClockScreen *screen);
+
+// The pixels the last drawing restored in the frames, and those it gives the target to show.
+long long ClockScreenRestoredPixels(const ClockScreen *screen);
+long long ClockScreenPresentedPixels(const ClockScreen *screen);
 
 // Copies the frame of each clock whose face is drawn to its place in `target`, whose drawing
 // area is `area`; the first time after a build, also paints black what no such clock shows.
 void PresentClockScreen(ClockScreen *screen, HDC target, const RECT *area);
+
+// The same, held to what the last drawing changed (CreateClockScreenChangesRegion): what a
+// window's paint copies after a tick.
+void PresentClockScreenChanges(ClockScreen *screen, HDC target, const RECT *area);

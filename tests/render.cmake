@@ -23,3 +23,9 @@ add_custom_command(
 add_custom_target(orientation_pictures DEPENDS ${ORIENTATION_PICTURES_DIR}/pictures.stamp)
 tickabee_test(render_orientation_tests SOURCES render_orientation_tests.cpp LIBS render_support)
 add_dependencies(render_orientation_tests orientation_pictures)
+# Where the hands' areas lie and what a new second draws again: the arithmetic alone.
+tickabee_test(render_areas_tests PURE SOURCES render_areas_tests.cpp LIBS tickabee_render)
+# Frames drawn second after second in part against whole frames: hours of seconds at small
+# sizes, minutes at large ones.
+tickabee_test(render_frame_changes_tests TIMEOUT 600 SOURCES render_frame_changes_tests.cpp)
+add_dependencies(render_frame_changes_tests pictures)

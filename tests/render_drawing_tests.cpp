@@ -649,6 +649,8 @@ TEST_F(ClockScreenDrawing, AFaceIsDrawnOnceUntilItIsMarkedDirty)
     const ClockBuffers &clock = screen.clocks[0];
     const COLORREF marker = RGB(12, 200, 34);
     SetPixel(clock.faceDC, 1, 1, marker);
+    // A new minute: the frame drawn whole again, from the face as it is.
+    SetTime(0, 1, 0);
     DrawAndPresent();
     EXPECT_EQ(GetPixel(clock.faceDC, 1, 1), marker) << "a drawn face is kept";
     EXPECT_EQ(Target(1, 1), marker);
@@ -735,7 +737,8 @@ TEST_F(ClockScreenDrawing, ANewMinuteMovesThePictureWithoutDrawingTheFaceAgain)
     int faceX = clock.margin + 20;
     int faceY = clock.margin + 300;
     SetPixel(clock.faceDC, faceX, faceY, marker);
-    for (int minute : {3, 4, 5, 59}) {
+    // Each a new minute (the last one back to the first's place), each frame drawn whole again.
+    for (int minute : {4, 5, 59, 3}) {
         SCOPED_TRACE(minute);
         SetTime(10, minute, 0);
         DrawAndPresent();

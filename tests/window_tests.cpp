@@ -3,6 +3,8 @@
 // the paint, and what happens after tear-down.
 #include <gtest/gtest.h>
 
+#include <math.h>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "host/password.h"
 #include "host/saver_window.h"
 #include "render/clock.h"
+#include "render/clock_areas.h"
 #include "render/clock_buffers.h"
 #include "render/clock_math.h"
 #include "render/gdiplus_flat.h"
@@ -401,6 +404,8 @@ TEST_F(SaverWindow, PaintDrawsTheFaceOnceAndCopiesTheFrameOneToOne)
     int y = clockBuffers.height - 3;   // far from the hands and the top band of the overlay
     const COLORREF marker = RGB(12, 200, 34);
     SetPixel(clockBuffers.faceDC, x, y, marker);
+    // Changed behind the window's back: a time change has the frame drawn whole, from the face.
+    SendMessageA(window, WM_TIMECHANGE, 0, 0);
     InvalidateRect(window, NULL, FALSE);
     UpdateWindow(window);
     // The face was not drawn again; the frame is a copy of it, and the window shows the frame.
@@ -426,21 +431,147 @@ TEST_F(SaverWindow, AWindowCreatedAgainDrawsItsFaceIntoItsNewBuffers)
     EXPECT_TRUE(IsRingBlue(facePixel)) << std::hex << facePixel;
 }
 
-TEST_F(SaverWindow, TimerInvalidatesTheWholeClientArea)
+// The time the window's paints read, set by the test.
+SYSTEMTIME testTime;
+
+void ReadTestTime(SYSTEMTIME *time)
 {
+    *time = testTime;
+}
+
+// The rectangles of a region and the pixels they hold.
+long long RegionPixels(HRGN region, RECT *bounds)
+{
+    DWORD size = GetRegionData(region, 0, NULL);
+    std::vector<BYTE> data(size);
+    RGNDATA *rects = (RGNDATA *)data.data();
+    if (size == 0 || GetRegionData(region, size, rects) != size)
+        return -1;
+    *bounds = rects->rdh.rcBound;
+    long long pixels = 0;
+    const RECT *r = (const RECT *)rects->Buffer;
+    for (DWORD i = 0; i < rects->rdh.nCount; ++i)
+        pixels += (long long)(r[i].right - r[i].left) * (r[i].bottom - r[i].top);
+    return pixels;
+}
+
+// A point of the second hand (or its shadow) at `second`, `distance` from its pivot.
+POINT SecondHandPoint(const ClockGeometry &g, int second, int distance, int pivotOffset)
+{
+    double a = SecondAngle(second);
+    POINT p = {g.centerX - pivotOffset + (LONG)(distance * sin(a)), g.centerY - pivotOffset - (LONG)(distance * cos(a))};
+    return p;
+}
+
+// Any timer id ticks. At a new second of the same minute the tick invalidates the hands' areas
+// of the second before and of the new one, not the client area; at a new minute the whole.
+TEST_F(SaverWindow, ATickInvalidatesTheHandsAreasAtANewSecondAndTheWholeClientAtANewMinute)
+{
+    testTime = ClockTime(10, 3, 15);
+    SetTimeReader(ReadTestTime);
     ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    const ClockBuffers &clock = Buffers();
+    RECT client;
+    GetClientRect(window, &client);
+    ClockGeometry g = ComputeClockGeometry(clock.width, clock.height);
+    int reach = ComputeHandLengths(g.dialRadius).minute;
     const UINT_PTR timerIds[] = {1, 7};
     for (UINT_PTR id : timerIds) {
+        SCOPED_TRACE("timer id " + std::to_string(id));
+        int before = testTime.wSecond;
+        testTime.wSecond = (WORD)(before + 1);
         ValidateRect(window, NULL);
         EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE));
         EXPECT_EQ(SendMessageA(window, WM_TIMER, id, 0), 0);
-        RECT update;
-        ZeroMemory(&update, sizeof(update));
-        ASSERT_TRUE(GetUpdateRect(window, &update, FALSE)) << "timer id " << id;
-        RECT client;
-        GetClientRect(window, &client);
-        EXPECT_TRUE(EqualRect(&update, &client)) << "timer id " << id;
+        HRGN update = CreateRectRgn(0, 0, 0, 0);
+        ASSERT_NE(GetUpdateRgn(window, update, FALSE), NULLREGION);
+        // Exactly the two seconds' areas.
+        ClockAreas areas;
+        ClockAreas newer;
+        ComputeSecondAreas(g.centerX, g.centerY, g.dialRadius, g.unit, before, clock.width, clock.height, &areas);
+        ComputeSecondAreas(g.centerX, g.centerY, g.dialRadius, g.unit, testTime.wSecond, clock.width, clock.height,
+                           &newer);
+        AddClockAreas(&areas, &newer, clock.width, clock.height);
+        HRGN expected = CreateClockAreasRegion(&areas, 0, 0);
+        EXPECT_TRUE(EqualRgn(update, expected));
+        DeleteObject(expected);
+        // Which holds both second hands, their shadows and the pivot, and little else.
+        for (int second : {before, (int)testTime.wSecond}) {
+            for (int offset : {handsOffset, 0}) {
+                for (int distance : {reach - 2, reach / 2, 0}) {
+                    POINT p = SecondHandPoint(g, second, distance, offset);
+                    EXPECT_TRUE(PtInRegion(update, p.x, p.y)) << second << " " << distance << " " << offset;
+                }
+            }
+        }
+        POINT hourTip = {g.centerX - handsOffset + (LONG)(100 * sin(HourAngle(10, 3))),
+                         g.centerY - handsOffset - (LONG)(100 * cos(HourAngle(10, 3)))};
+        EXPECT_FALSE(PtInRegion(update, hourTip.x, hourTip.y)) << "the hour hand, away from the second's";
+        EXPECT_FALSE(PtInRegion(update, 2, 2));
+        RECT bounds;
+        long long pixels = RegionPixels(update, &bounds);
+        EXPECT_FALSE(EqualRect(&bounds, &client));
+        EXPECT_GT(pixels, 0);
+        EXPECT_LT(pixels, (long long)client.right * client.bottom / 20) << "more than 5% of the screen";
+        DeleteObject(update);
+        UpdateWindow(window);
+
+        // A new minute: the whole client area.
+        testTime = ClockTime(10, testTime.wMinute + 1, 0);
+        ValidateRect(window, NULL);
+        EXPECT_EQ(SendMessageA(window, WM_TIMER, id, 0), 0);
+        RECT whole;
+        ZeroMemory(&whole, sizeof(whole));
+        ASSERT_TRUE(GetUpdateRect(window, &whole, FALSE));
+        EXPECT_TRUE(EqualRect(&whole, &client));
+        HRGN all = CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(GetUpdateRgn(window, all, FALSE), SIMPLEREGION);
+        DeleteObject(all);
+        UpdateWindow(window);
+
+        // The same second again: nothing to draw, nothing invalidated.
+        ValidateRect(window, NULL);
+        SendMessageA(window, WM_TIMER, id, 0);
+        EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE));
     }
+}
+
+// A paint for a part of the window (as when something that covered it goes away) copies the
+// current frame there, and only there; the frame itself is not drawn again.
+TEST_F(SaverWindow, APaintForAnUncoveredPartCopiesTheCurrentFrameThere)
+{
+    testTime = ClockTime(10, 3, 15);
+    SetTimeReader(ReadTestTime);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    const ClockBuffers &clock = Buffers();
+    const RECT uncovered = {clock.width / 2 - 150, clock.height / 2 - 120, clock.width / 2 + 150, clock.height / 2 + 80};
+    const RECT elsewhere = {10, clock.height - 60, 110, clock.height - 10};
+    const COLORREF covered = RGB(1, 2, 3);
+    HDC windowDC = GetDC(window);
+    HBRUSH brush = CreateSolidBrush(covered);
+    FillRect(windowDC, &uncovered, brush);
+    FillRect(windowDC, &elsewhere, brush);
+    DeleteObject(brush);
+    std::vector<COLORREF> frameBefore;
+    for (int y = uncovered.top; y < uncovered.bottom; y += 3)
+        for (int x = uncovered.left; x < uncovered.right; x += 3)
+            frameBefore.push_back(GetPixel(clock.frameDC, x, y));
+
+    InvalidateRect(window, &uncovered, FALSE);
+    UpdateWindow(window);
+    int differ = 0;
+    size_t index = 0;
+    for (int y = uncovered.top; y < uncovered.bottom; y += 3) {
+        for (int x = uncovered.left; x < uncovered.right; x += 3) {
+            COLORREF frame = GetPixel(clock.frameDC, x, y);
+            if (GetPixel(windowDC, x, y) != frame)
+                ++differ;
+            EXPECT_EQ(frame, frameBefore[index++]) << "the frame changed at " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(differ, 0) << "the uncovered part does not show the frame";
+    EXPECT_EQ(GetPixel(windowDC, elsewhere.left + 5, elsewhere.top + 5), covered) << "painted beyond the part";
+    ReleaseDC(window, windowDC);
 }
 
 TEST_F(SaverWindow, CloseRequestsDuringThePasswordCheckAreIgnored)
@@ -523,32 +654,34 @@ TEST_F(SaverWindow, WithTheDisplayOffNothingTicksOrIsDrawnAndOnAgainTheClocksAre
     ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
     EXPECT_TRUE(SaverWatchesTheDisplay());
     const ClockBuffers &clock = Buffers();
+    // The hands' pivot, under the caps: every second draws it again, as every whole frame does.
+    const POINT pivot = {clock.width / 2 - handsOffset, clock.height / 2 - handsOffset};
     EXPECT_EQ(SendDisplayState(window, 0), TRUE);
     ValidateRect(window, NULL);
-    SetPixel(clock.frameDC, framePoint.x, framePoint.y, marker);
+    SetPixel(clock.frameDC, pivot.x, pivot.y, marker);
     PumpMessages(3000);
     EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE)) << "a tick came with the display off";
     InvalidateRect(window, NULL, FALSE);
     UpdateWindow(window);
-    EXPECT_EQ(GetPixel(clock.frameDC, framePoint.x, framePoint.y), marker) << "a frame was drawn with the display off";
+    EXPECT_EQ(GetPixel(clock.frameDC, pivot.x, pivot.y), marker) << "a frame was drawn with the display off";
     EXPECT_FALSE(TornDown());
 
     // Dimmed by the system counts as on: drawn at once, and ticking again.
     EXPECT_EQ(SendDisplayState(window, 2), TRUE);
-    EXPECT_NE(GetPixel(clock.frameDC, framePoint.x, framePoint.y), marker) << "not drawn at once";
+    EXPECT_NE(GetPixel(clock.frameDC, pivot.x, pivot.y), marker) << "not drawn at once";
     EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE));
-    SetPixel(clock.frameDC, framePoint.x, framePoint.y, marker);
+    SetPixel(clock.frameDC, pivot.x, pivot.y, marker);
     PumpMessages(1600);
-    EXPECT_NE(GetPixel(clock.frameDC, framePoint.x, framePoint.y), marker) << "the tick did not come back";
+    EXPECT_NE(GetPixel(clock.frameDC, pivot.x, pivot.y), marker) << "the tick did not come back";
     // Another setting's change, or one without its data, changes nothing.
     BYTE other[sizeof(POWERBROADCAST_SETTING) + sizeof(DWORD)] = {};
     ((POWERBROADCAST_SETTING *)other)->PowerSetting = GUID_ACDC_POWER_SOURCE;
     ((POWERBROADCAST_SETTING *)other)->DataLength = sizeof(DWORD);
     EXPECT_EQ(SendMessageA(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, (LPARAM)other), TRUE);
     EXPECT_EQ(SendMessageA(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, 0), TRUE);
-    SetPixel(clock.frameDC, framePoint.x, framePoint.y, marker);
+    SetPixel(clock.frameDC, pivot.x, pivot.y, marker);
     PumpMessages(1600);
-    EXPECT_NE(GetPixel(clock.frameDC, framePoint.x, framePoint.y), marker) << "still ticking";
+    EXPECT_NE(GetPixel(clock.frameDC, pivot.x, pivot.y), marker) << "still ticking";
 
     SendMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(TornDown());
@@ -696,8 +829,8 @@ TEST_F(SaverWindow, PreviewShowsTheFrameShrunkIntoTheWindow)
     RECT whole = {0, 0, clockBuffers.width, clockBuffers.height};
     FillRect(clockBuffers.faceDC, &whole, brush);
     DeleteObject(brush);
-    InvalidateRect(window, NULL, FALSE);
-    UpdateWindow(window);
+    // A time change has the frame drawn whole from the face as it is now.
+    SendMessageA(window, WM_TIMECHANGE, 0, 0);
     HDC windowDC = GetDC(window);
     EXPECT_EQ(GetPixel(windowDC, 2, 109), marker);
     EXPECT_EQ(GetPixel(windowDC, 149, 109), marker);
@@ -719,8 +852,7 @@ TEST_F(SaverWindow, PreviewShrinksWithHalfToneAveraging)
         RECT column = {x, 0, x + 1, clockBuffers.height};
         FillRect(clockBuffers.faceDC, &column, x % 2 == 0 ? black : white);
     }
-    InvalidateRect(window, NULL, FALSE);
-    UpdateWindow(window);
+    SendMessageA(window, WM_TIMECHANGE, 0, 0);
 
     // The same frame shrunk here, once with half-tone and once plainly.
     HDC windowDC = GetDC(window);

@@ -7,8 +7,12 @@
 // compatible with a window), and the floor those paints cannot beat: the same two
 // full-size block copies alone. Then the private memory and working set after N frames
 // and after N more, against the size of the two buffers. The same for two monitors side
-// by side: a clock on each, the floor two block copies a monitor. Last, the preview path: the
-// enlarged buffers of a 152 x 112 preview shrunk with half-tone stretching.
+// by side: a clock on each, the floor two block copies a monitor. Beside each steady paint
+// (the whole frame, as after a new minute), a second: the paint of a new second of the same
+// minute, which draws and copies only the hands' areas, with the pixels it restores in the
+// frames and presents to the target. Last, the preview path: the enlarged buffers of a
+// 152 x 112 preview shrunk with half-tone stretching (its frame drawn as the saver draws it,
+// only the hands' areas at a new second).
 // Times are medians over the repetitions, from the high-resolution counter.
 // The options dialog's figures are tickabee-bench-dialog's (bench_dialog.cpp): this program
 // holds nothing of the dialogs.
@@ -50,6 +54,10 @@ struct SizeFigures {
     double floorMs;        // median of the two block copies alone
     double moveMs;         // median steady paint at a new minute each, where every picture moves
     double dimmedPaintMs;  // median steady paint of the dimmed clocks
+    double secondMs;       // median paint of a new second of the same minute: the hands' areas only
+    double restoredShare;  // the pixels a second restores in the frames, as a share of the screen's (mean)
+    double presentedShare; // the pixels it presents, as a share of the screen's (mean)
+    double presentedMonitorMax;  // the largest share of one monitor's pixels a second presented
     double buffersMB;      // the buffers: width x height x bytes per pixel, twice for each monitor
     double privateMB;      // after memoryFrames frames
     double workingSetMB;
@@ -111,16 +119,45 @@ void ReleaseCanvas(Canvas *canvas)
     ZeroMemory(canvas, sizeof(*canvas));
 }
 
-// One whole paint of every clock, as the saver window paints: the faces too when drawFace is
-// set, every frame, then the copy to `target` (none when it is NULL).
+// One whole paint of every clock, as the saver window paints after a new minute: the faces
+// too when drawFace is set, every frame whole, then the copy to `target` (none when it is NULL).
 void PaintClocks(ClockScreen *clocks, HDC target, const RECT *area, BOOL drawFace, const ClockInputs *inputs,
                  const SYSTEMTIME *time)
 {
     if (drawFace)
         MarkClockFacesDirty(clocks);
+    ForgetClockFrames(clocks);
     DrawClockScreen(clocks, inputs, time);
     if (target != NULL)
         PresentClockScreen(clocks, target, area);
+}
+
+// The paint of a second, as the saver window paints at a tick of the same minute: every frame
+// brought to `time` (only the hands' areas drawn again), and what changed copied to `target`.
+void PaintSecond(ClockScreen *clocks, HDC target, const RECT *area, const ClockInputs *inputs, const SYSTEMTIME *time)
+{
+    DrawClockScreenFrames(clocks, inputs, time);
+    PresentClockScreenChanges(clocks, target, area);
+}
+
+// One second on from `time` within its minute (second 58 after 59), so that only the hands move.
+SYSTEMTIME SecondOn(const SYSTEMTIME *time)
+{
+    SYSTEMTIME next = *time;
+    next.wSecond = (WORD)(time->wSecond < 59 ? time->wSecond + 1 : 58);
+    return next;
+}
+
+// The largest share of one clock's pixels that the last drawing presented.
+double LargestPresentedShare(const ClockScreen *clocks)
+{
+    double largest = 0.0;
+    for (int i = 0; i < clocks->changes.clockCount; ++i) {
+        const ClockPlace &place = clocks->layout.clocks[i];
+        double share = (double)AreaPixels(&clocks->changes.frames[i]) / ((double)place.width * place.height);
+        largest = std::max(largest, share);
+    }
+    return largest;
 }
 
 // The floor: each clock's two block copies, face to frame and frame to the target.
@@ -192,6 +229,10 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
     std::vector<double> paint;
     std::vector<double> floor;
     std::vector<double> move;
+    std::vector<double> second;
+    double restored = 0.0;
+    double presented = 0.0;
+    const double screenPixels = (double)width * height;
     for (int run = 0; run < options->steadyRuns; ++run) {
         double start = Now();
         PaintClocks(&clocks, NULL, NULL, FALSE, &inputs, &time);
@@ -212,11 +253,24 @@ void MeasureLayout(const BenchOptions *options, const ClockLook *look, const REC
         start = Now();
         PaintClocks(&clocks, target.dc, &area, FALSE, &inputs, &time);
         move.push_back(Now() - start);
+
+        // A second later in the same minute, over the frames that paint left.
+        SYSTEMTIME later = SecondOn(&time);
+        start = Now();
+        PaintSecond(&clocks, target.dc, &area, &inputs, &later);
+        second.push_back(Now() - start);
+        restored += ClockScreenRestoredPixels(&clocks) / screenPixels;
+        presented += ClockScreenPresentedPixels(&clocks) / screenPixels;
+        out->presentedMonitorMax = std::max(out->presentedMonitorMax, LargestPresentedShare(&clocks));
+        time = later;
     }
     out->steadyDrawMs = Median(draw);
     out->steadyPaintMs = Median(paint);
     out->floorMs = Median(floor);
     out->moveMs = Median(move);
+    out->secondMs = Median(second);
+    out->restoredShare = restored / options->steadyRuns;
+    out->presentedShare = presented / options->steadyRuns;
 
     // Dimmed: the faces darkened once, then the steady paints with the dimmed hands.
     ClockInputs dimmed = inputs;
@@ -342,6 +396,15 @@ void PrintTable(const BenchOptions *options, const SizeFigures *sizes, int count
         printf("%-20s %8.3f %8.3f %8.3f %8.2f\n", s.label, s.steadyPaintMs, s.moveMs, s.dimmedPaintMs,
                Ratio(s.dimmedPaintMs, s.steadyPaintMs));
     }
+    // A second: only the hands' areas drawn and copied, against the whole paint above.
+    printf("%-20s %8s %9s %9s %10s %10s %9s\n", "size", "paint", "a second", "second/p", "restored", "presented",
+           "max/mon.");
+    for (int i = 0; i < count; ++i) {
+        const SizeFigures &s = sizes[i];
+        printf("%-20s %8.3f %9.3f %9.3f %9.2f%% %9.2f%% %8.2f%%\n", s.label, s.steadyPaintMs, s.secondMs,
+               Ratio(s.secondMs, s.steadyPaintMs), 100.0 * s.restoredShare, 100.0 * s.presentedShare,
+               100.0 * s.presentedMonitorMax);
+    }
     printf("preview %dx%d (buffers %dx%d): first %.2f, steady %.3f, half-tone shrink %.3f, steady paint %.3f\n",
            preview->clientWidth, preview->clientHeight, preview->bufferWidth, preview->bufferHeight,
            preview->firstMs, preview->steadyDrawMs, preview->shrinkMs, preview->steadyPaintMs);
@@ -358,11 +421,13 @@ void PrintJson(const BenchOptions *options, const SizeFigures *sizes, int count,
         const SizeFigures &s = sizes[i];
         printf("    {\"label\": \"%s\", \"monitors\": %d, \"width\": %d, \"height\": %d, \"firstMs\": %.4f, \"coldFirstMs\": %.4f, \"steadyDrawMs\": %.4f, "
                "\"steadyPaintMs\": %.4f, \"floorMs\": %.4f, \"paintToFloor\": %.4f, \"firstToPaint\": %.4f, "
-               "\"moveMs\": %.4f, \"dimmedPaintMs\": %.4f, "
+               "\"moveMs\": %.4f, \"dimmedPaintMs\": %.4f, \"secondMs\": %.4f, \"secondToPaint\": %.4f, "
+               "\"restoredShare\": %.5f, \"presentedShare\": %.5f, \"presentedMonitorMax\": %.5f, "
                "\"buffersMB\": %.3f, \"privateMB\": %.3f, \"workingSetMB\": %.3f, \"privateGrowthMB\": %.3f}%s\n",
                s.label, s.monitors, s.width, s.height, s.firstMs, s.coldFirstMs, s.steadyDrawMs, s.steadyPaintMs, s.floorMs,
                Ratio(s.steadyPaintMs, s.floorMs), Ratio(s.firstMs, s.steadyPaintMs), s.moveMs, s.dimmedPaintMs,
-               s.buffersMB, s.privateMB, s.workingSetMB, s.privateGrowthMB, i + 1 < count ? "," : "");
+               s.secondMs, Ratio(s.secondMs, s.steadyPaintMs), s.restoredShare, s.presentedShare,
+               s.presentedMonitorMax, s.buffersMB, s.privateMB, s.workingSetMB, s.privateGrowthMB, i + 1 < count ? "," : "");
     }
     printf("  ],\n  \"preview\": {\"clientWidth\": %d, \"clientHeight\": %d, \"bufferWidth\": %d, \"bufferHeight\": %d, "
            "\"firstMs\": %.4f, \"steadyDrawMs\": %.4f, \"shrinkMs\": %.4f, \"steadyPaintMs\": %.4f}\n}\n",
@@ -385,6 +450,16 @@ void PrintGoals(const SizeFigures *sizes, int count)
             printf("goal %s first paint <= 10 x steady paint: %.1f %s\n", s.label, ratio,
                    ratio <= 10.0 ? "met" : "MISSED");
         }
+        // A second costs what the hands cost: a fifth of the whole paint at 1920 x 1080, a tenth at
+        // 3840 x 2160, and presents at most 5% of any monitor's pixels.
+        if (s.monitors == 1 && (s.width == 1920 || s.width == 3840)) {
+            double most = s.width == 1920 ? 0.2 : 0.1;
+            double ratio = Ratio(s.secondMs, s.steadyPaintMs);
+            printf("goal %s a second <= %.1f x the whole paint: %.3f %s\n", s.label, most, ratio,
+                   ratio <= most ? "met" : "MISSED");
+        }
+        printf("goal %s a second presents <= 5%% of a monitor: %.2f%% %s\n", s.label, 100.0 * s.presentedMonitorMax,
+               s.presentedMonitorMax <= 0.05 ? "met" : "MISSED");
         double limit = s.buffersMB + 16.0;
         printf("goal %s private memory <= buffers + 16 MB (%.1f): %.1f %s; growth %.2f MB %s\n", s.label, limit, s.privateMB, s.privateMB <= limit ? "met" : "MISSED", s.privateGrowthMB,
                s.privateGrowthMB <= 0.5 ? "none" : "GROWING");
