@@ -8,7 +8,8 @@
 //                                                 shows exactly TEXT (a page of a wizard included;
 //                                                 a drop-down list shows its chosen item)
 //   dialogs_window_tool texts TITLE               prints the id, class and text of every window inside
-// Titles are compared without the spaces around them. Titles and texts are UTF-8 on the command line and in what is printed, whatever the process's
+// Titles are compared exactly (NSIS ends the caption of its wizard's later pages with a space,
+// and not its message boxes'). Titles and texts are UTF-8 on the command line and in what is printed, whatever the process's
 // code page. Exit code 0 on success, 1 when the window (or button, or text) is not there, 2 on
 // bad arguments.
 #include <windows.h>
@@ -36,13 +37,6 @@ static std::wstring WindowText(HWND window)
     return text;
 }
 
-// A title without the spaces around it: NSIS adds one to the caption of the Modern UI's pages.
-static std::wstring Trimmed(const std::wstring &text)
-{
-    size_t first = text.find_first_not_of(L' ');
-    return first == std::wstring::npos ? std::wstring() : text.substr(first, text.find_last_not_of(L' ') + 1 - first);
-}
-
 // Every visible top-level window titled `title` (a wizard and its message box share one).
 struct TitleSearch {
     const std::wstring *title;
@@ -52,7 +46,7 @@ struct TitleSearch {
 static BOOL CALLBACK MatchTitle(HWND window, LPARAM param)
 {
     TitleSearch *search = (TitleSearch *)param;
-    if (IsWindowVisible(window) && Trimmed(WindowText(window)) == Trimmed(*search->title))
+    if (IsWindowVisible(window) && WindowText(window) == *search->title)
         search->found.push_back(window);
     return TRUE;
 }

@@ -71,8 +71,9 @@ pages() {
   shows "$locale" "$title" "$next" "$locale: the welcome page's button is '$next'"
   shows "$locale" "$title" "$cancel" "$locale: the welcome page's button is '$cancel'"
   LC_ALL=$locale wine "$window_tool" click "$title" 1
-  shows "$locale" "$title" "$(nsh_text "$file" DirectoryText)" "$locale: the folder page shows our text in $file"
-  LC_ALL=$locale wine "$window_tool" click "$title" 2
+  # The wizard's caption on the folder page ends in a space; its message boxes' do not.
+  shows "$locale" "$title " "$(nsh_text "$file" DirectoryText)" "$locale: the folder page shows our text in $file"
+  LC_ALL=$locale wine "$window_tool" click "$title " 2
   shows "$locale" "$title" "$question" "$locale: Cancel asks '$question'"
   LC_ALL=$locale wine "$window_tool" click "$title" 6
   # NSIS ends with 1 when the user cancels.
@@ -95,7 +96,9 @@ echo "== the uninstaller"
 LC_ALL=de_DE.UTF-8 wine "$setup" /S
 [ -f "$install_unix/uninstall.exe" ] && pass "installed in German" || fail "the German silent install left no uninstaller"
 LC_ALL=en_US.UTF-8 wine "$install_unix/uninstall.exe" &
-uninstaller_title="Deinstallation von Tickabee"
+# Its first page's caption may end in a space, as the wizard's later pages do.
+uninstaller_title="Deinstallation von Tickabee "
+LC_ALL=en_US.UTF-8 wine "$window_tool" hastext "$uninstaller_title" "Abbrechen" 20000 || uninstaller_title=${uninstaller_title% }
 shows en_US.UTF-8 "$uninstaller_title" "Abbrechen" "the uninstaller of a German installation speaks German"
 LC_ALL=en_US.UTF-8 wine "$window_tool" click "$uninstaller_title" 2
 ended $! "the uninstaller"

@@ -209,6 +209,8 @@ refused_at_the_keyboard() {
   before=$(refusal_state)
   timeout 120 wine "$setup" "/D=$folder" >/dev/null 2>&1 &
   pid=$!
+  # The language, English here, on the page before the wizard.
+  wine "$window_tool" click "Installer Language" 1 || fail "setup asks for no language"
   wine "$window_tool" rect "Tickabee Setup" 30000 >/dev/null || fail "setup shows no window"
   wine "$window_tool" click "Tickabee Setup" 1
   # The wizard's title on the directory page ends in a space; its message boxes' titles do not.
