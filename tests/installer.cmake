@@ -20,7 +20,7 @@ if(TARGET installer AND TARGET dialogs_window_tool)
   add_test(NAME installer_tests
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/installer_tests.sh ${CMAKE_BINARY_DIR} ${TICKABEE_WINEPREFIX}
             $<TARGET_FILE:installed_saver_probe> $<TARGET_FILE:dialogs_window_tool> ${TRANSLATION_LOCALES_DIR})
-  set_tests_properties(installer_tests PROPERTIES TIMEOUT 900 RESOURCE_LOCK registry
+  set_tests_properties(installer_tests PROPERTIES TIMEOUT 600 RESOURCE_LOCK registry
     FIXTURES_REQUIRED translation_locales)
 
   # The setup's pages in German, Japanese and (for a language it does not speak) English.
