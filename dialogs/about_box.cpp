@@ -2,13 +2,90 @@
 // each from the string table of the module it is given.
 #include "dialogs/dialogs.h"
 
+#include "dialogs/thumbnail.h"
+#include "dialogs/window_dpi.h"
+#include "render/gdiplus_flat.h"
 #include "resources/resource.h"
 #include "settings/string_table.h"
 
 enum {
     AboutLineChars = 512,   // the version line and the credit line
-    AboutTextChars = 100    // the product name, the version and the copyright line, each
+    AboutTextChars = 100,   // the product name, the version and the copyright line, each
+    // Posted by WM_DPICHANGED, so that it comes after the system has resized the controls.
+    WM_RESCALE_LOGO = WM_APP + 1
 };
+
+// The logo this code gave the box's static control (drawn for the box's DPI, or the resource's
+// again after a move back to 96 DPI), deleted with the box; NULL while the control shows the
+// bitmap it loaded itself.
+static HBITMAP scaledLogo;
+
+// The logo resource (its size at 96 DPI) smoothly enlarged or reduced to `dpi`; NULL where it
+// could not be made.
+static HBITMAP MakeScaledLogo(HINSTANCE instance, UINT dpi)
+{
+    HBITMAP original =
+        (HBITMAP)LoadImageW(instance, MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+    if (original == NULL)
+        return NULL;
+    BITMAP size;
+    ZeroMemory(&size, sizeof(size));
+    GetObjectW(original, sizeof(size), &size);
+    int width = ScaleToDpi(size.bmWidth, dpi);
+    int height = ScaleToDpi(size.bmHeight, dpi);
+    HDC screen = GetDC(NULL);
+    HBITMAP scaled = CreateCompatibleBitmap(screen, width, height);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(NULL, screen);
+    GpBitmap *source = NULL;
+    GpGraphics *graphics = NULL;
+    BOOL drawn = FALSE;
+    if (scaled != NULL && dc != NULL && GdipCreateBitmapFromHBITMAP(original, NULL, &source) == Ok) {
+        HGDIOBJ previous = SelectObject(dc, scaled);
+        if (GdipCreateFromHDC(dc, &graphics) == Ok) {
+            GdipSetInterpolationMode(graphics, InterpolationModeHighQualityBicubic);
+            GdipSetPixelOffsetMode(graphics, PixelOffsetModeHighQuality);
+            drawn = GdipDrawImageRectI(graphics, (GpImage *)source, 0, 0, width, height) == Ok;
+            GdipDeleteGraphics(graphics);
+        }
+        SelectObject(dc, previous);
+        GdipDisposeImage((GpImage *)source);
+    }
+    if (dc != NULL)
+        DeleteDC(dc);
+    DeleteObject(original);
+    if (!drawn && scaled != NULL) {
+        DeleteObject(scaled);
+        scaled = NULL;
+    }
+    return scaled;
+}
+
+// Shows the logo at the box's DPI (the static control takes the bitmap's size) in place of
+// the 96-DPI one, which would leave a gap under it on a larger box.
+static void ScaleLogo(HWND dialog, HINSTANCE instance, UINT dpi)
+{
+    HBITMAP logo = dpi != BaseDpi ? MakeScaledLogo(instance, dpi) : NULL;
+    if (logo == NULL && scaledLogo == NULL)
+        return;
+    HBITMAP shown =
+        logo != NULL ? logo : (HBITMAP)LoadImageW(instance, MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 0, 0, 0);
+    HGDIOBJ replaced = (HGDIOBJ)SendDlgItemMessageW(dialog, IDC_ABOUT_LOGO, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)shown);
+    // The control does not delete what it is given or gives back: the one it loaded itself
+    // and the ones we made are deleted here.
+    if (replaced != NULL && replaced != shown)
+        DeleteObject(replaced);
+    scaledLogo = shown;
+}
+
+static void ReleaseLogo(HWND dialog)
+{
+    if (scaledLogo == NULL)
+        return;
+    SendDlgItemMessageW(dialog, IDC_ABOUT_LOGO, STM_SETIMAGE, IMAGE_BITMAP, 0);
+    DeleteObject(scaledLogo);
+    scaledLogo = NULL;
+}
 
 // The texts in UTF-16, so that every language shows whatever the system's ANSI code page.
 static BOOL OnInitAboutBox(HWND dialog, HINSTANCE instance)
@@ -26,6 +103,8 @@ static BOOL OnInitAboutBox(HWND dialog, HINSTANCE instance)
     SetDlgItemTextW(dialog, IDC_ABOUT_CREDIT, line);
     LoadResourceTextW(instance, IDS_COPYRIGHT, line, AboutTextChars);
     SetDlgItemTextW(dialog, IDC_ABOUT_COPYRIGHT, line);
+    SetWindowLongPtrW(dialog, DWLP_USER, (LONG_PTR)instance);
+    ScaleLogo(dialog, instance, WindowDpi(dialog));
     return TRUE;
 }
 
@@ -39,11 +118,34 @@ static BOOL OnAboutCommand(HWND dialog, WPARAM wParam)
     return TRUE;
 }
 
+// The system resizes the box for a monitor of another DPI by itself (after this message);
+// the logo follows once it has.
+static BOOL OnAboutDpiChanged(HWND dialog, WPARAM wParam)
+{
+    PostMessageW(dialog, WM_RESCALE_LOGO, (WPARAM)HIWORD(wParam), 0);
+    return FALSE;
+}
+
+static BOOL OnRescaleLogo(HWND dialog, UINT dpi)
+{
+    ScaleLogo(dialog, (HINSTANCE)GetWindowLongPtrW(dialog, DWLP_USER), dpi);
+    return TRUE;
+}
+
+static BOOL OnAboutDestroy(HWND dialog)
+{
+    ReleaseLogo(dialog);
+    return FALSE;
+}
+
 INT_PTR CALLBACK AboutBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:   return OnInitAboutBox(dialog, (HINSTANCE)lParam);
     case WM_COMMAND:      return OnAboutCommand(dialog, wParam);
+    case WM_DPICHANGED:   return OnAboutDpiChanged(dialog, wParam);
+    case WM_RESCALE_LOGO: return OnRescaleLogo(dialog, (UINT)wParam);
+    case WM_DESTROY:      return OnAboutDestroy(dialog);
     default:              return FALSE;
     }
 }

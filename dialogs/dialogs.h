@@ -17,11 +17,15 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 INT_PTR CALLBACK AboutBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Whether items in view of the options dialog's lists still wait for their pictures: they
-// show white and are decoded one at a time from the dialog's timer while its messages flow.
+// show their background and are decoded one at a time from the dialog's timer while its messages flow.
 BOOL OptionsDialogDecodingThumbnails();
 
 // The colour chooser's sixteen custom colours: twelve hues 30 degrees apart, then four greys.
 extern const COLORREF chooserCustomColors[16];
+
+// The custom colours the chooser opens with: chooserCustomColors with `current` among them,
+// in the last slot (the palest grey's) unless it is one of them already.
+void ChooserCustomColorsWith(COLORREF current, COLORREF colors[16]);
 
 // The about box's first line: product, versionWord (" version "), version. Cut to fit `chars`.
 void FormatVersionLine(WCHAR *destination, size_t chars, const WCHAR *product, const WCHAR *versionWord,

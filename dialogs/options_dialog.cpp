@@ -2,8 +2,8 @@
 // and the user's own), the base colour, the caption text, whether every monitor shows the
 // clock, and the buttons that store, reset, add pictures, and open the about box and the
 // home page. Its messages and the copying between its controls and its settings record are
-// here; the lists are filled by picture_lists, the user's own pictures added and removed by
-// own_pictures_dialog, the thumbnails drawn by thumbnail_drawing and kept by thumbnail_cache.
+// here; the lists are filled by picture_lists and drawn by thumbnail_list, the user's own
+// pictures added and removed by own_pictures_dialog.
 #include "dialogs/dialogs.h"
 
 #include <commdlg.h>
@@ -13,8 +13,8 @@
 
 #include "dialogs/own_pictures_dialog.h"
 #include "dialogs/picture_lists.h"
-#include "dialogs/thumbnail_cache.h"
-#include "dialogs/thumbnail_drawing.h"
+#include "dialogs/thumbnail_list.h"
+#include "dialogs/window_dpi.h"
 #include "render/clock.h"
 #include "render/picture_path.h"
 #include "resources/resource.h"
@@ -28,6 +28,16 @@ const COLORREF chooserCustomColors[16] = {
     0x646464, 0x969696, 0xAFAFAF, 0xC8C8C8    // four greys, dark to pale
 };
 
+void ChooserCustomColorsWith(COLORREF current, COLORREF colors[16])
+{
+    CopyMemory(colors, chooserCustomColors, sizeof(chooserCustomColors));
+    for (int i = 0; i < 16; ++i) {
+        if (colors[i] == current)
+            return;
+    }
+    colors[15] = current;
+}
+
 // The dim drop-down's choices, in minutes (0: never); a stored number of others is added.
 static const DWORD dimChoices[] = {0, 15, 30, 60, 120};
 
@@ -35,33 +45,19 @@ enum {
     DimChoiceBytes = 64,        // a drop-down item's text, terminator included
     TypedTextLimit = 20,        // characters the user can type into the text edit
     CaptionBytes = 100,         // the message box's caption, terminator included
-    DecodeThumbnailTimer = 1,   // the dialog's one timer: decode the next item that waits
-    DecodeThumbnailDelayMs = 10
+    // Posted by WM_DPICHANGED, so that it comes after the system has resized the controls.
+    WM_RESCALE_AFTER_DPI_CHANGE = WM_APP + 1
 };
 
 // The one options dialog's state.
 struct OptionsDialogState {
     Settings settings;          // the dialog's own record, with the install folder it was given; only OK stores it
     HINSTANCE instance;         // of the about box's template and the string table
-    PreviewCanvas canvas;       // every list item is drawn here first
-    ThumbnailCache thumbnails;  // items kept for repaints, and the items that wait for their pictures
-    BOOL decodeTimerSet;        // DecodeThumbnailTimer runs: an item in view waits for its picture
+    COLORREF shownColor;        // the colour the colour button shows; OK stores it
     OwnPicturesContext ownPictures;   // the lists' adding and removing: the record's folders, the module
 };
 
 static OptionsDialogState optionsDialog;
-
-static ThumbnailKind KindOf(int listId)
-{
-    return listId == IDC_WALLPAPER_LIST ? ThumbnailTiled : ThumbnailFitted;
-}
-
-// The path of file `name` of a list's folder (the install folder's or the user's); FALSE
-// when it would not fit its buffer.
-static BOOL BuildListItemPath(WCHAR *path, int listId, int folder, const WCHAR *name)
-{
-    return BuildItemPath(path, &optionsDialog.settings, listId, folder, name);
-}
 
 // Selects the item named `name` (case ignored), else the first item that begins with it,
 // else the first item. The whole name first: with the user's pictures after the install
@@ -88,10 +84,9 @@ static void ReadSelectedName(HWND dialog, int listId, WCHAR *field)
     SendMessageW(list, LB_GETTEXT, (WPARAM)selected, (LPARAM)field);
 }
 
-// Rebuilds the colour button's bitmap from the number held in the button's text.
-static void UpdateColorSwatch(HWND dialog, int buttonId)
+// Rebuilds the colour button's bitmap in `color`, as large as the button's client area.
+static void UpdateColorSwatch(HWND dialog, int buttonId, COLORREF color)
 {
-    COLORREF color = GetDlgItemInt(dialog, buttonId, NULL, FALSE);
     HWND button = GetDlgItem(dialog, buttonId);
     RECT client;
     ZeroMemory(&client, sizeof(client));
@@ -172,8 +167,10 @@ static void SettingsToControls(HWND dialog, const Settings *settings)
     SetDlgItemTextW(dialog, IDC_TEXT_EDIT, settings->text);
     SelectPicture(dialog, IDC_WALLPAPER_LIST, settings->fileBack, (settings->managed & ManagedFileBack) != 0);
     SelectPicture(dialog, IDC_IMAGE_LIST, settings->fileDial, (settings->managed & ManagedFileDial) != 0);
-    SetDlgItemInt(dialog, IDC_COLOR_BUTTON, settings->baseColor, FALSE);
-    UpdateColorSwatch(dialog, IDC_COLOR_BUTTON);
+    // The colour is kept by the dialog, not in the button's text: that is its name ("Base
+    // color"), which screen readers announce.
+    optionsDialog.shownColor = settings->baseColor;
+    UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, optionsDialog.shownColor);
     CheckDlgButton(dialog, IDC_EVERY_MONITOR,
                    settings->monitors == MonitorsMainOnly ? BST_UNCHECKED : BST_CHECKED);
     CheckDlgButton(dialog, IDC_SHIFT, settings->shift == ShiftStill ? BST_UNCHECKED : BST_CHECKED);
@@ -213,18 +210,6 @@ static void ShowManagedSettings(HWND dialog, DWORD managed)
     ShowWindow(GetDlgItem(dialog, IDC_MANAGED), managed != 0 ? SW_SHOWNA : SW_HIDE);
 }
 
-// The canvas and the cache of kept thumbnails, both like the dialog's own context.
-static void OpenThumbnails(HWND dialog)
-{
-    HDC dialogDC = GetDC(dialog);
-    RECT client;
-    ZeroMemory(&client, sizeof(client));
-    GetClientRect(dialog, &client);
-    CreatePreviewCanvas(&optionsDialog.canvas, dialogDC, client.right, client.bottom);
-    OpenThumbnailCache(&optionsDialog.thumbnails, dialogDC);
-    ReleaseDC(dialog, dialogDC);
-}
-
 // `inputs` is the OptionsDialogInputs the dialog's creator passed; without one the lists
 // stay empty and the texts come from the module of the dialog's template.
 static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
@@ -241,6 +226,9 @@ static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
     if (inputs != NULL && inputs->installFolder != NULL)
         StringCchCopyW(optionsDialog.settings.installFolder, ARRAYSIZE(optionsDialog.settings.installFolder),
                        inputs->installFolder);
+    // Before the lists are filled and their pictures selected: with their columns as wide as
+    // their items, each selection scrolls its item whole into view.
+    OpenThumbnailLists(dialog, &optionsDialog.settings);
     static const int listIds[] = {IDC_WALLPAPER_LIST, IDC_IMAGE_LIST};
     for (int listId : listIds) {
         HWND list = GetDlgItem(dialog, listId);
@@ -252,164 +240,13 @@ static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
     ShowManagedSettings(dialog, optionsDialog.settings.managed);
     // Limited after the text is set: a longer stored text is shown whole, only typing stops at 20.
     SendDlgItemMessageW(dialog, IDC_TEXT_EDIT, EM_LIMITTEXT, TypedTextLimit, 0);
-    OpenThumbnails(dialog);
     // The system sets the focus.
-    return TRUE;
-}
-
-static BOOL OnMeasureItem(HWND dialog, MEASUREITEMSTRUCT *measure)
-{
-    RECT client;
-    ZeroMemory(&client, sizeof(client));
-    GetClientRect(GetDlgItem(dialog, (int)measure->CtlID), &client);
-    measure->itemWidth = (UINT)client.bottom;
-    measure->itemHeight = (UINT)client.bottom;
-    return TRUE;
-}
-
-// Asks for a slot's picture: the item is drawn white now and decoded later, one at a time,
-// from the dialog's timer. A timer's message comes after every input and paint message,
-// so the dialog paints whole and answers the user between two decodes.
-static void AskForThumbnail(HWND dialog, ThumbnailSlot *slot, const ThumbnailKey *key,
-                            const PictureFileStamp *file, int itemIndex)
-{
-    MarkThumbnailWaiting(&optionsDialog.thumbnails, slot, key, file, itemIndex);
-    if (!optionsDialog.decodeTimerSet)
-        optionsDialog.decodeTimerSet = SetTimer(dialog, DecodeThumbnailTimer, DecodeThumbnailDelayMs, NULL) != 0;
-}
-
-// An item into its place in the item's context: copied from its kept thumbnail while that
-// still stands for the file; else drawn white and asked for (decoded once per dialog, and
-// again when the file changes or could not be read). An item whose path does not fit is
-// drawn as a file that did not load.
-static void DrawListItem(HWND dialog, const DRAWITEMSTRUCT *item)
-{
-    ThumbnailKey key;
-    ZeroMemory(&key, sizeof(key));
-    key.listId = (int)item->CtlID;
-    key.folder = ListItemFolder(item->hwndItem, (int)item->itemID);
-    key.width = item->rcItem.right - item->rcItem.left;
-    key.height = item->rcItem.bottom - item->rcItem.top;
-    WCHAR path[PicturePathChars];
-    BOOL named = GetListItemName(item->hwndItem, (int)item->itemID, key.name)
-        && BuildListItemPath(path, key.listId, key.folder, key.name);
-    PictureFileStamp file;
-    BOOL exists = named && ReadPictureFileStamp(path, &file);
-
-    ThumbnailSlot *slot = exists ? FindThumbnailSlot(&optionsDialog.thumbnails, &key) : NULL;
-    if (slot != NULL && SlotShowsFile(slot, &file)) {
-        CopyKeptThumbnail(&optionsDialog.thumbnails, slot, item->hDC, item->rcItem.left, item->rcItem.top);
-        return;
-    }
-    if (slot != NULL) {
-        AskForThumbnail(dialog, slot, &key, &file, (int)item->itemID);
-        DrawThumbnailOnCanvas(&optionsDialog.canvas, KindOf(key.listId), NULL, key.width, key.height);
-    } else {
-        DrawThumbnailOnCanvas(&optionsDialog.canvas, KindOf(key.listId), named ? path : NULL, key.width, key.height);
-    }
-    BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, key.width, key.height, optionsDialog.canvas.dc, 0, 0,
-           SRCCOPY);
-}
-
-static BOOL OnDrawItem(HWND dialog, const DRAWITEMSTRUCT *item)
-{
-    // A selection or focus change alone draws nothing; the frame follows at the next full redraw.
-    if (item->itemAction == ODA_SELECT || item->itemAction == ODA_FOCUS)
-        return TRUE;
-    if (optionsDialog.canvas.dc == NULL)
-        return FALSE;
-    DrawListItem(dialog, item);
-    if (item->itemState & ODS_SELECTED)
-        FrameSelectedThumbnail(item->hDC, &item->rcItem);
-    return TRUE;
-}
-
-// Whether a waiting item is still in view in its list (the dialog shown, the list not
-// scrolled away from it), and its rectangle there.
-static BOOL WaitingItemShows(HWND dialog, const ThumbnailSlot *slot, RECT *itemRect)
-{
-    HWND list = GetDlgItem(dialog, slot->key.listId);
-    WCHAR name[PicturePathChars];
-    if (list == NULL || !IsWindowVisible(list) || !GetListItemName(list, slot->itemIndex, name)
-        || wcscmp(name, slot->key.name) != 0 || ListItemFolder(list, slot->itemIndex) != slot->key.folder)
-        return FALSE;
-    RECT client;
-    RECT shown;
-    ZeroMemory(&client, sizeof(client));
-    ZeroMemory(itemRect, sizeof(*itemRect));
-    GetClientRect(list, &client);
-    return SendMessageW(list, LB_GETITEMRECT, (WPARAM)slot->itemIndex, (LPARAM)itemRect) != LB_ERR
-        && IntersectRect(&shown, itemRect, &client);
-}
-
-// The waiting item asked for first that is still in view. Waiting items out of view are
-// given up: when they come into view again, they are drawn white and asked for afresh.
-static ThumbnailSlot *NextWaitingInView(HWND dialog, RECT *itemRect)
-{
-    ThumbnailSlot *slots = optionsDialog.thumbnails.slots;
-    for (int i = 0; i < KeptThumbnails; ++i) {
-        RECT rect;
-        if (slots[i].state == ThumbnailSlotWaiting && !WaitingItemShows(dialog, &slots[i], &rect))
-            FreeThumbnailSlot(&slots[i]);
-    }
-    int next = NextWaitingThumbnail(slots, KeptThumbnails);
-    if (next < 0)
-        return NULL;
-    WaitingItemShows(dialog, &slots[next], itemRect);
-    return &slots[next];
-}
-
-// Decodes one waiting item as the drawing steps draw it and keeps it; its list then redraws
-// it from the kept copy. A file that is gone by now stays white, as it shows; so does one
-// that could not be read (locked by another program, or being written), which is not kept:
-// its next draw asks for it again. A file that was read but is no picture is kept white.
-static void DecodeWaitingThumbnail(HWND dialog, ThumbnailSlot *slot, const RECT *itemRect)
-{
-    ThumbnailKey key = slot->key;
-    WCHAR path[PicturePathChars];
-    PictureFileStamp file;
-    // The file as it is now: the one decoded is the one the kept copy stands for.
-    if (!BuildListItemPath(path, key.listId, key.folder, key.name) || !ReadPictureFileStamp(path, &file)) {
-        FreeThumbnailSlot(slot);
-        return;
-    }
-    if (!DrawThumbnailOnCanvas(&optionsDialog.canvas, KindOf(key.listId), path, key.width, key.height)
-        && !PictureFileReadable(path)) {
-        FreeThumbnailSlot(slot);
-        return;
-    }
-    KeepThumbnail(&optionsDialog.thumbnails, slot, &key, &file, optionsDialog.canvas.dc);
-    // Only an item of the list's own size is drawn from this copy. A copy that could not be made
-    // leaves the item white until its next paint asks again.
-    BOOL listSize = itemRect->right - itemRect->left == key.width && itemRect->bottom - itemRect->top == key.height;
-    if (slot->state == ThumbnailSlotKept && listSize)
-        InvalidateRect(GetDlgItem(dialog, key.listId), itemRect, FALSE);
-}
-
-static void StopDecoding(HWND dialog)
-{
-    KillTimer(dialog, DecodeThumbnailTimer);
-    optionsDialog.decodeTimerSet = FALSE;
-}
-
-static BOOL OnTimer(HWND dialog, WPARAM timerId)
-{
-    if (timerId != DecodeThumbnailTimer)
-        return FALSE;
-    RECT itemRect;
-    ZeroMemory(&itemRect, sizeof(itemRect));
-    ThumbnailSlot *slot = optionsDialog.canvas.dc != NULL ? NextWaitingInView(dialog, &itemRect) : NULL;
-    if (slot != NULL)
-        DecodeWaitingThumbnail(dialog, slot, &itemRect);
-    // One at a time: the next waits for the next tick, after whatever the user did meanwhile.
-    if (slot == NULL || NextWaitingInView(dialog, &itemRect) == NULL)
-        StopDecoding(dialog);
     return TRUE;
 }
 
 BOOL OptionsDialogDecodingThumbnails()
 {
-    return optionsDialog.decodeTimerSet;
+    return ThumbnailsWaitForPictures();
 }
 
 // Stores the controls' choices and closes the dialog; when the registry refuses them the
@@ -417,7 +254,7 @@ BOOL OptionsDialogDecodingThumbnails()
 static void StoreAndClose(HWND dialog)
 {
     Settings *settings = &optionsDialog.settings;
-    settings->baseColor = GetDlgItemInt(dialog, IDC_COLOR_BUTTON, NULL, FALSE);
+    settings->baseColor = optionsDialog.shownColor;
     GetDlgItemTextW(dialog, IDC_TEXT_EDIT, settings->text, ARRAYSIZE(settings->text));
     ReadSelectedName(dialog, IDC_WALLPAPER_LIST, settings->fileBack);
     ReadSelectedName(dialog, IDC_IMAGE_LIST, settings->fileDial);
@@ -437,21 +274,23 @@ static void StoreAndClose(HWND dialog)
     EndDialog(dialog, IDOK);
 }
 
+// The chooser starts at the colour shown, which is among its custom colours too: Enter or OK
+// right away keeps it. Cancel changes nothing.
 static void ChooseBaseColor(HWND dialog)
 {
-    // Set afresh every time: what the user changed in them last time is not kept.
     COLORREF customColors[16];
-    CopyMemory(customColors, chooserCustomColors, sizeof(customColors));
+    ChooserCustomColorsWith(optionsDialog.shownColor, customColors);
     CHOOSECOLORA chooser;
     ZeroMemory(&chooser, sizeof(chooser));
     chooser.lStructSize = sizeof(chooser);
     chooser.hwndOwner = dialog;
+    chooser.rgbResult = optionsDialog.shownColor;
     chooser.lpCustColors = customColors;
-    chooser.Flags = CC_ANYCOLOR;
+    chooser.Flags = CC_ANYCOLOR | CC_RGBINIT;
     if (!ChooseColorA(&chooser))
         return;
-    SetDlgItemInt(dialog, IDC_COLOR_BUTTON, chooser.rgbResult, FALSE);
-    UpdateColorSwatch(dialog, IDC_COLOR_BUTTON);
+    optionsDialog.shownColor = chooser.rgbResult;
+    UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, optionsDialog.shownColor);
     InvalidateRect(dialog, NULL, FALSE);
 }
 
@@ -502,11 +341,46 @@ static BOOL OnCommand(HWND dialog, WPARAM wParam)
     }
 }
 
+// The system resizes a dialog's controls and fonts for a monitor of another DPI by itself
+// (after this message); the lists' items, their frames and the swatch follow once it has.
+static BOOL OnDpiChanged(HWND dialog, WPARAM wParam)
+{
+    PostMessageW(dialog, WM_RESCALE_AFTER_DPI_CHANGE, (WPARAM)HIWORD(wParam), 0);
+    return FALSE;
+}
+
+static BOOL OnRescale(HWND dialog, UINT dpi)
+{
+    RescaleThumbnailLists(dialog, dpi != 0 ? dpi : WindowDpi(dialog));
+    UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, optionsDialog.shownColor);
+    return TRUE;
+}
+
+// The system's colours or its high-contrast theme changed.
+static BOOL OnColorsChanged(HWND dialog)
+{
+    RefreshThumbnailLook(dialog);
+    return FALSE;
+}
+
+static BOOL OnSettingChange(HWND dialog, WPARAM wParam)
+{
+    if (wParam == SPI_SETHIGHCONTRAST)
+        RefreshThumbnailLook(dialog);
+    return FALSE;
+}
+
+// The keyboard cues were shown or hidden: the default handling goes on to the controls.
+static BOOL OnUpdateUiState(HWND dialog, WPARAM wParam)
+{
+    if (HIWORD(wParam) & UISF_HIDEFOCUS)
+        UpdateThumbnailFocusCues(dialog);
+    return FALSE;
+}
+
 static BOOL OnDestroy(HWND dialog)
 {
-    StopDecoding(dialog);
-    DestroyPreviewCanvas(&optionsDialog.canvas);
-    CloseThumbnailCache(&optionsDialog.thumbnails);
+    CloseThumbnailLists(dialog);
     // The button does not delete the swatch it was given.
     HGDIOBJ swatch = (HGDIOBJ)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_SETIMAGE, IMAGE_BITMAP, 0);
     if (swatch != NULL)
@@ -518,11 +392,16 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 {
     switch (message) {
     case WM_INITDIALOG:   return OnInitDialog(dialog, (const OptionsDialogInputs *)lParam);
-    case WM_MEASUREITEM:  return OnMeasureItem(dialog, (MEASUREITEMSTRUCT *)lParam);
-    case WM_DRAWITEM:     return OnDrawItem(dialog, (const DRAWITEMSTRUCT *)lParam);
-    case WM_TIMER:        return OnTimer(dialog, wParam);
+    case WM_MEASUREITEM:  return MeasureThumbnailItem(dialog, (MEASUREITEMSTRUCT *)lParam);
+    case WM_DRAWITEM:     return DrawThumbnailItem(dialog, (const DRAWITEMSTRUCT *)lParam);
+    case WM_TIMER:        return DecodeThumbnailOnTimer(dialog, wParam);
     case WM_COMMAND:      return OnCommand(dialog, wParam);
     case WM_CONTEXTMENU:  return ShowPictureMenu(dialog, (HWND)wParam, lParam, &optionsDialog.ownPictures);
+    case WM_DPICHANGED:   return OnDpiChanged(dialog, wParam);
+    case WM_RESCALE_AFTER_DPI_CHANGE: return OnRescale(dialog, (UINT)wParam);
+    case WM_SYSCOLORCHANGE: return OnColorsChanged(dialog);
+    case WM_SETTINGCHANGE: return OnSettingChange(dialog, wParam);
+    case WM_UPDATEUISTATE: return OnUpdateUiState(dialog, wParam);
     case WM_DESTROY:      return OnDestroy(dialog);
     default:              return FALSE;
     }

@@ -1,6 +1,6 @@
 #include "dialogs/thumbnail.h"
 
-ThumbnailRect FitThumbnail(int itemWidth, int itemHeight, int pictureWidth, int pictureHeight)
+ThumbnailRect FitThumbnail(int itemWidth, int itemHeight, int pictureWidth, int pictureHeight, int margin)
 {
     int longerItemSide = itemWidth > itemHeight ? itemWidth : itemHeight;
     int longerPictureSide = pictureWidth > pictureHeight ? pictureWidth : pictureHeight;
@@ -8,7 +8,7 @@ ThumbnailRect FitThumbnail(int itemWidth, int itemHeight, int pictureWidth, int 
     // precision before it is truncated (the program's arithmetic is SSE2's, which rounds
     // every float operation): a 29 x 29 picture in a 100 x 100 item comes out 91 x 91, not
     // 92 x 92.
-    float scale = (float)longerPictureSide / (float)(longerItemSide - 2 * ThumbnailMargin);
+    float scale = (float)longerPictureSide / (float)(longerItemSide - 2 * margin);
     ThumbnailRect rect;
     float width = (float)pictureWidth / scale;
     float height = (float)pictureHeight / scale;
@@ -19,14 +19,43 @@ ThumbnailRect FitThumbnail(int itemWidth, int itemHeight, int pictureWidth, int 
     return rect;
 }
 
-ThumbnailRect WallpaperFillRect(int itemWidth, int itemHeight)
+ThumbnailRect WallpaperFillRect(int itemWidth, int itemHeight, int margin)
 {
     ThumbnailRect rect;
-    rect.x = ThumbnailMargin;
-    rect.y = ThumbnailMargin;
-    rect.width = itemWidth - 2 * ThumbnailMargin;
-    rect.height = itemHeight - 2 * ThumbnailMargin;
+    rect.x = margin;
+    rect.y = margin;
+    rect.width = itemWidth - 2 * margin;
+    rect.height = itemHeight - 2 * margin;
     return rect;
+}
+
+int ScaleToDpi(int pixelsAt96, UINT dpi)
+{
+    if (pixelsAt96 <= 0 || dpi == 0)
+        return pixelsAt96;
+    int scaled = MulDiv(pixelsAt96, (int)dpi, BaseDpi);
+    return scaled < 1 ? 1 : scaled;
+}
+
+ThumbnailSizes ThumbnailSizesFor(UINT dpi)
+{
+    ThumbnailSizes sizes;
+    sizes.margin = ScaleToDpi(ThumbnailMargin, dpi);
+    sizes.frameWidth = ScaleToDpi(SelectionFrameWidth, dpi);
+    sizes.focusWidth = ScaleToDpi(1, dpi);
+    // The frame and the focus rectangle stay inside the margin: they never cover the picture.
+    if (sizes.frameWidth + sizes.focusWidth > sizes.margin)
+        sizes.frameWidth = sizes.margin - sizes.focusWidth;
+    return sizes;
+}
+
+ThumbnailLook ChooseThumbnailLook(BOOL highContrast, COLORREF window, COLORREF highlight, COLORREF windowText)
+{
+    ThumbnailLook look;
+    look.background = highContrast ? window : RGB(255, 255, 255);
+    look.selectionFrame = highlight;
+    look.focus = highContrast ? windowText : CLR_INVALID;
+    return look;
 }
 
 int WallpaperTileSource(int itemCoordinate, int pictureSize)

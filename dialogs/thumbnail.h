@@ -3,7 +3,9 @@
 #include <windows.h>
 
 enum {
-    ThumbnailMargin = 4       // white border around every thumbnail
+    ThumbnailMargin = 4,      // white border around every thumbnail, at 96 DPI
+    SelectionFrameWidth = 3,  // the selected item's frame, inside the margin, at 96 DPI
+    BaseDpi = 96              // the DPI the sizes above are given for
 };
 
 struct ThumbnailRect {
@@ -15,10 +17,37 @@ struct ThumbnailRect {
 
 // Where a picture of pictureWidth x pictureHeight goes in a list item of itemWidth x itemHeight:
 // its longer side becomes the item's longer side less twice the margin, proportions kept.
-ThumbnailRect FitThumbnail(int itemWidth, int itemHeight, int pictureWidth, int pictureHeight);
+ThumbnailRect FitThumbnail(int itemWidth, int itemHeight, int pictureWidth, int pictureHeight,
+                           int margin = ThumbnailMargin);
 
 // The area of a wallpaper item that the tiled picture fills: the item inside the margin.
-ThumbnailRect WallpaperFillRect(int itemWidth, int itemHeight);
+ThumbnailRect WallpaperFillRect(int itemWidth, int itemHeight, int margin = ThumbnailMargin);
+
+// A size given in pixels at 96 DPI, at `dpi` (rounded; never below 1 where the size is not 0).
+int ScaleToDpi(int pixelsAt96, UINT dpi);
+
+// The thumbnails' sizes at a window's DPI: the margin, the selection frame inside it and the
+// focus rectangle inside the frame (all in pixels).
+struct ThumbnailSizes {
+    int margin;
+    int frameWidth;
+    int focusWidth;
+};
+ThumbnailSizes ThumbnailSizesFor(UINT dpi);
+
+// The colours a list item is drawn in: the background around and under its picture, the
+// selected item's frame and the focus rectangle (CLR_INVALID: the system's dotted one, drawn
+// by inverting, which shows on any picture).
+struct ThumbnailLook {
+    COLORREF background;
+    COLORREF selectionFrame;
+    COLORREF focus;
+};
+
+// Under a high-contrast theme the background is the scheme's window colour and the focus is
+// drawn in its window-text colour; otherwise the background is white. The frame is always the
+// highlight colour.
+ThumbnailLook ChooseThumbnailLook(BOOL highContrast, COLORREF window, COLORREF highlight, COLORREF windowText);
 
 // The picture column (or row) shown at column (or row) `itemCoordinate` of a wallpaper
 // item: the tiles are anchored at the item's top-left corner.

@@ -1,7 +1,10 @@
-// How the options dialog draws a list item: on the preview canvas first, white with the
-// picture in it, then copied to the item; the selected item gets a frame.
+// How the options dialog draws a list item: on the preview canvas first, its background
+// (white, or the high-contrast scheme's window colour) with the picture in it, then copied to
+// the item; the selected item gets a frame and the focused one a focus rectangle.
 #pragma once
 #include <windows.h>
+
+#include "dialogs/thumbnail.h"
 
 // How a list shows its pictures.
 enum ThumbnailKind {
@@ -22,10 +25,14 @@ struct PreviewCanvas {
 BOOL CreatePreviewCanvas(PreviewCanvas *canvas, HDC dialogDC, int width, int height);
 void DestroyPreviewCanvas(PreviewCanvas *canvas);
 
-// Draws an item of width x height afresh at the canvas's origin: white, then the picture at
-// `path` when it loads (NULL: white only). Returns whether the picture loaded.
+// Draws an item of width x height afresh at the canvas's origin: `background`, then the
+// picture at `path` inside `margin` when it loads (NULL: the background only). Returns
+// whether the picture loaded.
 BOOL DrawThumbnailOnCanvas(const PreviewCanvas *canvas, ThumbnailKind kind, const WCHAR *path, int width,
-                           int height);
+                           int height, COLORREF background, int margin);
 
-// The selected item's one-pixel frame in the active caption's colour.
-void FrameSelectedThumbnail(HDC dc, const RECT *itemRect);
+// The cues over a drawn item: the selected item's frame along its edges, and inside the
+// frame the focus rectangle where `focused` (the list has the focus on this item and the
+// keyboard is in use).
+void DrawThumbnailCues(HDC dc, const RECT *itemRect, BOOL selected, BOOL focused, const ThumbnailLook *look,
+                       const ThumbnailSizes *sizes);

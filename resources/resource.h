@@ -52,6 +52,12 @@
 #define IDC_ADD_PICTURES        1057
 #define IDC_ADD_WALLPAPERS      1058
 #define IDC_MANAGED             1059
+// The labels, each just before its control
+#define IDC_IMAGE_LABEL         1060
+#define IDC_WALLPAPER_LABEL     1061
+#define IDC_COLOR_LABEL         1062
+#define IDC_TEXT_LABEL          1063
+#define IDC_DIM_LABEL           1064
 
 // Menu commands
 #define IDM_REMOVE_PICTURE      40001

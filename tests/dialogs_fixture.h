@@ -13,6 +13,7 @@
 
 #include "dialogs_support.h"
 #include "render/picture_path.h"
+#include "resources/resource.h"
 #include "support/surface.h"
 #include "support/test_support.h"
 
@@ -73,6 +74,43 @@ inline std::wstring ControlText(HWND dialog, int id)
     text[0] = L'\0';
     GetDlgItemTextW(dialog, id, text, ARRAYSIZE(text));
     return text;
+}
+
+// The colour the colour button shows: its swatch's (the button's text is its name).
+inline COLORREF ShownColor(HWND dialog)
+{
+    HBITMAP swatch = (HBITMAP)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_GETIMAGE, IMAGE_BITMAP, 0);
+    return swatch != NULL ? BitmapPixel(swatch, 3, 3) : CLR_INVALID;
+}
+
+// What a list shows on the screen now, as it last painted itself (read from its window, not
+// painted again).
+inline void ReadListFromScreen(Surface *surface, HWND list)
+{
+    RECT client;
+    ZeroMemory(&client, sizeof(client));
+    GetClientRect(list, &client);
+    MakeSurface(surface, client.right, client.bottom, RGB(1, 2, 3));
+    HDC listDC = GetDC(list);
+    BitBlt(surface->dc, 0, 0, client.right, client.bottom, listDC, 0, 0, SRCCOPY);
+    ReleaseDC(list, listDC);
+}
+
+// Whether any pixel of the ring `inset` pixels inside the edges of a width x height item is
+// not white: where a focus rectangle (dotted, drawn by inverting) shows.
+inline bool RingShowsSomething(const Surface &surface, int left, int top, int width, int height, int inset)
+{
+    for (int i = inset; i < width - inset; ++i) {
+        if (!IsWhite(SurfacePixel(surface, left + i, top + inset))
+            || !IsWhite(SurfacePixel(surface, left + i, top + height - 1 - inset)))
+            return true;
+    }
+    for (int i = inset; i < height - inset; ++i) {
+        if (!IsWhite(SurfacePixel(surface, left + inset, top + i))
+            || !IsWhite(SurfacePixel(surface, left + width - 1 - inset, top + i)))
+            return true;
+    }
+    return false;
 }
 
 // The middle of item `index` of a list, in the list's client coordinates, as a mouse
@@ -166,10 +204,20 @@ protected:
         PumpDialog(50);
     }
 
-    // Clicks the item of a list as the mouse does.
+    // Clicks the item of a list as the mouse does, scrolled into view first where it is not
+    // (a user clicks only what shows).
     void ClickItem(int listId, int index)
     {
         HWND list = GetDlgItem(dialog, listId);
+        RECT client, item;
+        ZeroMemory(&client, sizeof(client));
+        ZeroMemory(&item, sizeof(item));
+        GetClientRect(list, &client);
+        SendMessageW(list, LB_GETITEMRECT, index, (LPARAM)&item);
+        if (item.left < 0 || item.right > client.right) {
+            SendMessageW(list, LB_SETTOPINDEX, index, 0);
+            PumpDialog(50);
+        }
         LPARAM at = ItemMiddle(list, index);
         SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageW(list, WM_LBUTTONUP, 0, at);

@@ -64,7 +64,7 @@ protected:
         if (setting == L"fileBack")
             return Selected(IDC_WALLPAPER_LIST);
         if (setting == L"baseColor")
-            return std::to_wstring(GetDlgItemInt(dialog, IDC_COLOR_BUTTON, NULL, FALSE));
+            return std::to_wstring((UINT)ShownColor(dialog));
         if (setting == L"text")
             return EditText();
         if (setting == L"monitors")

@@ -52,6 +52,25 @@ TEST(ColorChooser, TwelveHuesThirtyDegreesApartThenFourGreys)
     EXPECT_EQ(chooserCustomColors[7], 0xFF8000u);
 }
 
+// The chooser's custom colours hold the colour it opens at: one of them already leaves them as
+// they are; any other takes the last slot, the others staying in their places.
+TEST(ColorChooser, CustomColoursKeepTheCurrentColourAmongThem)
+{
+    const struct {
+        COLORREF current;
+        int slotHoldingIt;
+    } cases[] = {{0xFF8000, 7}, {0x0000FF, 0}, {0xC8C8C8, 15}, {RGB(10, 20, 30), 15}, {0x000000, 15}, {0xFFFFFF, 15}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.current);
+        COLORREF colors[16];
+        ChooserCustomColorsWith(c.current, colors);
+        for (int slot = 0; slot < 16; slot++) {
+            COLORREF expected = slot == c.slotHoldingIt ? c.current : chooserCustomColors[slot];
+            EXPECT_EQ(colors[slot], expected) << "slot " << slot + 1;
+        }
+    }
+}
+
 TEST(SaveFailure, SentenceThenTheSystemsReasonOrTheErrorNumber)
 {
     char text[SaveFailureTextBytes];

@@ -13,6 +13,7 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/thumbnail.h"
 #include "dialogs/thumbnail_cache.h"
+#include "dialogs_controls.h"
 #include "dialogs_fixture.h"
 #include "dialogs_support.h"
 #include "render/clock.h"
@@ -94,6 +95,32 @@ TEST_F(DialogsTest, ListItemsAreSquaresAsHighAsTheList)
         EXPECT_EQ(SendMessageW(List(id), LB_GETITEMHEIGHT, 0, 0), item.bottom - item.top) << id;
         EXPECT_GT(item.bottom - item.top, 100) << id;
         EXPECT_LE(item.bottom - item.top, client.bottom) << id;
+        // Each column as wide as an item: no item cropped, no gap between two.
+        EXPECT_EQ(item.right - item.left, item.bottom - item.top) << id;
+        RECT second;
+        ZeroMemory(&second, sizeof(second));
+        SendMessageW(List(id), LB_GETITEMRECT, 1, (LPARAM)&second);
+        EXPECT_EQ(second.left, item.right) << id;
+    }
+}
+
+// A stored picture far along its list shows whole when the dialog opens: the list scrolls to it.
+TEST_F(DialogsTest, StoredPictureFarAlongItsListShowsWholeAtOpening)
+{
+    SetUserString(L"fileDial", L"notes.txt");
+    SetUserString(L"fileBack", L"tile.bmp");
+    ASSERT_NE(Open(), nullptr);
+    for (int id : {IDC_IMAGE_LIST, IDC_WALLPAPER_LIST}) {
+        HWND list = List(id);
+        RECT client, item;
+        ZeroMemory(&client, sizeof(client));
+        ZeroMemory(&item, sizeof(item));
+        GetClientRect(list, &client);
+        LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+        ASSERT_EQ(selected, SendMessageW(list, LB_GETCOUNT, 0, 0) - 1) << id;
+        SendMessageW(list, LB_GETITEMRECT, (WPARAM)selected, (LPARAM)&item);
+        EXPECT_GE(item.left, 0) << id;
+        EXPECT_LE(item.right, client.right) << id;
     }
 }
 
@@ -138,7 +165,7 @@ TEST_F(DialogsTest, WithoutStoredSettingsTheDefaultsShow)
 {
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(ControlText(dialog, IDC_TEXT_EDIT), L"Hello Baby!");
-    EXPECT_EQ(GetDlgItemInt(dialog, IDC_COLOR_BUTTON, NULL, FALSE), 0xFF8000u);
+    EXPECT_EQ((UINT)ShownColor(dialog), 0xFF8000u);
     EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"01.bmp");
     EXPECT_EQ(SelectedText(List(IDC_WALLPAPER_LIST)), L"31.bmp");
 }
@@ -214,14 +241,15 @@ TEST_F(DialogsTest, SetToDefaultShowsTheDefaultsAndStoresNothingUntilOk)
     SetUserString(L"fileBack", L"tile.bmp");
     SetUserColor(RGB(10, 20, 30));
     ASSERT_NE(Open(), nullptr);
-    EXPECT_EQ(GetDlgItemInt(dialog, IDC_COLOR_BUTTON, NULL, FALSE), (UINT)RGB(10, 20, 30));
+    EXPECT_EQ((UINT)ShownColor(dialog), (UINT)RGB(10, 20, 30));
     HBITMAP swatch = (HBITMAP)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_GETIMAGE, IMAGE_BITMAP, 0);
     ASSERT_NE(swatch, nullptr);
     EXPECT_EQ(Hex(BitmapPixel(swatch, 2, 2)), Hex(RGB(10, 20, 30)));
 
     Click(IDC_SET_DEFAULT);
     EXPECT_FALSE(Ended());
-    EXPECT_EQ(ControlText(dialog, IDC_COLOR_BUTTON), L"16744448");
+    EXPECT_EQ((UINT)ShownColor(dialog), 16744448u);
+    EXPECT_EQ(ControlText(dialog, IDC_COLOR_BUTTON), L"Base color");
     swatch = (HBITMAP)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_GETIMAGE, IMAGE_BITMAP, 0);
     ASSERT_NE(swatch, nullptr);
     EXPECT_EQ(Hex(BitmapPixel(swatch, 2, 2)), Hex(RGB(0, 128, 255)));
@@ -342,37 +370,6 @@ TEST_F(DialogsTest, SetToDefaultChecksEveryMonitorAndStoresNothingUntilOk)
     EXPECT_EQ(UserMonitors(), "0");
 }
 
-struct TemplateControl {
-    int id;
-    const char *className;
-    const char *text;
-    int x, y, width, height;   // dialog units
-};
-
-// Every control of the options dialog in tab (template) order, where it sits.
-const TemplateControl optionsControls[] = {
-    {IDC_IMAGE_LIST, "ListBox", "", 7, 18, 432, 142},
-    {IDC_WALLPAPER_LIST, "ListBox", "", 7, 180, 282, 142},
-    {IDC_COLOR_BUTTON, "Button", NULL, 360, 180, 78, 14},
-    {IDC_TEXT_EDIT, "Edit", NULL, 360, 198, 78, 12},
-    {IDC_EVERY_MONITOR, "Button", "Clock on every monitor", 296, 216, 142, 10},
-    {IDOK, "Button", "OK", 450, 7, 50, 14},
-    {IDC_SET_DEFAULT, "Button", "Set to default", 450, 23, 50, 14},
-    {IDC_HOME_PAGE, "Button", "Home page", 450, 40, 50, 14},
-    {IDC_ABOUT, "Button", "About", 450, 56, 50, 14},
-    {IDCANCEL, "Button", "Cancel", 450, 82, 50, 14},
-    {-1, "Static", "Wall paper", 7, 169, 60, 10},
-    {-1, "Static", "Text:", 296, 199, 60, 10},
-    {-1, "Static", "Image", 7, 7, 60, 10},
-    {-1, "Static", "Base color:", 295, 180, 63, 10},
-    {IDC_SHIFT, "Button", "Move the picture a little every minute", 296, 230, 204, 10},
-    {-1, "Static", "Dim the clock:", 296, 247, 56, 10},
-    {IDC_DIM_AFTER, "ComboBox", NULL, 354, 245, 84, 80},
-    {IDC_ADD_PICTURES, "Button", "Add pictures...", 441, 146, 59, 14},
-    {IDC_ADD_WALLPAPERS, "Button", "Add wallpapers...", 441, 180, 59, 14},
-    {IDC_MANAGED, "Static", "Some settings are managed by your organization.", 296, 312, 204, 10},
-};
-
 // The controls added after the first ones, each clear of every other control and inside the dialog.
 const int addedControls[] = {IDC_SHIFT, IDC_DIM_AFTER, IDC_ADD_PICTURES, IDC_ADD_WALLPAPERS, IDC_MANAGED};
 
@@ -380,7 +377,7 @@ TEST_F(DialogsTest, ControlsSitWhereTheTemplatePutsThemWithTheCheckBoxAfterTheTe
 {
     ASSERT_NE(Open(), nullptr);
     HWND child = GetWindow(dialog, GW_CHILD);
-    for (const TemplateControl &expected : optionsControls) {
+    for (const DialogControl &expected : optionsControls) {
         SCOPED_TRACE(std::string(expected.className) + " " + std::to_string(expected.id)
                      + (expected.text != NULL ? std::string(" ") + expected.text : std::string()));
         ASSERT_NE(child, nullptr);
@@ -417,7 +414,7 @@ TEST_F(DialogsTest, ControlsSitWhereTheTemplatePutsThemWithTheCheckBoxAfterTheTe
     EXPECT_TRUE(style & WS_TABSTOP);
     EXPECT_TRUE(IsWindowVisible(box));
     EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, IDC_TEXT_EDIT), FALSE), box);
-    EXPECT_EQ(GetNextDlgTabItem(dialog, box, FALSE), GetDlgItem(dialog, IDOK));
+    EXPECT_EQ(GetNextDlgTabItem(dialog, box, FALSE), GetDlgItem(dialog, IDC_SHIFT));
     // Inside the dialog, and over no other control.
     RECT client, boxRect;
     GetClientRect(dialog, &client);
@@ -678,30 +675,163 @@ TEST_F(DialogsTest, WallpaperThumbnailTilesFromTheItemsCornerInsideAWhiteMargin)
     FreeSurface(&surface);
 }
 
-TEST_F(DialogsTest, SelectedItemIsFramedInTheActiveCaptionColour)
+// Whether the selection frame, `width` pixels of the highlight colour, runs along every edge
+// of the item at (left, top).
+bool ShowsSelectionFrame(const Surface &surface, int left, int top, int side, int width)
+{
+    COLORREF frame = GetSysColor(COLOR_HIGHLIGHT);
+    for (int d = 0; d < width; ++d) {
+        for (int along : {width, side / 3, side / 2, side - 1 - width}) {
+            const POINT points[] = {{left + along, top + d},
+                                    {left + along, top + side - 1 - d},
+                                    {left + d, top + along},
+                                    {left + side - 1 - d, top + along}};
+            for (const POINT &p : points) {
+                if (SurfacePixel(surface, p.x, p.y) != frame)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The selected item: a frame three pixels wide at 96 DPI in the system's highlight colour,
+// inside the white margin, the picture untouched; the focus rectangle inside the frame where
+// the list has the focus and the keyboard cues show.
+TEST_F(DialogsTest, SelectedItemIsFramedInTheHighlightColourAndTheFocusedOneShowsTheFocusInside)
 {
     ASSERT_NE(Open(), nullptr);
+    struct Case {
+        const char *what;
+        UINT state;
+        bool framed;
+        bool focusShown;
+    };
+    const Case cases[] = {
+        {"selected", ODS_SELECTED, true, false},
+        {"selected, focused", ODS_SELECTED | ODS_FOCUS, true, true},
+        {"selected, focused, cues hidden", ODS_SELECTED | ODS_FOCUS | ODS_NOFOCUSRECT, true, false},
+        {"focused only", ODS_FOCUS, false, true},
+        {"neither", 0, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface surface;
+        MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
+        DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", ODA_DRAWENTIRE, c.state);
+        EXPECT_EQ(ShowsSelectionFrame(surface, 0, 0, 100, 3), c.framed);
+        // Not wider than three pixels: the fourth ring is the margin or the focus.
+        EXPECT_NE(SurfacePixel(surface, 50, 3), GetSysColor(COLOR_HIGHLIGHT));
+        if (!c.framed) {
+            EXPECT_TRUE(IsWhite(SurfacePixel(surface, 0, 50)) && IsWhite(SurfacePixel(surface, 2, 2)));
+        }
+        EXPECT_EQ(RingShowsSomething(surface, 0, 0, 100, 100, 3), c.focusShown);
+        EXPECT_TRUE(Near(SurfacePixel(surface, 50, 50), green));
+        EXPECT_TRUE(Near(SurfacePixel(surface, 5, 5), green));
+        FreeSurface(&surface);
+    }
+}
+
+// A selection or focus change alone draws the item whole, with or without its cues: the old
+// frame goes at once, and the new one shows at once.
+TEST_F(DialogsTest, SelectionAndFocusChangesDrawTheItemWithItsCues)
+{
+    ASSERT_NE(Open(), nullptr);
+    struct Case {
+        UINT action;
+        UINT state;
+        bool framed;
+        bool focusShown;
+    };
+    const Case cases[] = {{ODA_SELECT, ODS_SELECTED, true, false},
+                          {ODA_SELECT, 0, false, false},
+                          {ODA_FOCUS, ODS_SELECTED | ODS_FOCUS, true, true},
+                          {ODA_FOCUS, ODS_SELECTED, true, false},
+                          {ODA_FOCUS, 0, false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "action " << c.action << ", state " << c.state);
+        Surface surface;
+        MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
+        DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", c.action, c.state);
+        EXPECT_EQ(ShowsSelectionFrame(surface, 0, 0, 100, 3), c.framed);
+        EXPECT_EQ(RingShowsSomething(surface, 0, 0, 100, 100, 3), c.focusShown);
+        EXPECT_TRUE(Near(SurfacePixel(surface, 50, 50), green));
+        FreeSurface(&surface);
+    }
+}
+
+// On the screen, the frame is on item `framed` of the list and on none of `others`.
+void ExpectFrameOn(HWND list, int framed, std::initializer_list<int> others)
+{
     Surface surface;
-    MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
-    DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", ODA_DRAWENTIRE, ODS_SELECTED | ODS_FOCUS);
-    COLORREF frame = GetSysColor(COLOR_ACTIVECAPTION);
-    const int edge[][2] = {{0, 0}, {50, 0}, {99, 99}, {0, 60}, {99, 10}, {30, 99}};
-    for (const auto &p : edge)
-        EXPECT_EQ(Hex(SurfacePixel(surface, p[0], p[1])), Hex(frame)) << p[0] << "," << p[1];
-    EXPECT_TRUE(IsWhite(SurfacePixel(surface, 1, 1)));
-    EXPECT_TRUE(Near(SurfacePixel(surface, 50, 50), green));
+    ReadListFromScreen(&surface, list);
+    for (int index : others) {
+        if (index == framed)
+            continue;
+        RECT item;
+        ZeroMemory(&item, sizeof(item));
+        SendMessageW(list, LB_GETITEMRECT, index, (LPARAM)&item);
+        if (item.left < 0 || item.left + 3 > surface.width)
+            continue;   // scrolled out of view
+        int middleY = (item.top + item.bottom) / 2;
+        for (int d = 0; d < 3; ++d) {
+            EXPECT_TRUE(IsWhite(SurfacePixel(surface, item.left + d, middleY)))
+                << "item " << index << " still framed: " << Hex(SurfacePixel(surface, item.left + d, middleY));
+        }
+    }
+    RECT item;
+    ZeroMemory(&item, sizeof(item));
+    SendMessageW(list, LB_GETITEMRECT, framed, (LPARAM)&item);
+    EXPECT_TRUE(ShowsSelectionFrame(surface, item.left, item.top, item.bottom - item.top, 3))
+        << "item " << framed << " not framed on the screen";
     FreeSurface(&surface);
 }
 
-TEST_F(DialogsTest, SelectionAndFocusChangesAloneDrawNothing)
+// A click and the keys (arrows, Home, End) move the selection, and the frame on the screen
+// moves with it at once: from the item left to the item chosen, with no repaint of the list.
+TEST_F(DialogsTest, ClickAndArrowKeysMoveTheFrameOnTheScreenAtOnce)
 {
     ASSERT_NE(Open(), nullptr);
-    for (UINT action : {(UINT)ODA_SELECT, (UINT)ODA_FOCUS}) {
+    for (int listId : {IDC_IMAGE_LIST, IDC_WALLPAPER_LIST}) {
+        SCOPED_TRACE(listId);
+        HWND list = List(listId);
+        int count = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
+        ASSERT_GE(count, 3);
+        SendMessageW(list, LB_SETCURSEL, 0, 0);
+        SendMessageW(list, LB_SETTOPINDEX, 0, 0);
+        RedrawWindow(list, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+        ExpectFrameOn(list, 0, {1, 2});
+
+        ClickItem(listId, 1);
+        EXPECT_FALSE(GetUpdateRect(list, NULL, FALSE));
+        EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
+        ExpectFrameOn(list, 1, {0, 2});
+
+        struct Key {
+            UINT key;
+            int selected;
+        };
+        const Key keys[] = {{VK_RIGHT, 2}, {VK_LEFT, 1}, {VK_HOME, 0}, {VK_END, count - 1}, {VK_HOME, 0}};
+        int before = 1;
+        for (const Key &k : keys) {
+            SCOPED_TRACE(testing::Message() << "key " << k.key);
+            PostMessageW(list, WM_KEYDOWN, k.key, 1);
+            PostMessageW(list, WM_KEYUP, k.key, 0xC0000001);
+            PumpDialog(50);
+            ASSERT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+            EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), k.selected);
+            ExpectFrameOn(list, k.selected, {before});
+            before = k.selected;
+        }
+        // Moved by the keyboard: the focus rectangle shows inside the frame.
         Surface surface;
-        MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
-        DrawItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", action, ODS_SELECTED);
-        for (int i = 0; i < 100; i += 9)
-            EXPECT_EQ(SurfacePixel(surface, i, i), RGB(0, 0, 0)) << action << " at " << i;
+        ReadListFromScreen(&surface, list);
+        RECT item;
+        ZeroMemory(&item, sizeof(item));
+        SendMessageW(list, LB_GETITEMRECT, 0, (LPARAM)&item);
+        int side = item.bottom - item.top;
+        EXPECT_TRUE(RingShowsSomething(surface, item.left, item.top, side, side, 3));
         FreeSurface(&surface);
     }
 }
@@ -740,7 +870,7 @@ TEST_F(DialogsTest, ListShowsThePicturesInItsItems)
     EXPECT_EQ(Hex(SurfacePixel(surface, item.left + fit.x + fit.width / 4, middleY)), Hex(red));
     EXPECT_EQ(Hex(SurfacePixel(surface, item.left + fit.x + fit.width * 3 / 4, middleY)), Hex(blue));
     EXPECT_TRUE(IsWhite(SurfacePixel(surface, item.left + fit.x + fit.width / 2, item.top + fit.y - 3)));
-    EXPECT_EQ(Hex(SurfacePixel(surface, item.left, middleY)), Hex(GetSysColor(COLOR_ACTIVECAPTION)));
+    EXPECT_EQ(Hex(SurfacePixel(surface, item.left, middleY)), Hex(GetSysColor(COLOR_HIGHLIGHT)));
 
     RECT second;
     ZeroMemory(&second, sizeof(second));
@@ -748,7 +878,7 @@ TEST_F(DialogsTest, ListShowsThePicturesInItsItems)
     EXPECT_EQ(second.left, item.right);
     EXPECT_EQ(Hex(SurfacePixel(surface, (second.left + second.right) / 2, (second.top + second.bottom) / 2)), Hex(blue));
     // Not selected: no frame.
-    EXPECT_NE(Hex(SurfacePixel(surface, second.left, middleY)), Hex(GetSysColor(COLOR_ACTIVECAPTION)));
+    EXPECT_NE(Hex(SurfacePixel(surface, second.left, middleY)), Hex(GetSysColor(COLOR_HIGHLIGHT)));
     FreeSurface(&surface);
 }
 
@@ -794,7 +924,7 @@ void ExpectListsShow(HWND dialog, std::initializer_list<ShownPixel> pixels)
 TEST_F(DialogsTest, ItemsShowWhiteAtOnceAndTheirPicturesFollowWhileTheMessagesFlow)
 {
     ASSERT_NE(OpenWithItemsWaiting(), nullptr);
-    const COLORREF frame = GetSysColor(COLOR_ACTIVECAPTION);
+    const COLORREF frame = GetSysColor(COLOR_HIGHLIGHT);
     EXPECT_TRUE(OptionsDialogDecodingThumbnails());
     for (HWND window : {dialog, List(IDC_IMAGE_LIST), List(IDC_WALLPAPER_LIST), GetDlgItem(dialog, IDOK)})
         EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE)) << "not painted yet: " << GetDlgCtrlID(window);
@@ -977,9 +1107,9 @@ TEST_F(DialogsTest, RepaintShowsTheKeptItemWithoutReadingTheFileAgain)
         PatBlt(surface.dc, 0, 0, 100, 100, BLACKNESS);
         DrawItem(&surface, c.listId, c.name, ODA_DRAWENTIRE, ODS_SELECTED);
         EXPECT_EQ(Hex(SurfacePixel(surface, c.probe.x, c.probe.y)), Hex(c.color));
-        EXPECT_TRUE(IsWhite(SurfacePixel(surface, 2, 2)));
+        EXPECT_TRUE(IsWhite(SurfacePixel(surface, 3, 3)));
         // The selection frame is drawn over the kept item, not kept with it.
-        EXPECT_EQ(Hex(SurfacePixel(surface, 0, 0)), Hex(GetSysColor(COLOR_ACTIVECAPTION)));
+        EXPECT_EQ(Hex(SurfacePixel(surface, 0, 0)), Hex(GetSysColor(COLOR_HIGHLIGHT)));
 
         // An item of another size is drawn afresh: it would have to read the file.
         Surface other;
@@ -1356,6 +1486,15 @@ TEST_F(DialogsTest, OptionsDialogAnswersTrueToWhatItHandledAndFalseToTheRest)
     EXPECT_EQ(OptionsDialogProc(dialog, WM_TIMER, 77, 0), FALSE);
     EXPECT_EQ(OptionsDialogProc(dialog, WM_COMMAND, MAKEWPARAM(4321, BN_CLICKED), 0), FALSE);
     EXPECT_EQ(OptionsDialogProc(dialog, WM_COMMAND, MAKEWPARAM(IDC_WALLPAPER_LIST, LBN_SELCHANGE), 0), FALSE);
+    // Left to the system's default handling, which resizes the dialog for a new DPI and tells
+    // the controls of new colours and keyboard cues; the lists follow what it did.
+    RECT suggested;
+    GetWindowRect(dialog, &suggested);
+    EXPECT_EQ(OptionsDialogProc(dialog, WM_DPICHANGED, MAKEWPARAM(96, 96), (LPARAM)&suggested), FALSE);
+    EXPECT_EQ(OptionsDialogProc(dialog, WM_SYSCOLORCHANGE, 0, 0), FALSE);
+    EXPECT_EQ(OptionsDialogProc(dialog, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0), FALSE);
+    EXPECT_EQ(OptionsDialogProc(dialog, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0), FALSE);
+    PumpDialog(50);
     EXPECT_FALSE(Ended());
 }
 
@@ -1514,7 +1653,7 @@ TEST_F(DialogsTest, ColourChooserOpensFromTheColourButtonAndCancelChangesNothing
     EXPECT_EQ(owner, dialog);
     EXPECT_TRUE(greys);
     EXPECT_FALSE(Ended());
-    EXPECT_EQ(GetDlgItemInt(dialog, IDC_COLOR_BUTTON, NULL, FALSE), (UINT)RGB(10, 20, 30));
+    EXPECT_EQ((UINT)ShownColor(dialog), (UINT)RGB(10, 20, 30));
     HBITMAP swatchAfter = (HBITMAP)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_GETIMAGE, IMAGE_BITMAP, 0);
     EXPECT_EQ(swatchAfter, swatchBefore);
     EXPECT_EQ(Hex(BitmapPixel(swatchAfter, 3, 3)), Hex(RGB(10, 20, 30)));
@@ -1534,12 +1673,48 @@ TEST_F(DialogsTest, ChosenColourShowsAtOnceAndIsStoredByOk)
                                  },
                                  dialog, nestedLimitMs);
     ASSERT_TRUE(found);
-    EXPECT_EQ(GetDlgItemInt(dialog, IDC_COLOR_BUTTON, NULL, FALSE), (UINT)RGB(200, 40, 90));
+    EXPECT_EQ((UINT)ShownColor(dialog), (UINT)RGB(200, 40, 90));
     HBITMAP swatch = (HBITMAP)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_GETIMAGE, IMAGE_BITMAP, 0);
     EXPECT_EQ(Hex(BitmapPixel(swatch, 3, 3)), Hex(RGB(200, 40, 90)));
     EXPECT_FALSE(UserSettingsKeyExists());
     Click(IDOK);
     EXPECT_EQ(UserColor(), (DWORD)RGB(200, 40, 90));
+}
+
+// The chooser opens at the colour the button shows (its red, green and blue fields), which
+// is among its custom colours; OK or Enter right away keeps that colour, and Cancel too.
+TEST_F(DialogsTest, ColourChooserStartsAtTheShownColourAndOkRightAwayKeepsIt)
+{
+    const struct {
+        COLORREF stored;
+        int ending;
+    } cases[] = {{RGB(10, 20, 30), IDOK}, {RGB(10, 20, 30), IDCANCEL}, {RGB(0, 128, 255), IDOK},
+                 {RGB(255, 200, 0), IDOK}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(Hex(c.stored) + (c.ending == IDOK ? " OK" : " Cancel"));
+        DeleteUserSettings();
+        SetUserColor(c.stored);
+        ASSERT_NE(Open(), nullptr);
+        std::wstring fields;
+        bool shown = false;
+        bool found = RunNestedDialog([&] { Click(IDC_COLOR_BUTTON); }, NULL,
+                                     [&](HWND chooser) {
+                                         // The chooser's red, green and blue fields.
+                                         fields = ControlText(chooser, 706) + L"," + ControlText(chooser, 707) + L","
+                                                + ControlText(chooser, 708);
+                                         shown = ShowsColor(chooser, c.stored);
+                                         PostMessageW(chooser, WM_COMMAND, c.ending, 0);
+                                     },
+                                     dialog, nestedLimitMs);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(fields, std::to_wstring(GetRValue(c.stored)) + L"," + std::to_wstring(GetGValue(c.stored)) + L","
+                              + std::to_wstring(GetBValue(c.stored)));
+        EXPECT_TRUE(shown) << "the colour is not among the custom colours";
+        EXPECT_EQ(Hex(ShownColor(dialog)), Hex(c.stored));
+        Click(IDOK);
+        EXPECT_EQ(Hex(UserColor()), Hex(c.stored));
+        CloseEnded();
+    }
 }
 
 // The system's text for an error code, without the line break it ends in.
@@ -1596,7 +1771,7 @@ TEST_F(DialogsTest, StoredColourWithAHighByteShowsAndIsStoredAsItsLowTwentyFourB
 {
     SetUserColor(0xFF00C800);
     ASSERT_NE(Open(), nullptr);
-    EXPECT_EQ(GetDlgItemInt(dialog, IDC_COLOR_BUTTON, NULL, FALSE), 0x00C800u);
+    EXPECT_EQ((UINT)ShownColor(dialog), 0x00C800u);
     HBITMAP swatch = (HBITMAP)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_GETIMAGE, IMAGE_BITMAP, 0);
     EXPECT_EQ(Hex(BitmapPixel(swatch, 3, 3)), Hex(RGB(0, 200, 0)));
     Click(IDOK);

@@ -86,6 +86,60 @@ TEST(WallpaperTiles, AnchoredAtTheItemsCorner)
             << c.itemCoordinate << " in " << c.pictureSize;
 }
 
+// The margin, the frame and the focus rectangle at a window's DPI: the frame three pixels at
+// 96 DPI, each scaled and rounded, the frame and the focus always inside the margin.
+TEST(ThumbnailSizes, ScaleWithTheDpiAndStayInsideTheMargin)
+{
+    const struct {
+        UINT dpi;
+        int margin, frameWidth, focusWidth;
+    } cases[] = {{96, 4, 3, 1}, {120, 5, 4, 1}, {144, 6, 4, 2}, {192, 8, 6, 2}, {288, 12, 9, 3}, {72, 3, 2, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dpi);
+        ThumbnailSizes sizes = ThumbnailSizesFor(c.dpi);
+        EXPECT_EQ(sizes.margin, c.margin);
+        EXPECT_EQ(sizes.frameWidth, c.frameWidth);
+        EXPECT_EQ(sizes.focusWidth, c.focusWidth);
+        EXPECT_LE(sizes.frameWidth + sizes.focusWidth, sizes.margin);
+    }
+}
+
+TEST(ThumbnailSizes, PixelsAt96DpiScaledAndRounded)
+{
+    const int cases[][3] = {{4, 96, 4}, {4, 144, 6}, {3, 144, 5}, {3, 120, 4}, {203, 144, 305}, {61, 144, 92},
+                            {1, 48, 1}, {0, 144, 0}, {203, 192, 406}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ScaleToDpi(c[0], (UINT)c[1]), c[2]) << c[0] << " at " << c[1];
+}
+
+// A wider margin at a higher DPI: the picture's longer side fills the item less twice it.
+TEST(ThumbnailFit, MarginOfTheDpi)
+{
+    ThumbnailRect rect = FitThumbnail(150, 150, 400, 200, 6);
+    EXPECT_EQ(rect.x, 6);
+    EXPECT_EQ(rect.y, 40);
+    EXPECT_EQ(rect.width, 138);
+    EXPECT_EQ(rect.height, 69);
+    ThumbnailRect fill = WallpaperFillRect(150, 150, 6);
+    EXPECT_EQ(fill.x, 6);
+    EXPECT_EQ(fill.width, 138);
+}
+
+// Under a high-contrast theme the lists take the theme's window colour and draw the focus in
+// its text colour; otherwise white and the system's dotted focus. The frame is the highlight's.
+TEST(ThumbnailLook, HighContrastTakesTheSchemesColours)
+{
+    const COLORREF window = RGB(0, 0, 0), highlight = RGB(0, 255, 255), text = RGB(255, 255, 0);
+    ThumbnailLook contrast = ChooseThumbnailLook(TRUE, window, highlight, text);
+    EXPECT_EQ(contrast.background, window);
+    EXPECT_EQ(contrast.selectionFrame, highlight);
+    EXPECT_EQ(contrast.focus, text);
+    ThumbnailLook plain = ChooseThumbnailLook(FALSE, window, highlight, text);
+    EXPECT_EQ(plain.background, RGB(255, 255, 255));
+    EXPECT_EQ(plain.selectionFrame, highlight);
+    EXPECT_EQ(plain.focus, CLR_INVALID);
+}
+
 const int pictureList = 1007;
 const int wallpaperList = 1006;
 

@@ -1,0 +1,320 @@
+#include "dialogs/thumbnail_list.h"
+
+#include <wchar.h>
+
+#include "dialogs/picture_lists.h"
+#include "dialogs/thumbnail.h"
+#include "dialogs/thumbnail_cache.h"
+#include "dialogs/thumbnail_drawing.h"
+#include "dialogs/window_dpi.h"
+#include "render/picture_path.h"
+#include "resources/resource.h"
+
+enum {
+    DecodeThumbnailDelayMs = 10
+};
+
+static const int thumbnailListIds[] = {IDC_IMAGE_LIST, IDC_WALLPAPER_LIST};
+
+// The lists' state, for the one dialog that shows them.
+struct ThumbnailListsState {
+    const Settings *folders;    // the dialog's record: the install folder and the user's
+    PreviewCanvas canvas;       // every list item is drawn here first
+    ThumbnailCache thumbnails;  // items kept for repaints, and the items that wait for their pictures
+    BOOL decodeTimerSet;        // ThumbnailDecodeTimer runs: an item in view waits for its picture
+    ThumbnailSizes sizes;       // margin, frame and focus at the dialog's DPI
+    ThumbnailLook look;         // the colours of the system's scheme
+};
+
+static ThumbnailListsState lists;
+
+static ThumbnailKind KindOf(int listId)
+{
+    return listId == IDC_WALLPAPER_LIST ? ThumbnailTiled : ThumbnailFitted;
+}
+
+// The path of file `name` of a list's folder (the install folder's or the user's); FALSE
+// when it would not fit its buffer.
+static BOOL BuildListItemPath(WCHAR *path, int listId, int folder, const WCHAR *name)
+{
+    return lists.folders != NULL && BuildItemPath(path, lists.folders, listId, folder, name);
+}
+
+static void ReadThumbnailLook()
+{
+    HIGHCONTRASTW highContrast;
+    ZeroMemory(&highContrast, sizeof(highContrast));
+    highContrast.cbSize = sizeof(highContrast);
+    BOOL on = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(highContrast), &highContrast, 0)
+        && (highContrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+    lists.look = ChooseThumbnailLook(on, GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_HIGHLIGHT),
+                                     GetSysColor(COLOR_WINDOWTEXT));
+}
+
+BOOL MeasureThumbnailItem(HWND dialog, MEASUREITEMSTRUCT *measure)
+{
+    RECT client;
+    ZeroMemory(&client, sizeof(client));
+    GetClientRect(GetDlgItem(dialog, (int)measure->CtlID), &client);
+    measure->itemWidth = (UINT)client.bottom;
+    measure->itemHeight = (UINT)client.bottom;
+    return TRUE;
+}
+
+// Each column as wide as an item is high: a multi-column list otherwise keeps the system's
+// default width, which crops square items or leaves gaps between them.
+static void MatchColumnsToItems(HWND dialog)
+{
+    for (int listId : thumbnailListIds) {
+        HWND list = GetDlgItem(dialog, listId);
+        LRESULT height = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+        if (height != LB_ERR && height > 0)
+            SendMessageW(list, LB_SETCOLUMNWIDTH, (WPARAM)height, 0);
+    }
+}
+
+// The canvas as large as the dialog's client area, like the dialog's own context.
+static void MakeCanvas(HWND dialog)
+{
+    DestroyPreviewCanvas(&lists.canvas);
+    HDC dialogDC = GetDC(dialog);
+    RECT client;
+    ZeroMemory(&client, sizeof(client));
+    GetClientRect(dialog, &client);
+    CreatePreviewCanvas(&lists.canvas, dialogDC, client.right, client.bottom);
+    ReleaseDC(dialog, dialogDC);
+}
+
+void OpenThumbnailLists(HWND dialog, const Settings *folders)
+{
+    ZeroMemory(&lists, sizeof(lists));
+    lists.folders = folders;
+    lists.sizes = ThumbnailSizesFor(WindowDpi(dialog));
+    ReadThumbnailLook();
+    MatchColumnsToItems(dialog);
+    MakeCanvas(dialog);
+    HDC dialogDC = GetDC(dialog);
+    OpenThumbnailCache(&lists.thumbnails, dialogDC);
+    ReleaseDC(dialog, dialogDC);
+}
+
+static void StopDecoding(HWND dialog)
+{
+    KillTimer(dialog, ThumbnailDecodeTimer);
+    lists.decodeTimerSet = FALSE;
+}
+
+void CloseThumbnailLists(HWND dialog)
+{
+    StopDecoding(dialog);
+    DestroyPreviewCanvas(&lists.canvas);
+    CloseThumbnailCache(&lists.thumbnails);
+    lists.folders = NULL;
+}
+
+// Asks for a slot's picture: the item is drawn on the background now and decoded later, one at
+// a time, from the dialog's timer. A timer's message comes after every input and paint
+// message, so the dialog paints whole and answers the user between two decodes.
+static void AskForThumbnail(HWND dialog, ThumbnailSlot *slot, const ThumbnailKey *key,
+                            const PictureFileStamp *file, int itemIndex)
+{
+    MarkThumbnailWaiting(&lists.thumbnails, slot, key, file, itemIndex);
+    if (!lists.decodeTimerSet)
+        lists.decodeTimerSet = SetTimer(dialog, ThumbnailDecodeTimer, DecodeThumbnailDelayMs, NULL) != 0;
+}
+
+static BOOL DrawOnCanvas(int listId, const WCHAR *path, int width, int height)
+{
+    return DrawThumbnailOnCanvas(&lists.canvas, KindOf(listId), path, width, height, lists.look.background,
+                                 lists.sizes.margin);
+}
+
+// An item into its place in the item's context: copied from its kept thumbnail while that
+// still stands for the file; else drawn on the background and asked for (decoded once per
+// dialog, and again when the file changes or could not be read). An item whose path does
+// not fit is drawn as a file that did not load.
+static void DrawListItem(HWND dialog, const DRAWITEMSTRUCT *item)
+{
+    ThumbnailKey key;
+    ZeroMemory(&key, sizeof(key));
+    key.listId = (int)item->CtlID;
+    key.folder = ListItemFolder(item->hwndItem, (int)item->itemID);
+    key.width = item->rcItem.right - item->rcItem.left;
+    key.height = item->rcItem.bottom - item->rcItem.top;
+    WCHAR path[PicturePathChars];
+    BOOL named = GetListItemName(item->hwndItem, (int)item->itemID, key.name)
+        && BuildListItemPath(path, key.listId, key.folder, key.name);
+    PictureFileStamp file;
+    BOOL exists = named && ReadPictureFileStamp(path, &file);
+
+    ThumbnailSlot *slot = exists ? FindThumbnailSlot(&lists.thumbnails, &key) : NULL;
+    if (slot != NULL && SlotShowsFile(slot, &file)) {
+        CopyKeptThumbnail(&lists.thumbnails, slot, item->hDC, item->rcItem.left, item->rcItem.top);
+        return;
+    }
+    if (slot != NULL) {
+        AskForThumbnail(dialog, slot, &key, &file, (int)item->itemID);
+        DrawOnCanvas(key.listId, NULL, key.width, key.height);
+    } else {
+        DrawOnCanvas(key.listId, named ? path : NULL, key.width, key.height);
+    }
+    BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, key.width, key.height, lists.canvas.dc, 0, 0, SRCCOPY);
+}
+
+// The focus rectangle shows while the list has the focus on the item, unless the keyboard
+// cues are hidden (a dialog driven by the mouse only, until a key is used).
+static BOOL ShowsFocus(const DRAWITEMSTRUCT *item)
+{
+    if (!(item->itemState & ODS_FOCUS) || (item->itemState & ODS_NOFOCUSRECT))
+        return FALSE;
+    LRESULT cues = SendMessageW(item->hwndItem, WM_QUERYUISTATE, 0, 0);
+    return (cues & UISF_HIDEFOCUS) == 0;
+}
+
+BOOL DrawThumbnailItem(HWND dialog, const DRAWITEMSTRUCT *item)
+{
+    if (lists.canvas.dc == NULL || item->itemID == (UINT)-1)
+        return FALSE;
+    // A selection or focus change draws the item whole too: its old frame or focus
+    // rectangle goes with it, and the new one shows at once.
+    DrawListItem(dialog, item);
+    DrawThumbnailCues(item->hDC, &item->rcItem, (item->itemState & ODS_SELECTED) != 0, ShowsFocus(item),
+                      &lists.look, &lists.sizes);
+    return TRUE;
+}
+
+// Whether a waiting item is still in view in its list (the dialog shown, the list not
+// scrolled away from it), and its rectangle there.
+static BOOL WaitingItemShows(HWND dialog, const ThumbnailSlot *slot, RECT *itemRect)
+{
+    HWND list = GetDlgItem(dialog, slot->key.listId);
+    WCHAR name[PicturePathChars];
+    if (list == NULL || !IsWindowVisible(list) || !GetListItemName(list, slot->itemIndex, name)
+        || wcscmp(name, slot->key.name) != 0 || ListItemFolder(list, slot->itemIndex) != slot->key.folder)
+        return FALSE;
+    RECT client;
+    RECT shown;
+    ZeroMemory(&client, sizeof(client));
+    ZeroMemory(itemRect, sizeof(*itemRect));
+    GetClientRect(list, &client);
+    return SendMessageW(list, LB_GETITEMRECT, (WPARAM)slot->itemIndex, (LPARAM)itemRect) != LB_ERR
+        && IntersectRect(&shown, itemRect, &client);
+}
+
+// The waiting item asked for first that is still in view. Waiting items out of view are
+// given up: when they come into view again, they are drawn white and asked for afresh.
+static ThumbnailSlot *NextWaitingInView(HWND dialog, RECT *itemRect)
+{
+    ThumbnailSlot *slots = lists.thumbnails.slots;
+    for (int i = 0; i < KeptThumbnails; ++i) {
+        RECT rect;
+        if (slots[i].state == ThumbnailSlotWaiting && !WaitingItemShows(dialog, &slots[i], &rect))
+            FreeThumbnailSlot(&slots[i]);
+    }
+    int next = NextWaitingThumbnail(slots, KeptThumbnails);
+    if (next < 0)
+        return NULL;
+    WaitingItemShows(dialog, &slots[next], itemRect);
+    return &slots[next];
+}
+
+// Decodes one waiting item as the drawing steps draw it and keeps it; its list then redraws
+// it from the kept copy. A file that is gone by now stays white, as it shows; so does one
+// that could not be read (locked by another program, or being written), which is not kept:
+// its next draw asks for it again. A file that was read but is no picture is kept white.
+static void DecodeWaitingThumbnail(HWND dialog, ThumbnailSlot *slot, const RECT *itemRect)
+{
+    ThumbnailKey key = slot->key;
+    WCHAR path[PicturePathChars];
+    PictureFileStamp file;
+    // The file as it is now: the one decoded is the one the kept copy stands for.
+    if (!BuildListItemPath(path, key.listId, key.folder, key.name) || !ReadPictureFileStamp(path, &file)) {
+        FreeThumbnailSlot(slot);
+        return;
+    }
+    if (!DrawOnCanvas(key.listId, path, key.width, key.height) && !PictureFileReadable(path)) {
+        FreeThumbnailSlot(slot);
+        return;
+    }
+    KeepThumbnail(&lists.thumbnails, slot, &key, &file, lists.canvas.dc);
+    // Only an item of the list's own size is drawn from this copy. A copy that could not be made
+    // leaves the item white until its next paint asks again.
+    BOOL listSize = itemRect->right - itemRect->left == key.width && itemRect->bottom - itemRect->top == key.height;
+    if (slot->state == ThumbnailSlotKept && listSize)
+        InvalidateRect(GetDlgItem(dialog, key.listId), itemRect, FALSE);
+}
+
+BOOL DecodeThumbnailOnTimer(HWND dialog, WPARAM timerId)
+{
+    if (timerId != ThumbnailDecodeTimer)
+        return FALSE;
+    RECT itemRect;
+    ZeroMemory(&itemRect, sizeof(itemRect));
+    ThumbnailSlot *slot = lists.canvas.dc != NULL ? NextWaitingInView(dialog, &itemRect) : NULL;
+    if (slot != NULL)
+        DecodeWaitingThumbnail(dialog, slot, &itemRect);
+    // One at a time: the next waits for the next tick, after whatever the user did meanwhile.
+    if (slot == NULL || NextWaitingInView(dialog, &itemRect) == NULL)
+        StopDecoding(dialog);
+    return TRUE;
+}
+
+BOOL ThumbnailsWaitForPictures()
+{
+    return lists.decodeTimerSet;
+}
+
+// Every kept and waiting item let go: the next paint draws and asks for each afresh.
+static void ForgetDrawnItems(HWND dialog)
+{
+    StopDecoding(dialog);
+    for (ThumbnailSlot &slot : lists.thumbnails.slots)
+        FreeThumbnailSlot(&slot);
+    for (int listId : thumbnailListIds)
+        InvalidateRect(GetDlgItem(dialog, listId), NULL, TRUE);
+}
+
+void RescaleThumbnailLists(HWND dialog, UINT dpi)
+{
+    lists.sizes = ThumbnailSizesFor(dpi);
+    for (int listId : thumbnailListIds) {
+        HWND list = GetDlgItem(dialog, listId);
+        RECT client;
+        ZeroMemory(&client, sizeof(client));
+        GetClientRect(list, &client);
+        if (client.bottom > 0)
+            SendMessageW(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(client.bottom, 0));
+    }
+    MatchColumnsToItems(dialog);
+    // The selected item whole in view again, at its new size.
+    for (int listId : thumbnailListIds) {
+        HWND list = GetDlgItem(dialog, listId);
+        LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+        if (selected != LB_ERR)
+            SendMessageW(list, LB_SETCURSEL, (WPARAM)selected, 0);
+    }
+    if (lists.canvas.dc != NULL)
+        MakeCanvas(dialog);
+    ForgetDrawnItems(dialog);
+}
+
+void RefreshThumbnailLook(HWND dialog)
+{
+    ReadThumbnailLook();
+    ForgetDrawnItems(dialog);
+}
+
+void UpdateThumbnailFocusCues(HWND dialog)
+{
+    HWND focus = GetFocus();
+    for (int listId : thumbnailListIds) {
+        HWND list = GetDlgItem(dialog, listId);
+        if (list == NULL || list != focus)
+            continue;
+        LRESULT caret = SendMessageW(list, LB_GETCARETINDEX, 0, 0);
+        RECT item;
+        ZeroMemory(&item, sizeof(item));
+        if (caret != LB_ERR && SendMessageW(list, LB_GETITEMRECT, (WPARAM)caret, (LPARAM)&item) != LB_ERR)
+            InvalidateRect(list, &item, FALSE);
+    }
+}

@@ -1,0 +1,46 @@
+// The options dialog's two owner-drawn thumbnail lists: their items' size (square, as high as
+// the list, each column as wide as an item), the drawing of each item with the selection frame
+// and the focus rectangle, and the decoding of the pictures in view one at a time from the
+// dialog's timer. The dialog procedure hands its WM_MEASUREITEM, WM_DRAWITEM and WM_TIMER here.
+// One dialog at a time: the state is this module's own.
+#pragma once
+#include <windows.h>
+
+#include "settings/settings.h"
+
+enum {
+    ThumbnailDecodeTimer = 1   // the dialog's timer id this module sets and answers
+};
+
+// Items square and as high as the list's client area: the size WM_MEASUREITEM asks for while
+// the list is created.
+BOOL MeasureThumbnailItem(HWND dialog, MEASUREITEMSTRUCT *measure);
+
+// Before the lists are filled: the canvas and the cache of drawn items, the sizes at the
+// dialog's DPI, the colours of the system's scheme, and each column as wide as an item.
+// `folders` (installFolder and userFolder) is read for as long as the lists are open.
+void OpenThumbnailLists(HWND dialog, const Settings *folders);
+void CloseThumbnailLists(HWND dialog);
+
+// Draws an item whatever the action (a whole draw, a selection or a focus change): its
+// thumbnail, kept or drawn on the background and asked for, then its frame and focus cues.
+BOOL DrawThumbnailItem(HWND dialog, const DRAWITEMSTRUCT *item);
+
+// The decode timer's tick: one waiting item in view is decoded and redrawn. FALSE for
+// another timer.
+BOOL DecodeThumbnailOnTimer(HWND dialog, WPARAM timerId);
+
+// Whether items in view still wait for their pictures.
+BOOL ThumbnailsWaitForPictures();
+
+// After the dialog moved to a monitor of `dpi` and the system resized its controls: items as
+// high as the lists are now, columns as wide, margins and frames at that DPI, and every kept
+// thumbnail drawn again at the new size.
+void RescaleThumbnailLists(HWND dialog, UINT dpi);
+
+// After the system's colours or its high-contrast theme changed: the lists drawn again in them.
+void RefreshThumbnailLook(HWND dialog);
+
+// The keyboard cues were shown or hidden (WM_UPDATEUISTATE): the focused item shows or hides
+// its focus rectangle.
+void UpdateThumbnailFocusCues(HWND dialog);

@@ -1,0 +1,53 @@
+// The options dialog's controls, one row each in the template's order, which is the tab order
+// and the order screen readers name the controls by: where each sits at 96 DPI, its text, its
+// access key, whether Tab stops on it, and what its access key does. The layout, tab-order,
+// keyboard, names and DPI tests all read this table: a new control is one new row.
+#pragma once
+#include <windows.h>
+
+#include "resources/resource.h"
+
+// What pressing a control's access key does.
+enum AccessKeyAction {
+    KeyNone,          // no access key
+    KeyFocusesNext,   // a label: the focus moves to the control after it
+    KeyFocusesSelf,   // a check box: the focus moves to it and it is clicked
+    KeyClicks         // a push button: it is clicked
+};
+
+struct DialogControl {
+    int id;
+    const char *className;
+    const char *text;          // NULL: not looked at (the edit's, set from the settings)
+    int x, y, width, height;   // dialog units
+    bool tabStop;
+    char accessKey;            // the letter after "&" in the text, upper case; 0: none
+    AccessKeyAction keyAction;
+    const char *name;          // what a screen reader names it by, from the label before it; NULL: a label,
+                               // a button or check box named by its text, or a drop-down named by its label
+};
+
+const DialogControl optionsControls[] = {
+    {IDC_IMAGE_LABEL, "Static", "&Image", 7, 7, 60, 10, false, 'I', KeyFocusesNext, NULL},
+    {IDC_IMAGE_LIST, "ListBox", "", 7, 18, 432, 142, true, 0, KeyNone, "Image"},
+    {IDC_ADD_PICTURES, "Button", "Add &pictures...", 441, 146, 59, 14, true, 'P', KeyClicks, NULL},
+    {IDC_WALLPAPER_LABEL, "Static", "&Wall paper", 7, 169, 60, 10, false, 'W', KeyFocusesNext, NULL},
+    {IDC_WALLPAPER_LIST, "ListBox", "", 7, 180, 282, 142, true, 0, KeyNone, "Wall paper"},
+    {IDC_ADD_WALLPAPERS, "Button", "Add wa&llpapers...", 441, 180, 59, 14, true, 'L', KeyClicks, NULL},
+    {IDC_COLOR_LABEL, "Static", "&Base color:", 295, 180, 63, 10, false, 'B', KeyFocusesNext, NULL},
+    {IDC_COLOR_BUTTON, "Button", "Base color", 360, 180, 78, 14, true, 0, KeyNone, "Base color"},
+    {IDC_TEXT_LABEL, "Static", "&Text:", 296, 199, 60, 10, false, 'T', KeyFocusesNext, NULL},
+    {IDC_TEXT_EDIT, "Edit", NULL, 360, 198, 78, 12, true, 0, KeyNone, "Text"},
+    {IDC_EVERY_MONITOR, "Button", "Clock on &every monitor", 296, 216, 142, 10, true, 'E', KeyFocusesSelf, NULL},
+    {IDC_SHIFT, "Button", "&Move the picture a little every minute", 296, 230, 204, 10, true, 'M', KeyFocusesSelf,
+     NULL},
+    {IDC_DIM_LABEL, "Static", "&Dim the clock:", 296, 247, 56, 10, false, 'D', KeyFocusesNext, NULL},
+    {IDC_DIM_AFTER, "ComboBox", NULL, 354, 245, 84, 80, true, 0, KeyNone, NULL},
+    {IDC_MANAGED, "Static", "Some settings are managed by your organization.", 296, 312, 204, 10, false, 0, KeyNone,
+     NULL},
+    {IDC_SET_DEFAULT, "Button", "&Set to default", 450, 23, 50, 14, true, 'S', KeyClicks, NULL},
+    {IDC_HOME_PAGE, "Button", "Home pa&ge", 450, 40, 50, 14, true, 'G', KeyClicks, NULL},
+    {IDC_ABOUT, "Button", "&About", 450, 56, 50, 14, true, 'A', KeyClicks, NULL},
+    {IDOK, "Button", "OK", 450, 7, 50, 14, true, 0, KeyNone, NULL},
+    {IDCANCEL, "Button", "Cancel", 450, 82, 50, 14, true, 0, KeyNone, NULL},
+};
