@@ -14,22 +14,22 @@ void FormatVersionLine(WCHAR *destination, size_t chars, const WCHAR *product, c
     StringCchCatW(destination, chars, version);
 }
 
-void FormatSaveFailure(HINSTANCE instance, char *destination, size_t bytes, DWORD error)
+void FormatSaveFailure(HINSTANCE instance, WCHAR *destination, size_t chars, DWORD error)
 {
-    char reason[SaveFailureTextBytes];
-    reason[0] = '\0';
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0,
-                                  reason, sizeof(reason), NULL);
+    WCHAR reason[SaveFailureTextChars];
+    reason[0] = L'\0';
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0,
+                                  reason, ARRAYSIZE(reason), NULL);
     // The system's text ends in a line break, which the box would show as an empty line.
-    while (length > 0 && (reason[length - 1] == '\r' || reason[length - 1] == '\n' || reason[length - 1] == ' '))
-        reason[--length] = '\0';
+    while (length > 0 && (reason[length - 1] == L'\r' || reason[length - 1] == L'\n' || reason[length - 1] == L' '))
+        reason[--length] = L'\0';
     if (length == 0) {
         // The table's text takes the number and nothing else.
-        char numberText[SaveFailureTextBytes];
-        LoadResourceText(instance, IDS_SAVE_ERROR_NUMBER, numberText, sizeof(numberText));
-        StringCchPrintfA(reason, ARRAYSIZE(reason), numberText, (unsigned long)error);
+        WCHAR numberText[SaveFailureTextChars];
+        LoadResourceTextW(instance, IDS_SAVE_ERROR_NUMBER, numberText, ARRAYSIZE(numberText));
+        StringCchPrintfW(reason, ARRAYSIZE(reason), numberText, (unsigned long)error);
     }
-    char sentence[SaveFailureTextBytes];
-    LoadResourceText(instance, IDS_SAVE_FAILED, sentence, sizeof(sentence));
-    StringCchPrintfA(destination, bytes, "%s\r\n\r\n%s", sentence, reason);
+    WCHAR sentence[SaveFailureTextChars];
+    LoadResourceTextW(instance, IDS_SAVE_FAILED, sentence, ARRAYSIZE(sentence));
+    StringCchPrintfW(destination, chars, L"%s\r\n\r\n%s", sentence, reason);
 }

@@ -31,9 +31,9 @@ void ChooserCustomColorsWith(COLORREF current, COLORREF colors[16]);
 void FormatVersionLine(WCHAR *destination, size_t chars, const WCHAR *product, const WCHAR *versionWord,
                        const WCHAR *version);
 
-enum { SaveFailureTextBytes = 512 };   // the message a failed save shows, terminator included
+enum { SaveFailureTextChars = 512 };   // the message a failed save shows, terminator included
 
 // The string table's "Your settings could not be saved." of `instance` and, after an empty
 // line, the system's text for `error` (the table's "Error %lu." when the system has none),
-// cut to fit `bytes`.
-void FormatSaveFailure(HINSTANCE instance, char *destination, size_t bytes, DWORD error);
+// cut to fit `chars`.
+void FormatSaveFailure(HINSTANCE instance, WCHAR *destination, size_t chars, DWORD error);

@@ -42,9 +42,9 @@ void ChooserCustomColorsWith(COLORREF current, COLORREF colors[16])
 static const DWORD dimChoices[] = {0, 15, 30, 60, 120};
 
 enum {
-    DimChoiceBytes = 64,        // a drop-down item's text, terminator included
+    DimChoiceChars = 64,        // a drop-down item's text, terminator included
     TypedTextLimit = 20,        // characters the user can type into the text edit
-    CaptionBytes = 100,         // the message box's caption, terminator included
+    CaptionChars = 100,         // the message box's caption, terminator included
     // Posted by WM_DPICHANGED, so that it comes after the system has resized the controls.
     WM_RESCALE_AFTER_DPI_CHANGE = WM_APP + 1
 };
@@ -55,20 +55,10 @@ struct OptionsDialogState {
     HINSTANCE instance;         // of the about box's template and the string table
     COLORREF shownColor;        // the colour the colour button shows; OK stores it
     OwnPicturesContext ownPictures;   // the lists' adding and removing: the record's folders, the module
+    HWND dialog;                // the dialog once WM_INITDIALOG has set it up
 };
 
 static OptionsDialogState optionsDialog;
-
-// Selects the item named `name` (case ignored), else the first item that begins with it,
-// else the first item. The whole name first: with the user's pictures after the install
-// folder's, a longer name of the install folder could begin with it.
-static void SelectStoredName(HWND dialog, int listId, const WCHAR *name)
-{
-    LRESULT found = SendDlgItemMessageW(dialog, listId, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
-    if (found == LB_ERR)
-        found = SendDlgItemMessageW(dialog, listId, LB_FINDSTRING, (WPARAM)-1, (LPARAM)name);
-    SendDlgItemMessageW(dialog, listId, LB_SETCURSEL, found > 0 ? (WPARAM)found : 0, 0);
-}
 
 // Copies the selected item's text into a settings field; an empty list, no selection or
 // a name too long for the field leave the field as it was.
@@ -122,15 +112,15 @@ static int DimItemFor(HWND dialog, DWORD minutes)
         if (itemMinutes > minutes && place == count)
             place = i;
     }
-    char text[DimChoiceBytes];
+    WCHAR text[DimChoiceChars];
     if (minutes == 0) {
-        LoadResourceText(optionsDialog.instance, IDS_DIM_NEVER, text, sizeof(text));
+        LoadResourceTextW(optionsDialog.instance, IDS_DIM_NEVER, text, ARRAYSIZE(text));
     } else {
-        char format[DimChoiceBytes];
-        LoadResourceText(optionsDialog.instance, IDS_DIM_AFTER_MINUTES, format, sizeof(format));
-        StringCchPrintfA(text, ARRAYSIZE(text), format, (unsigned long)minutes);
+        WCHAR format[DimChoiceChars];
+        LoadResourceTextW(optionsDialog.instance, IDS_DIM_AFTER_MINUTES, format, ARRAYSIZE(format));
+        StringCchPrintfW(text, ARRAYSIZE(text), format, (unsigned long)minutes);
     }
-    int index = (int)SendMessageA(combo, CB_INSERTSTRING, (WPARAM)place, (LPARAM)text);
+    int index = (int)SendMessageW(combo, CB_INSERTSTRING, (WPARAM)place, (LPARAM)text);
     if (index >= 0)
         SendMessageW(combo, CB_SETITEMDATA, (WPARAM)index, (LPARAM)minutes);
     return index;
@@ -151,14 +141,11 @@ static DWORD SelectedDimMinutes(HWND dialog, DWORD kept)
     return (DWORD)SendDlgItemMessageW(dialog, IDC_DIM_AFTER, CB_GETITEMDATA, (WPARAM)selected, 0);
 }
 
-// Selects a list's stored picture, or none where a policy gave it by a full path: that
-// picture is none of the folders'.
+// Selects a list's stored picture; a policy's that is none of the list's (a full path, a
+// file that is not there) selects nothing.
 static void SelectPicture(HWND dialog, int listId, const WCHAR *name, BOOL managed)
 {
-    if (managed && IsFullPicturePath(name))
-        SendDlgItemMessageW(dialog, listId, LB_SETCURSEL, (WPARAM)-1, 0);
-    else
-        SelectStoredName(dialog, listId, name);
+    SelectStoredPicture(GetDlgItem(dialog, listId), name, managed);
 }
 
 // Shows a settings record in the controls.
@@ -214,7 +201,12 @@ static void ShowManagedSettings(HWND dialog, DWORD managed)
 // stay empty and the texts come from the module of the dialog's template.
 static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
 {
+    // The dialog manager sends it once; another (any program can post one, with any pointer)
+    // is not read.
+    if (optionsDialog.dialog == dialog)
+        return FALSE;
     ZeroMemory(&optionsDialog, sizeof(optionsDialog));
+    optionsDialog.dialog = dialog;
     optionsDialog.instance =
         inputs != NULL ? inputs->instance : (HINSTANCE)GetWindowLongPtrW(dialog, GWLP_HINSTANCE);
     LoadSettings(&optionsDialog.settings);
@@ -264,11 +256,11 @@ static void StoreAndClose(HWND dialog)
     settings->dimAfter = SelectedDimMinutes(dialog, settings->dimAfter);
     DWORD error = SaveSettings(settings);
     if (error != ERROR_SUCCESS) {
-        char message[SaveFailureTextBytes];
-        char caption[CaptionBytes];
-        FormatSaveFailure(optionsDialog.instance, message, sizeof(message), error);
-        LoadResourceText(optionsDialog.instance, IDS_PRODUCT_NAME, caption, sizeof(caption));
-        MessageBoxA(dialog, message, caption, MB_OK | MB_ICONERROR);
+        WCHAR message[SaveFailureTextChars];
+        WCHAR caption[CaptionChars];
+        FormatSaveFailure(optionsDialog.instance, message, ARRAYSIZE(message), error);
+        LoadResourceTextW(optionsDialog.instance, IDS_PRODUCT_NAME, caption, ARRAYSIZE(caption));
+        MessageBoxW(dialog, message, caption, MB_OK | MB_ICONERROR);
         return;
     }
     EndDialog(dialog, IDOK);
@@ -380,6 +372,8 @@ static BOOL OnUpdateUiState(HWND dialog, WPARAM wParam)
 
 static BOOL OnDestroy(HWND dialog)
 {
+    optionsDialog.dialog = NULL;
+    StopAddingPictures(dialog);
     CloseThumbnailLists(dialog);
     // The button does not delete the swatch it was given.
     HGDIOBJ swatch = (HGDIOBJ)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_SETIMAGE, IMAGE_BITMAP, 0);
@@ -403,6 +397,9 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     case WM_SETTINGCHANGE: return OnSettingChange(dialog, wParam);
     case WM_UPDATEUISTATE: return OnUpdateUiState(dialog, wParam);
     case WM_DESTROY:      return OnDestroy(dialog);
+    case OwnPictureAddedMessage:
+        OnOwnPictureAdded(dialog, wParam);
+        return TRUE;
     default:              return FALSE;
     }
 }

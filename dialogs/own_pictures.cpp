@@ -6,6 +6,7 @@
 #include <wchar.h>
 
 #include "render/gdiplus_flat.h"
+#include "render/picture_header.h"
 #include "render/picture_loading.h"
 #include "render/picture_path.h"
 
@@ -114,6 +115,19 @@ const WCHAR *FileNamePart(const WCHAR *path)
 
 BOOL PictureCanBeShown(const WCHAR *path)
 {
+    PictureFileStart start;
+    if (!ReadPictureFileStart(path, &start))
+        return FALSE;
+    PictureHeader header = start.header;
+    ReleasePictureFileStart(&start);
+    if (header.result == PictureHeaderSizeRead)
+        return PictureSizeAcceptable(header.width, header.height);
+    if (header.result != PictureHeaderOther)
+        return FALSE;
+    UINT width = 0;
+    UINT height = 0;
+    if (ReadPictureSize(path, &width, &height))
+        return PictureSizeAcceptable(width, height);
     GpImage *picture = LoadLimitedPicture(path);
     if (picture == NULL)
         return FALSE;
@@ -174,26 +188,36 @@ AddPictureResult AddOwnPicture(const WCHAR *source, const WCHAR *userFolder, con
                                const WCHAR *subfolder, WCHAR *addedName)
 {
     addedName[0] = L'\0';
+    DWORD attributes = GetFileAttributesW(source);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0
+        && !IsPictureFileAttributes(attributes))
+        return PictureSkipped;
     const WCHAR *name = FileNamePart(source);
     if (name[0] == L'\0' || !IsPlainFileName(name) || !PictureCanBeShown(source))
         return PictureNotShown;
     if (userFolder[0] == L'\0' || !MakeOwnFolder(userFolder, subfolder))
-        return PictureNotCopied;
+        return PictureFolderNotWritable;
     PictureFolders folders = {userFolder, installFolder, subfolder};
     size_t longest = LongestFileNameIn(userFolder, subfolder);
+    size_t nameLength = wcslen(name);
     // A name another program takes between the choice and the copy: the next free one.
     for (int attempt = 0; attempt < 3; ++attempt) {
         WCHAR chosen[PicturePathChars];
         WCHAR path[PicturePathChars];
         if (!ChooseFreeFileName(chosen, ARRAYSIZE(chosen), name, longest, NameUsedInEitherFolder, &folders)
-            || !BuildPicturePath(path, ARRAYSIZE(path), userFolder, subfolder, chosen))
-            return PictureNotCopied;
+            || !BuildPicturePath(path, ARRAYSIZE(path), userFolder, subfolder, chosen)) {
+            // " (2)" is the shortest a numbered name grows by.
+            return nameLength + 4 > longest ? PictureNameTooLong : PictureNotCopied;
+        }
         if (CopyFileW(source, path, TRUE)) {
             MakeCopyPlain(path);
             StringCchCopyW(addedName, PicturePathChars, chosen);
             return PictureAdded;
         }
         DWORD error = GetLastError();
+        if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT || error == ERROR_DISK_FULL
+            || error == ERROR_HANDLE_DISK_FULL)
+            return PictureFolderNotWritable;
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
             return PictureNotCopied;
     }

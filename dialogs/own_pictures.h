@@ -42,21 +42,26 @@ int AppendFilterExtensions(WCHAR *pattern, size_t chars, const WCHAR *extensions
 // The last part of a path: what follows its last '\' or '/' (the whole path without one).
 const WCHAR *FileNamePart(const WCHAR *path);
 
-// Whether the picture at `path` is one Tickabee shows: it loads within the size limits, as the
-// clock loads its pictures (LoadLimitedPicture).
+// Whether the picture at `path` is one Tickabee shows, told without decoding it where its
+// header says: a PNG, JPEG, GIF or BMP whose header states a size within the limits
+// (PictureSizeAcceptable); another format whose size the imaging component reads within them,
+// or, where it reads none, that loads as the clock loads its pictures (LoadLimitedPicture).
 BOOL PictureCanBeShown(const WCHAR *path);
 
 enum AddPictureResult {
     PictureAdded,
-    PictureNotShown,    // not a picture, over the size limits or unreadable: nothing copied
-    PictureNotCopied    // no free name that fits, no folder of the user's own, or the copy failed
+    PictureSkipped,            // a hidden or system file (desktop.ini, Thumbs.db): no picture, left out
+    PictureNotShown,           // not a picture, over the size limits or unreadable: nothing copied
+    PictureFolderNotWritable,  // no folder of the user's own, a file in its place, or it cannot be written
+    PictureNameTooLong,        // the name, or every numbered one, too long for the user's folder
+    PictureNotCopied           // the copy failed otherwise (every numbered name taken)
 };
 
 // Copies the picture at `source` into userFolder\subfolder (made on the first add), under its
 // own name or, when that is used in either folder (userFolder's or installFolder's subfolder),
 // the first free numbered one; never moves it and never overwrites anything. The copy is made
 // writable, so that it can be removed again. The name it got goes to `addedName` (a
-// PicturePathChars buffer).
+// PicturePathChars buffer). Safe on any thread.
 AddPictureResult AddOwnPicture(const WCHAR *source, const WCHAR *userFolder, const WCHAR *installFolder,
                                const WCHAR *subfolder, WCHAR *addedName);
 

@@ -10,11 +10,32 @@
 #include "settings/string_table.h"
 
 enum {
-    RefusedNamesChars = 2048,    // the names of the files that could not be added, joined
-    MessageChars = 2560,         // a message box's text, terminator included
+    RefusedNamesChars = 2048,    // the names of the files that could not be added for one reason, joined
+    RefusedLineChars = 60,       // a line of those names: longer lists wrap, so that the box stays narrow
+    MessageChars = 6144,         // a message box's text, terminator included
     ResourceTextChars = 256,     // a string of the table, terminator included
     DroppedPathChars = 32768,    // the longest path a drop can name
-    PictureListSubclass = 1      // WatchPictureList's subclass id
+    PictureListSubclass = 1,     // WatchPictureList's subclass id
+    FewPicturesAdded = 4,        // up to this many files are added at once; more on a thread, with progress
+    ProgressLeft = 441,          // the progress bar's place, in dialog units: under "Add pictures..."
+    ProgressTop = 164,
+    ProgressWidth = 59,
+    ProgressHeight = 10
+};
+
+// Why files could not be added, each said in its own words.
+enum RefusedReason {
+    RefusedNotShown,       // not pictures, or not copied for another reason
+    RefusedFolder,         // the user's folder cannot be written
+    RefusedNameTooLong,    // no name that fits the user's folder
+    RefusedReasons
+};
+
+// The names refused for one reason, "a.txt, b.doc", wrapped into lines of RefusedLineChars.
+struct RefusedNames {
+    WCHAR names[RefusedNamesChars];
+    size_t lineChars;   // characters on the last line
+    BOOL cut;           // more names than the text holds: it ends in "..."
 };
 
 // One add of several files: what was added last and which could not be.
@@ -24,11 +45,40 @@ struct AddingPictures {
     const OwnPicturesContext *context;
     WCHAR lastAdded[PicturePathChars];
     int added;
-    WCHAR refused[RefusedNamesChars];
-    BOOL refusedCut;   // more names than the text holds
-    BOOL busy;         // the wait cursor shows: every file is read whole to see that it shows
+    RefusedNames refused[RefusedReasons];
+    BOOL busy;         // the wait cursor shows
     HCURSOR previousCursor;
 };
+
+// The files of one add, their paths one after another, each ended by a null.
+struct PathList {
+    WCHAR *chars;
+    size_t used;
+    size_t capacity;
+    int count;
+};
+
+// What the thread that adds many files tells the dialog about each of them.
+struct AddedFile {
+    AddPictureResult result;
+    WCHAR name[PicturePathChars];   // the copy's name, when added
+    const WCHAR *path;              // into the job's paths
+};
+
+// Many files added on a thread of their own, so that the dialog goes on answering: each file
+// is reported as it is done (OwnPictureAddedMessage, wParam its index), then the end (wParam
+// the count). The dialog waits for the thread when it closes.
+struct AddingJob {
+    AddingPictures adding;   // the dialog's side, on the dialog's thread only
+    PathList paths;
+    AddedFile *files;
+    int count;
+    HANDLE thread;
+    volatile LONG stop;      // the dialog closes: the thread stops after the file it copies
+};
+
+static AddingJob *runningJob;   // at most one at a time, for the one options dialog
+static AddingHook volatile addingHook;
 
 static int ShowMessage(HWND dialog, const OwnPicturesContext *context, const WCHAR *text, UINT type)
 {
@@ -45,46 +95,101 @@ static void StartAdding(AddingPictures *adding, HWND dialog, int listId, const O
     adding->context = context;
 }
 
-static void NoteRefused(AddingPictures *adding, const WCHAR *path)
+// Appends `text` to the names, or marks them cut (ending in "...") when it does not fit.
+static void AppendRefused(RefusedNames *refused, const WCHAR *text)
+{
+    if (refused->cut)
+        return;
+    size_t used = wcslen(refused->names);
+    if (FAILED(StringCchCatW(refused->names, ARRAYSIZE(refused->names), text))) {
+        refused->names[used] = L'\0';
+        StringCchCatW(refused->names, ARRAYSIZE(refused->names), used > 0 ? L", ..." : L"...");
+        refused->cut = TRUE;
+    }
+}
+
+// The names one after another, "a.txt, b.doc", a new line before a name that would make its
+// line longer than RefusedLineChars; a name longer than a line is broken into lines of its own.
+static void NoteRefused(AddingPictures *adding, RefusedReason reason, const WCHAR *path)
 {
     const WCHAR *name = FileNamePart(path);
     if (name[0] == L'\0')
         name = path;
-    WCHAR *names = adding->refused;
-    size_t used = wcslen(names);
-    // The names one after another, "a.txt, b.doc"; those that do not fit end in "...".
-    if (adding->refusedCut
-        || FAILED(StringCchPrintfW(names + used, ARRAYSIZE(adding->refused) - used, L"%s%s",
-                                   used > 0 ? L", " : L"", name))) {
-        names[used] = L'\0';
-        if (!adding->refusedCut)
-            StringCchCatW(names, ARRAYSIZE(adding->refused), used > 0 ? L", ..." : L"...");
-        adding->refusedCut = TRUE;
+    RefusedNames *refused = &adding->refused[reason];
+    size_t length = wcslen(name);
+    if (refused->names[0] != L'\0') {
+        BOOL wrap = refused->lineChars + 2 + length > RefusedLineChars;
+        AppendRefused(refused, wrap ? L",\n" : L", ");
+        refused->lineChars = wrap ? 0 : refused->lineChars + 2;
+    }
+    while (length > 0 && !refused->cut) {
+        size_t room = RefusedLineChars - refused->lineChars;
+        if (room == 0) {
+            AppendRefused(refused, L"\n");
+            refused->lineChars = 0;
+            continue;
+        }
+        WCHAR piece[RefusedLineChars + 1];
+        size_t take = length < room ? length : room;
+        StringCchCopyNW(piece, ARRAYSIZE(piece), name, take);
+        AppendRefused(refused, piece);
+        refused->lineChars += take;
+        name += take;
+        length -= take;
     }
 }
 
-static void AddOne(const WCHAR *path, void *context)
+// What one file's add did to the list and the names refused.
+static void TakeAddedFile(AddingPictures *adding, const WCHAR *path, AddPictureResult result, const WCHAR *name)
 {
-    AddingPictures *adding = (AddingPictures *)context;
+    switch (result) {
+    case PictureAdded: {
+        HWND list = GetDlgItem(adding->dialog, adding->listId);
+        InsertPictureItem(list, name, ItemInUserFolder);
+        StringCchCopyW(adding->lastAdded, ARRAYSIZE(adding->lastAdded), name);
+        ++adding->added;
+        break;
+    }
+    case PictureSkipped:
+        break;
+    case PictureFolderNotWritable:
+        NoteRefused(adding, RefusedFolder, path);
+        break;
+    case PictureNameTooLong:
+        NoteRefused(adding, RefusedNameTooLong, path);
+        break;
+    default:
+        NoteRefused(adding, RefusedNotShown, path);
+        break;
+    }
+}
+
+static AddPictureResult AddFile(const AddingPictures *adding, const WCHAR *path, WCHAR *name)
+{
     const Settings *folders = adding->context->folders;
-    if (!adding->busy) {
-        adding->previousCursor = SetCursor(LoadCursor(NULL, IDC_WAIT));
-        adding->busy = TRUE;
-    }
-    WCHAR name[PicturePathChars];
-    if (AddOwnPicture(path, folders->userFolder, folders->installFolder, ListSubfolder(adding->listId), name)
-        != PictureAdded) {
-        NoteRefused(adding, path);
-        return;
-    }
-    HWND list = GetDlgItem(adding->dialog, adding->listId);
-    InsertPictureItem(list, name, ItemInUserFolder);
-    StringCchCopyW(adding->lastAdded, ARRAYSIZE(adding->lastAdded), name);
-    ++adding->added;
+    return AddOwnPicture(path, folders->userFolder, folders->installFolder, ListSubfolder(adding->listId), name);
+}
+
+// Appends one paragraph of the refused files' message: the table's text `textId`, its one %s
+// the names (or, with `folder`, the folder first and the names second).
+static void AppendRefusedParagraph(WCHAR *message, size_t chars, const AddingPictures *adding, UINT textId,
+                                   const WCHAR *names, const WCHAR *folder)
+{
+    WCHAR format[ResourceTextChars];
+    WCHAR paragraph[MessageChars];
+    LoadResourceTextW(adding->context->instance, textId, format, ARRAYSIZE(format));
+    if (folder != NULL)
+        StringCchPrintfW(paragraph, ARRAYSIZE(paragraph), format, folder, names);
+    else
+        StringCchPrintfW(paragraph, ARRAYSIZE(paragraph), format, names);
+    if (message[0] != L'\0')
+        StringCchCatW(message, chars, L"\n\n");
+    StringCchCatW(message, chars, paragraph);
 }
 
 // Selects the last picture added (which scrolls it into view) and names the files that could
-// not be added.
+// not be added, in one message: those that are no pictures, those the user's folder could not
+// take, and those whose names are too long for it.
 static void FinishAdding(AddingPictures *adding)
 {
     if (adding->busy)
@@ -97,17 +202,212 @@ static void FinishAdding(AddingPictures *adding)
         // Drawn whole, so that the selection frame moves with the selection.
         InvalidateRect(list, NULL, FALSE);
     }
-    if (adding->refused[0] != L'\0') {
-        WCHAR format[ResourceTextChars];
-        WCHAR message[MessageChars];
-        LoadResourceTextW(adding->context->instance, IDS_ADD_FAILED, format, ARRAYSIZE(format));
-        StringCchPrintfW(message, ARRAYSIZE(message), format, adding->refused);
-        ShowMessage(adding->dialog, adding->context, message, MB_OK | MB_ICONWARNING);
+    WCHAR message[MessageChars];
+    message[0] = L'\0';
+    if (adding->refused[RefusedNotShown].names[0] != L'\0')
+        AppendRefusedParagraph(message, ARRAYSIZE(message), adding, IDS_ADD_FAILED,
+                               adding->refused[RefusedNotShown].names, NULL);
+    if (adding->refused[RefusedFolder].names[0] != L'\0') {
+        WCHAR folder[PicturePathChars];
+        const WCHAR *userFolder = adding->context->folders->userFolder;
+        if (FAILED(StringCchPrintfW(folder, ARRAYSIZE(folder), L"%s\\%s", userFolder, ListSubfolder(adding->listId))))
+            StringCchCopyW(folder, ARRAYSIZE(folder), userFolder);
+        AppendRefusedParagraph(message, ARRAYSIZE(message), adding, IDS_ADD_FOLDER_FAILED,
+                               adding->refused[RefusedFolder].names, folder);
     }
+    if (adding->refused[RefusedNameTooLong].names[0] != L'\0')
+        AppendRefusedParagraph(message, ARRAYSIZE(message), adding, IDS_ADD_NAME_TOO_LONG,
+                               adding->refused[RefusedNameTooLong].names, NULL);
+    if (message[0] != L'\0')
+        ShowMessage(adding->dialog, adding->context, message, MB_OK | MB_ICONWARNING);
+}
+
+static void FreePathList(PathList *paths)
+{
+    if (paths->chars != NULL)
+        HeapFree(GetProcessHeap(), 0, paths->chars);
+    ZeroMemory(paths, sizeof(*paths));
+}
+
+// Appends a path; FALSE when there is no memory for it (it is then left out).
+static BOOL AppendPath(PathList *paths, const WCHAR *path)
+{
+    size_t length = wcslen(path) + 1;
+    if (paths->used + length > paths->capacity) {
+        size_t capacity = paths->capacity * 2 + length + 4096;
+        WCHAR *grown = paths->chars == NULL
+                           ? (WCHAR *)HeapAlloc(GetProcessHeap(), 0, capacity * sizeof(WCHAR))
+                           : (WCHAR *)HeapReAlloc(GetProcessHeap(), 0, paths->chars, capacity * sizeof(WCHAR));
+        if (grown == NULL)
+            return FALSE;
+        paths->chars = grown;
+        paths->capacity = capacity;
+    }
+    CopyMemory(paths->chars + paths->used, path, length * sizeof(WCHAR));
+    paths->used += length;
+    ++paths->count;
+    return TRUE;
+}
+
+static void GatherPath(const WCHAR *path, void *context)
+{
+    AppendPath((PathList *)context, path);
+}
+
+// A few files, added here and now: the header of each is read, nothing is decoded.
+static void AddFewFiles(AddingPictures *adding, const PathList *paths)
+{
+    const WCHAR *path = paths->chars;
+    for (int i = 0; i < paths->count; ++i, path += wcslen(path) + 1) {
+        if (!adding->busy) {
+            adding->previousCursor = SetCursor(LoadCursor(NULL, IDC_WAIT));
+            adding->busy = TRUE;
+        }
+        WCHAR name[PicturePathChars];
+        TakeAddedFile(adding, path, AddFile(adding, path, name), name);
+    }
+    FinishAdding(adding);
+}
+
+static DWORD WINAPI AddJobFiles(void *parameter)
+{
+    AddingJob *job = (AddingJob *)parameter;
+    int done = 0;
+    for (; done < job->count && InterlockedCompareExchange(&job->stop, 0, 0) == 0; ++done) {
+        AddingHook hook = addingHook;
+        if (hook != NULL)
+            hook(done);
+        AddedFile *file = &job->files[done];
+        file->result = AddFile(&job->adding, file->path, file->name);
+        PostMessageW(job->adding.dialog, OwnPictureAddedMessage, (WPARAM)done, 0);
+    }
+    PostMessageW(job->adding.dialog, OwnPictureAddedMessage, (WPARAM)job->count, 0);
+    return 0;
+}
+
+static void FreeAddingJob(AddingJob *job)
+{
+    if (job->thread != NULL) {
+        WaitForSingleObject(job->thread, INFINITE);
+        CloseHandle(job->thread);
+    }
+    FreePathList(&job->paths);
+    if (job->files != NULL)
+        HeapFree(GetProcessHeap(), 0, job->files);
+    HeapFree(GetProcessHeap(), 0, job);
+}
+
+// The progress bar under the Add buttons, made the first time it is wanted.
+static HWND ShowAddProgress(HWND dialog, int count)
+{
+    HWND progress = GetDlgItem(dialog, IDC_ADD_PROGRESS);
+    if (progress == NULL) {
+        INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_PROGRESS_CLASS};
+        InitCommonControlsEx(&classes);
+        RECT place = {ProgressLeft, ProgressTop, ProgressLeft + ProgressWidth, ProgressTop + ProgressHeight};
+        MapDialogRect(dialog, &place);
+        progress = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD, place.left, place.top,
+                                   place.right - place.left, place.bottom - place.top, dialog,
+                                   (HMENU)(INT_PTR)IDC_ADD_PROGRESS, (HINSTANCE)GetWindowLongPtrW(dialog, GWLP_HINSTANCE),
+                                   NULL);
+    }
+    if (progress != NULL) {
+        SendMessageW(progress, PBM_SETRANGE32, 0, count);
+        SendMessageW(progress, PBM_SETPOS, 0, 0);
+        ShowWindow(progress, SW_SHOWNA);
+    }
+    return progress;
+}
+
+// Many files: copied on a thread of their own with the progress bar showing, each listed as
+// it is done. Where the thread cannot be started, they are added here and now.
+static void AddManyFiles(AddingPictures *adding, PathList *paths)
+{
+    AddingJob *job = (AddingJob *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(AddingJob));
+    AddedFile *files = (AddedFile *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, paths->count * sizeof(AddedFile));
+    if (job == NULL || files == NULL) {
+        if (job != NULL)
+            HeapFree(GetProcessHeap(), 0, job);
+        if (files != NULL)
+            HeapFree(GetProcessHeap(), 0, files);
+        AddFewFiles(adding, paths);
+        return;
+    }
+    job->adding = *adding;
+    job->paths = *paths;
+    ZeroMemory(paths, sizeof(*paths));   // the job's now
+    job->files = files;
+    job->count = job->paths.count;
+    const WCHAR *path = job->paths.chars;
+    for (int i = 0; i < job->count; ++i, path += wcslen(path) + 1)
+        files[i].path = path;
+    job->thread = CreateThread(NULL, 0, AddJobFiles, job, 0, NULL);
+    if (job->thread == NULL) {
+        AddFewFiles(&job->adding, &job->paths);
+        FreeAddingJob(job);
+        return;
+    }
+    runningJob = job;
+    ShowAddProgress(adding->dialog, job->count);
+}
+
+// The files gathered for one add, a few at once and many on a thread.
+static void AddGatheredFiles(HWND dialog, int listId, const OwnPicturesContext *context, PathList *paths)
+{
+    AddingPictures adding;
+    StartAdding(&adding, dialog, listId, context);
+    if (paths->count > FewPicturesAdded)
+        AddManyFiles(&adding, paths);
+    else
+        AddFewFiles(&adding, paths);
+    FreePathList(paths);
+}
+
+BOOL OwnPicturesBeingAdded(void)
+{
+    return runningJob != NULL;
+}
+
+void SetAddingHook(AddingHook hook)
+{
+    addingHook = hook;
+}
+
+void OnOwnPictureAdded(HWND dialog, WPARAM index)
+{
+    AddingJob *job = runningJob;
+    if (job == NULL || job->adding.dialog != dialog)
+        return;
+    if ((int)index < job->count) {
+        const AddedFile *file = &job->files[index];
+        TakeAddedFile(&job->adding, file->path, file->result, file->name);
+        SendDlgItemMessageW(dialog, IDC_ADD_PROGRESS, PBM_SETPOS, index + 1, 0);
+        return;
+    }
+    runningJob = NULL;
+    ShowWindow(GetDlgItem(dialog, IDC_ADD_PROGRESS), SW_HIDE);
+    AddingPictures adding = job->adding;
+    FreeAddingJob(job);
+    FinishAdding(&adding);
+}
+
+void StopAddingPictures(HWND dialog)
+{
+    AddingJob *job = runningJob;
+    if (job == NULL || job->adding.dialog != dialog)
+        return;
+    runningJob = NULL;
+    InterlockedExchange(&job->stop, 1);
+    FreeAddingJob(job);
 }
 
 void AddPicturesFromOpenDialog(HWND dialog, int listId, const OwnPicturesContext *context)
 {
+    // One add at a time: the files of the next wait until this one has listed its own.
+    if (runningJob != NULL) {
+        MessageBeep(MB_OK);
+        return;
+    }
     WCHAR title[ResourceTextChars];
     WCHAR picturesName[ResourceTextChars];
     WCHAR allFilesName[ResourceTextChars];
@@ -115,28 +415,32 @@ void AddPicturesFromOpenDialog(HWND dialog, int listId, const OwnPicturesContext
     LoadResourceTextW(context->instance, titleId, title, ARRAYSIZE(title));
     LoadResourceTextW(context->instance, IDS_FILTER_PICTURES, picturesName, ARRAYSIZE(picturesName));
     LoadResourceTextW(context->instance, IDS_FILTER_ALL_FILES, allFilesName, ARRAYSIZE(allFilesName));
-    AddingPictures adding;
-    StartAdding(&adding, dialog, listId, context);
-    ChoosePictureFiles(dialog, title, picturesName, allFilesName, AddOne, &adding);
-    FinishAdding(&adding);
+    PathList paths;
+    ZeroMemory(&paths, sizeof(paths));
+    ChoosePictureFiles(dialog, title, picturesName, allFilesName, GatherPath, &paths);
+    AddGatheredFiles(dialog, listId, context, &paths);
 }
 
 void AddDroppedPictures(HWND dialog, int listId, const OwnPicturesContext *context, HDROP drop)
 {
-    AddingPictures adding;
-    StartAdding(&adding, dialog, listId, context);
-    WCHAR *path = (WCHAR *)HeapAlloc(GetProcessHeap(), 0, DroppedPathChars * sizeof(WCHAR));
+    PathList paths;
+    ZeroMemory(&paths, sizeof(paths));
+    WCHAR *path = runningJob == NULL ? (WCHAR *)HeapAlloc(GetProcessHeap(), 0, DroppedPathChars * sizeof(WCHAR)) : NULL;
     UINT count = path != NULL ? DragQueryFileW(drop, 0xFFFFFFFF, NULL, 0) : 0;
     for (UINT i = 0; i < count; ++i) {
         if (DragQueryFileW(drop, i, NULL, 0) >= DroppedPathChars)
             continue;
         if (DragQueryFileW(drop, i, path, DroppedPathChars) > 0)
-            AddOne(path, &adding);
+            AppendPath(&paths, path);
     }
     if (path != NULL)
         HeapFree(GetProcessHeap(), 0, path);
     DragFinish(drop);
-    FinishAdding(&adding);
+    if (runningJob != NULL) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    AddGatheredFiles(dialog, listId, context, &paths);
 }
 
 // The default picture of a list, as "Set to default" selects it.
@@ -145,9 +449,7 @@ static void SelectDefaultPicture(HWND list, int listId)
     Settings defaults;
     ZeroMemory(&defaults, sizeof(defaults));
     SetDefaultSettings(&defaults);
-    const WCHAR *name = listId == IDC_WALLPAPER_LIST ? defaults.fileBack : defaults.fileDial;
-    LRESULT found = SendMessageW(list, LB_FINDSTRING, (WPARAM)-1, (LPARAM)name);
-    SendMessageW(list, LB_SETCURSEL, found > 0 ? (WPARAM)found : 0, 0);
+    SelectStoredPicture(list, listId == IDC_WALLPAPER_LIST ? defaults.fileBack : defaults.fileDial, FALSE);
 }
 
 BOOL AskToRemovePicture(HWND dialog, int listId, int index, const OwnPicturesContext *context)
@@ -182,8 +484,7 @@ BOOL AskToRemovePicture(HWND dialog, int listId, int index, const OwnPicturesCon
         SendMessageW(list, LB_DELETESTRING, (WPARAM)index, 0);
     // The install folder's picture of that name was hidden by the user's copy.
     WCHAR installed[PicturePathChars];
-    if (BuildItemPath(installed, folders, listId, ItemInInstallFolder, name)
-        && GetFileAttributesW(installed) != INVALID_FILE_ATTRIBUTES)
+    if (BuildItemPath(installed, folders, listId, ItemInInstallFolder, name) && IsPictureFile(installed))
         InsertPictureItem(list, name, ItemInInstallFolder);
     int reselect = keepSelection ? FindPictureItem(list, selectedName, selectedFolder) : LB_ERR;
     if (reselect != LB_ERR)

@@ -13,13 +13,38 @@ struct OwnPicturesContext {
     const Settings *folders;   // its installFolder and userFolder
 };
 
+enum {
+    // To the dialog from the thread that adds many files: wParam the index of a file done, or
+    // the number of files at the end. The dialog passes it to OnOwnPictureAdded.
+    OwnPictureAddedMessage = WM_APP + 29
+};
+
 // The Open dialog for list `listId`; each file chosen is added as AddDroppedPictures adds.
 void AddPicturesFromOpenDialog(HWND dialog, int listId, const OwnPicturesContext *context);
 
-// Each file of `drop` copied into the user's folder of list `listId` and listed at once; the
-// last one added is selected. The files that could not be added are named in one message at
-// the end. Frees `drop`.
+// Each file of `drop` copied into the user's folder of list `listId` and listed: a few at once,
+// more on a thread of their own with a progress bar under the Add buttons, the dialog answering
+// meanwhile, each listed as it is copied. Each file's header is read to see that it shows;
+// nothing is decoded on the dialog's thread. The last one added is selected, and the files that
+// could not be added are named in one message at the end, each reason in its own words (not a
+// picture, the folder cannot be written, the name too long). While files are being added, new
+// ones are refused with a beep. Frees `drop`.
 void AddDroppedPictures(HWND dialog, int listId, const OwnPicturesContext *context, HDROP drop);
+
+// Whether files are being added on their thread.
+BOOL OwnPicturesBeingAdded(void);
+
+// OwnPictureAddedMessage: the file of `index` is listed, or at the end the progress bar goes
+// and the last added is selected and the refused are named.
+void OnOwnPictureAdded(HWND dialog, WPARAM index);
+
+// The dialog closes: the files being added stop after the one being copied, and the thread
+// is waited for. Nothing more is listed.
+void StopAddingPictures(HWND dialog);
+
+// A test's hook, called on the adding thread before each file (NULL: none).
+typedef void (*AddingHook)(int index);
+void SetAddingHook(AddingHook hook);
 
 // Item `index` of list `listId`, when it is a picture of the user's folder: asks once whether
 // to remove it and, if so, deletes that copy (the install folder's of the same name shows

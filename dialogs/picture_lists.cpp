@@ -105,10 +105,7 @@ int FindPictureItem(HWND list, const WCHAR *name, int folder)
 static BOOL InUserFolder(const Settings *folders, int listId, const WCHAR *name)
 {
     WCHAR path[PicturePathChars];
-    if (!BuildItemPath(path, folders, listId, ItemInUserFolder, name))
-        return FALSE;
-    DWORD attributes = GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return BuildItemPath(path, folders, listId, ItemInUserFolder, name) && IsPictureFile(path);
 }
 
 // Every file of one folder's subfolder into its part of the list.
@@ -123,7 +120,7 @@ static void AddFolderFiles(HWND list, const Settings *folders, int listId, int f
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        if (!IsPictureFileAttributes(found.dwFileAttributes))
             continue;
         WCHAR path[PicturePathChars];
         if (!BuildItemPath(path, folders, listId, folder, found.cFileName))
@@ -133,6 +130,18 @@ static void AddFolderFiles(HWND list, const Settings *folders, int listId, int f
         InsertPictureItem(list, found.cFileName, folder);
     } while (FindNextFileW(search, &found));
     FindClose(search);
+}
+
+void SelectStoredPicture(HWND list, const WCHAR *name, BOOL managed)
+{
+    int found = FindPictureItem(list, name, ItemInUserFolder);
+    if (found == LB_ERR)
+        found = FindPictureItem(list, name, ItemInInstallFolder);
+    if (found == LB_ERR && !managed) {
+        LRESULT begins = SendMessageW(list, LB_FINDSTRING, (WPARAM)-1, (LPARAM)name);
+        found = begins > 0 ? (int)begins : 0;
+    }
+    SendMessageW(list, LB_SETCURSEL, (WPARAM)found, 0);
 }
 
 void FillPictureList(HWND list, const Settings *folders)

@@ -27,9 +27,10 @@ BOOL GetListItemName(HWND list, int index, WCHAR *name);
 // The folder of item `index` (its data).
 int ListItemFolder(HWND list, int index);
 
-// Fills a list (emptied first) with every file of its subfolder of the install folder, then
-// with every file of the user's. A folder whose pattern does not fit its buffer adds nothing,
-// and a file whose path would not fit is left out.
+// Fills a list (emptied first) with every picture file (IsPictureFile: no folder, no hidden
+// or system file) of its subfolder of the install folder, then with every one of the user's.
+// A folder whose pattern does not fit its buffer adds nothing, and a file whose path would not
+// fit is left out.
 void FillPictureList(HWND list, const Settings *folders);
 
 // Inserts `name` among the items of its folder in its sorted place; its index, or LB_ERR.
@@ -37,3 +38,9 @@ int InsertPictureItem(HWND list, const WCHAR *name, int folder);
 
 // The item of `name` in `folder` (case ignored, as the file system does), or LB_ERR.
 int FindPictureItem(HWND list, const WCHAR *name, int folder);
+
+// Selects the stored picture `name` in a list: the item of that whole name (case ignored),
+// else the first item that begins with it, else the first item. managed: a policy's name
+// selects its own item or, when the list has none, no item at all (another picture shown as
+// the policy's would say what the clock does not draw).
+void SelectStoredPicture(HWND list, const WCHAR *name, BOOL managed);

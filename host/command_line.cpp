@@ -23,9 +23,11 @@ void ReadArguments(const WCHAR *commandLine, WCHAR *first, WCHAR *second)
 
 RunMode ChooseRunMode(const WCHAR *first)
 {
-    // Only the second character counts: /p, -p and xp are the same switch.
+    // No argument at all is Configure, as Explorer's Configure verb starts a saver ("%1"
+    // alone) and as the platform's own saver library reads it. Otherwise only the second
+    // character counts: /p, -p and xp are the same switch.
     if (first[0] == L'\0')
-        return RunModeSaver;
+        return RunModeConfigure;
     switch (first[1]) {
     case L'a': case L'A': return RunModeChangePassword;
     case L'c': case L'C': return RunModeConfigure;
@@ -51,25 +53,64 @@ const WCHAR *HandleTextFor(RunMode mode, const WCHAR *first, const WCHAR *second
     }
 }
 
-long ParseHandleNumber(const WCHAR *text)
+DWORD ParseHandleNumber(const WCHAR *text)
 {
-    return wcstol(text, NULL, 10);
+    while (iswspace(*text))
+        ++text;
+    BOOL negative = *text == L'-';
+    if (*text == L'+' || *text == L'-')
+        ++text;
+    ULONGLONG number = 0;
+    for (; *text >= L'0' && *text <= L'9'; ++text) {
+        number = number * 10 + (ULONGLONG)(*text - L'0');
+        // Past 32 bits it names no window at all.
+        if (number > 0xFFFFFFFFull)
+            return 0;
+    }
+    // A host that prints the handle as a signed number: its 32 bits all the same.
+    return negative ? (DWORD)(0 - (DWORD)number) : (DWORD)number;
+}
+
+HWND HandleFromNumber(DWORD number)
+{
+    // Window handles carry 32 bits; a 64-bit program sign-extends them.
+    return (HWND)(LONG_PTR)(LONG)number;
 }
 
 HWND WindowFromHandleText(const WCHAR *text)
 {
-    long number = ParseHandleNumber(text);
-    HWND window = (HWND)(LONG_PTR)number;
+    DWORD number = ParseHandleNumber(text);
+    HWND window = HandleFromNumber(number);
     if (number == 0 || !IsWindow(window))
         return NULL;
     return window;
+}
+
+BOOL PreviewParentUsable(HWND window)
+{
+    if (window == GetDesktopWindow() || window == GetShellWindow())
+        return FALSE;
+    // A parent as large as its monitor would give a full-screen clock that no input ends.
+    RECT client;
+    ZeroMemory(&client, sizeof(client));
+    if (!GetClientRect(window, &client))
+        return FALSE;
+    MONITORINFO monitor;
+    ZeroMemory(&monitor, sizeof(monitor));
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+        return TRUE;
+    return client.right < monitor.rcMonitor.right - monitor.rcMonitor.left
+        || client.bottom < monitor.rcMonitor.bottom - monitor.rcMonitor.top;
 }
 
 HWND ParentWindowFor(RunMode mode, const WCHAR *text)
 {
     HWND window = WindowFromHandleText(text);
     // A preview on the desktop would be a screen-sized child that nothing can end.
-    if (window == NULL && mode != RunModePreview)
+    if (mode == RunModePreview)
+        return window != NULL && PreviewParentUsable(window) ? window : NULL;
+    if (window == NULL)
         return GetDesktopWindow();
     return window;
 }

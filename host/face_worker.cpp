@@ -18,9 +18,20 @@ struct FaceJob {
     int clockCount;
     ClockBuffers clocks[MaxMonitors];   // the screen's buffers (the same handles)
     BOOL toDraw[MaxMonitors];
+    BOOL drawn[MaxMonitors];         // written by the job before it finishes, read after it
 };
 
-static LONG runningJobs;                 // job threads that have not ended yet
+enum {
+    MaxJobThreads = MAXIMUM_WAIT_OBJECTS   // job threads that may not have ended yet
+};
+
+// The threads of every job started (on the window's thread only), until they have ended: the
+// exit waits for them by handle, so that GDI+ is never shut down under a thread still leaving.
+static HANDLE jobThreads[MaxJobThreads];
+static int jobThreadCount;
+// One job decodes and draws at a time: a job given up for a newer one (display changes in a
+// row) never decodes its large pictures beside the newer job's.
+static SRWLOCK faceDrawing = SRWLOCK_INIT;
 static FaceJobHook volatile faceJobHook;
 
 static void ReleaseFaceJob(FaceJob *job)
@@ -34,14 +45,18 @@ static BOOL JobRunning(FaceJob *job)
     return InterlockedCompareExchange(&job->state, FaceJobRunning, FaceJobRunning) == FaceJobRunning;
 }
 
-static DWORD WINAPI DrawJobFaces(void *parameter)
+// Draws the job's faces, each reported once it is drawn and flushed: GDI batches calls per
+// thread, and the window copies the face as soon as it hears of it.
+static void DrawFaces(FaceJob *job)
 {
-    FaceJob *job = (FaceJob *)parameter;
     ClockPictures pictures;
     ZeroMemory(&pictures, sizeof(pictures));
-    // The pictures are decoded once for every clock of the job.
+    // The pictures are decoded once for every clock of the job; a job given up meanwhile
+    // stops before the next one.
     if (JobRunning(job))
-        LoadClockPictures(&job->look, &pictures);
+        LoadClockWallpaper(&job->look, &pictures);
+    if (JobRunning(job))
+        LoadClockMiddlePicture(&job->look, &pictures);
     ClockInputs inputs;
     ZeroMemory(&inputs, sizeof(inputs));
     inputs.look = &job->look;
@@ -56,9 +71,19 @@ static DWORD WINAPI DrawJobFaces(void *parameter)
             break;
         const ClockBuffers *clock = &job->clocks[i];
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
+        GdiFlush();
+        job->drawn[i] = TRUE;
         PostMessageA(job->window, job->message, job->number, i);
     }
     ReleaseClockPictures(&pictures);
+}
+
+static DWORD WINAPI DrawJobFaces(void *parameter)
+{
+    FaceJob *job = (FaceJob *)parameter;
+    AcquireSRWLockExclusive(&faceDrawing);
+    DrawFaces(job);
+    ReleaseSRWLockExclusive(&faceDrawing);
     if (InterlockedCompareExchange(&job->state, FaceJobFinished, FaceJobRunning) == FaceJobAbandoned) {
         for (int i = 0; i < job->clockCount; ++i)
             ReleaseClockBuffers(&job->clocks[i]);
@@ -66,14 +91,36 @@ static DWORD WINAPI DrawJobFaces(void *parameter)
         PostMessageA(job->window, job->message, job->number, (LPARAM)-1);
     }
     ReleaseFaceJob(job);
-    InterlockedDecrement(&runningJobs);
     return 0;
+}
+
+// Closes the handles of the job threads that have ended; with `timeoutMs`, first waits that
+// long for all of them. Returns how many still run.
+static int ForgetEndedJobThreads(DWORD timeoutMs)
+{
+    if (jobThreadCount > 0 && timeoutMs > 0)
+        WaitForMultipleObjects((DWORD)jobThreadCount, jobThreads, TRUE, timeoutMs);
+    int kept = 0;
+    for (int i = 0; i < jobThreadCount; ++i) {
+        if (WaitForSingleObject(jobThreads[i], 0) == WAIT_OBJECT_0)
+            CloseHandle(jobThreads[i]);
+        else
+            jobThreads[kept++] = jobThreads[i];
+    }
+    jobThreadCount = kept;
+    return kept;
 }
 
 FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *look)
 {
     if (!ClockScreenHasFacesToDraw(screen))
         return NULL;
+    // Every slot taken by a thread still running (given-up jobs waiting their turn): the
+    // oldest ends first, as they take their turns in order.
+    if (ForgetEndedJobThreads(0) == MaxJobThreads) {
+        WaitForSingleObject(jobThreads[0], INFINITE);
+        ForgetEndedJobThreads(0);
+    }
     FaceJob *job = (FaceJob *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(FaceJob));
     if (job == NULL) {
         DrawClockScreenFaces(screen, look);
@@ -90,15 +137,13 @@ FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *scr
         job->clocks[i] = screen->clocks[i];
         job->toDraw[i] = ClockFaceToDraw(screen, i);
     }
-    InterlockedIncrement(&runningJobs);
     HANDLE thread = CreateThread(NULL, 0, DrawJobFaces, job, 0, NULL);
     if (thread == NULL) {
-        InterlockedDecrement(&runningJobs);
         HeapFree(GetProcessHeap(), 0, job);
         DrawClockScreenFaces(screen, look);
         return NULL;
     }
-    CloseHandle(thread);
+    jobThreads[jobThreadCount++] = thread;
     return job;
 }
 
@@ -113,21 +158,26 @@ void AbandonFaceJob(FaceJob *job, ClockScreen *screen)
     ReleaseFaceJob(job);
 }
 
-void EndFaceJob(FaceJob *job)
+BOOL FaceJobEnded(FaceJob *job)
 {
-    if (job != NULL)
-        ReleaseFaceJob(job);
+    return job != NULL && InterlockedCompareExchange(&job->state, FaceJobFinished, FaceJobFinished) == FaceJobFinished;
+}
+
+void EndFaceJob(FaceJob *job, ClockScreen *screen)
+{
+    if (job == NULL)
+        return;
+    // Each face the job drew is shown, also one whose own message was lost.
+    for (int i = 0; i < job->clockCount && i < screen->layout.clockCount; ++i) {
+        if (job->drawn[i] && screen->clocks[i].faceDirty)
+            MarkClockFaceDrawn(screen, i);
+    }
+    ReleaseFaceJob(job);
 }
 
 BOOL WaitForFaceJobs(DWORD timeoutMs)
 {
-    DWORD start = GetTickCount();
-    while (InterlockedCompareExchange(&runningJobs, 0, 0) != 0) {
-        if (GetTickCount() - start >= timeoutMs)
-            return FALSE;
-        Sleep(5);
-    }
-    return TRUE;
+    return ForgetEndedJobThreads(timeoutMs) == 0;
 }
 
 void SetFaceJobHook(FaceJobHook hook)

@@ -18,7 +18,7 @@ struct FaceJob;
 // Starts drawing the faces of `screen` that are still to be drawn (faceDirty), for `look`,
 // reporting to `window` with `message`. `number` comes back as the messages' wParam. NULL
 // when there is nothing to draw or the thread could not be started (the faces are then
-// drawn here and now, and nothing is posted).
+// drawn here and now, and nothing is posted). Jobs decode and draw one at a time, in turn.
 FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *look);
 
 // Gives up a job: its faces are no longer wanted. The job stops before its next face and
@@ -26,10 +26,16 @@ FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *scr
 // `screen` is emptied here, ready to be built again. NULL is ignored.
 void AbandonFaceJob(FaceJob *job, ClockScreen *screen);
 
-// Forgets a job that has ended (its last message came); the window keeps the buffers.
-void EndFaceJob(FaceJob *job);
+// Whether a job has finished with its faces (its end message may still be on its way, or lost).
+BOOL FaceJobEnded(FaceJob *job);
 
-// Waits up to timeoutMs for every job's thread to end. FALSE when one still runs.
+// Forgets a job that has ended (its end message came, or FaceJobEnded): every face it drew is
+// marked drawn in `screen`, whose buffers the window keeps. NULL is ignored.
+void EndFaceJob(FaceJob *job, ClockScreen *screen);
+
+// Waits up to timeoutMs for the thread of every job started to end (by its handle: a thread
+// that has ended has left GDI+ and the program's code). FALSE when one still runs. Called on
+// the thread that starts the jobs.
 BOOL WaitForFaceJobs(DWORD timeoutMs);
 
 // A test's hook, called on the job's thread before each face is drawn (NULL: none).

@@ -12,7 +12,7 @@ enum RunMode {
 };
 
 enum {
-    ResourceTextBytes = 100     // each 8-bit resource text, terminator included
+    ResourceTextChars = 100     // each resource text, terminator included
 };
 
 struct HostState {
@@ -20,11 +20,12 @@ struct HostState {
     // Both set during start-up, after the settings have been read, from the command line.
     RunMode runMode;
     HWND parentWindow;          // Preview parent, dialog owner or password window; null in Saver mode
-    char productName[ResourceTextBytes];
-    char windowClassName[ResourceTextBytes];
-    char versionText[ResourceTextBytes];
-    char copyrightText[ResourceTextBytes];
+    WCHAR productName[ResourceTextChars];
+    WCHAR windowClassName[ResourceTextChars];
+    WCHAR versionText[ResourceTextChars];
+    WCHAR copyrightText[ResourceTextChars];
     Settings settings;          // filled at start-up, only read afterwards
+    ClockTypeface typeface;     // Tickabee's own, loaded at start-up; empty where it did not load
 };
 
 extern HostState host;

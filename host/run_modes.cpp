@@ -14,20 +14,20 @@ enum {
     FaceJobExitWaitMs = 100   // at the end, how long a face still being drawn may hold the exit up
 };
 
-static int RunSaverWindow(HINSTANCE instance, int showCommand)
+int RunSaverWindow(HINSTANCE instance, int showCommand)
 {
-    if (RegisterSaverClass(instance) == 0)
-        return 0;
-    if (CreateSaverWindow(instance, showCommand) == NULL)
-        return 0;
+    if (RegisterSaverClass(instance) == 0 || CreateSaverWindow(instance, showCommand) == NULL) {
+        ShowFatalMessage(IDS_WINDOW_FAILED);
+        return 1;
+    }
     UINT previousState = 0;
     if (host.runMode == RunModeSaver)
         SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1, &previousState, 0);
     MSG message;
     ZeroMemory(&message, sizeof(message));
-    while (GetMessageA(&message, NULL, 0, 0)) {
+    while (GetMessageW(&message, NULL, 0, 0)) {
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     if (host.runMode == RunModeSaver)
         SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &previousState, 0);
@@ -73,6 +73,6 @@ int RunTickabee(HINSTANCE instance, int showCommand)
         exitCode = RunSaverWindow(instance, showCommand);
         break;
     }
-    GdiplusShutdown(gdiplusToken);
+    StopTickabee(gdiplusToken);
     return exitCode;
 }

@@ -13,17 +13,23 @@ static const GUID consoleDisplayState = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24
 
 enum {
     DisplayStateOff = 0,             // the console display's power state: off (1 on, 2 dimmed)
-    FaceDrawnMessage = WM_APP + 1,   // from the face job: wParam its number, lParam a clock, or -1 at its end
     TickTimerId = 1,
     TickPeriodMs = 1000,
     MovementThreshold = 10     // a jump of more than this many pixels on one axis dismisses
 };
 
-// The saver window's own state.
+// The saver window's own state. What it takes from start-up (the run mode, the parent, the
+// look and the settings it follows) is copied in when the window is made: nothing of the
+// process-wide record is read while it runs.
 struct SaverWindowState {
+    RunMode runMode;              // Saver (full screen) or Preview
+    HWND parentWindow;            // the preview's parent; NULL full screen
+    ClockLook look;               // what the clocks show, from the settings
+    BOOL mainOnly;                // a clock on the main monitor alone (monitors)
+    BOOL shift;                   // the pictures move a little every minute (shift)
+    DWORD dimAfter;               // minutes of a run before the clocks dim; 0 never
     DisplayLayout display;        // the displays the clocks were made for (full screen)
     ClockScreen screen;           // the clocks: their places and buffers, from creation to tear-down
-    ClockLook look;               // what they show, from the settings
     FaceJob *faceJob;             // the job drawing the clocks' faces; NULL once it has ended
     WPARAM faceJobNumber;         // the current job's number: messages of earlier jobs are stale
     POINT lastCursorPos;          // reference for the movement rule: taken at creation, moved by every small move
@@ -40,12 +46,23 @@ static SaverWindowState saverWindow;
 
 static BOOL InSaverMode(void)
 {
-    return host.runMode == RunModeSaver;
+    return saverWindow.runMode == RunModeSaver;
+}
+
+// What the window takes from start-up, before it is made.
+static void TakeStartupRecord(void)
+{
+    saverWindow.runMode = host.runMode;
+    saverWindow.parentWindow = host.parentWindow;
+    ClockLookFromSettings(&host.settings, &host.typeface, &saverWindow.look);
+    saverWindow.mainOnly = host.settings.monitors == MonitorsMainOnly;
+    saverWindow.shift = host.settings.shift == ShiftMove;
+    saverWindow.dimAfter = host.settings.dimAfter;
 }
 
 static void SendCloseRequest(HWND window)
 {
-    SendMessageA(window, WM_CLOSE, 0, 0);
+    SendMessageW(window, WM_CLOSE, 0, 0);
 }
 
 BOOL IsCursorJump(POINT reference, POINT position)
@@ -63,7 +80,7 @@ static BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data)
     MONITORINFO info;
     ZeroMemory(&info, sizeof(info));
     info.cbSize = sizeof(info);
-    if (!GetMonitorInfoA(monitor, &info))
+    if (!GetMonitorInfoW(monitor, &info))
         return TRUE;
     if (info.dwFlags & MONITORINFOF_PRIMARY)
         display->mainIndex = display->count;
@@ -75,6 +92,11 @@ static BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data)
 static void ReadDisplays(DisplayLayout *display)
 {
     ZeroMemory(display, sizeof(*display));
+    HDC screenDC = GetDC(NULL);
+    if (screenDC != NULL) {
+        display->bitsPerPixel = GetDeviceCaps(screenDC, BITSPIXEL) * GetDeviceCaps(screenDC, PLANES);
+        ReleaseDC(NULL, screenDC);
+    }
     int x = GetSystemMetrics(SM_XVIRTUALSCREEN);
     int y = GetSystemMetrics(SM_YVIRTUALSCREEN);
     SetRect(&display->virtualScreen, x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
@@ -132,7 +154,7 @@ BOOL SaverWatchesTheDisplay(void)
 // Whether the run has lasted long enough for the clocks to dim (never with dimAfter 0).
 static BOOL RunDimmed(void)
 {
-    DWORD minutes = host.settings.dimAfter;
+    DWORD minutes = saverWindow.dimAfter;
     if (minutes == 0)
         return FALSE;
     return GetTickCount() - saverWindow.runStart >= minutes * 60000u;
@@ -183,8 +205,7 @@ static void BuildClocks(HWND window, const DisplayLayout *display)
     saverWindow.display = *display;
     HDC windowDC = GetDC(window);
     if (InSaverMode()) {
-        BuildMonitorClocks(windowDC, display, host.settings.monitors == MonitorsMainOnly,
-                           host.settings.shift == ShiftMove, &saverWindow.screen);
+        BuildMonitorClocks(windowDC, display, saverWindow.mainOnly, saverWindow.shift, &saverWindow.screen);
     } else {
         RECT client;
         ZeroMemory(&client, sizeof(client));
@@ -197,14 +218,21 @@ static void BuildClocks(HWND window, const DisplayLayout *display)
                                        &saverWindow.look);
 }
 
+// The current job has ended: each face it drew shows, also one whose message was lost.
+static void EndCurrentFaceJob(HWND window)
+{
+    EndFaceJob(saverWindow.faceJob, &saverWindow.screen);
+    saverWindow.faceJob = NULL;
+    InvalidateRect(window, NULL, FALSE);
+}
+
 // A face of the current job is drawn (its clock's frames may be drawn now), or the job ended.
 static LRESULT OnFaceDrawn(HWND window, WPARAM number, LPARAM index)
 {
     if (number != saverWindow.faceJobNumber || saverWindow.faceJob == NULL)
         return 0;
     if (index < 0) {
-        EndFaceJob(saverWindow.faceJob);
-        saverWindow.faceJob = NULL;
+        EndCurrentFaceJob(window);
         return 0;
     }
     MarkClockFaceDrawn(&saverWindow.screen, (int)index);
@@ -218,7 +246,6 @@ static LRESULT OnCreate(HWND window)
     ZeroMemory(&display, sizeof(display));
     if (InSaverMode())
         ReadSaverDisplays(&display);
-    ClockLookFromSettings(&host.settings, &saverWindow.look);
     BuildClocks(window, &display);
     saverWindow.closing = FALSE;
     saverWindow.displayOff = FALSE;
@@ -297,30 +324,37 @@ static void FollowDisplays(HWND window, const DisplayLayout *display)
     InvalidateRect(window, NULL, FALSE);
 }
 
-static LRESULT OnDisplayChange(HWND window)
+// Follows the displays when they differ from those the clocks were made for. A change of
+// monitors comes as two or three WM_DISPLAYCHANGE messages, and the tick notices it too:
+// the clocks (and the job drawing their faces) are made again once, not for each.
+static BOOL FollowChangedDisplays(HWND window)
 {
-    if (!InSaverMode() || saverWindow.closing)
-        return 0;
     DisplayLayout display;
     ReadSaverDisplays(&display);
+    if (SameDisplays(&display, &saverWindow.display))
+        return FALSE;
     FollowDisplays(window, &display);
+    return TRUE;
+}
+
+static LRESULT OnDisplayChange(HWND window)
+{
+    if (InSaverMode() && !saverWindow.closing)
+        FollowChangedDisplays(window);
     return 0;
 }
 
 // Each tick also compares the displays with those the clocks were made for: the system
 // sends WM_DISPLAYCHANGE with a time limit, and a saver busy past it never gets the message.
+// A job whose end message was lost is ended here.
 static LRESULT OnTimer(HWND window)
 {
     if (saverWindow.closing)
         return 0;
-    if (InSaverMode()) {
-        DisplayLayout display;
-        ReadSaverDisplays(&display);
-        if (!SameDisplays(&display, &saverWindow.display)) {
-            FollowDisplays(window, &display);
-            return 0;
-        }
-    }
+    if (InSaverMode() && FollowChangedDisplays(window))
+        return 0;
+    if (FaceJobEnded(saverWindow.faceJob))
+        EndCurrentFaceJob(window);
     UpdateClocks(window);
     return 0;
 }
@@ -352,7 +386,7 @@ static LRESULT OnActivation(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     // The whole wParam counts: inactive-and-minimised (non-zero high word) stays.
     if (wParam == 0)
         SendCloseRequest(window);
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 static LRESULT OnSetCursor(void)
@@ -366,18 +400,18 @@ static LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam)
 {
     // Only monitor power goes on; starting another saver, closing or switching is swallowed.
     if (InSaverMode() && wParam == SC_MONITORPOWER)
-        return DefWindowProcA(window, WM_SYSCOMMAND, wParam, lParam);
+        return DefWindowProcW(window, WM_SYSCOMMAND, wParam, lParam);
     return 0;
 }
 
-// Draws every clock whole at once, for the time it is now (and that minute's place).
+// Draws every clock whole as soon as the messages waiting are taken, for the time it is then
+// (and that minute's place). A flood of these merges into one paint.
 static void RedrawNow(HWND window)
 {
     if (saverWindow.closing || saverWindow.displayOff)
         return;
     ForgetClockFrames(&saverWindow.screen);
     InvalidateRect(window, NULL, FALSE);
-    UpdateWindow(window);
 }
 
 // The display went off: the tick stops and nothing is drawn. On or dimmed again: the tick
@@ -396,7 +430,9 @@ static LRESULT OnPowerSetting(HWND window, const POWERBROADCAST_SETTING *setting
         saverWindow.displayOff = FALSE;
         if (!saverWindow.closing)
             SetTimer(window, TickTimerId, TickPeriodMs, NULL);
+        // Only the system sends it: drawn at once, not behind the messages waiting.
         RedrawNow(window);
+        UpdateWindow(window);
     }
     return TRUE;
 }
@@ -410,6 +446,9 @@ static LRESULT OnPowerBroadcast(HWND window, WPARAM wParam, LPARAM lParam)
         SendCloseRequest(window);
         return 0;
     case PBT_POWERSETTINGCHANGE:
+        // The system sends it; a posted one (any program may post it) carries no record.
+        if (!InSendMessage())
+            return TRUE;
         return OnPowerSetting(window, (const POWERBROADCAST_SETTING *)lParam);
     case PBT_APMRESUMEAUTOMATIC:
     case PBT_APMRESUMESUSPEND:
@@ -466,13 +505,13 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case FaceDrawnMessage:  return OnFaceDrawn(window, wParam, lParam);
     case WM_CLOSE:          return OnClose(window);
     case WM_DESTROY:        return OnDestroy(window);
-    default:                return DefWindowProcA(window, message, wParam, lParam);
+    default:                return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
 ATOM RegisterSaverClass(HINSTANCE instance)
 {
-    WNDCLASSEXA windowClass;
+    WNDCLASSEXW windowClass;
     ZeroMemory(&windowClass, sizeof(windowClass));
     windowClass.cbSize = sizeof(windowClass);
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
@@ -480,11 +519,12 @@ ATOM RegisterSaverClass(HINSTANCE instance)
     windowClass.hInstance = instance;
     windowClass.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
     windowClass.lpszClassName = host.windowClassName;
-    return RegisterClassExA(&windowClass);
+    return RegisterClassExW(&windowClass);
 }
 
 HWND CreateSaverWindow(HINSTANCE instance, int showCommand)
 {
+    TakeStartupRecord();
     DWORD exStyle = 0;
     DWORD style = WS_CHILD | WS_VISIBLE;
     int x = 0;
@@ -505,12 +545,12 @@ HWND CreateSaverWindow(HINSTANCE instance, int showCommand)
     } else {
         RECT client;
         ZeroMemory(&client, sizeof(client));
-        GetClientRect(host.parentWindow, &client);
+        GetClientRect(saverWindow.parentWindow, &client);
         width = client.right;
         height = client.bottom;
-        parent = host.parentWindow;
+        parent = saverWindow.parentWindow;
     }
-    HWND window = CreateWindowExA(exStyle, host.windowClassName, host.productName, style,
+    HWND window = CreateWindowExW(exStyle, host.windowClassName, host.productName, style,
                                   x, y, width, height, parent, NULL, instance, NULL);
     if (window == NULL)
         return NULL;

@@ -5,6 +5,11 @@
 #include "render/clock_buffers.h"
 #include "render/monitor_layout.h"
 
+enum {
+    // From the face job to the window: wParam the job's number, lParam a clock, or -1 at its end.
+    FaceDrawnMessage = WM_APP + 1
+};
+
 LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Registers the saver window's class (host.windowClassName); 0 on failure.

@@ -4,14 +4,14 @@
 #include "resources/resource.h"
 #include "settings/settings.h"
 
-enum { FatalMessageBytes = 256 };   // a fatal message, terminator included
+enum { FatalMessageChars = 256 };   // a fatal message, terminator included
 
 void LoadResourceTexts(HINSTANCE instance, HostState *state)
 {
-    LoadResourceText(instance, IDS_PRODUCT_NAME, state->productName, sizeof(state->productName));
-    LoadResourceText(instance, IDS_WINDOW_CLASS, state->windowClassName, sizeof(state->windowClassName));
-    LoadResourceText(instance, IDS_VERSION, state->versionText, sizeof(state->versionText));
-    LoadResourceText(instance, IDS_COPYRIGHT, state->copyrightText, sizeof(state->copyrightText));
+    LoadResourceTextW(instance, IDS_PRODUCT_NAME, state->productName, ARRAYSIZE(state->productName));
+    LoadResourceTextW(instance, IDS_WINDOW_CLASS, state->windowClassName, ARRAYSIZE(state->windowClassName));
+    LoadResourceTextW(instance, IDS_VERSION, state->versionText, ARRAYSIZE(state->versionText));
+    LoadResourceTextW(instance, IDS_COPYRIGHT, state->copyrightText, ARRAYSIZE(state->copyrightText));
 }
 
 UINT StartTickabee(HINSTANCE instance, ULONG_PTR *gdiplusToken)
@@ -26,12 +26,19 @@ UINT StartTickabee(HINSTANCE instance, ULONG_PTR *gdiplusToken)
 
     if (StartGdiplus(gdiplusToken) != Ok)
         return IDS_GDIPLUS_FAILED;
+    LoadClockTypeface(instance, MAKEINTRESOURCEW(IDR_TYPEFACE), &host.typeface);
     return 0;
+}
+
+void StopTickabee(ULONG_PTR gdiplusToken)
+{
+    ReleaseClockTypeface(&host.typeface);
+    GdiplusShutdown(gdiplusToken);
 }
 
 void ShowFatalMessage(UINT textId)
 {
-    char text[FatalMessageBytes];
-    LoadResourceText(host.instance, textId, text, sizeof(text));
-    MessageBoxA(NULL, text, host.productName, MB_ICONHAND);
+    WCHAR text[FatalMessageChars];
+    LoadResourceTextW(host.instance, textId, text, ARRAYSIZE(text));
+    MessageBoxW(NULL, text, host.productName, MB_ICONHAND);
 }

@@ -35,6 +35,7 @@ set(build_msi ${CMAKE_COMMAND}
   -DACTIONS=$<TARGET_FILE:tickabee_msi_actions>
   -DWXS=${CMAKE_CURRENT_SOURCE_DIR}/tickabee.wxs
   -DICON=${ART_DIR}/tickabee.ico
+  -DFONT_LICENSE=${TYPEFACE_DIR}/FONT-LICENSE.txt
   -DMAKE_PICTURES=${CMAKE_SOURCE_DIR}/pictures/make-pictures)
 set(commands COMMAND ${build_msi} -DSAVER=${TICKABEE_SCR64} -DPICTURES_DIR=${TICKABEE_PICTURES_DIR}
                      -DVERSION=${PROJECT_VERSION} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/msi -DOUT=${TICKABEE_MSI}

@@ -5,6 +5,7 @@
 ;   SCR32     the 32-bit tickabee.scr
 ;   SCR64     the 64-bit tickabee.scr (optional: without it 64-bit Windows gets the 32-bit saver)
 ;   ICON      the installer's and uninstaller's icon
+;   FONT_LICENSE  FONT-LICENSE.txt: the licence of the typeface the saver carries
 ;   WIZARD    the 164 x 314 picture of the welcome and finish pages
 ;   ACTIONS   tickabee-setup-actions.dll, setup's own calls (installer/setup_actions.cpp)
 ;   PICTURES  pictures.nsh, the generated lists of the pictures (InstallPictures / RemovePictures)
@@ -424,6 +425,15 @@ Section "Tickabee" SectionMain
   SetOutPath "$INSTDIR\Image"
   !insertmacro InstallImages
   SetOutPath "$INSTDIR"
+  Push "FONT-LICENSE.txt"
+  Call IsOursToWrite
+  Pop $0
+  ; The typeface's licence, as a picture: a file of that name that is not ours stays.
+  ${If} $0 = 1
+    File "/oname=FONT-LICENSE.txt" "${FONT_LICENSE}"
+    Push "$INSTDIR\FONT-LICENSE.txt"
+    Call CancelPendingOperations
+  ${EndIf}
   WriteUninstaller "$INSTDIR\uninstall.exe"
   Push "$INSTDIR\uninstall.exe"
   Call CancelPendingOperations
@@ -529,6 +539,13 @@ Section "Uninstall"
   DeleteRegKey /ifempty HKLM "${MAKER_KEY}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 
+  ; The typeface's licence, unless the installation kept a file of that name that was there.
+  Push "FONT-LICENSE.txt"
+  Call un.IsKept
+  Pop $0
+  ${If} $0 = 0
+    Delete /REBOOTOK "$INSTDIR\FONT-LICENSE.txt"
+  ${EndIf}
   Delete /REBOOTOK "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   ; The folders the installation made above it, from the inside out, while they are empty.

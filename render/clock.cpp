@@ -27,10 +27,20 @@ static GpImage *LoadLookPicture(const ClockLook *look, const WCHAR *subfolder, c
     return LoadLimitedPicture(path);
 }
 
-void LoadClockPictures(const ClockLook *look, ClockPictures *pictures)
+void LoadClockWallpaper(const ClockLook *look, ClockPictures *pictures)
 {
     pictures->wallpaper = LoadLookPicture(look, wallpaperFolderName, look->wallpaperName, look->wallpaperIsPath);
+}
+
+void LoadClockMiddlePicture(const ClockLook *look, ClockPictures *pictures)
+{
     pictures->picture = LoadLookPicture(look, imageFolderName, look->pictureName, look->pictureIsPath);
+}
+
+void LoadClockPictures(const ClockLook *look, ClockPictures *pictures)
+{
+    LoadClockWallpaper(look, pictures);
+    LoadClockMiddlePicture(look, pictures);
 }
 
 void ReleaseClockPictures(ClockPictures *pictures)
@@ -147,16 +157,18 @@ void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height, 
     EndClockDrawing(&frame);
 }
 
-void DimClockFace(HDC faceDC, int faceWidth, int faceHeight)
+BOOL DimClockFace(HDC faceDC, int faceWidth, int faceHeight)
 {
     GpGraphics *graphics = NULL;
     if (GdipCreateFromHDC(faceDC, &graphics) != Ok)
-        return;
+        return FALSE;
     // Black at alpha 153 of 255 leaves 102 / 255 = 40% of every channel.
     GpSolidFill *shade = NULL;
-    GdipCreateSolidFill(dimShade, &shade);
-    GdipFillRectangleI(graphics, (GpBrush *)shade, 0, 0, faceWidth, faceHeight);
+    GpStatus status = GdipCreateSolidFill(dimShade, &shade);
+    if (status == Ok)
+        status = GdipFillRectangleI(graphics, (GpBrush *)shade, 0, 0, faceWidth, faceHeight);
     if (shade != NULL)
         GdipDeleteBrush((GpBrush *)shade);
     GdipDeleteGraphics(graphics);
+    return status == Ok;
 }

@@ -5,6 +5,7 @@
 
 #include "render/clock_areas.h"
 #include "render/gdiplus_flat.h"
+#include "render/typeface.h"
 
 extern const char homePageAddress[];   // the maker's home page, drawn by the overlay and opened by the dialog
 
@@ -24,6 +25,9 @@ struct ClockLook {
     // up in the picture folders.
     BOOL wallpaperIsPath;
     BOOL pictureIsPath;
+    // Tickabee's own typeface, for the numerals and the caption ("BD Cartoon Shout" wins
+    // where it is installed); NULL or not loaded, and that not installed: no text is drawn.
+    const ClockTypeface *typeface;
 };
 
 // The look's two pictures, decoded once for every face drawn with them; NULL for a picture
@@ -35,6 +39,9 @@ struct ClockPictures {
 
 // Decodes the look's wallpaper and middle picture (within the size limits).
 void LoadClockPictures(const ClockLook *look, ClockPictures *pictures);
+// Each of the two on its own, for a caller that may stop between them.
+void LoadClockWallpaper(const ClockLook *look, ClockPictures *pictures);
+void LoadClockMiddlePicture(const ClockLook *look, ClockPictures *pictures);
 void ReleaseClockPictures(ClockPictures *pictures);
 
 // Everything one drawing of a clock is handed besides its buffers and the time.
@@ -77,4 +84,5 @@ void DrawClockFrameSince(HDC faceDC, HDC frameDC, int width, int height, int mar
 HRGN CreateClockAreasRegion(const ClockAreas *areas, int x, int y);
 
 // Darkens a face of faceWidth x faceHeight to the dimmed clock's 40% brightness, in place.
-void DimClockFace(HDC faceDC, int faceWidth, int faceHeight);
+// FALSE when it could not be darkened (the face is then as it was).
+BOOL DimClockFace(HDC faceDC, int faceWidth, int faceHeight);

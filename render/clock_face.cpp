@@ -5,7 +5,8 @@
 
 namespace {
 
-const WCHAR typefaceName[] = L"BD Cartoon Shout";
+// The numerals' characters, for one choice of family that draws all twelve alike.
+const WCHAR numeralCharacters[] = L"0123456789";
 const ARGB white = 0xFFFFFFFF;
 const ARGB dialShadowColor = 0x20000000;
 const ARGB outlineColor = 0xFF4B4B4B;
@@ -98,10 +99,69 @@ void DrawRings(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceR
         GdipDeletePath(path);
 }
 
-// One text as an outlined path: filled with the shared brush in `fill`, edged in grey.
+// `path` without its figures of a single point. Some glyph outlines hold one (a stray point
+// beside a letter's accent); it draws nothing, but Wine's GDI+ fails the fill and the outline
+// of every figure after it. Returns the path to draw: `path` itself, or a new one in its place.
+GpPath *WithoutLoneFigures(GpPath *path)
+{
+    INT count = 0;
+    if (GdipGetPointCount(path, &count) != Ok || count <= 0)
+        return path;
+    PointF *points = (PointF *)HeapAlloc(GetProcessHeap(), 0, count * sizeof(PointF));
+    BYTE *types = (BYTE *)HeapAlloc(GetProcessHeap(), 0, count);
+    INT kept = count;
+    if (points != NULL && types != NULL && GdipGetPathPoints(path, points, count) == Ok
+        && GdipGetPathTypes(path, types, count) == Ok) {
+        kept = 0;
+        for (INT start = 0; start < count;) {
+            INT end = start + 1;
+            while (end < count && (types[end] & PathPointTypePathTypeMask) != PathPointTypeStart)
+                ++end;
+            if (end - start > 1) {
+                MoveMemory(points + kept, points + start, (end - start) * sizeof(PointF));
+                MoveMemory(types + kept, types + start, end - start);
+                kept += end - start;
+            }
+            start = end;
+        }
+    }
+    if (kept < count) {
+        GpPath *clean = NULL;
+        if (kept == 0) {
+            GdipResetPath(path);
+        } else if (GdipCreatePath2(points, types, kept, FillModeAlternate, &clean) == Ok) {
+            GdipDeletePath(path);
+            path = clean;
+        }
+    }
+    if (points != NULL)
+        HeapFree(GetProcessHeap(), 0, points);
+    if (types != NULL)
+        HeapFree(GetProcessHeap(), 0, types);
+    return path;
+}
+
+// Shrinks and moves a caption's path, where it would reach past the dial, to lie within it.
+void KeepWithinDial(GpPath *path, const ClockFrameInputs *inputs, int r80)
+{
+    RectF bounds = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (GdipGetPathWorldBounds(path, &bounds, NULL, NULL) != Ok)
+        return;
+    CaptionFit fit = FitCaption(bounds.X, bounds.Y, bounds.Width, bounds.Height, &inputs->geometry, r80);
+    if (fit.scale == 1.0 && fit.dx == 0.0 && fit.dy == 0.0)
+        return;
+    GpMatrix *matrix = NULL;
+    if (GdipCreateMatrix2((REAL)fit.scale, 0.0f, 0.0f, (REAL)fit.scale, (REAL)fit.dx, (REAL)fit.dy, &matrix) != Ok)
+        return;
+    GdipTransformPath(path, matrix);
+    GdipDeleteMatrix(matrix);
+}
+
+// One text as an outlined path: filled with the shared brush in `fill`, edged in grey. With
+// `r80` above 0 (the caption), the text is kept within the dial of that inner radius.
 void DrawOutlinedText(GpGraphics *graphics, const ClockFrameInputs *inputs, const WCHAR *text,
                       GpFontFamily *family, REAL emSize, const RectF *box, GpStringFormat *format,
-                      ARGB fill)
+                      ARGB fill, int r80)
 {
     GdipSetSolidFillColor(inputs->brush, fill);
     GpPath *path = NULL;
@@ -109,6 +169,10 @@ void DrawOutlinedText(GpGraphics *graphics, const ClockFrameInputs *inputs, cons
     GpPen *pen = NULL;
     GdipCreatePen1(outlineColor, 1.0f, UnitWorld, &pen);
     GdipAddPathString(path, text, -1, family, FontStyleRegular, emSize, box, format);
+    if (path != NULL)
+        path = WithoutLoneFigures(path);
+    if (r80 > 0 && path != NULL)
+        KeepWithinDial(path, inputs, r80);
     GdipFillPath(graphics, (GpBrush *)inputs->brush, path);
     GdipDrawPath(graphics, pen, path);
     if (pen != NULL)
@@ -127,17 +191,18 @@ void DrawNumerals(GpGraphics *graphics, const ClockFrameInputs *inputs, const Fa
         WCHAR text[8];
         StringCchPrintfW(text, ARRAYSIZE(text), L"%d", box.numeral);
         RectF layout = {box.left, box.top, box.width, box.height};
-        DrawOutlinedText(graphics, inputs, text, family, emSize, &layout, format, NumeralColor(box.numeral));
+        DrawOutlinedText(graphics, inputs, text, family, emSize, &layout, format, NumeralColor(box.numeral), 0);
     }
 }
 
-// The caption, centred across the buffer in the band from the centre down to cy + R80.
+// The caption, centred across the buffer in the band from the centre down to cy + R80, and
+// kept within the dial however long it is (a policy may give 259 characters).
 void DrawCaption(GpGraphics *graphics, int width, const ClockFrameInputs *inputs, const FaceRadii *r,
                  const WCHAR *caption, GpFontFamily *family, GpStringFormat *format)
 {
     RectF layout = {0.0f, (REAL)inputs->geometry.centerY, (REAL)width, (REAL)r->r80};
     DrawOutlinedText(graphics, inputs, caption, family, (REAL)(15 * inputs->geometry.unit), &layout,
-                     format, captionColor);
+                     format, captionColor, r->r80);
 }
 
 }  // namespace
@@ -160,22 +225,27 @@ void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFra
     DrawMiddlePicture(graphics, inputs, &radii, pictures->picture);
     DrawRings(graphics, inputs, &radii);
 
-    // Without the typeface the family stays NULL, the text paths stay empty and
-    // neither numerals nor caption appear.
-    GpFontFamily *family = NULL;
-    GdipCreateFontFamilyFromName(typefaceName, NULL, &family);
+    // Without a typeface the families stay NULL and neither numerals nor caption appear.
+    // The caption has a family of its own: a system family where it has characters the
+    // clock's typeface lacks.
     GpStringFormat *format = NULL;
     GdipCreateStringFormat(0, LANG_NEUTRAL, &format);
     GdipSetStringFormatAlign(format, StringAlignmentCenter);
     GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
-    if (family != NULL) {
-        DrawNumerals(graphics, inputs, &radii, family, format);
-        DrawCaption(graphics, width, inputs, &radii, look->caption, family, format);
+    GpFontFamily *numeralFamily = ChooseTextFamily(numeralCharacters, look->typeface);
+    if (numeralFamily != NULL) {
+        DrawNumerals(graphics, inputs, &radii, numeralFamily, format);
+        GdipDeleteFontFamily(numeralFamily);
+    }
+    if (look->caption[0] != L'\0') {
+        GpFontFamily *captionFamily = ChooseTextFamily(look->caption, look->typeface);
+        if (captionFamily != NULL) {
+            DrawCaption(graphics, width, inputs, &radii, look->caption, captionFamily, format);
+            GdipDeleteFontFamily(captionFamily);
+        }
     }
 
     if (format != NULL)
         GdipDeleteStringFormat(format);
-    if (family != NULL)
-        GdipDeleteFontFamily(family);
     GdipDeleteGraphics(graphics);
 }

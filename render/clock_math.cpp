@@ -156,3 +156,36 @@ HandTip ComputeHandTip(int pivotX, int pivotY, int length, double angle)
     tip.y = (float)(pivotY - length * cos(angle));
     return tip;
 }
+
+// The centre of a span of `length` about `center`, moved as little as keeps it in [low, high].
+static double ClampSpanCenter(double center, double length, double low, double high)
+{
+    if (center - length / 2 < low)
+        center = low + length / 2;
+    if (center + length / 2 > high)
+        center = high - length / 2;
+    return center;
+}
+
+CaptionFit FitCaption(double left, double top, double width, double height, const ClockGeometry *geometry, int r80)
+{
+    CaptionFit fit = {1.0, 0.0, 0.0};
+    double boxLeft = geometry->centerX - 0.8 * r80;
+    double boxRight = geometry->centerX + 0.8 * r80;
+    double boxTop = geometry->centerY;
+    double boxBottom = geometry->centerY + 0.6 * r80;
+    if (width <= 0.0 || height <= 0.0
+        || (left >= boxLeft && left + width <= boxRight && top >= boxTop && top + height <= boxBottom))
+        return fit;
+    double scale = 1.0;
+    if (width > boxRight - boxLeft)
+        scale = (boxRight - boxLeft) / width;
+    if (height * scale > boxBottom - boxTop)
+        scale = (boxBottom - boxTop) / height;
+    double centerX = ClampSpanCenter((left + width / 2) , width * scale, boxLeft, boxRight);
+    double centerY = ClampSpanCenter((top + height / 2), height * scale, boxTop, boxBottom);
+    fit.scale = scale;
+    fit.dx = centerX - scale * (left + width / 2);
+    fit.dy = centerY - scale * (top + height / 2);
+    return fit;
+}

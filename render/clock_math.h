@@ -96,3 +96,15 @@ double TailAngle(int second);
 
 // The tip of a hand of `length` at `angle` about the pivot (px, py).
 HandTip ComputeHandTip(int pivotX, int pivotY, int length, double angle);
+
+// Where the caption goes to stay within the dial: a path whose bounds are left, top, width,
+// height is drawn scaled by `scale` and moved by dx, dy (x' = scale * x + dx). Bounds within
+// the box inscribed in the lower half of the dial's inner circle (cx - 0.8 R80 to cx + 0.8
+// R80 across, cy to cy + 0.6 R80 down) are left as they are; larger ones are shrunk to fit
+// it, and moved no further than it takes to bring them inside.
+struct CaptionFit {
+    double scale;
+    double dx;
+    double dy;
+};
+CaptionFit FitCaption(double left, double top, double width, double height, const ClockGeometry *geometry, int r80);

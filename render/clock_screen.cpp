@@ -118,9 +118,11 @@ void DimClockScreen(ClockScreen *screen)
         ClockBuffers *clock = &screen->clocks[i];
         if (!ClockFaceDrawn(screen, i) || clock->faceDimmed)
             continue;
-        DimClockFace(clock->faceDC, clock->width + 2 * clock->margin, clock->height + 2 * clock->margin);
-        clock->faceDimmed = TRUE;
-        screen->frames[i].drawn = FALSE;
+        // A face that could not be darkened is tried again at the next drawing.
+        if (DimClockFace(clock->faceDC, clock->width + 2 * clock->margin, clock->height + 2 * clock->margin)) {
+            clock->faceDimmed = TRUE;
+            screen->frames[i].drawn = FALSE;
+        }
     }
 }
 

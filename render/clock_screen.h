@@ -62,7 +62,7 @@ BOOL ClockScreenHasFacesToDraw(const ClockScreen *screen);
 void DrawClockScreenFaces(ClockScreen *screen, const ClockLook *look);
 
 // Darkens every drawn face that is not dimmed yet (once a face: its frames then dim too, with
-// inputs->dimmed set).
+// inputs->dimmed set). A face is marked dimmed only when it was darkened.
 void DimClockScreen(ClockScreen *screen);
 
 // Where a clock's picture is during the minute of `time`: its move a minute where its face has

@@ -93,7 +93,8 @@ void ComputeMonitorLayout(const DisplayLayout *display, BOOL mainOnly, MonitorLa
 
 BOOL SameDisplays(const DisplayLayout *a, const DisplayLayout *b)
 {
-    if (!EqualRect(&a->virtualScreen, &b->virtualScreen) || a->count != b->count || a->mainIndex != b->mainIndex)
+    if (!EqualRect(&a->virtualScreen, &b->virtualScreen) || a->count != b->count || a->mainIndex != b->mainIndex
+        || a->bitsPerPixel != b->bitsPerPixel)
         return FALSE;
     for (int i = 0; i < a->count && i < MaxMonitors; ++i) {
         if (!EqualRect(&a->monitors[i], &b->monitors[i]))

@@ -9,16 +9,18 @@ enum {
 };
 
 // The displays as the full-screen clocks use them: the virtual screen, the monitors'
-// rectangles (at most MaxMonitors, in screen pixels) and which of them is the main one.
+// rectangles (at most MaxMonitors, in screen pixels), which of them is the main one and the
+// colour depth the clocks' screen-compatible buffers take.
 struct DisplayLayout {
     RECT virtualScreen;
     RECT monitors[MaxMonitors];
     int count;
     int mainIndex;
+    int bitsPerPixel;
 };
 
-// Whether two readings name the same displays: virtual screen, main monitor and every
-// monitor's rectangle in order (rectangles past the count are not looked at).
+// Whether two readings name the same displays: virtual screen, main monitor, colour depth
+// and every monitor's rectangle in order (rectangles past the count are not looked at).
 BOOL SameDisplays(const DisplayLayout *a, const DisplayLayout *b);
 
 // One clock: its buffers' size and where its frame goes in the window's client area.

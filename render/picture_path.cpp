@@ -6,6 +6,17 @@
 const WCHAR wallpaperFolderName[] = L"Wall paper";
 const WCHAR imageFolderName[] = L"Image";
 
+BOOL IsPictureFileAttributes(DWORD attributes)
+{
+    const DWORD notPictures = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & notPictures) == 0;
+}
+
+BOOL IsPictureFile(const WCHAR *path)
+{
+    return IsPictureFileAttributes(GetFileAttributesW(path));
+}
+
 BOOL IsPlainFileName(const WCHAR *name)
 {
     if (wcspbrk(name, L"\\/:") != NULL)
@@ -32,19 +43,12 @@ BOOL BuildPicturePath(WCHAR *path, size_t pathChars, const WCHAR *folder, const 
     return TRUE;
 }
 
-// Whether `path` names a file (not a folder) that is there.
-static BOOL FileExists(const WCHAR *path)
-{
-    DWORD attributes = GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 BOOL FindPicturePath(WCHAR *path, size_t pathChars, const WCHAR *userFolder, const WCHAR *installFolder,
                      const WCHAR *subfolder, const WCHAR *file)
 {
     WCHAR userPath[PicturePathChars];
     BOOL inUserFolder = userFolder[0] != L'\0'
-        && BuildPicturePath(userPath, ARRAYSIZE(userPath), userFolder, subfolder, file) && FileExists(userPath);
+        && BuildPicturePath(userPath, ARRAYSIZE(userPath), userFolder, subfolder, file) && IsPictureFile(userPath);
     if (inUserFolder) {
         if (SUCCEEDED(StringCchCopyW(path, pathChars, userPath)))
             return TRUE;

@@ -14,6 +14,7 @@
 #define IDS_NO_PASSWORD_FUNCTION 161
 #define IDS_REGISTRY_DAMAGED     162
 #define IDS_GDIPLUS_FAILED       163
+#define IDS_WINDOW_FAILED        164
 // Texts of the dialogs
 #define IDS_SAVE_FAILED         170
 #define IDS_SAVE_ERROR_NUMBER   171
@@ -29,6 +30,8 @@
 #define IDS_FILTER_ALL_FILES    185
 #define IDS_ADD_PICTURES_TITLE  186
 #define IDS_ADD_WALLPAPERS_TITLE 187
+#define IDS_ADD_FOLDER_FAILED   188
+#define IDS_ADD_NAME_TOO_LONG   189
 
 // Dialog templates
 #define IDD_ABOUT               133
@@ -37,6 +40,9 @@
 // Bitmaps and icons
 #define IDB_LOGO                135
 #define IDI_TICKABEE            210
+
+// Raw data
+#define IDR_TYPEFACE            220
 
 // Options dialog controls (OK 1 and Cancel 2 are IDOK and IDCANCEL)
 #define IDC_COLOR_BUTTON        3
@@ -58,6 +64,7 @@
 #define IDC_COLOR_LABEL         1062
 #define IDC_TEXT_LABEL          1063
 #define IDC_DIM_LABEL           1064
+#define IDC_ADD_PROGRESS        1066   // made by the code while many added files are copied
 
 // Menu commands
 #define IDM_REMOVE_PICTURE      40001

@@ -3,7 +3,7 @@
 
 #include <strsafe.h>
 
-void ClockLookFromSettings(const Settings *settings, ClockLook *look)
+void ClockLookFromSettings(const Settings *settings, const ClockTypeface *typeface, ClockLook *look)
 {
     ZeroMemory(look, sizeof(*look));
     StringCchCopyW(look->userFolder, ARRAYSIZE(look->userFolder), settings->userFolder);
@@ -12,6 +12,7 @@ void ClockLookFromSettings(const Settings *settings, ClockLook *look)
     StringCchCopyW(look->pictureName, ARRAYSIZE(look->pictureName), settings->fileDial);
     StringCchCopyW(look->caption, ARRAYSIZE(look->caption), settings->text);
     look->baseColor = settings->baseColor;
+    look->typeface = typeface;
     // A full path only where a policy gave it: a user's own value names a picture of the folders.
     look->wallpaperIsPath = (settings->managed & ManagedFileBack) && IsFullPicturePath(settings->fileBack);
     look->pictureIsPath = (settings->managed & ManagedFileDial) && IsFullPicturePath(settings->fileDial);

@@ -78,9 +78,10 @@ static void ApplyPolicyKey(HKEY root, Settings *settings)
             WCHAR text[SettingsTextChars];
             if (!QueryStringValue(key, value->name, text))
                 continue;
-            // A picture: a plain name of the picture folders, or a full path of the administrator's.
+            // A picture: a plain name of the picture folders, or a full path of the administrator's;
+            // an empty one names no picture and is no policy.
             BOOL picture = value->managed == ManagedFileDial || value->managed == ManagedFileBack;
-            if (picture && !IsPlainFileName(text) && !IsFullPicturePath(text))
+            if (picture && (text[0] == L'\0' || (!IsPlainFileName(text) && !IsFullPicturePath(text))))
                 continue;
             StringCchCopyW(field.text, SettingsTextChars, text);
         } else if (field.number != NULL) {

@@ -48,6 +48,21 @@ void TrimInstallPath(WCHAR *path)
         path[length - 1] = L'\0';
 }
 
+static BOOL IsPathSeparator(WCHAR c)
+{
+    return c == L'\\' || c == L'/';
+}
+
+BOOL InstallFolderUsable(const WCHAR *path)
+{
+    WCHAR drive = path[0];
+    BOOL letter = (drive >= L'A' && drive <= L'Z') || (drive >= L'a' && drive <= L'z');
+    if (letter && path[1] == L':')
+        return path[2] == L'\0' || IsPathSeparator(path[2]);
+    // A share: two separators, then the server's name.
+    return IsPathSeparator(path[0]) && IsPathSeparator(path[1]) && path[2] != L'\0' && !IsPathSeparator(path[2]);
+}
+
 BOOL QueryStringValue(HKEY key, const WCHAR *name, WCHAR *field)
 {
     BYTE data[SettingsTextBytes];
@@ -87,6 +102,8 @@ int ReadInstallFolder(WCHAR *destination)
     if (!read)
         return 0;
     TrimInstallPath(folder);
+    if (!InstallFolderUsable(folder))
+        return 0;
     StringCchCopyW(destination, SettingsTextChars, folder);
     return 1;
 }

@@ -55,6 +55,8 @@ extern const WCHAR installPathValueName[];   // "Install path" under HKEY_LOCAL_
 extern const COLORREF defaultBaseColor;      // 0xFF8000, azure
 
 void SetDefaultSettings(Settings *settings);
+// The install folder of the machine hive, trimmed (TrimInstallPath); 0 when there is none or
+// it is not a usable folder (InstallFolderUsable), with `destination` left as it was.
 int ReadInstallFolder(WCHAR *destination);   // destination holds SettingsTextChars
 
 // The folder of the user's own pictures, %APPDATA%\Morvell\Tickabee (the user's roaming
@@ -108,6 +110,12 @@ DWORD DimAfterFromStoredValue(DWORD value);
 // Removes one trailing backslash, if there is one.
 void TrimInstallPath(WCHAR *path);
 
+// Whether a trimmed install path names a folder of its own: a drive's ("C:\Tickabee", or
+// "C:" from "C:\") or a share's ("\\server\share"). Empty, relative ("Tickabee") and
+// drive-relative ("C:Tickabee", "\Tickabee") paths would name a folder that depends on the
+// current one: no install folder.
+BOOL InstallFolderUsable(const WCHAR *path);
+
 // What the clock draws for a settings record: its install folder, picture names, caption
 // and colour.
-void ClockLookFromSettings(const Settings *settings, ClockLook *look);
+void ClockLookFromSettings(const Settings *settings, const ClockTypeface *typeface, ClockLook *look);

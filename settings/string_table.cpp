@@ -136,22 +136,6 @@ void LoadResourceTextW(HINSTANCE instance, UINT id, WCHAR *text, int chars)
     LoadResourceTextInLanguage(instance, id, ResourceLanguage(instance), text, chars);
 }
 
-void LoadResourceText(HINSTANCE instance, UINT id, char *text, int bytes)
-{
-    if (bytes <= 0)
-        return;
-    text[0] = '\0';
-    WCHAR wide[1024];
-    LoadResourceTextW(instance, id, wide, ARRAYSIZE(wide));
-    // The longest start of the text whose ANSI form fits, so that no character is cut in two.
-    int length = lstrlenW(wide);
-    int written = 0;
-    while (length > 0
-           && (written = WideCharToMultiByte(CP_ACP, 0, wide, length, text, bytes - 1, NULL, NULL)) == 0)
-        --length;
-    text[written] = '\0';
-}
-
 LPCDLGTEMPLATEW LoadDialogTemplateInLanguage(HINSTANCE instance, UINT id, LANGID language)
 {
     HRSRC found = FindResourceExW(instance, DialogResources, MAKEINTRESOURCEW(id), language);

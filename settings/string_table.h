@@ -21,10 +21,9 @@ LANGID ResourceLanguage(HINSTANCE instance);
 // screenshots); 0 goes back to the thread's UI languages.
 void SetResourceLanguage(LANGID language);
 
-// The text of string `id` of `instance` in `text` (bytes long, in the ANSI code page), cut to
-// fit; empty when there is none.
-void LoadResourceText(HINSTANCE instance, UINT id, char *text, int bytes);
-// The same in UTF-16, `chars` characters long.
+// The text of string `id` of `instance` in `text` (`chars` characters long), UTF-16 as the
+// table holds it, so that a translated table loses nothing; cut to fit, empty when there is
+// none.
 void LoadResourceTextW(HINSTANCE instance, UINT id, WCHAR *text, int chars);
 // The same in a given language (English where that language has no such string).
 void LoadResourceTextInLanguage(HINSTANCE instance, UINT id, LANGID language, WCHAR *text, int chars);

@@ -19,10 +19,12 @@
 #include <vector>
 
 #include "dialogs/own_pictures.h"
+#include "dialogs/own_pictures_dialog.h"
 #include "dialogs/picture_lists.h"
 #include "dialogs_fixture.h"
 #include "dialogs_support.h"
 #include "render/clock_buffers.h"
+#include "render/picture_path.h"
 #include "render_support.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
@@ -84,26 +86,6 @@ std::string FileBytes(const std::wstring &path)
 bool Exists(const std::wstring &path)
 {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// A drop of files as Explorer makes one: a DROPFILES header, then the wide paths one after
-// another, each ended by a null, and one more null.
-HDROP MakeDrop(const std::vector<std::wstring> &paths)
-{
-    size_t chars = 1;
-    for (const std::wstring &path : paths)
-        chars += path.size() + 1;
-    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(WCHAR));
-    DROPFILES *drop = (DROPFILES *)GlobalLock(memory);
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    WCHAR *at = (WCHAR *)(drop + 1);
-    for (const std::wstring &path : paths) {
-        CopyMemory(at, path.c_str(), path.size() * sizeof(WCHAR));
-        at += path.size() + 1;
-    }
-    GlobalUnlock(memory);
-    return (HDROP)memory;
 }
 
 // The items of a list with the folder of each: "name" for the install folder's, "name (user)"
@@ -208,11 +190,21 @@ protected:
         ASSERT_TRUE(SaveSolidPicture(path, 24, 24, Argb(color), L"image/bmp"));
     }
 
-    // Drops files on a list, as Explorer does.
-    void Drop(int listId, const std::vector<std::wstring> &paths)
+    // Drops files on a list, as Explorer does, without waiting for more than a few of them.
+    void DropWithoutWaiting(int listId, const std::vector<std::wstring> &paths)
     {
         SendMessageW(List(listId), WM_DROPFILES, (WPARAM)MakeDrop(paths), 0);
         PumpDialog(50);
+    }
+
+    // Drops files on a list and lets the messages flow until they are all added (many are
+    // copied on a thread of their own).
+    void Drop(int listId, const std::vector<std::wstring> &paths)
+    {
+        DropWithoutWaiting(listId, paths);
+        DWORD start = GetTickCount();
+        while (OwnPicturesBeingAdded() && GetTickCount() - start < nestedLimitMs)
+            PumpDialog(20);
     }
 
     // Drops files that the dialog cannot add: its one message is read and closed.
@@ -298,6 +290,18 @@ TEST_F(OwnPicturesTest, ListsShowTheInstallFoldersPicturesThenTheUsersOwnEachOnc
     AddUserPicture(L"Image\\Bee", orange);    // no extension; the install folder has Bee.bmp
     AddUserPicture(L"Wall paper\\my sky.bmp", blue);
     AddUserPicture(L"Wall paper\\tile.bmp", orange);
+    // What Explorer writes into folders, and a hidden copy: none of them is a picture of the lists.
+    const struct {
+        const wchar_t *name;
+        DWORD attributes;
+    } hidden[] = {{L"Image\\desktop.ini", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+                  {L"Image\\Thumbs.db", FILE_ATTRIBUTE_HIDDEN},
+                  {L"Image\\02.bmp", FILE_ATTRIBUTE_HIDDEN},
+                  {L"Wall paper\\desktop.ini", FILE_ATTRIBUTE_SYSTEM}};
+    for (const auto &h : hidden) {
+        AddUserPicture(h.name, pink);
+        ASSERT_TRUE(SetFileAttributesW((userFolder + L"\\" + h.name).c_str(), h.attributes));
+    }
     ASSERT_NE(Open(), nullptr);
     std::vector<std::wstring> images = {L"01.bmp",        L"02.bmp",         L"apple.bmp",
                                         L"Bee.bmp",       L"notes.txt",      L"10.bmp (user)",
@@ -315,7 +319,14 @@ TEST_F(OwnPicturesTest, ListsShowTheInstallFoldersPicturesThenTheUsersOwnEachOnc
     EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(orange));
     DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"zebra.bmp", ODA_DRAWENTIRE, 0);
     EXPECT_EQ(Hex(SurfacePixel(surface, 50, 50)), Hex(teal));
+    // The hidden copy hides nothing: the install folder's 02.bmp is the one drawn.
+    DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"02.bmp", ODA_DRAWENTIRE, 0);
+    EXPECT_NE(Hex(SurfacePixel(surface, 50, 50)), Hex(pink));
     FreeSurface(&surface);
+    WCHAR found[PicturePathChars];
+    ASSERT_TRUE(FindPicturePath(found, ARRAYSIZE(found), userFolder.c_str(), installFolder.c_str(), imageFolderName,
+                                L"02.bmp"));
+    EXPECT_EQ(std::wstring(found), installFolder + L"\\Image\\02.bmp") << "the clock draws the visible one";
     CloseEnded();
 
     const struct {
@@ -489,6 +500,155 @@ TEST_F(OwnPicturesTest, FilesThatCannotBeShownAreNamedInOneMessageAndNotCopied)
     EXPECT_EQ(text, "These files could not be added: notes.txt");
     EXPECT_FALSE(Exists(UserImage(L"notes.txt")));
     EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"01 (2).bmp");
+}
+
+HANDLE addingGate = NULL;
+LONG filesHeld = 0;
+
+void HoldAdding(int)
+{
+    InterlockedIncrement(&filesHeld);
+    WaitForSingleObject(addingGate, 30000);
+}
+
+DWORD WINAPI OpenAddingGateSoon(void *)
+{
+    Sleep(300);
+    SetEvent(addingGate);
+    return 0;
+}
+
+// Many files are copied on a thread of their own with a progress bar, the dialog answering
+// meanwhile; each is listed as it is copied, and the refused are named once at the end.
+TEST_F(OwnPicturesTest, ManyFilesAreCopiedOnAThreadWithAProgressBarWhileTheDialogAnswers)
+{
+    std::vector<std::wstring> paths;
+    for (int i = 1; i <= 7; ++i) {
+        std::wstring name = L"many " + std::to_wstring(i) + L".png";
+        ASSERT_TRUE(SaveSolidPicture(Chosen(name.c_str()), 16, 16, Argb(i % 2 ? pink : teal), L"image/png"));
+        paths.push_back(Chosen(name.c_str()));
+    }
+    paths.insert(paths.begin() + 3, Chosen(L"notes.txt"));
+    before = TreeListing(pictures.root, L"user");
+    addingGate = CreateEventW(NULL, TRUE, FALSE, NULL);
+    filesHeld = 0;
+    SetAddingHook(HoldAdding);
+    ASSERT_NE(Open(), nullptr);
+    int count = (int)SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0);
+    DropWithoutWaiting(IDC_IMAGE_LIST, paths);
+    // The drop came back while the first file waits: the dialog answers, the bar shows.
+    EXPECT_EQ(InterlockedCompareExchange(&filesHeld, 0, 0), 1);
+    EXPECT_TRUE(OwnPicturesBeingAdded());
+    HWND progress = GetDlgItem(dialog, IDC_ADD_PROGRESS);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(IsWindowVisible(progress));
+    EXPECT_EQ(SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0), count);
+    // Another add meanwhile is refused, not mixed in.
+    SendMessageW(List(IDC_WALLPAPER_LIST), WM_DROPFILES, (WPARAM)MakeDrop({Chosen(L"sunny.png")}), 0);
+    std::string text;
+    bool found = RunNestedDialog([&] {
+                                     SetEvent(addingGate);
+                                     PumpDialog(absentLimitMs);
+                                 },
+                                 "Tickabee",
+                                 [&](HWND box) {
+                                     text = MessageBoxText(box);
+                                     PostMessageW(box, WM_COMMAND, IDOK, 0);
+                                 },
+                                 dialog, nestedLimitMs);
+    SetAddingHook(NULL);
+    CloseHandle(addingGate);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(text, "These files could not be added: notes.txt");
+    EXPECT_FALSE(OwnPicturesBeingAdded());
+    EXPECT_FALSE(IsWindowVisible(progress));
+    EXPECT_EQ(SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0), count + 7);
+    EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"many 7.png");
+    EXPECT_EQ(TreeListing(userFolder + L"\\Image").size(), 7u);
+    EXPECT_FALSE(Exists(UserWallpaper(L"sunny.png"))) << "the second add was mixed in";
+}
+
+// The dialog closed while many files are copied: the copying stops, and nothing is left half.
+TEST_F(OwnPicturesTest, ClosingTheDialogWhileFilesAreCopiedStopsTheCopying)
+{
+    std::vector<std::wstring> paths;
+    for (int i = 1; i <= 6; ++i) {
+        std::wstring name = L"closing " + std::to_wstring(i) + L".png";
+        ASSERT_TRUE(SaveSolidPicture(Chosen(name.c_str()), 16, 16, Argb(pink), L"image/png"));
+        paths.push_back(Chosen(name.c_str()));
+    }
+    before = TreeListing(pictures.root, L"user");
+    addingGate = CreateEventW(NULL, TRUE, FALSE, NULL);
+    filesHeld = 0;
+    SetAddingHook(HoldAdding);
+    ASSERT_NE(Open(), nullptr);
+    DropWithoutWaiting(IDC_IMAGE_LIST, paths);
+    ASSERT_TRUE(OwnPicturesBeingAdded());
+    Click(IDCANCEL);
+    EXPECT_TRUE(Ended());
+    // The first file is let go while the dialog is being destroyed, which waits for it.
+    HANDLE opener = CreateThread(NULL, 0, OpenAddingGateSoon, NULL, 0, NULL);
+    CloseEnded();
+    WaitForSingleObject(opener, 30000);
+    CloseHandle(opener);
+    SetAddingHook(NULL);
+    CloseHandle(addingGate);
+    EXPECT_FALSE(OwnPicturesBeingAdded());
+    EXPECT_EQ(InterlockedCompareExchange(&filesHeld, 0, 0), 1) << "a file was started after the dialog closed";
+    EXPECT_LE(TreeListing(userFolder + L"\\Image").size(), 1u) << "the copying went on after the dialog closed";
+}
+
+// Each reason a file could not be added is said in its own words: the folder cannot be written
+// (a file in its place), the name is too long for it, not a picture; long lists wrap.
+TEST_F(OwnPicturesTest, WhyFilesCouldNotBeAddedIsSaidAndLongListsWrap)
+{
+    // A file where the user's "Image" folder goes.
+    ASSERT_TRUE(SHCreateDirectoryExW(NULL, userFolder.c_str(), NULL) == ERROR_SUCCESS);
+    AddTextFile(&pictures, L"user\\Image", "in the way");
+    ASSERT_NE(Open(), nullptr);
+    std::string message = DropExpectingMessage(IDC_IMAGE_LIST, {Chosen(L"sunny.png")});
+    EXPECT_EQ(message, "Your pictures folder " + Narrow(userFolder) + "\\Image cannot be written. "
+                       "These files could not be added: sunny.png");
+    CloseEnded();
+    DeleteFileW((userFolder + L"\\Image").c_str());
+
+    // A folder of the user's so long that "sunny.png" (9 characters) does not fit in it.
+    std::wstring longFolder = userFolder + L"\\";
+    longFolder += std::wstring(MAX_PATH - 1 - 8 - 7 - longFolder.size(), L'u');
+    ASSERT_EQ(SHCreateDirectoryExW(NULL, (longFolder + L"\\Image").c_str(), NULL), ERROR_SUCCESS);
+    userFolder = longFolder;
+    ASSERT_NE(Open(), nullptr);
+    message = DropExpectingMessage(IDC_IMAGE_LIST, {Chosen(L"sunny.png"), Chosen(L"notes.txt")});
+    EXPECT_EQ(message, "These files could not be added: notes.txt\n\n"
+                       "These names are too long for your pictures folder: sunny.png");
+    CloseEnded();
+
+    // Many names refused: a line of the list never runs past 60 characters.
+    std::vector<std::wstring> refused;
+    for (int i = 10; i < 22; ++i) {
+        std::wstring name = L"chosen\\not a picture, number " + std::to_wstring(i) + L".txt";
+        AddTextFile(&pictures, name, "text");
+        refused.push_back(pictures.root + L"\\" + name);
+    }
+    refused.push_back(Chosen(L"") + std::wstring(90, L'n') + L".txt");
+    AddTextFile(&pictures, L"chosen\\" + std::wstring(90, L'n') + L".txt", "text");
+    before = TreeListing(pictures.root, L"user");
+    ASSERT_NE(Open(), nullptr);
+    message = DropExpectingMessage(IDC_IMAGE_LIST, refused);
+    const std::string prefix = "These files could not be added: ";
+    ASSERT_EQ(message.compare(0, prefix.size(), prefix), 0) << message;
+    std::string names = message.substr(prefix.size());
+    size_t lines = 0;
+    for (size_t at = 0; at <= names.size(); ++lines) {
+        size_t end = names.find('\n', at);
+        if (end == std::string::npos)
+            end = names.size();
+        EXPECT_LE(end - at, 60u) << names.substr(at, end - at);
+        at = end + 1;
+    }
+    EXPECT_GE(lines, 6u) << message;
+    for (int i = 10; i < 22; ++i)
+        EXPECT_NE(message.find("number " + std::to_string(i) + ".txt"), std::string::npos) << i;
 }
 
 // Dropped on the wallpaper list, files go to the user's "Wall paper"; names beyond ASCII are

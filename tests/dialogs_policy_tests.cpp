@@ -212,4 +212,34 @@ TEST_F(ManagedDialog, APictureGivenByAFullPathSelectsNothingInItsDisabledList)
     EXPECT_FALSE(QueryUserValue(L"fileDial", &type, &stored));
 }
 
+// An empty picture policy names no picture: it is no policy, and the user's choice holds. A
+// policy's name that is none of the list's files selects nothing, rather than another picture
+// shown as the organization's choice.
+TEST_F(ManagedDialog, AnEmptyPicturePolicyIsNoneAndAMissingOneSelectsNothing)
+{
+    SetUserString(L"fileDial", L"02.bmp");
+    ASSERT_TRUE(SetPolicyString(HKEY_LOCAL_MACHINE, L"fileDial", L""));
+    ASSERT_TRUE(SetPolicyString(HKEY_CURRENT_USER, L"fileBack", L"31"));
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Selected(IDC_IMAGE_LIST), L"02.bmp");
+    EXPECT_TRUE(Enabled(IDC_IMAGE_LIST));
+    EXPECT_EQ(Selected(IDC_WALLPAPER_LIST), L"<none>") << "31.bmp begins with the policy's name";
+    EXPECT_FALSE(Enabled(IDC_WALLPAPER_LIST));
+    Click(IDOK);
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(UserString(L"fileDial"), L"02.bmp");
+    DWORD type = REG_NONE;
+    std::vector<BYTE> stored;
+    EXPECT_FALSE(QueryUserValue(L"fileBack", &type, &stored));
+    CloseEnded();
+
+    Settings settings;
+    ZeroMemory(&settings, sizeof(settings));
+    SetDefaultSettings(&settings);
+    ApplyPolicies(&settings);
+    EXPECT_EQ(settings.managed & ManagedFileDial, 0u);
+    EXPECT_STREQ(settings.fileDial, L"01.bmp");
+    EXPECT_NE(settings.managed & ManagedFileBack, 0u);
+}
+
 }  // namespace

@@ -73,22 +73,22 @@ TEST(ColorChooser, CustomColoursKeepTheCurrentColourAmongThem)
 
 TEST(SaveFailure, SentenceThenTheSystemsReasonOrTheErrorNumber)
 {
-    char text[SaveFailureTextBytes];
-    FormatSaveFailure(GetModuleHandleW(NULL), text, sizeof(text), ERROR_ACCESS_DENIED);
-    std::string message = text;
-    const std::string sentence = "Your settings could not be saved.\r\n\r\n";
+    WCHAR text[SaveFailureTextChars];
+    FormatSaveFailure(GetModuleHandleW(NULL), text, ARRAYSIZE(text), ERROR_ACCESS_DENIED);
+    std::wstring message = text;
+    const std::wstring sentence = L"Your settings could not be saved.\r\n\r\n";
     ASSERT_EQ(message.compare(0, sentence.size(), sentence), 0) << message;
-    std::string reason = message.substr(sentence.size());
+    std::wstring reason = message.substr(sentence.size());
     EXPECT_FALSE(reason.empty());
-    EXPECT_NE(reason.back(), '\n');
+    EXPECT_NE(reason.back(), L'\n');
     // An error the system has no text for shows its number.
     const DWORD unknown = 0x2000ABCD;
-    FormatSaveFailure(GetModuleHandleW(NULL), text, sizeof(text), unknown);
-    EXPECT_EQ(std::string(text), sentence + "Error 536914893.");
+    FormatSaveFailure(GetModuleHandleW(NULL), text, ARRAYSIZE(text), unknown);
+    EXPECT_EQ(std::wstring(text), sentence + L"Error 536914893.");
     // A buffer too small cuts the text and still terminates it.
-    char small[12];
-    FormatSaveFailure(GetModuleHandleW(NULL), small, sizeof(small), ERROR_ACCESS_DENIED);
-    EXPECT_STREQ(small, "Your settin");
+    WCHAR small[12];
+    FormatSaveFailure(GetModuleHandleW(NULL), small, ARRAYSIZE(small), ERROR_ACCESS_DENIED);
+    EXPECT_STREQ(small, L"Your settin");
 }
 
 }  // namespace

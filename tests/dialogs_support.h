@@ -5,6 +5,7 @@
 // dialog, its items, the waits), which the benchmark links too; dialogs_support.cpp the rest.
 #pragma once
 #include <windows.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <string>
@@ -42,6 +43,10 @@ struct NestedDialogStep {
 };
 size_t RunNestedDialogs(const std::function<void()> &open, const std::vector<NestedDialogStep> &steps, HWND keep,
                         DWORD timeoutMs);
+
+// A drop of files as Explorer makes one: a DROPFILES header, then the wide paths one after
+// another, each ended by a null, and one more null. Whoever takes it frees it (DragFinish).
+HDROP MakeDrop(const std::vector<std::wstring> &paths);
 
 // Pumps this thread's messages for ms milliseconds the way the modal loop does:
 // `dialog`'s keyboard navigation included (NULL: no dialog).

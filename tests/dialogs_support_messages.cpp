@@ -3,6 +3,8 @@
 // flowing meanwhile. The benchmark links this file too.
 #include "dialogs_support.h"
 
+#include <shlobj.h>
+
 #include "dialogs/dialogs.h"
 #include "resources/resource.h"
 #include "settings/string_table.h"
@@ -88,4 +90,24 @@ bool DrawDecodedItemThroughDialog(HWND dialog, int listId, int index, HDC dc, in
     PatBlt(dc, 0, 0, width, height, BLACKNESS);
     DrawItemThroughDialog(dialog, listId, index, dc, width, height, action, state);
     return inView && decoded;
+}
+
+// A drop of files as Explorer makes one: a DROPFILES header, then the wide paths one after
+// another, each ended by a null, and one more null.
+HDROP MakeDrop(const std::vector<std::wstring> &paths)
+{
+    size_t chars = 1;
+    for (const std::wstring &path : paths)
+        chars += path.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(WCHAR));
+    DROPFILES *drop = (DROPFILES *)GlobalLock(memory);
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    WCHAR *at = (WCHAR *)(drop + 1);
+    for (const std::wstring &path : paths) {
+        CopyMemory(at, path.c_str(), path.size() * sizeof(WCHAR));
+        at += path.size() + 1;
+    }
+    GlobalUnlock(memory);
+    return (HDROP)memory;
 }

@@ -83,6 +83,25 @@ TEST_F(DialogsTest, OpensWithItsTitleAndBothListsHoldTheirFoldersFilesSorted)
     EXPECT_EQ(ListTexts(List(IDC_WALLPAPER_LIST)), wallpapers);
 }
 
+// Any program can post the dialog a message. One that carries a pointer is refused by the
+// platform where it knows the message (owner-drawn items); WM_INITDIALOG it does not know,
+// and the dialog reads its pointer only from the dialog manager's one WM_INITDIALOG.
+TEST_F(DialogsTest, PostedMessagesWithPointersAreNotRead)
+{
+    ASSERT_NE(Open(), nullptr);
+    int count = (int)SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0);
+    SetLastError(0);
+    EXPECT_FALSE(PostMessageW(dialog, WM_DRAWITEM, IDC_IMAGE_LIST, (LPARAM)0x10));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_MESSAGE_SYNC_ONLY);
+    EXPECT_FALSE(PostMessageW(dialog, WM_MEASUREITEM, IDC_IMAGE_LIST, (LPARAM)0x10));
+    EXPECT_TRUE(PostMessageW(dialog, WM_INITDIALOG, 0, (LPARAM)0x10));
+    PumpDialog(100);
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_EQ(SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0), count) << "the lists were filled again";
+    Click(IDOK);
+    EXPECT_TRUE(Ended());
+}
+
 TEST_F(DialogsTest, ListItemsAreSquaresAsHighAsTheList)
 {
     ASSERT_NE(Open(), nullptr);

@@ -59,6 +59,7 @@ if(TARGET msi)
             -DWIXL=${WIXL_EXECUTABLE} -DMSIINFO=${MSIINFO_EXECUTABLE} -DMSIBUILD=${MSIBUILD_EXECUTABLE}
             -DSET_SUMMARY=${CMAKE_SOURCE_DIR}/installer/set-msi-summary -DWXS=${CMAKE_SOURCE_DIR}/installer/tickabee.wxs
             -DSAVER=$<TARGET_FILE:tickabee> -DICON=${ART_DIR}/tickabee.ico
+            -DFONT_LICENSE=${TYPEFACE_DIR}/FONT-LICENSE.txt
             -DACTIONS=$<TARGET_FILE:tickabee_msi_actions> -DSOURCE_DIR=${CMAKE_SOURCE_DIR})
 endif()
 

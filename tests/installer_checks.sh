@@ -70,6 +70,19 @@ check_pictures() {
   [ $count -gt 0 ] && pass "$count pictures compared" || fail "no pictures in $pictures"
 }
 
+# check_font_license INSTALL_UNIX: the licence of the saver's typeface in the install folder,
+# as the build wrote it: it names the typeface and carries the SIL Open Font License.
+check_font_license() {
+  local license="$1/FONT-LICENSE.txt"
+  if ! cmp -s "$build/typeface/FONT-LICENSE.txt" "$license"; then
+    fail "FONT-LICENSE.txt is not installed in ${1#"$drive_c/"}"
+    return
+  fi
+  grep -q '"Tomson Talks"' "$license" && grep -q 'SIL OPEN FONT LICENSE Version 1.1' "$license" \
+    && pass "FONT-LICENSE.txt in ${1#"$drive_c/"} names Tomson Talks and its licence" \
+    || fail "FONT-LICENSE.txt does not name the typeface and its licence"
+}
+
 # check_install_path VIEW EXPECTED: "Install path" in the view the installed build reads, and
 # not in the other.
 check_install_path() {

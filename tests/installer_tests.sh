@@ -102,6 +102,7 @@ check_installer() {
 
   check_saver "$saver_source" "$saver_unix" "$saver_win" $view
   check_pictures "$install_unix"
+  check_font_license "$install_unix"
   [ -f "$install_unix/uninstall.exe" ] && pass "uninstaller in $install_win" || fail "no uninstall.exe"
 
   check_install_path $view "$install_win"
@@ -308,6 +309,8 @@ check_kept_files() {
   mkdir -p "$folder_unix/Image" "$folder_unix/Wall paper"
   cp "$pictures/Wall paper/31.bmp" "$folder_unix/Image/01.bmp"
   cp "$pictures/Image/01.bmp" "$folder_unix/Wall paper/mine.bmp"
+  # A file of the name the typeface's licence has, the folder's own.
+  echo "Our school's fonts" >"$folder_unix/FONT-LICENSE.txt"
   for round in "" " again"; do
     wine "$setup" /S "/D=$folder_win"
     status=$?
@@ -315,10 +318,12 @@ check_kept_files() {
     cmp -s "$pictures/Wall paper/31.bmp" "$folder_unix/Image/01.bmp" && pass "the folder's own Image\\01.bmp is kept$round" \
       || fail "the folder's own Image\\01.bmp was overwritten$round"
     check_pictures "$folder_unix" Image/01.bmp
+    [ "$(cat "$folder_unix/FONT-LICENSE.txt")" = "Our school's fonts" ] && pass "the folder's own FONT-LICENSE.txt is kept$round" \
+      || fail "the folder's own FONT-LICENSE.txt was overwritten$round"
   done
   uninstall_from "$folder_win"
   check_removed "$drive_c/windows/system32/tickabee.scr" 'C:\windows\System32\tickabee.scr' "$folder_unix" Tickabee \
-    '. ./Image ./Image/01.bmp ./Wall paper ./Wall paper/mine.bmp '
+    '. ./FONT-LICENSE.txt ./Image ./Image/01.bmp ./Wall paper ./Wall paper/mine.bmp '
   cmp -s "$pictures/Wall paper/31.bmp" "$folder_unix/Image/01.bmp" && pass "the folder's own Image\\01.bmp is kept by the uninstall" \
     || fail "the uninstall removed or changed the folder's own Image\\01.bmp"
   clean_prefix

@@ -151,6 +151,7 @@ msiexec_expect 0 /i "$msi" /qn
 check_saver "$saver64" "$saver_unix" "$saver_win" 64
 check_pictures "$install_unix"
 check_policy_template "$install_unix"
+check_font_license "$install_unix"
 [ -e "$install_unix/Wall paper/retired.bmp" ] && fail "the old version's picture is still there"
 check_install_path 64 "$install_win"
 check_apps_entry "$code" "$version"
@@ -226,6 +227,7 @@ check_current_saver "$saver_win"
 msiexec_expect 0 /i "$msi" /qn
 check_pictures "$install_unix"
 check_policy_template "$install_unix"
+check_font_license "$install_unix"
 [ -e "$install_unix/Wall paper/retired.bmp" ] && fail "the old version's picture is still there"
 check_install_path 64 "$install_win"
 check_current_saver "$saver_win"
@@ -327,7 +329,10 @@ echo "== files in INSTALLDIR that no Tickabee package put there"
 install_unix="$drive_c/Shared/Pictures" install_win='C:\Shared\Pictures\'
 mkdir -p "$install_unix/Image"
 cp "$pictures/Wall paper/31.bmp" "$install_unix/Image/01.bmp"
+echo "Our school's fonts" >"$install_unix/FONT-LICENSE.txt"
 msiexec_expect 0 /i "$msi" /qn "INSTALLDIR=$install_win"
+[ "$(cat "$install_unix/FONT-LICENSE.txt")" = "Our school's fonts" ] && pass "the folder's own FONT-LICENSE.txt is kept" \
+  || fail "the package overwrote the folder's own FONT-LICENSE.txt"
 cmp -s "$pictures/Wall paper/31.bmp" "$install_unix/Image/01.bmp" && pass "the folder's own Image\\01.bmp is kept" \
   || fail "the package overwrote the folder's own Image\\01.bmp"
 check_pictures "$install_unix" Image/01.bmp
@@ -336,7 +341,7 @@ msiexec_expect 0 /i "$msi" /qn
 cmp -s "$pictures/Wall paper/31.bmp" "$install_unix/Image/01.bmp" && pass "the folder's own Image\\01.bmp is kept again" \
   || fail "installing the package again overwrote the folder's own Image\\01.bmp"
 msiexec_expect 0 /x "$code" /qn
-check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" '. ./Image ./Image/01.bmp ' "$other_saver"
+check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" '. ./FONT-LICENSE.txt ./Image ./Image/01.bmp ' "$other_saver"
 cmp -s "$pictures/Wall paper/31.bmp" "$install_unix/Image/01.bmp" && pass "the removal keeps the folder's own Image\\01.bmp" \
   || fail "the removal removed or changed the folder's own Image\\01.bmp"
 rm -rf "$drive_c/Shared"

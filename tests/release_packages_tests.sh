@@ -116,6 +116,14 @@ for file in policy/tickabee.admx policy/{en-US,de-DE,fr-FR,es-ES,it-IT,nl-NL,pt-
     || fail "the MSI's $file ('$packed') is not installer/$file"
 done
 
+# The licence of the typeface the savers carry, beside them in the zip and in the MSI's
+# install folder, as the build wrote it.
+cmp -s "$work/zip/Tickabee-$version/FONT-LICENSE.txt" "$build/typeface/FONT-LICENSE.txt" \
+  && pass "the zip carries FONT-LICENSE.txt" || fail "the zip's FONT-LICENSE.txt is not the build's"
+packed=$(cd "$work/msi" && find . -path "*/Tickabee/FONT-LICENSE.txt" | head -n 1)
+[ -n "$packed" ] && cmp -s "$work/msi/$packed" "$build/typeface/FONT-LICENSE.txt" \
+  && pass "the MSI carries FONT-LICENSE.txt in its install folder" || fail "the MSI's FONT-LICENSE.txt ('$packed') is not the build's"
+
 # The sums users check are those of the signed files.
 listed=$(cut -d' ' -f3 "$release/SHA256SUMS" | tr '\n' ' ')
 expected_listed="$(basename "$setup") $(basename "$package") $(basename "$archive") "

@@ -51,7 +51,7 @@ stand_in_build() {
 set -euo pipefail
 cd "\$(dirname "\$0")/.."
 mkdir -p build/installer build64
-cp -r "$build/pictures" "$build/art" build/
+cp -r "$build/pictures" "$build/art" "$build/typeface" build/
 cp "$build/tickabee.scr" "$build/TickabeeSetup.exe" "$build/Tickabee.msi" build/
 cp "$build/installer/installer.args" "$build/installer/msi.args" "$build/installer/wizard.bmp" build/installer/
 cp "$build64/tickabee.scr" build64/
@@ -148,7 +148,7 @@ grep -q "tickabee-release-url.invalid/$setup" "$out/winget/Morvell.Tickabee.inst
   && pass "without TICKABEE_RELEASE_URL the manifest names the placeholder" || fail "the manifest names no placeholder address"
 
 # The zip: the build's savers, pictures, the administrative template with its texts in every
-# language and the read-me, nothing else, every entry dated at the commit.
+# language, the read-me and the typeface's licence, nothing else, every entry dated at the commit.
 policy_languages="en-US de-DE fr-FR es-ES it-IT nl-NL pt-BR pl-PL ja-JP"
 unpacked=$work/unpacked
 rm -rf "$unpacked"
@@ -158,12 +158,13 @@ top=$unpacked/Tickabee-$version
 entries=$(cd "$unpacked" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
 expected=$(cd "$build/pictures" && { echo ./Tickabee-$version ./Tickabee-$version/32-bit ./Tickabee-$version/32-bit/tickabee.scr \
   ./Tickabee-$version/64-bit ./Tickabee-$version/64-bit/tickabee.scr ./Tickabee-$version/README.txt \
+  ./Tickabee-$version/FONT-LICENSE.txt \\
   ./Tickabee-$version/policy ./Tickabee-$version/policy/tickabee.admx | tr ' ' '\n'
   for language in $policy_languages; do
     echo "./Tickabee-$version/policy/$language" "./Tickabee-$version/policy/$language/tickabee.adml" | tr ' ' '\n'
   done
   find "Wall paper" Image | sed "s|^|./Tickabee-$version/|"; } | LC_ALL=C sort | tr '\n' ' ')
-[ "$entries" = "$expected" ] && pass "the zip holds the savers, the pictures, the administrative template and README.txt" \
+[ "$entries" = "$expected" ] && pass "the zip holds the savers, the pictures, the administrative template, README.txt and FONT-LICENSE.txt" \
   || fail "the zip holds '$entries', not '$expected'"
 cmp -s "$top/32-bit/tickabee.scr" "$build/tickabee.scr" && cmp -s "$top/64-bit/tickabee.scr" "$build64/tickabee.scr" \
   && pass "the zip's savers are the builds'" || fail "the zip's savers are not the builds'"
@@ -178,6 +179,12 @@ cmp -s "$top/policy/tickabee.admx" "$source_dir/installer/policy/tickabee.admx" 
   || fail "the zip's administrative template differs from installer/policy"
 sed "s/@VERSION@/$version/g; s/\$/\r/" "$source_dir/installer/install-by-hand.txt" | cmp -s - "$top/README.txt" \
   && pass "README.txt is the read-me for installing by hand" || fail "README.txt is not installer/install-by-hand.txt"
+cmp -s "$top/FONT-LICENSE.txt" "$build/typeface/FONT-LICENSE.txt" && grep -q '"Tomson Talks"' "$top/FONT-LICENSE.txt" \
+  && grep -q 'SIL OPEN FONT LICENSE Version 1.1' "$top/FONT-LICENSE.txt" \
+  && pass "FONT-LICENSE.txt names the typeface the savers carry and holds its licence" \
+  || fail "FONT-LICENSE.txt is not the build's licence of Tomson Talks"
+grep -q 'FONT-LICENSE.txt' "$top/README.txt" && pass "README.txt names FONT-LICENSE.txt" \
+  || fail "README.txt does not say what FONT-LICENSE.txt is"
 commit_time=$(git -C "$repo" log -1 --format=%ct HEAD)
 # Zip keeps local times (here UTC) to two seconds, an odd second rounded up.
 dates=$(TZ=UTC zipinfo -T "$out/$archive" | awk '$1 ~ /^[-d]r/ { print $7 }' | sort -u)

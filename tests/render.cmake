@@ -5,9 +5,11 @@ target_link_libraries(render_support PUBLIC test_support)
 tickabee_test(render_math_tests PURE SOURCES render_math_tests.cpp LIBS render_args)
 # The pure parts of picture loading (headers, the EXIF block, orientation), with the renderer alone.
 tickabee_test(render_picture_pure_tests PURE SOURCES render_picture_pure_tests.cpp LIBS tickabee_render)
-tickabee_test(render_drawing_tests TIMEOUT 300 SOURCES render_drawing_tests.cpp LIBS render_support)
+tickabee_test(render_drawing_tests TIMEOUT 300 RESOURCES SOURCES render_drawing_tests.cpp LIBS render_support)
 add_dependencies(render_drawing_tests pictures)
 # Sets the install path, the settings and the typeface mapping of the test prefix.
+# The typeface from the program's resources, the families of captions in many scripts.
+tickabee_test(render_text_tests RESOURCES TIMEOUT 300 SOURCES render_text_tests.cpp LIBS render_support)
 tickabee_test(render_tool_tests REGISTRY TIMEOUT 300 SOURCES render_tool_tests.cpp LIBS render_support)
 add_dependencies(render_tool_tests tickabee-render pictures)
 
@@ -27,5 +29,5 @@ add_dependencies(render_orientation_tests orientation_pictures)
 tickabee_test(render_areas_tests PURE SOURCES render_areas_tests.cpp LIBS tickabee_render)
 # Frames drawn second after second in part against whole frames: hours of seconds at small
 # sizes, minutes at large ones.
-tickabee_test(render_frame_changes_tests TIMEOUT 600 SOURCES render_frame_changes_tests.cpp)
+tickabee_test(render_frame_changes_tests RESOURCES TIMEOUT 600 SOURCES render_frame_changes_tests.cpp)
 add_dependencies(render_frame_changes_tests pictures)

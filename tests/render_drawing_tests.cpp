@@ -35,12 +35,7 @@ protected:
     void SetUp() override
     {
         folder = MakePictureFolder(L"tickabee-drawing");
-        ZeroMemory(&settings, sizeof(settings));
-        StringCchCopyW(settings.installFolder, ARRAYSIZE(settings.installFolder), folder.c_str());
-        StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), L"missing.bmp");
-        StringCchCopyW(settings.fileDial, ARRAYSIZE(settings.fileDial), L"missing.bmp");
-        settings.text[0] = L'\0';   // no caption over the hands
-        settings.baseColor = 0xFF8000;
+        SetDrawingSettings(&settings, folder, L"", 0xFF8000);   // no caption over the hands
         ZeroMemory(&time, sizeof(time));
     }
     void TearDown() override
@@ -266,6 +261,58 @@ Extent NumeralExtent(HDC face, const NumeralBox &box, int emSize)
         }
     }
     return extent;
+}
+
+// A caption as long as the settings take (259 characters, by policy) stays within the dial:
+// in words that wrap, in one word that cannot, and in the default's few letters, which are
+// drawn as they always were.
+TEST_F(ClockDrawing, TheCaptionStaysWithinTheDialAtEveryLength)
+{
+    std::wstring words;
+    while (words.size() < 259)
+        words += L"Hello Baby! ";
+    words.resize(259);
+    const struct {
+        const char *what;
+        std::wstring text;
+    } cases[] = {{"259 characters in words", words},
+                 {"259 characters in one word", std::wstring(259, L'W')},
+                 {"the default", L"Hello Baby!"}};
+    for (int size : {640, 1024}) {
+        int height = size * 3 / 4;
+        ClockGeometry g = ComputeClockGeometry(size, height);
+        FaceRadii r = ComputeFaceRadii(g.dialRadius);
+        // The face without a caption: what differs from it is the caption's.
+        settings.text[0] = L'\0';
+        Draw(size, height, TRUE);
+        std::vector<COLORREF> plain;
+        for (int y = 0; y < height; y += 2)
+            for (int x = 0; x < size; x += 2)
+                plain.push_back(GetPixel(buffers.faceDC, x, y));
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(size));
+            StringCchCopyW(settings.text, ARRAYSIZE(settings.text), c.text.c_str());
+            Draw(size, height, TRUE);
+            int inside = 0;
+            int outside = 0;
+            size_t i = 0;
+            for (int y = 0; y < height; y += 2) {
+                for (int x = 0; x < size; x += 2, ++i) {
+                    if (GetPixel(buffers.faceDC, x, y) == plain[i])
+                        continue;
+                    // The outline's pen and the edges' blending reach a pixel past the path.
+                    double dx = x - g.centerX;
+                    double dy = y - g.centerY;
+                    if (dx * dx + dy * dy <= (r.r80 + 2.0) * (r.r80 + 2.0) && y >= g.centerY - 2)
+                        ++inside;
+                    else
+                        ++outside;
+                }
+            }
+            EXPECT_GT(inside, 0) << "no caption drawn";
+            EXPECT_EQ(outside, 0) << "the caption reaches past the dial";
+        }
+    }
 }
 
 // Numerals 12, 1 and 11, drawn as Windows draws them: centred in their 200 x 200 boxes, and
@@ -541,7 +588,7 @@ protected:
     void DrawAndPresent(BOOL dimmed = FALSE)
     {
         ClockLook look;
-        ClockLookFromSettings(&settings, &look);
+        ClockLookFromSettings(&settings, TestTypeface(), &look);
         ClockInputs inputs = {&look, NULL, TRUE, dimmed};
         DrawClockScreen(&screen, &inputs, &time);
         PresentClockScreen(&screen, targetDC, &area);
@@ -631,7 +678,7 @@ TEST_F(ClockScreenDrawing, ThePreviewIsOneClockInEnlargedBuffersShrunkIntoTheWin
     MakeTarget(152, 112);
     SetTime(10, 7, 0);
     ClockLook look;
-    ClockLookFromSettings(&settings, &look);
+    ClockLookFromSettings(&settings, TestTypeface(), &look);
     // No overlay in the preview, whatever the minute.
     ClockInputs inputs = {&look, NULL, FALSE, FALSE};
     DrawClockScreen(&screen, &inputs, &time);
@@ -773,6 +820,32 @@ TEST_F(ClockScreenDrawing, DimmedClocksShowFortyPercentOfTheirBrightnessWithTheH
                            DimmedColor(DarkColorFrom(settings.baseColor)), 12);
         EXPECT_TRUE(screen.clocks[0].faceDimmed);
     }
+}
+
+// A face that could not be darkened is not taken for dimmed: the next drawing tries again.
+TEST_F(ClockScreenDrawing, AFaceThatCouldNotBeDarkenedIsNotMarkedDimmed)
+{
+    BuildOne(640, 480, FALSE);
+    MakeTarget(640, 480);
+    SetTime(3, 0, 15);
+    DrawAndPresent();
+    ClockBuffers &clock = screen.clocks[0];
+    ASSERT_FALSE(clock.faceDirty);
+    // A device context that is gone in place of the face's: GDI+ cannot draw into it.
+    HDC faceDC = clock.faceDC;
+    HDC gone = CreateCompatibleDC(NULL);
+    DeleteDC(gone);
+    EXPECT_FALSE(DimClockFace(gone, 640, 480));
+    clock.faceDC = gone;
+    DimClockScreen(&screen);
+    clock.faceDC = faceDC;
+    EXPECT_FALSE(clock.faceDimmed) << "a failed darkening is not recorded as done";
+    ClockGeometry g = ComputeClockGeometry(640, 480);
+    POINT dial = {g.centerX - 150, g.centerY + 60};
+    EXPECT_EQ(GetPixel(clock.faceDC, dial.x, dial.y), RGB(255, 255, 255));
+    DimClockScreen(&screen);
+    EXPECT_TRUE(clock.faceDimmed) << "the next drawing darkens it";
+    EXPECT_COLOUR_NEAR(ArgbFromColorref(GetPixel(clock.faceDC, dial.x, dial.y)), 0xFF666666u, 1);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ protected:
         SetDefaultSettings(&settings);
         std::wstring pictures = BuildPath(L"pictures");
         wcsncpy(settings.installFolder, pictures.c_str(), ARRAYSIZE(settings.installFolder) - 1);
-        ClockLookFromSettings(&settings, &look);
+        ClockLookFromSettings(&settings, TestTypeface(), &look);
 
         RECT monitor = {0, 0, c.width, c.height};
         DisplayLayout display;

@@ -754,4 +754,39 @@ TEST(DimmedColor, WhatBlackAtAlpha153OverTheColourLeaves)
     EXPECT_EQ(dimShade, 0x99000000u);
 }
 
+// A caption within the lower half of the dial stays as it is; a larger one shrinks to fit the
+// box inscribed there and moves only as far as that takes.
+TEST(CaptionFit, ShrinksAndMovesOnlyWhatReachesPastTheDial)
+{
+    ClockGeometry g = ComputeClockGeometry(1920, 1080);   // cx 960, cy 540
+    const int r80 = 410;                                   // the box: 632 to 1288 across, 540 to 786 down
+    const struct {
+        const char *what;
+        double left, top, width, height;
+        double scale, dx, dy;
+    } cases[] = {
+        {"inside", 860, 720, 200, 40, 1.0, 0.0, 0.0},
+        {"nothing drawn", 0, 0, 0, 0, 1.0, 0.0, 0.0},
+        {"twice as wide, centred", 304, 730, 1312, 40, 0.5, 480.0, 375.0},
+        {"too low, moved up", 900, 770, 120, 40, 1.0, 0.0, -24.0},
+        {"too tall", 900, 540, 100, 492, 0.5, 475.0, 270.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CaptionFit fit = FitCaption(c.left, c.top, c.width, c.height, &g, r80);
+        EXPECT_NEAR(fit.scale, c.scale, 1e-9);
+        EXPECT_NEAR(fit.dx, c.dx, 1e-9);
+        EXPECT_NEAR(fit.dy, c.dy, 1e-9);
+        // Wherever it goes, it is within the box.
+        double left = fit.scale * c.left + fit.dx;
+        double top = fit.scale * c.top + fit.dy;
+        if (c.width > 0) {
+            EXPECT_GE(left, 960 - 0.8 * r80 - 1e-9);
+            EXPECT_LE(left + fit.scale * c.width, 960 + 0.8 * r80 + 1e-9);
+            EXPECT_GE(top, 540 - 1e-9);
+            EXPECT_LE(top + fit.scale * c.height, 540 + 0.6 * r80 + 1e-9);
+        }
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "render_support.h"
 
 #include <stdlib.h>
+#include <strsafe.h>
 
 #include "support/test_support.h"
 
@@ -97,4 +98,14 @@ int ChannelDistance(ARGB a, ARGB b)
     int blue = abs(BlueOf(a) - BlueOf(b));
     int most = red > green ? red : green;
     return most > blue ? most : blue;
+}
+
+void SetDrawingSettings(Settings *settings, const std::wstring &folder, const wchar_t *caption, COLORREF baseColor)
+{
+    ZeroMemory(settings, sizeof(*settings));
+    StringCchCopyW(settings->installFolder, ARRAYSIZE(settings->installFolder), folder.c_str());
+    StringCchCopyW(settings->fileBack, ARRAYSIZE(settings->fileBack), L"missing.bmp");
+    StringCchCopyW(settings->fileDial, ARRAYSIZE(settings->fileDial), L"missing.bmp");
+    StringCchCopyW(settings->text, ARRAYSIZE(settings->text), caption);
+    settings->baseColor = baseColor;
 }

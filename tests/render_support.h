@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "render/gdiplus_flat.h"
+#include "settings/settings.h"
 
 // A fresh folder under the temporary folder with "Wall paper" and "Image" inside;
 // RemovePictureFolder deletes it with every file in its two sub-folders.
 std::wstring MakePictureFolder(const wchar_t *name);
 void RemovePictureFolder(const std::wstring &folder);
+
+// A drawing's settings: `folder` as the install folder, pictures that are not there (a white
+// background and a white disc), `caption` and `baseColor`; everything else zero.
+void SetDrawingSettings(Settings *settings, const std::wstring &folder, const wchar_t *caption, COLORREF baseColor);
 
 // Saves a width x height picture whose four quadrants have the given ARGB colours
 // (top-left, top-right, bottom-left, bottom-right), in the format of `mimeType`

@@ -1,6 +1,6 @@
 // tickabee-render.exe started as a user would: exit codes, the PNGs it writes for the
-// saver and the preview, the overlay minute, and the typeface with and without the
-// test prefix's stand-in for "BD Cartoon Shout".
+// saver and the preview, the overlay minute, and the typeface: Tickabee's own in a prefix
+// that maps no font, "BD Cartoon Shout" where a stand-in is installed under its name.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -301,33 +301,40 @@ protected:
         SetUserValueRaw(L"fileDial", REG_SZ, missing, sizeof(missing));
         const wchar_t text[] = L"Hello Baby!";
         SetUserValueRaw(L"text", REG_SZ, text, sizeof(text));
-        DWORD size = sizeof(replacement);
-        hadReplacement = RegGetValueW(HKEY_CURRENT_USER, replacementsKey, typefaceName, RRF_RT_REG_SZ, NULL,
-                                      replacement, &size) == ERROR_SUCCESS;
     }
     void TearDown() override
     {
-        RestoreReplacement();
+        if (standIn)
+            DeleteRegistryValue(HKEY_CURRENT_USER, replacementsKey, typefaceName);
         RenderTool::TearDown();
     }
 
-    void RemoveReplacement()
+    // "BD Cartoon Shout" installed, as far as the tool can tell: Wine draws another font under
+    // its name. Wine reads the mapping when a program starts, so the tool started after it sees it.
+    void InstallStandIn(const wchar_t *family)
     {
-        DeleteRegistryValue(HKEY_CURRENT_USER, replacementsKey, typefaceName);
-    }
-    void RestoreReplacement()
-    {
-        if (hadReplacement)
-            SetRegistryString(HKEY_CURRENT_USER, replacementsKey, typefaceName, replacement);
+        standIn = SetRegistryString(HKEY_CURRENT_USER, replacementsKey, typefaceName, family);
+        ASSERT_TRUE(standIn);
     }
 
-    bool hadReplacement = false;
-    wchar_t replacement[128] = {};
+    bool standIn = false;
 };
 
-TEST_F(Typeface, WithTheStandInNumeralsAndCaptionShow)
+// How many fonts the prefix maps to others: none in the prefix users' machines are like.
+DWORD MappedFonts()
 {
-    ASSERT_TRUE(hadReplacement) << "the test prefix maps the typeface to a free font";
+    HKEY key = NULL;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, replacementsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return 0;
+    DWORD values = 0;
+    RegQueryInfoKeyW(key, NULL, NULL, NULL, NULL, NULL, NULL, &values, NULL, NULL, NULL, NULL);
+    RegCloseKey(key);
+    return values;
+}
+
+TEST_F(Typeface, WithoutAnyMappedFontNumeralsAndCaptionShow)
+{
+    ASSERT_EQ(MappedFonts(), 0u) << "the test prefix maps no font: the clock's typeface is its own";
     PicturePixels frame;
     ASSERT_TRUE(Render(L"1024x768", L"10:08:50", L"", &frame));
     int total = 0;
@@ -335,29 +342,27 @@ TEST_F(Typeface, WithTheStandInNumeralsAndCaptionShow)
     EXPECT_GT(CaptionPixels(frame), 20);
 }
 
-TEST_F(Typeface, WithoutTheTypefaceTheDialStillDraws)
+TEST_F(Typeface, BdCartoonShoutWinsWhereItIsInstalled)
 {
-    RemoveReplacement();
-    PicturePixels frame;
-    ASSERT_TRUE(Render(L"1024x768", L"10:08:50", L"", &frame));
-    RestoreReplacement();
+    ASSERT_EQ(MappedFonts(), 0u);
+    PicturePixels own;
+    ASSERT_TRUE(Render(L"1024x768", L"10:08:50", L"", &own));
+    InstallStandIn(L"DejaVu Serif");
+    PicturePixels installed;
+    ASSERT_TRUE(Render(L"1024x768", L"10:08:50", L"", &installed));
 
     int total = 0;
-    EXPECT_EQ(NumeralsShown(frame, &total), 0);
-    EXPECT_EQ(total, 0);
-    EXPECT_EQ(CaptionPixels(frame), 0);
-
-    PicturePixels wallpaper;
-    ASSERT_TRUE(ReadPicture(BuildPath(L"pictures\\Wall paper\\31.bmp"), &wallpaper));
-    EXPECT_LE(ChannelDistance(frame.At(3, 3), wallpaper.At(3, 3)), 8) << "wallpaper";
-    EXPECT_EQ(frame.At(512 + 100, 384 + 240) & 0xFFFFFF, 0xFFFFFFu) << "white disc";
-    EXPECT_EQ(frame.At(512 - 180, 384) & 0xFFFFFF, 0xFFFFFFu) << "no middle picture";
-    ARGB ringTopLeft = frame.At(512 - 218, 384 - 218);
-    ARGB ringBottomRight = frame.At(512 + 218, 384 + 218);
-    EXPECT_GT(RedOf(ringTopLeft), RedOf(ringBottomRight) + 30) << "ring, lighter at the top-left";
-    POINT hourPoint = HourHandPoint(frame, 10, 8);
-    ARGB hour = frame.At(hourPoint.x, hourPoint.y);
-    EXPECT_LE(ChannelDistance(hour, DarkColorFrom(0x808080)), 12) << "hour hand";
+    EXPECT_EQ(NumeralsShown(installed, &total), 12) << total;
+    EXPECT_GT(CaptionPixels(installed), 20);
+    // Another typeface: the caption's and the numerals' pixels are not the own typeface's.
+    ClockGeometry g = ComputeClockGeometry(1024, 768);
+    FaceRadii r = ComputeFaceRadii(g.dialRadius);
+    int differing = 0;
+    for (int y = g.centerY - r.r80; y < g.centerY + r.r80; ++y)
+        for (int x = g.centerX - r.r80; x < g.centerX + r.r80; ++x)
+            if (ChannelDistance(own.At(x, y), installed.At(x, y)) > 60)
+                ++differing;
+    EXPECT_GT(differing, 500);
 }
 
 TEST_F(RenderTool, BadLayoutsGiveExitCodeTwo)

@@ -13,7 +13,7 @@ add_custom_target(bad_pictures DEPENDS ${BAD_PICTURES_DIR}/corpus.stamp)
 
 tickabee_test(robustness_registry REGISTRY SOURCES robustness_registry.cpp)
 tickabee_test(robustness_command_line SOURCES robustness_command_line.cpp LIBS tickabee_host shell32)
-tickabee_test(robustness_pictures TIMEOUT 180
+tickabee_test(robustness_pictures RESOURCES TIMEOUT 180
   SOURCES robustness_pictures.cpp robustness_picture_corpus.cpp)
 add_dependencies(robustness_pictures bad_pictures)
 # In a process of its own, so that the peak memory it reads is that of these pictures alone.
@@ -25,7 +25,7 @@ add_dependencies(robustness_oversized_pictures bad_pictures)
 tickabee_test(robustness_render_tool_pictures REGISTRY TIMEOUT 180
   SOURCES robustness_render_tool_pictures.cpp robustness_picture_corpus.cpp LIBS render_support process_usage)
 add_dependencies(robustness_render_tool_pictures bad_pictures tickabee-render)
-tickabee_test(robustness_soak TIMEOUT 300 SOURCES robustness_soak.cpp LIBS process_usage)
+tickabee_test(robustness_soak TIMEOUT 300 RESOURCES SOURCES robustness_soak.cpp LIBS process_usage)
 add_dependencies(robustness_soak pictures)
 tickabee_test(robustness_dialog_pictures REGISTRY RESOURCES TIMEOUT 180
   SOURCES robustness_dialog_pictures.cpp robustness_picture_corpus.cpp ${DIALOGS_SUPPORT}

@@ -54,6 +54,8 @@ const struct {
 
 RunMode ExpectedMode(const std::wstring &first)
 {
+    if (first.empty())
+        return RunModeConfigure;   // no argument: the options, as Explorer's Configure verb expects
     for (const auto &entry : switchModes)
         if (first.size() >= 2 && first[1] == entry.character)
             return entry.mode;
@@ -81,35 +83,40 @@ bool ExpectedHandleText(RunMode mode, const std::wstring &first, const std::wstr
     return false;
 }
 
-// Handle texts and the number each one stands for (long is 32 bits on Windows): white space
-// and a sign before the digits, anything after them, numbers out of range held at the ends.
+// Handle texts and the unsigned 32-bit number each one stands for, as window handles are
+// numbers: white space and a sign before the digits (a minus keeps the 32 bits of a handle
+// printed as a signed number), anything after them; a number past 32 bits stands for none.
 struct HandleText {
     std::wstring text;
-    long number;
+    DWORD number;
 };
 
 std::vector<HandleText> HandleTexts(HWND live)
 {
-    long liveNumber = (long)(LONG_PTR)live;
+    DWORD liveNumber = (DWORD)(ULONG_PTR)live;
     std::wstring liveText = std::to_wstring(liveNumber);
     return {
         {L"1234", 1234}, {L"0", 0}, {L"007", 7}, {L"-", 0}, {L"+", 0}, {L" ", 0}, {L"\t", 0}, {L"", 0},
-        {L"abc", 0}, {L":", 0}, {L"12x", 12}, {L"  -5", -5}, {L"+42", 42}, {L"\t 9 8", 9}, {L"\"3", 0},
-        {L"5\\6", 5}, {L"\\", 0}, {L"2147483647", LONG_MAX}, {L"2147483648", LONG_MAX},
-        {L"-2147483648", LONG_MIN}, {L"-2147483649", LONG_MIN}, {L"99999999999999999999", LONG_MAX},
-        {L"-99999999999999999999", LONG_MIN}, {L"\x00E9" L"12", 0}, {L"\x4E2D\x6587", 0}, {L"\xD83D\xDE00", 0},
+        {L"abc", 0}, {L":", 0}, {L"12x", 12}, {L"  -5", 0xFFFFFFFBu}, {L"+42", 42}, {L"\t 9 8", 9}, {L"\"3", 0},
+        {L"5\\6", 5}, {L"\\", 0}, {L"2147483647", 0x7FFFFFFFu}, {L"2147483648", 0x80000000u},
+        {L"4294967295", 0xFFFFFFFFu}, {L"4294967296", 0},
+        {L"-2147483648", 0x80000000u}, {L"-2147483649", 0x7FFFFFFFu}, {L"99999999999999999999", 0},
+        {L"-99999999999999999999", 0}, {L"\x00E9" L"12", 0}, {L"\x4E2D\x6587", 0}, {L"\xD83D\xDE00", 0},
         {liveText, liveNumber}, {L" " + liveText + L"zz", liveNumber}, {L"+" + liveText, liveNumber},
-        // Past the 259-character cut: still all digits, still held at the largest number.
-        {std::wstring(300, L'7'), LONG_MAX},
+        // Past the 259-character cut: still all digits, far past 32 bits: none.
+        {std::wstring(300, L'7'), 0},
     };
 }
 
-// A number that names no live window: the desktop window, except in Preview, which has none.
-HWND ExpectedWindow(RunMode mode, long number)
+// A number that names no live window: the desktop window, except in Preview, which has none
+// (and takes no window it may not be a child of).
+HWND ExpectedWindow(RunMode mode, DWORD number)
 {
-    HWND window = (HWND)(LONG_PTR)number;
+    HWND window = HandleFromNumber(number);
     if (number == 0 || !IsWindow(window))
         return mode == RunModePreview ? NULL : GetDesktopWindow();
+    if (mode == RunModePreview && !PreviewParentUsable(window))
+        return NULL;
     return window;
 }
 
@@ -142,7 +149,7 @@ std::wstring QuoteArgument(const std::wstring &argument)
 // handle texts: the mode's argument is one of them, or missing, which reads as empty).
 struct MadeArguments {
     std::vector<std::wstring> arguments;
-    long number;
+    DWORD number;
 };
 
 class LineMaker {
@@ -173,8 +180,10 @@ public:
                 made.arguments.push_back(Piece());
             }
         }
-        // The handle text is the table's, except where the mode's argument is missing.
-        bool handleGiven = (mode == RunModeConfigure && count >= 1) || count >= 2;
+        // The handle text is the table's, except where the mode's argument is missing (an empty
+        // first argument is Configure without a handle).
+        bool emptyFirst = count == 0 || made.arguments[0].empty();
+        bool handleGiven = !emptyFirst && ((mode == RunModeConfigure && count >= 1) || count >= 2);
         if (mode != RunModeSaver && handleGiven)
             made.number = handle.number;
         return made;
@@ -230,8 +239,10 @@ private:
         static const wchar_t switches[] = L"aAcCpPsSx:\"\\ 1";
         *mode = RunModeSaver;
         int shape = Uniform(0, 9);
-        if (shape == 0)
+        if (shape == 0) {
+            *mode = RunModeConfigure;
             return L"";
+        }
         std::wstring argument(1, leads[Uniform(0, ARRAYSIZE(leads) - 2)]);
         if (shape == 1)
             return argument;
@@ -276,7 +287,7 @@ struct Derived {
     RunMode mode;
     bool hasHandleText;
     std::wstring handleText;
-    long number;
+    DWORD number;
     HWND window;
 };
 
@@ -333,7 +344,7 @@ void ExpectWindowOf(RunMode mode, const Derived &derived)
 // The arguments, the mode and the handle text follow the tables; the number does where the
 // line was made of the table's handle texts (numberKnown).
 void ExpectTableReading(const std::wstring &line, const std::wstring &first, const std::wstring &second,
-                        const Derived &derived, bool numberKnown, long number)
+                        const Derived &derived, bool numberKnown, DWORD number)
 {
     SCOPED_TRACE("line: " + Printable(line));
     EXPECT_EQ(derived.first, Cut(first));

@@ -298,6 +298,13 @@ TEST_F(RandomRegistry, InstallFolderIsReadOnlyWhenUsableAndNeverOverrunsItsBuffe
             DeleteInstallPath();
         else
             RandomizeValue(&maker, HKEY_LOCAL_MACHINE, installPathValueName, false);
+        // Most values begin as a folder of a drive, so that usable folders come up.
+        StoredValue random = ReadBack(HKEY_LOCAL_MACHINE, installPathValueName);
+        if (random.present && maker.Uniform(0, 7) != 0) {
+            const BYTE drive[] = {'D', 0, ':', 0, '\\', 0};
+            random.data.insert(random.data.begin(), drive, drive + sizeof(drive));
+            StoreValue(HKEY_LOCAL_MACHINE, installPathValueName, random.type, random.data);
+        }
 
         GuardedFolder destination;
         memset(&destination, GuardPattern, sizeof(destination));
@@ -310,6 +317,7 @@ TEST_F(RandomRegistry, InstallFolderIsReadOnlyWhenUsableAndNeverOverrunsItsBuffe
         std::wstring expected = ExpectedString(stored, L"", &usable);
         if (!expected.empty() && expected.back() == L'\\')
             expected.pop_back();
+        usable = usable && InstallFolderUsable(expected.c_str());
         EXPECT_EQ(result, usable ? 1 : 0) << "type " << stored.type << " size " << stored.data.size();
         if (result == 1) {
             ++readCount;

@@ -145,9 +145,19 @@ INSTANTIATE_TEST_SUITE_P(
         InstallCase{"plain", REG_SZ, L"C:\\Program Files\\Tickabee", true, 1, L"C:\\Program Files\\Tickabee"},
         InstallCase{"one_backslash", REG_SZ, L"C:\\Tickabee\\", true, 1, L"C:\\Tickabee"},
         InstallCase{"two_backslashes", REG_SZ, L"C:\\Tickabee\\\\", true, 1, L"C:\\Tickabee\\"},
-        InstallCase{"only_backslash", REG_SZ, L"\\", true, 1, L""},
-        InstallCase{"empty", REG_SZ, L"", true, 1, L""},
-        InstallCase{"longest", REG_SZ, Repeat(L'a', 259), true, 1, Repeat(L'a', 259)},
+        InstallCase{"drive_root", REG_SZ, L"E:\\", true, 1, L"E:"},
+        InstallCase{"share", REG_SZ, L"\\\\school\\savers\\Tickabee", true, 1, L"\\\\school\\savers\\Tickabee"},
+        InstallCase{"forward_slashes", REG_SZ, L"c:/Tickabee", true, 1, L"c:/Tickabee"},
+        // Each of these would name a folder that depends on the current drive or folder.
+        InstallCase{"only_backslash", REG_SZ, L"\\", true, 0, L""},
+        InstallCase{"empty", REG_SZ, L"", true, 0, L""},
+        InstallCase{"relative", REG_SZ, L"Tickabee", true, 0, L""},
+        InstallCase{"current_drive_root", REG_SZ, L"\\Tickabee", true, 0, L""},
+        InstallCase{"drive_relative", REG_SZ, L"C:Tickabee", true, 0, L""},
+        InstallCase{"no_server", REG_SZ, L"\\\\\\share", true, 0, L""},
+        InstallCase{"dot", REG_SZ, L".\\Tickabee", true, 0, L""},
+        InstallCase{"longest", REG_SZ, L"C:\\" + Repeat(L'a', 256), true, 1, L"C:\\" + Repeat(L'a', 256)},
+        InstallCase{"longest_relative", REG_SZ, Repeat(L'a', 259), true, 0, L""},
         InstallCase{"unterminated_short", REG_SZ, L"D:\\Saver", false, 1, L"D:\\Saver"},
         InstallCase{"too_long", REG_SZ, Repeat(L'c', 300), true, 0, L""},
         InstallCase{"expand_sz", REG_EXPAND_SZ, L"%ProgramFiles%\\Tickabee", true, 0, L""},
@@ -160,11 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
 // Either way nothing past the buffer is read and the result is a terminated string.
 TEST_F(SettingsRegistry, UnterminatedFullValueIsCutOrRefused)
 {
-    std::wstring full(260, L'b');
+    std::wstring full = L"C:\\" + std::wstring(257, L'b');
     SetInstallPathRaw(REG_SZ, full.data(), 520);
     WCHAR destination[SettingsTextChars] = L"untouched";
     if (ReadInstallFolder(destination))
-        EXPECT_EQ(std::wstring(destination), std::wstring(259, L'b'));
+        EXPECT_EQ(std::wstring(destination), L"C:\\" + std::wstring(256, L'b'));
     else
         EXPECT_STREQ(destination, L"untouched");
 
@@ -173,7 +183,7 @@ TEST_F(SettingsRegistry, UnterminatedFullValueIsCutOrRefused)
     memset(&s, 0, sizeof(s));
     LoadSettings(&s);
     std::wstring text = s.text;
-    EXPECT_TRUE(text == std::wstring(259, L'b') || text == L"Hello Baby!");
+    EXPECT_TRUE(text == full.substr(0, 259) || text == L"Hello Baby!");
 }
 
 TEST_F(SettingsRegistry, ReadInstallFolderFailsWithoutKeyOrValue)
@@ -756,8 +766,11 @@ TEST_F(SettingsRegistry, APolicyReplacesTheUsersValueTheMachinesWinsAndAnInvalid
             }
             // What the saver and the render tool draw: the look made of the loaded record, where
             // only a policy's picture may be a full path.
+            ClockTypeface typeface;
+            ZeroMemory(&typeface, sizeof(typeface));
             ClockLook look;
-            ClockLookFromSettings(&loaded, &look);
+            ClockLookFromSettings(&loaded, &typeface, &look);
+            EXPECT_EQ(look.typeface, &typeface) << "the typeface it is handed";
             EXPECT_EQ(look.caption, std::wstring(loaded.text));
             EXPECT_EQ(look.baseColor, loaded.baseColor);
             EXPECT_EQ(look.pictureName, std::wstring(loaded.fileDial));

@@ -69,6 +69,19 @@ TEST_F(StartupProcess, ExpandableInstallPathIsDamagedToo)
     EXPECT_EQ(ExpectDamagedRegistryMessage(L""), 1u);
 }
 
+// An install path that names no folder of its own would have the clock look at the root of
+// the current drive: it is the missing install folder, in the saver and its options alike.
+TEST_F(StartupProcess, AnEmptyOrRelativeInstallPathIsMissingToo)
+{
+    const wchar_t *folders[] = {L"", L"\\", L"Tickabee", L"C:Tickabee"};
+    for (const wchar_t *folder : folders) {
+        SCOPED_TRACE(std::string(folder, folder + wcslen(folder)));
+        SetInstallPath(folder);
+        EXPECT_EQ(ExpectDamagedRegistryMessage(L"/s"), 1u);
+        EXPECT_EQ(ExpectDamagedRegistryMessage(L"/c"), 1u);
+    }
+}
+
 TEST_F(StartupProcess, FailedGdiplusStartEndsEveryModeWithTheMessage)
 {
     SetInstallPath(L"C:\\");
@@ -89,14 +102,20 @@ TEST_F(StartupProcess, FailedGdiplusStartEndsEveryModeWithTheMessage)
     DestroyWindow(live);
 }
 
+// /c as the Screen Saver Settings' button starts it, and no argument at all as Explorer's
+// Configure verb does ("%1" alone).
 TEST_F(StartupProcess, ConfigureOpensTheOptionsDialogAndExitsWithZero)
 {
     SetInstallPath(L"C:\\");
-    ASSERT_TRUE(StartChild(SaverCommandLine(L"/c"), &child));
-    HWND dialog = WaitForProcessWindow(child.info.dwProcessId, "#32770", "Options of Tickabee", timeLimitMs);
-    ASSERT_NE(dialog, nullptr);
-    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_EQ(WaitChild(&child, timeLimitMs), 0u);
+    for (const wchar_t *arguments : {L"/c", L""}) {
+        SCOPED_TRACE(Narrow(arguments));
+        ASSERT_TRUE(StartChild(SaverCommandLine(arguments), &child));
+        HWND dialog = WaitForProcessWindow(child.info.dwProcessId, "#32770", "Options of Tickabee", timeLimitMs);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(WaitForProcessWindow(child.info.dwProcessId, "TICKABEE", NULL, 0), nullptr) << "no saver window";
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(WaitChild(&child, timeLimitMs), 0u);
+    }
 }
 
 }  // namespace

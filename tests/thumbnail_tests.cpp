@@ -9,6 +9,7 @@
 #include "dialogs/picture_lists.h"
 #include "dialogs/thumbnail.h"
 #include "dialogs/thumbnail_cache.h"
+#include "render/picture_path.h"
 
 namespace {
 
@@ -303,6 +304,68 @@ TEST(ThumbnailCache, OnlyAKeptSlotOfTheFileAsItIsShowsIt)
     PictureFileStamp replaced = file;
     replaced.fileIndexLow = 8;
     EXPECT_FALSE(SlotShowsFile(&slots[0], &replaced));
+}
+
+// A list as the options dialog fills it: the install folder's items first, then the user's.
+HWND MakePictureList(const std::vector<std::pair<const wchar_t *, int>> &items)
+{
+    HWND list = CreateWindowExW(0, L"LISTBOX", L"", WS_POPUP | LBS_HASSTRINGS, 0, 0, 100, 100, NULL, NULL,
+                                GetModuleHandleW(NULL), NULL);
+    for (const auto &item : items) {
+        LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)item.first);
+        SendMessageW(list, LB_SETITEMDATA, (WPARAM)index, (LPARAM)item.second);
+    }
+    return list;
+}
+
+// One rule selects a stored name wherever a list selects one: the whole name first (in either
+// folder), then the first item that begins with it, then the first item; a policy's name
+// selects only its own item.
+TEST(SelectStoredPicture, TheWholeNameFirstThenTheFirstThatBeginsWithItThenTheFirst)
+{
+    HWND list = MakePictureList({{L"01.bmp and more.bmp", ItemInInstallFolder},
+                                 {L"02.bmp", ItemInInstallFolder},
+                                 {L"31.jpg", ItemInInstallFolder},
+                                 {L"01.bmp", ItemInUserFolder},
+                                 {L"Zoo.png", ItemInUserFolder}});
+    ASSERT_NE(list, nullptr);
+    const struct {
+        const wchar_t *name;
+        BOOL managed;
+        LRESULT selected;
+    } cases[] = {
+        {L"01.bmp", FALSE, 3},     {L"01.BMP", FALSE, 3},  {L"02.bmp", FALSE, 1}, {L"zoo.png", FALSE, 4},
+        {L"31", FALSE, 2},         {L"missing.bmp", FALSE, 0}, {L"", FALSE, 0},
+        {L"01.bmp", TRUE, 3},      {L"31", TRUE, LB_ERR},  {L"missing.bmp", TRUE, LB_ERR},
+        {L"C:\\Pictures\\02.bmp", TRUE, LB_ERR},
+    };
+    for (const auto &c : cases) {
+        SendMessageW(list, LB_SETCURSEL, 2, 0);
+        SelectStoredPicture(list, c.name, c.managed);
+        EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), c.selected)
+            << std::string(c.name, c.name + wcslen(c.name)) << (c.managed ? " managed" : "");
+    }
+    DestroyWindow(list);
+}
+
+// Hidden and system files (desktop.ini, Thumbs.db) are no pictures, and neither is a folder.
+TEST(PictureFiles, HiddenSystemFilesAndFoldersAreNoPictures)
+{
+    const struct {
+        DWORD attributes;
+        BOOL picture;
+    } cases[] = {
+        {FILE_ATTRIBUTE_NORMAL, TRUE},
+        {FILE_ATTRIBUTE_ARCHIVE, TRUE},
+        {FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE, TRUE},
+        {FILE_ATTRIBUTE_HIDDEN, FALSE},
+        {FILE_ATTRIBUTE_SYSTEM, FALSE},
+        {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE, FALSE},
+        {FILE_ATTRIBUTE_DIRECTORY, FALSE},
+        {INVALID_FILE_ATTRIBUTES, FALSE},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsPictureFileAttributes(c.attributes), c.picture) << std::hex << c.attributes;
 }
 
 }  // namespace

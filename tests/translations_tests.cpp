@@ -27,29 +27,31 @@ const LANGID english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 const UINT untranslated[] = {IDS_DESCRIPTION, IDS_PRODUCT_NAME, IDS_WINDOW_CLASS, IDS_VERSION, IDS_COPYRIGHT};
 
 // The buffer each string is read into, terminator included, as the code declares it: `bytes`
-// for the ANSI functions (the language's own ANSI code page), else characters. `longest` is
-// the number a placeholder %lu stands for at its longest (the dim choices' minutes).
+// for an ANSI function (the language's own ANSI code page), else characters; the saver reads
+// every text with the wide functions. `longest` is the number a placeholder %lu stands for at
+// its longest (the dim choices' minutes).
 const struct Buffer {
     UINT id;
     int size;
     bool bytes;
     unsigned long longest;
 } buffers[] = {
-    {IDS_DESCRIPTION, ResourceTextBytes, true, 0},
-    {IDS_PRODUCT_NAME, ResourceTextBytes, true, 0},
-    {IDS_WINDOW_CLASS, ResourceTextBytes, true, 0},
-    {IDS_VERSION, ResourceTextBytes, true, 0},
-    {IDS_COPYRIGHT, ResourceTextBytes, true, 0},
+    {IDS_DESCRIPTION, ResourceTextChars, false, 0},
+    {IDS_PRODUCT_NAME, ResourceTextChars, false, 0},
+    {IDS_WINDOW_CLASS, ResourceTextChars, false, 0},
+    {IDS_VERSION, ResourceTextChars, false, 0},
+    {IDS_COPYRIGHT, ResourceTextChars, false, 0},
     {IDS_CREDIT, 512, false, 0},                  // the about box's lines
     {IDS_VERSION_WORD, 100, false, 0},
-    {IDS_NO_PASSWORD_LIBRARY, 256, true, 0},      // a fatal message
-    {IDS_NO_PASSWORD_FUNCTION, 256, true, 0},
-    {IDS_REGISTRY_DAMAGED, 256, true, 0},
-    {IDS_GDIPLUS_FAILED, 256, true, 0},
-    {IDS_SAVE_FAILED, SaveFailureTextBytes, true, 0},
-    {IDS_SAVE_ERROR_NUMBER, SaveFailureTextBytes, true, 4294967295ul},
-    {IDS_DIM_NEVER, 64, true, 0},                 // a drop-down item
-    {IDS_DIM_AFTER_MINUTES, 64, true, 1440},
+    {IDS_NO_PASSWORD_LIBRARY, 256, false, 0},      // a fatal message
+    {IDS_NO_PASSWORD_FUNCTION, 256, false, 0},
+    {IDS_REGISTRY_DAMAGED, 256, false, 0},
+    {IDS_GDIPLUS_FAILED, 256, false, 0},
+    {IDS_WINDOW_FAILED, 256, false, 0},
+    {IDS_SAVE_FAILED, SaveFailureTextChars, false, 0},
+    {IDS_SAVE_ERROR_NUMBER, SaveFailureTextChars, false, 4294967295ul},
+    {IDS_DIM_NEVER, 64, false, 0},                 // a drop-down item
+    {IDS_DIM_AFTER_MINUTES, 64, false, 1440},
     {IDS_ADD_FAILED, 256, false, 0},              // the own pictures' texts
     {IDS_REMOVE_QUESTION, 256, false, 0},
     {IDS_REMOVE_FAILED, 256, false, 0},
@@ -58,6 +60,8 @@ const struct Buffer {
     {IDS_FILTER_ALL_FILES, 256, false, 0},
     {IDS_ADD_PICTURES_TITLE, 256, false, 0},
     {IDS_ADD_WALLPAPERS_TITLE, 256, false, 0},
+    {IDS_ADD_FOLDER_FAILED, 256, false, 0},
+    {IDS_ADD_NAME_TOO_LONG, 256, false, 0},
 };
 
 const UINT dialogIds[] = {IDD_OPTIONS, IDD_ABOUT};

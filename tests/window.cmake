@@ -47,7 +47,7 @@ endforeach()
 add_custom_target(window_saver_copies ALL ${copy_commands} DEPENDS tickabee VERBATIM)
 
 # Helper programs the whole-program tests (and scripts/demo --preview) start.
-add_executable(window_preview_host WIN32 window_preview_host.cpp)
+add_executable(window_preview_host WIN32 window_preview_host.cpp $<TARGET_OBJECTS:tickabee_resources>)
 target_link_libraries(window_preview_host PRIVATE tickabee_host)
 add_executable(window_running_probe window_running_probe.cpp)
 
@@ -65,15 +65,15 @@ add_dependencies(startup_process_tests window_saver_copies window_gdiplus_fails)
 
 tickabee_unmanaged_windows(window_tests)
 
-# What reaches the default window procedure: this program's import of DefWindowProcA is
+# What reaches the default window procedure: this program's import of DefWindowProcW is
 # wrapped, so the test records every call the window procedure makes to it.
 tickabee_test(window_default_proc_tests SOURCES window_default_proc_tests.cpp LIBS tickabee_host)
 # The import slot's symbol; ld names 32-bit symbols without their leading underscore.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  set(import_slot "_imp__DefWindowProcA@16")
+  set(import_slot "_imp__DefWindowProcW@16")
   set(symbol_prefix "_")
 else()
-  set(import_slot "__imp_DefWindowProcA")
+  set(import_slot "__imp_DefWindowProcW")
   set(symbol_prefix "")
 endif()
 target_link_options(window_default_proc_tests PRIVATE "-Wl,--wrap=${import_slot}")

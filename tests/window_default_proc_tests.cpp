@@ -1,6 +1,6 @@
 // What the saver window hands on to the default window procedure: the monitor-power
 // system command in Saver mode only, the screen-saver command never. This program is
-// linked with its import of DefWindowProcA wrapped (window.cmake), so every call the
+// linked with its import of DefWindowProcW wrapped (window.cmake), so every call the
 // window procedure makes to it is recorded here before it goes on to the real one.
 #include <gtest/gtest.h>
 
@@ -29,18 +29,18 @@ std::vector<DefaultCall> defaultCalls;
 
 typedef LRESULT(WINAPI *WindowProcedure)(HWND, UINT, WPARAM, LPARAM);
 
-extern "C" LRESULT WINAPI RecordingDefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+extern "C" LRESULT WINAPI RecordingDefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The import slot the linker gives every call of DefWindowProcA, and the real one.
-extern "C" WindowProcedure wrappedDefWindowProcA asm(WRAPPED_SLOT);
-extern "C" WindowProcedure realDefWindowProcA asm(REAL_SLOT);
-WindowProcedure wrappedDefWindowProcA = RecordingDefWindowProcA;
+// The import slot the linker gives every call of DefWindowProcW, and the real one.
+extern "C" WindowProcedure wrappedDefWindowProcW asm(WRAPPED_SLOT);
+extern "C" WindowProcedure realDefWindowProcW asm(REAL_SLOT);
+WindowProcedure wrappedDefWindowProcW = RecordingDefWindowProcW;
 
-extern "C" LRESULT WINAPI RecordingDefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+extern "C" LRESULT WINAPI RecordingDefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     DefaultCall call = {window, message, wParam, lParam};
     defaultCalls.push_back(call);
-    return realDefWindowProcA(window, message, wParam, lParam);
+    return realDefWindowProcW(window, message, wParam, lParam);
 }
 
 namespace {
@@ -52,8 +52,8 @@ protected:
     static void SetUpTestSuite()
     {
         host.instance = GetModuleHandleA(NULL);
-        StringCchCopyA(host.productName, ARRAYSIZE(host.productName), "Tickabee");
-        StringCchCopyA(host.windowClassName, ARRAYSIZE(host.windowClassName), "TICKABEE");
+        StringCchCopyW(host.productName, ARRAYSIZE(host.productName), L"Tickabee");
+        StringCchCopyW(host.windowClassName, ARRAYSIZE(host.windowClassName), L"TICKABEE");
         SetDefaultSettings(&host.settings);
         ASSERT_NE(RegisterSaverClass(host.instance), 0);
     }

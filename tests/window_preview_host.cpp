@@ -9,6 +9,7 @@
 // the host window (Wine does not show a child window that another process draws).
 #include "host/host.h"
 #include "host/saver_window.h"
+#include "host/startup.h"
 #include "render/gdiplus_flat.h"
 
 #include <shellapi.h>
@@ -62,16 +63,13 @@ static BOOL StartSaver(const WCHAR *saver, HWND host, PROCESS_INFORMATION *proce
     return CreateProcessW(NULL, commandLine, NULL, NULL, FALSE, 0, NULL, NULL, &startup, process);
 }
 
-// The preview as tickabee.scr /p shows it, drawn by this process; returns the exit code.
+// The preview as tickabee.scr /p shows it, drawn by this process after the saver's own
+// start-up (this program carries the saver's resources: its texts and typeface); returns the
+// exit code.
 static int RunPreviewInProcess(HINSTANCE instance, HWND window)
 {
-    host.instance = instance;
-    StringCchCopyA(host.productName, ARRAYSIZE(host.productName), "Tickabee");
-    StringCchCopyA(host.windowClassName, ARRAYSIZE(host.windowClassName), "TICKABEE");
-    ReadInstallFolder(host.settings.installFolder);
-    LoadSettings(&host.settings);
     ULONG_PTR token = 0;
-    if (StartGdiplus(&token) != Ok)
+    if (StartTickabee(instance, &token) != 0)
         return 98;
     host.runMode = RunModePreview;
     host.parentWindow = window;
@@ -83,7 +81,7 @@ static int RunPreviewInProcess(HINSTANCE instance, HWND window)
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    GdiplusShutdown(token);
+    StopTickabee(token);
     return (int)message.wParam;
 }
 

@@ -75,7 +75,8 @@ protected:
 
 TEST_F(SaverProcess, FullScreenTopmostPopupThatPaintsTheClock)
 {
-    const wchar_t *argumentSets[] = {L"/s", L""};
+    // No argument opens the options instead (startup_process_tests).
+    const wchar_t *argumentSets[] = {L"/s", L"-S"};
     for (const wchar_t *arguments : argumentSets) {
         SCOPED_TRACE(std::string(arguments, arguments + wcslen(arguments)));
         HWND window = StartSaver(arguments);
@@ -94,10 +95,17 @@ TEST_F(SaverProcess, FullScreenTopmostPopupThatPaintsTheClock)
         EXPECT_EQ(rect.right, screenWidth);
         EXPECT_EQ(rect.bottom, screenHeight);
 
-        HDC screen = GetDC(NULL);
+        // The face is drawn on a thread of its own, the window black until it is there: the
+        // ring shows within the time limit.
         POINT ring = RingPoint(screenWidth, screenHeight);
-        COLORREF pixel = GetPixel(screen, ring.x, ring.y);
-        ReleaseDC(NULL, screen);
+        COLORREF pixel = 0;
+        for (DWORD start = GetTickCount(); GetTickCount() - start < timeLimitMs; PumpMessages(50)) {
+            HDC screen = GetDC(NULL);
+            pixel = GetPixel(screen, ring.x, ring.y);
+            ReleaseDC(NULL, screen);
+            if (IsRingBlue(pixel))
+                break;
+        }
         EXPECT_TRUE(IsRingBlue(pixel)) << std::hex << pixel;
 
         EXPECT_EQ(EndWithKey(window), 0u);
@@ -313,7 +321,10 @@ TEST_F(SaverProcess, PreviewWithoutALiveWindowEndsAtOnceWithoutAWindow)
     ASSERT_NE(dead, nullptr);
     DestroyWindow(dead);
     std::wstring deadArguments = L"/p " + std::to_wstring((long)(LONG_PTR)dead);
-    const std::wstring argumentSets[] = {L"/p", L"/p 0", L"/p abc", L"/p -1", L"/p 99999999999", deadArguments};
+    // The desktop as the parent would give a full-screen clock that nothing ends.
+    std::wstring desktopArguments = L"/p " + std::to_wstring((DWORD)(ULONG_PTR)GetDesktopWindow());
+    const std::wstring argumentSets[] = {L"/p",           L"/p 0",       L"/p abc",        L"/p -1",
+                                         L"/p 99999999999", deadArguments, desktopArguments};
     for (const std::wstring &arguments : argumentSets) {
         SCOPED_TRACE(std::string(arguments.begin(), arguments.end()));
         ASSERT_TRUE(StartChild(SaverCommandLine(arguments), &child));

@@ -34,8 +34,8 @@ public:
     void SetUp() override
     {
         host.instance = GetModuleHandleA(NULL);
-        StringCchCopyA(host.productName, ARRAYSIZE(host.productName), "Tickabee");
-        StringCchCopyA(host.windowClassName, ARRAYSIZE(host.windowClassName), "TICKABEE");
+        StringCchCopyW(host.productName, ARRAYSIZE(host.productName), L"Tickabee");
+        StringCchCopyW(host.windowClassName, ARRAYSIZE(host.windowClassName), L"TICKABEE");
         SetDefaultSettings(&host.settings);
         // The tests read pixels at fixed places: the picture keeps still unless a test moves it.
         host.settings.shift = ShiftStill;
@@ -634,6 +634,36 @@ TEST_F(SaverWindow, TearDownTwiceReleasesNothingTheSecondTime)
     DeleteObject(bitmap);
 }
 
+struct CrossThreadSend {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT result;
+};
+
+DWORD WINAPI SendOnThisThread(void *parameter)
+{
+    CrossThreadSend *send = (CrossThreadSend *)parameter;
+    send->result = SendMessageA(send->window, send->message, send->wParam, send->lParam);
+    return 0;
+}
+
+// Sends a message from another thread, as the system sends its notifications, while this
+// thread takes the messages sent to its windows; the window procedure's result.
+LRESULT SendFromAnotherThread(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CrossThreadSend send = {window, message, wParam, lParam, 0};
+    HANDLE thread = CreateThread(NULL, 0, SendOnThisThread, &send, 0, NULL);
+    if (thread == NULL)
+        return 0;
+    MSG peeked;
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, 10000, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1)
+        PeekMessageA(&peeked, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    CloseHandle(thread);
+    return send.result;
+}
+
 // The display's power state, as the system sends it (full screen the window registered for it).
 LRESULT SendDisplayState(HWND window, DWORD state)
 {
@@ -642,7 +672,7 @@ LRESULT SendDisplayState(HWND window, DWORD state)
     setting->PowerSetting = GUID_CONSOLE_DISPLAY_STATE;
     setting->DataLength = sizeof(DWORD);
     CopyMemory(setting->Data, &state, sizeof(state));
-    return SendMessageA(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, (LPARAM)setting);
+    return SendFromAnotherThread(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, (LPARAM)setting);
 }
 
 // A pixel of the first clock's frame, away from the hands and the overlay's band.
@@ -677,8 +707,8 @@ TEST_F(SaverWindow, WithTheDisplayOffNothingTicksOrIsDrawnAndOnAgainTheClocksAre
     BYTE other[sizeof(POWERBROADCAST_SETTING) + sizeof(DWORD)] = {};
     ((POWERBROADCAST_SETTING *)other)->PowerSetting = GUID_ACDC_POWER_SOURCE;
     ((POWERBROADCAST_SETTING *)other)->DataLength = sizeof(DWORD);
-    EXPECT_EQ(SendMessageA(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, (LPARAM)other), TRUE);
-    EXPECT_EQ(SendMessageA(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, 0), TRUE);
+    EXPECT_EQ(SendFromAnotherThread(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, (LPARAM)other), TRUE);
+    EXPECT_EQ(SendFromAnotherThread(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, 0), TRUE);
     SetPixel(clock.frameDC, pivot.x, pivot.y, marker);
     PumpMessages(1600);
     EXPECT_NE(GetPixel(clock.frameDC, pivot.x, pivot.y), marker) << "still ticking";
@@ -710,10 +740,98 @@ TEST_F(SaverWindow, ATimeChangeAndAResumeDrawTheClocksAtOnce)
         SCOPED_TRACE(c.name);
         SetPixel(clock.frameDC, framePoint.x, framePoint.y, marker);
         SendMessageA(window, c.message, c.wParam, 0);
+        // Drawn as soon as the messages waiting are taken, well before the next tick.
+        PumpMessages(0);
         EXPECT_NE(GetPixel(clock.frameDC, framePoint.x, framePoint.y), marker);
         EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE));
         EXPECT_FALSE(TornDown());
     }
+}
+
+int paintsDrawn = 0;
+
+void CountPaints(SYSTEMTIME *time)
+{
+    ++paintsDrawn;
+    GetLocalTime(time);
+}
+
+// Any program can post these by the thousand: each asks for a paint, and the paints merge, so
+// that a key behind them is answered at once.
+TEST_F(SaverWindow, AFloodOfTimeChangesAndResumesMergesIntoOnePaint)
+{
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    SetTimeReader(CountPaints);
+    paintsDrawn = 0;
+    for (int i = 0; i < 500; ++i) {
+        PostMessageA(window, WM_TIMECHANGE, 0, 0);
+        PostMessageA(window, WM_POWERBROADCAST, i % 2 == 0 ? PBT_APMRESUMESUSPEND : PBT_APMRESUMEAUTOMATIC, 0);
+    }
+    PostMessageA(window, WM_KEYDOWN, 'A', 0);
+    bool quit = false;
+    MSG message;
+    while (!quit && PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
+        quit = message.message == WM_QUIT;
+        DispatchMessageA(&message);
+    }
+    EXPECT_TRUE(quit && BuffersReleased()) << "the key behind them was taken";
+    EXPECT_LE(paintsDrawn, 2) << "each message drew on its own";
+    SetTimeReader(NULL);
+}
+
+// A second later at every reading.
+void ReadNextSecond(SYSTEMTIME *time)
+{
+    static int second = 0;
+    *time = ClockTime(10, 10, second++ % 60);
+}
+
+// A posted PBT_POWERSETTINGCHANGE comes from a program, not the system: its lParam is no
+// record to read (a bogus one would crash the saver, a real one could turn it off).
+TEST_F(SaverWindow, APostedPowerSettingChangeIsNotRead)
+{
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    static POWERBROADCAST_SETTING displayOff = {};
+    displayOff.PowerSetting = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
+    displayOff.DataLength = sizeof(DWORD);
+    ZeroMemory(displayOff.Data, sizeof(displayOff.Data));
+    PostMessageA(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, (LPARAM)0x10);
+    PostMessageA(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, (LPARAM)&displayOff);
+    PumpMessages(0);
+    EXPECT_FALSE(TornDown());
+    SetTimeReader(ReadNextSecond);
+    const ClockBuffers &clock = Buffers();
+    // The hands' pivot: every tick (each a new second here) draws it again.
+    const POINT pivot = {clock.width / 2 - handsOffset, clock.height / 2 - handsOffset};
+    SetPixel(clock.frameDC, pivot.x, pivot.y, marker);
+    SendMessageA(window, WM_TIMER, 1, 0);
+    UpdateWindow(window);
+    EXPECT_NE(GetPixel(clock.frameDC, pivot.x, pivot.y), marker) << "the posted record turned it off";
+    // Sent, as the system sends it, the same record is followed.
+    SendFromAnotherThread(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, (LPARAM)&displayOff);
+    SetPixel(clock.frameDC, pivot.x, pivot.y, marker);
+    SendMessageA(window, WM_TIMER, 1, 0);
+    UpdateWindow(window);
+    EXPECT_EQ(GetPixel(clock.frameDC, pivot.x, pivot.y), marker) << "nothing is drawn with the display off";
+    SetTimeReader(NULL);
+}
+
+// The window takes the run mode and the settings when it is made: what start-up's record says
+// afterwards changes nothing.
+TEST_F(SaverWindow, TheWindowKeepsWhatItWasMadeWith)
+{
+    host.settings.dimAfter = 0;
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    host.runMode = RunModePreview;
+    host.settings.dimAfter = 1;
+    SetSaverRunStart(GetTickCount() - 5 * 60000u);
+    InvalidateRect(window, NULL, FALSE);
+    UpdateWindow(window);
+    EXPECT_FALSE(Buffers().faceDimmed) << "the dimming was read after the window was made";
+    SendMessageA(window, WM_KEYDOWN, 'A', 0);
+    EXPECT_TRUE(TornDown()) << "a key ends the full-screen saver it was made as";
+    host.runMode = RunModeSaver;
+    host.settings.dimAfter = 0;
 }
 
 // The run's start moved back in place of a wait: past dimAfter minutes the clocks show at 40%.
@@ -829,8 +947,9 @@ TEST_F(SaverWindow, PreviewShowsTheFrameShrunkIntoTheWindow)
     RECT whole = {0, 0, clockBuffers.width, clockBuffers.height};
     FillRect(clockBuffers.faceDC, &whole, brush);
     DeleteObject(brush);
-    // A time change has the frame drawn whole from the face as it is now.
+    // A time change has the frame drawn whole from the face as it is now, at the next paint.
     SendMessageA(window, WM_TIMECHANGE, 0, 0);
+    UpdateWindow(window);
     HDC windowDC = GetDC(window);
     EXPECT_EQ(GetPixel(windowDC, 2, 109), marker);
     EXPECT_EQ(GetPixel(windowDC, 149, 109), marker);
@@ -853,6 +972,7 @@ TEST_F(SaverWindow, PreviewShrinksWithHalfToneAveraging)
         FillRect(clockBuffers.faceDC, &column, x % 2 == 0 ? black : white);
     }
     SendMessageA(window, WM_TIMECHANGE, 0, 0);
+    UpdateWindow(window);
 
     // The same frame shrunk here, once with half-tone and once plainly.
     HDC windowDC = GetDC(window);
@@ -1121,6 +1241,7 @@ const SameDisplaysCase sameDisplaysCases[] = {
     {"another main monitor", [](DisplayLayout *d) { d->mainIndex = 1; }, false},
     {"a monitor fewer", [](DisplayLayout *d) { d->count = 1; }, false},
     {"a rectangle past the count", [](DisplayLayout *d) { d->monitors[5].right = 9; }, true},
+    {"another colour depth", [](DisplayLayout *d) { d->bitsPerPixel = 16; }, false},
 };
 
 TEST(SameDisplays, EveryRectangleTheMainMonitorAndTheCountCount)
@@ -1289,6 +1410,46 @@ TEST_F(HeldFaces, AFaceThatDoesNotFinishIsNotStartedAgainAtTheTicks)
     EXPECT_TRUE(TornDown());
 }
 
+// A hot-plug sends WM_DISPLAYCHANGE two or three times, and the tick looks too: displays that
+// did not change start no second job beside the one that draws.
+TEST_F(HeldFaces, DisplayChangesThatChangeNothingStartNoSecondJob)
+{
+    SetFakeDisplay(oneVirtual, oneMonitor, 0);
+    ASSERT_NE(OpenHeld(), nullptr);
+    ASSERT_EQ(InterlockedCompareExchange(&facesHeld, 0, 0), 1);
+    for (int i = 0; i < 3; ++i) {
+        SendMessageA(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+        SendMessageA(window, WM_TIMER, 1, 0);
+    }
+    PumpMessages(500);
+    LetFacesGo();
+    ASSERT_TRUE(WaitForFaces(window));
+    ASSERT_TRUE(WaitForFaceJobs(30000));
+    EXPECT_EQ(InterlockedCompareExchange(&facesHeld, 0, 0), 1) << "another job drew the same face";
+    ExpectClocks(oneVirtual, oneMonitor);
+}
+
+// A storm of real changes while a large picture decodes: one job at a time decodes and
+// draws, those given up meanwhile never start, and the last displays get their clocks.
+TEST_F(HeldFaces, AStormOfDisplayChangesDrawsOneJobAtATime)
+{
+    SetFakeDisplay(oneVirtual, oneMonitor, 0);
+    ASSERT_NE(OpenHeld(), nullptr);
+    for (int change = 0; change < 12; ++change) {
+        bool two = change % 2 == 0;
+        SetFakeDisplay(two ? twoVirtual : oneVirtual, two ? twoMonitors : oneMonitor, 0);
+        SendMessageA(window, WM_DISPLAYCHANGE, 32, 0);
+        PumpMessages(20);
+    }
+    PumpMessages(300);
+    EXPECT_EQ(InterlockedCompareExchange(&facesHeld, 0, 0), 1) << "jobs drew side by side";
+    LetFacesGo();
+    ASSERT_TRUE(WaitForFaces(window));
+    ExpectClocks(oneVirtual, oneMonitor);
+    // The first face, then the last job's one face, and nothing of the jobs given up.
+    EXPECT_EQ(InterlockedCompareExchange(&facesHeld, 0, 0), 2);
+}
+
 TEST_F(HeldFaces, ADisplayChangeWhileFacesAreDrawnGivesTheOldBuffersUpWithoutLeaking)
 {
     SetFakeDisplay(oneVirtual, oneMonitor, 0);
@@ -1317,6 +1478,141 @@ TEST_F(HeldFaces, ADisplayChangeWhileFacesAreDrawnGivesTheOldBuffersUpWithoutLea
     ProcessUsage after;
     ReadOwnUsage(&after);
     EXPECT_EQ(after.gdiObjects, before.gdiObjects) << "every job released the buffers it was given";
+}
+
+// Lets the window's messages flow but those from the face job that `drop` names; whether
+// every face shows within 10 s.
+bool FacesShowWithout(HWND window, bool (*drop)(const MSG &message))
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < 10000) {
+        MSG message;
+        while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
+            if (message.message == FaceDrawnMessage && drop(message))
+                continue;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (SaverFacesDrawn())
+            return true;
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
+    }
+    return false;
+}
+
+// A monitor whose "face drawn" message is lost would stay black for the run: the job's end
+// marks every face it drew, and a lost end is noticed at the tick.
+TEST_F(SaverMonitors, AFaceWhoseMessageWasLostShowsAllTheSame)
+{
+    const struct {
+        const char *lost;
+        bool (*drop)(const MSG &message);
+    } cases[] = {
+        {"the second face's", [](const MSG &m) { return m.lParam == 1; }},
+        {"every face's", [](const MSG &m) { return m.lParam >= 0; }},
+        {"every face's and the end's", [](const MSG &) { return true; }},
+    };
+    SetFakeDisplay(twoVirtual, twoMonitors, 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lost);
+        CloseSaver();
+        host.runMode = RunModeSaver;
+        host.parentWindow = NULL;
+        window = CreateSaverWindow(host.instance, SW_SHOWNORMAL);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(FacesShowWithout(window, c.drop));
+        UpdateWindow(window);
+        ExpectClocks(twoVirtual, twoMonitors);
+    }
+}
+
+// Puts `replacement` in this program's import table in place of `name` from `dll`; the
+// function it replaced, or NULL when the program imports no such function.
+void *ReplaceImport(const char *dll, const char *name, void *replacement)
+{
+    BYTE *base = (BYTE *)GetModuleHandleA(NULL);
+    const IMAGE_NT_HEADERS *headers = (const IMAGE_NT_HEADERS *)(base + ((const IMAGE_DOS_HEADER *)base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY &imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (const IMAGE_IMPORT_DESCRIPTOR *library = (const IMAGE_IMPORT_DESCRIPTOR *)(base + imports.VirtualAddress);
+         library->Name != 0; ++library) {
+        if (lstrcmpiA((const char *)(base + library->Name), dll) != 0)
+            continue;
+        const IMAGE_THUNK_DATA *names = (const IMAGE_THUNK_DATA *)(base + library->OriginalFirstThunk);
+        IMAGE_THUNK_DATA *slots = (IMAGE_THUNK_DATA *)(base + library->FirstThunk);
+        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                continue;
+            const IMAGE_IMPORT_BY_NAME *byName = (const IMAGE_IMPORT_BY_NAME *)(base + names->u1.AddressOfData);
+            if (strcmp((const char *)byName->Name, name) != 0)
+                continue;
+            DWORD protection = 0;
+            VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), PAGE_READWRITE, &protection);
+            void *former = (void *)slots->u1.Function;
+            slots->u1.Function = (ULONG_PTR)replacement;
+            VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), protection, &protection);
+            return former;
+        }
+    }
+    return NULL;
+}
+
+// What the face job's thread did, in order: 'F' a flush of its GDI batch, 'P' a face reported.
+CRITICAL_SECTION jobCallsLock;
+std::vector<std::pair<char, DWORD>> jobCalls;
+BOOL(WINAPI *realGdiFlush)(void) = NULL;
+BOOL(WINAPI *realPostMessage)(HWND, UINT, WPARAM, LPARAM) = NULL;
+
+void RecordJobCall(char call)
+{
+    EnterCriticalSection(&jobCallsLock);
+    jobCalls.push_back({call, GetCurrentThreadId()});
+    LeaveCriticalSection(&jobCallsLock);
+}
+
+BOOL WINAPI RecordGdiFlush(void)
+{
+    RecordJobCall('F');
+    return realGdiFlush();
+}
+
+BOOL WINAPI RecordPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == FaceDrawnMessage && lParam >= 0)
+        RecordJobCall('P');
+    return realPostMessage(window, message, wParam, lParam);
+}
+
+// GDI batches calls per thread: a face reported before its thread's batch is flushed may be
+// copied with its last strokes missing. Every face is flushed before it is reported.
+TEST_F(SaverMonitors, EachFaceIsFlushedBeforeItIsReported)
+{
+    InitializeCriticalSection(&jobCallsLock);
+    jobCalls.clear();
+    realGdiFlush = (BOOL(WINAPI *)(void))ReplaceImport("gdi32.dll", "GdiFlush", (void *)RecordGdiFlush);
+    realPostMessage = (BOOL(WINAPI *)(HWND, UINT, WPARAM, LPARAM))ReplaceImport("user32.dll", "PostMessageA",
+                                                                              (void *)RecordPostMessage);
+    ASSERT_NE(realPostMessage, nullptr);
+    if (realGdiFlush != NULL) {
+        SetFakeDisplay(twoVirtual, twoMonitors, 0);
+        EXPECT_NE(OpenSaver(RunModeSaver), nullptr);
+        CloseSaver();
+        EXPECT_TRUE(WaitForFaceJobs(30000));
+        ReplaceImport("gdi32.dll", "GdiFlush", (void *)realGdiFlush);
+    }
+    ReplaceImport("user32.dll", "PostMessageA", (void *)realPostMessage);
+    DeleteCriticalSection(&jobCallsLock);
+    ASSERT_NE(realGdiFlush, nullptr) << "nothing flushes";
+    int reported = 0;
+    for (size_t i = 0; i < jobCalls.size(); ++i) {
+        if (jobCalls[i].first != 'P')
+            continue;
+        ++reported;
+        bool flushed = false;
+        for (size_t j = i; j-- > 0 && !(jobCalls[j].first == 'P' && jobCalls[j].second == jobCalls[i].second);)
+            flushed = flushed || (jobCalls[j].first == 'F' && jobCalls[j].second == jobCalls[i].second);
+        EXPECT_TRUE(flushed) << "face report " << reported << " came before its thread flushed";
+    }
+    EXPECT_EQ(reported, 2) << "one report a face";
 }
 
 TEST_F(SaverMonitors, ACursorMovedByTheDisplayChangeDoesNotEndTheSaver)

@@ -28,6 +28,8 @@
 #include "render/clock_screen.h"
 #include "render/gdiplus_flat.h"
 #include "render/picture_path.h"
+#include "render/typeface.h"
+#include "resources/resource.h"
 #include "settings/settings.h"
 #include "tools/bench_timing.h"
 #include "tools/process_usage.h"
@@ -521,7 +523,7 @@ int main()
     StringCchCopyW(settings.installFolder, ARRAYSIZE(settings.installFolder), options.folder);
     WCHAR probe[PicturePathChars];
     if (!BuildPicturePath(probe, ARRAYSIZE(probe), settings.installFolder, wallpaperFolderName, settings.fileBack)
-        || GetFileAttributesW(probe) == INVALID_FILE_ATTRIBUTES)
+        || !IsPictureFile(probe))
         fprintf(stderr, "warning: %ls not found; the clock is drawn without its pictures\n", probe);
 
     ULONG_PTR token = 0;
@@ -541,8 +543,12 @@ int main()
     };
     const int count = ARRAYSIZE(one) + ARRAYSIZE(two);
     SizeFigures sizes[count];
+    // The saver's own typeface, loaded as the saver loads it (the program carries it too).
+    ClockTypeface typeface;
+    if (!LoadClockTypeface(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDR_TYPEFACE), &typeface))
+        fprintf(stderr, "warning: the typeface did not load; the clock is drawn without its text\n");
     ClockLook look;
-    ClockLookFromSettings(&settings, &look);
+    ClockLookFromSettings(&settings, &typeface, &look);
     for (int i = 0; i < (int)ARRAYSIZE(one); ++i)
         MeasureLayout(&options, &look, one[i], 1, &sizes[i]);
     for (int i = 0; i < (int)ARRAYSIZE(two); ++i)
@@ -556,6 +562,7 @@ int main()
         PrintTable(&options, sizes, ARRAYSIZE(sizes), &preview, baseline / megabyte);
         PrintGoals(sizes, ARRAYSIZE(sizes));
     }
+    ReleaseClockTypeface(&typeface);
     GdiplusShutdown(token);
     return 0;
 }

@@ -3,6 +3,9 @@
 //
 //   tickabee-bench-dialog --dialog [--steady N] --folder PATH
 //       the options dialog on the install folder PATH (bench_pictures.h)
+//   tickabee-bench-dialog --add PHOTOS --folder PATH
+//       the photos of the folder PHOTOS dropped at once on the picture list of the options
+//       dialog on the install folder PATH
 //   tickabee-bench-dialog --picture NAME --folder PATH
 //       the one picture NAME of that folder's two picture folders, drawn by the clock's face
 //       and by the dialog's previews
@@ -25,6 +28,7 @@ int main()
     int repaints = 50;
     WCHAR picture[MAX_PATH] = L"";
     WCHAR folder[MAX_PATH] = L"";
+    WCHAR photos[MAX_PATH] = L"";
     BOOL ok = TRUE;
     for (int i = 1; i < count && ok; ++i) {
         const WCHAR *a = arguments[i];
@@ -33,6 +37,8 @@ int main()
             dialog = TRUE;
         else if (lstrcmpW(a, L"--picture") == 0 && hasValue)
             ok = SUCCEEDED(StringCchCopyW(picture, ARRAYSIZE(picture), arguments[++i]));
+        else if (lstrcmpW(a, L"--add") == 0 && hasValue)
+            ok = SUCCEEDED(StringCchCopyW(photos, ARRAYSIZE(photos), arguments[++i]));
         else if (lstrcmpW(a, L"--steady") == 0 && hasValue)
             repaints = _wtoi(arguments[++i]);
         else if (lstrcmpW(a, L"--folder") == 0 && hasValue)
@@ -41,8 +47,10 @@ int main()
             ok = FALSE;
     }
     LocalFree(arguments);
-    if (!ok || folder[0] == L'\0' || dialog == (picture[0] != L'\0') || repaints < 1) {
+    int modes = (dialog ? 1 : 0) + (picture[0] != L'\0' ? 1 : 0) + (photos[0] != L'\0' ? 1 : 0);
+    if (!ok || folder[0] == L'\0' || modes != 1 || repaints < 1) {
         fprintf(stderr, "usage: tickabee-bench-dialog --dialog [--steady N] --folder PATH\n"
+                        "       tickabee-bench-dialog --add PHOTOS --folder PATH\n"
                         "       tickabee-bench-dialog --picture NAME --folder PATH\n");
         return 2;
     }
@@ -51,7 +59,9 @@ int main()
         fprintf(stderr, "GDI+ did not start\n");
         return 1;
     }
-    int result = dialog ? RunDialogBench(folder, repaints < 50 ? repaints : 50) : RunPictureBench(folder, picture);
+    int result = dialog             ? RunDialogBench(folder, repaints < 50 ? repaints : 50)
+                 : photos[0] != L'\0' ? RunAddBench(folder, photos)
+                                      : RunPictureBench(folder, picture);
     GdiplusShutdown(token);
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "dialogs/dialogs.h"
@@ -147,6 +148,93 @@ int RunDialogBench(const WCHAR *folder, int repaints)
     return 0;
 }
 
+// Sends the dialog a message every few milliseconds and keeps the longest it took to answer.
+struct AnswerProbe {
+    HWND dialog;
+    volatile LONG stop;
+    double longestMs;
+};
+
+DWORD WINAPI ProbeAnswers(void *parameter)
+{
+    AnswerProbe *probe = (AnswerProbe *)parameter;
+    while (InterlockedCompareExchange(&probe->stop, 0, 0) == 0) {
+        double start = Now();
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(probe->dialog, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &result);
+        probe->longestMs = std::max(probe->longestMs, Now() - start);
+        Sleep(5);
+    }
+    return 0;
+}
+
+// Removes the files of a folder of the user's own, then the folder.
+void RemoveFolderFiles(const std::wstring &folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+int RunAddBench(const WCHAR *folder, const WCHAR *photos)
+{
+    std::vector<std::wstring> paths;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((std::wstring(photos) + L"\\*.jpg").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            paths.push_back(std::wstring(photos) + L"\\" + found.cFileName);
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    WCHAR temp[MAX_PATH];
+    GetTempPathW(ARRAYSIZE(temp), temp);
+    std::wstring userFolder = std::wstring(temp) + L"tickabee-bench-add-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(userFolder.c_str(), NULL);
+    HWND dialog = CreateOptionsDialog(folder, userFolder.c_str());
+    if (dialog == NULL || paths.empty()) {
+        fprintf(stderr, "the options dialog did not open, or %ls holds no photo\n", photos);
+        return 1;
+    }
+    ShowWindow(dialog, SW_SHOW);
+    WaitForThumbnails(dialog, thumbnailLimitMs);
+    HWND list = GetDlgItem(dialog, IDC_IMAGE_LIST);
+    int before = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
+    AnswerProbe probe = {dialog, 0, 0.0};
+    HANDLE prober = CreateThread(NULL, 0, ProbeAnswers, &probe, 0, NULL);
+    double start = Now();
+    PostMessageW(list, WM_DROPFILES, (WPARAM)MakeDrop(paths), 0);
+    int listed = 0;
+    while (Now() - start < 600000.0) {
+        PumpDialogMessages(dialog, 20);
+        listed = (int)SendMessageW(list, LB_GETCOUNT, 0, 0) - before;
+        if (listed >= (int)paths.size())
+            break;
+    }
+    double addedMs = Now() - start;
+    PumpDialogMessages(dialog, 300);
+    InterlockedExchange(&probe.stop, 1);
+    // The probe's last message wants an answer.
+    while (MsgWaitForMultipleObjects(1, &prober, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
+        PumpPending();
+    CloseHandle(prober);
+    DestroyWindow(dialog);
+    PumpPending();
+    RemoveFolderFiles(userFolder + L"\\Image");
+    RemoveDirectoryW(userFolder.c_str());
+    printf("%d photos of %ls dropped on the picture list: %d listed after %.1f ms; the longest the dialog "
+           "did not answer: %.1f ms\n",
+           (int)paths.size(), photos, listed, addedMs, probe.longestMs);
+    return listed == (int)paths.size() ? 0 : 1;
+}
+
 int RunPictureBench(const WCHAR *folder, const WCHAR *name)
 {
     Settings settings;
@@ -162,8 +250,11 @@ int RunPictureBench(const WCHAR *folder, const WCHAR *name)
     CreateClockBuffers(screen, 1920, 1080, 0, &buffers);
     ReleaseDC(NULL, screen);
     SYSTEMTIME time = ClockTime(10, 9, 12);
+    // The saver's own typeface, as it loads it, so that the face costs what the saver's does.
+    ClockTypeface typeface;
+    LoadClockTypeface(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDR_TYPEFACE), &typeface);
     ClockLook look;
-    ClockLookFromSettings(&settings, &look);
+    ClockLookFromSettings(&settings, &typeface, &look);
     double start = Now();
     ClockPictures pictures;
     LoadClockPictures(&look, &pictures);
@@ -173,6 +264,7 @@ int RunPictureBench(const WCHAR *folder, const WCHAR *name)
     double faceMs = Now() - start;
     COLORREF corner = GetPixel(buffers.faceDC, 5, 5);
     ReleaseClockBuffers(&buffers);
+    ReleaseClockTypeface(&typeface);
 
     HWND dialog = CreateOptionsDialog(folder);
     double pictureMs = -1.0;

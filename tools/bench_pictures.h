@@ -10,6 +10,12 @@
 // full repaints are timed.
 int RunDialogBench(const WCHAR *folder, int repaints);
 
+// Opens the options dialog on the install folder `folder` with an empty folder of the user's
+// own, drops every file of `photos` on the picture list at once and prints how long until
+// they are all listed, and the longest time meanwhile that the dialog did not answer a
+// message (another thread sends it one every few milliseconds).
+int RunAddBench(const WCHAR *folder, const WCHAR *photos);
+
 // Draws the face of a 1920 x 1080 clock with `name` from `folder` as wallpaper and as
 // middle picture, then the dialog's preview of it in both lists, and prints the times
 // and the process's peak memory.

@@ -153,14 +153,14 @@ int RunRenderTool()
     ULONG_PTR gdiplusToken = 0;
     UINT failure = StartTickabee(GetModuleHandleA(NULL), &gdiplusToken);
     if (failure != 0) {
-        char text[256];
-        LoadResourceText(host.instance, failure, text, sizeof(text));
-        fprintf(stderr, "%s\n", text);
+        WCHAR text[256];
+        LoadResourceTextW(host.instance, failure, text, ARRAYSIZE(text));
+        fprintf(stderr, "%ls\n", text);
         LocalFree(arguments);
         return 1;
     }
     ClockLook look;
-    ClockLookFromSettings(&host.settings, &look);
+    ClockLookFromSettings(&host.settings, &host.typeface, &look);
 
     int exitCode = 0;
     int bufferWidth = 0;
@@ -177,7 +177,7 @@ int RunRenderTool()
         exitCode = 1;
         break;
     }
-    GdiplusShutdown(gdiplusToken);
+    StopTickabee(gdiplusToken);
     LocalFree(arguments);
     return exitCode;
 }

@@ -323,6 +323,8 @@ release_pack() {
     mkdir -p "$files/policy/$language" && cp "$texts" "$files/policy/$language/" || return 1
   done
   sed "s/@VERSION@/$version/g; s/\$/\r/" "$source/installer/install-by-hand.txt" >"$files/README.txt" || return 1
+  # The licence of the typeface both savers carry (the build writes it with Windows line ends).
+  cp "$build/typeface/FONT-LICENSE.txt" "$files/" || return 1
   find "$files" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} + || return 1
   (cd "$zip" && find "Tickabee-$version" -print | LC_ALL=C sort | TZ=UTC zip -q -X -D -9 "$out/$archive" -@) || return 1
   (cd "$out" && sha256sum "$setup" "$package" "$archive" >SHA256SUMS) || return 1

@@ -1,10 +1,12 @@
 #include "support/clock_drawing.h"
 
+#include "support/test_support.h"
+
 void DrawClockForSettings(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height, const Settings *settings,
                           BOOL overlay, const SYSTEMTIME *time)
 {
     ClockLook look;
-    ClockLookFromSettings(settings, &look);
+    ClockLookFromSettings(settings, TestTypeface(), &look);
     ClockPictures pictures;
     ZeroMemory(&pictures, sizeof(pictures));
     if (drawFace)

@@ -7,19 +7,26 @@
 #include <vector>
 
 #include "render/gdiplus_flat.h"
+#include "render/typeface.h"
+#include "resources/resource.h"
 #include "settings/setting_values.h"
 #include "settings/settings.h"
 
 namespace {
+
+ClockTypeface testTypeface;
 
 class GdiplusEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
         ASSERT_EQ(StartGdiplus(&token), Ok);
+        // From the program's own resources, where it embeds the saver's; else none.
+        LoadClockTypeface(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDR_TYPEFACE), &testTypeface);
     }
     void TearDown() override
     {
+        ReleaseClockTypeface(&testTypeface);
         if (token != 0)
             GdiplusShutdown(token);
         token = 0;
@@ -37,6 +44,11 @@ private:
     if (environment == NULL)
         environment = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
     return environment;
+}
+
+const ClockTypeface *TestTypeface()
+{
+    return &testTypeface;
 }
 
 std::wstring BuildPath(const wchar_t *relative)

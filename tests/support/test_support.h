@@ -13,6 +13,11 @@
 // namespace scope: ::testing::Environment *const gdiplus = UseGdiplusInTests();
 ::testing::Environment *UseGdiplusInTests();
 
+struct ClockTypeface;
+// The saver's typeface, loaded by that environment as start-up loads it, from the test
+// program's resources (a program built with RESOURCES); empty in a program without them.
+const ClockTypeface *TestTypeface();
+
 // Full Windows path of a file in the build tree (where tickabee.scr is), or of the sources.
 std::wstring BuildPath(const wchar_t *relative);
 std::wstring SourcePath(const wchar_t *relative);
