@@ -98,11 +98,29 @@ static void UpdateColorSwatch(HWND dialog, int buttonId, COLORREF color)
     DeleteDC(memoryDC);
 }
 
-// The dim drop-down's item for `minutes`, added in its place when the list has none yet
+// A drop-down of minutes: its control and the texts of its items.
+struct MinutesChoices {
+    int comboId;
+    UINT neverText;     // the item for 0
+    UINT oneText;       // the item for 1 minute, or 0 to use manyText
+    UINT manyText;      // a format with one %lu
+    const DWORD *choices;
+    int choiceCount;
+};
+
+// The change drop-down's choices, in minutes (0: never); a stored number of others is added.
+static const DWORD changeChoices[] = {0, 1, 5, 15, 30, 60};
+
+static const MinutesChoices dimMinutes = {IDC_DIM_AFTER, IDS_DIM_NEVER, 0, IDS_DIM_AFTER_MINUTES, dimChoices,
+                                          ARRAYSIZE(dimChoices)};
+static const MinutesChoices changeMinutes = {IDC_CHANGE_EVERY, IDS_CHANGE_NEVER, IDS_CHANGE_EVERY_MINUTE,
+                                             IDS_CHANGE_EVERY_MINUTES, changeChoices, ARRAYSIZE(changeChoices)};
+
+// A minutes drop-down's item for `minutes`, added in its place when the list has none yet
 // (a number stored by hand or by a policy); its index.
-static int DimItemFor(HWND dialog, DWORD minutes)
+static int MinutesItemFor(HWND dialog, const MinutesChoices *kind, DWORD minutes)
 {
-    HWND combo = GetDlgItem(dialog, IDC_DIM_AFTER);
+    HWND combo = GetDlgItem(dialog, kind->comboId);
     int count = (int)SendMessageW(combo, CB_GETCOUNT, 0, 0);
     int place = count;
     for (int i = 0; i < count; ++i) {
@@ -114,10 +132,12 @@ static int DimItemFor(HWND dialog, DWORD minutes)
     }
     WCHAR text[DimChoiceChars];
     if (minutes == 0) {
-        LoadResourceTextW(optionsDialog.instance, IDS_DIM_NEVER, text, ARRAYSIZE(text));
+        LoadResourceTextW(optionsDialog.instance, kind->neverText, text, ARRAYSIZE(text));
+    } else if (minutes == 1 && kind->oneText != 0) {
+        LoadResourceTextW(optionsDialog.instance, kind->oneText, text, ARRAYSIZE(text));
     } else {
         WCHAR format[DimChoiceChars];
-        LoadResourceTextW(optionsDialog.instance, IDS_DIM_AFTER_MINUTES, format, ARRAYSIZE(format));
+        LoadResourceTextW(optionsDialog.instance, kind->manyText, format, ARRAYSIZE(format));
         StringCchPrintfW(text, ARRAYSIZE(text), format, (unsigned long)minutes);
     }
     int index = (int)SendMessageW(combo, CB_INSERTSTRING, (WPARAM)place, (LPARAM)text);
@@ -126,19 +146,24 @@ static int DimItemFor(HWND dialog, DWORD minutes)
     return index;
 }
 
-static void FillDimChoices(HWND dialog)
+static void FillMinutesChoices(HWND dialog, const MinutesChoices *kind)
 {
-    for (DWORD minutes : dimChoices)
-        DimItemFor(dialog, minutes);
+    for (int i = 0; i < kind->choiceCount; ++i)
+        MinutesItemFor(dialog, kind, kind->choices[i]);
 }
 
-// The minutes of the dim drop-down's selection; `kept` when there is none.
-static DWORD SelectedDimMinutes(HWND dialog, DWORD kept)
+// The minutes of a minutes drop-down's selection; `kept` when there is none.
+static DWORD SelectedMinutes(HWND dialog, const MinutesChoices *kind, DWORD kept)
 {
-    LRESULT selected = SendDlgItemMessageW(dialog, IDC_DIM_AFTER, CB_GETCURSEL, 0, 0);
+    LRESULT selected = SendDlgItemMessageW(dialog, kind->comboId, CB_GETCURSEL, 0, 0);
     if (selected == CB_ERR)
         return kept;
-    return (DWORD)SendDlgItemMessageW(dialog, IDC_DIM_AFTER, CB_GETITEMDATA, (WPARAM)selected, 0);
+    return (DWORD)SendDlgItemMessageW(dialog, kind->comboId, CB_GETITEMDATA, (WPARAM)selected, 0);
+}
+
+static void SelectMinutes(HWND dialog, const MinutesChoices *kind, DWORD minutes)
+{
+    SendDlgItemMessageW(dialog, kind->comboId, CB_SETCURSEL, (WPARAM)MinutesItemFor(dialog, kind, minutes), 0);
 }
 
 // Selects a list's stored picture; a policy's that is none of the list's (a full path, a
@@ -161,7 +186,11 @@ static void SettingsToControls(HWND dialog, const Settings *settings)
     CheckDlgButton(dialog, IDC_EVERY_MONITOR,
                    settings->monitors == MonitorsMainOnly ? BST_UNCHECKED : BST_CHECKED);
     CheckDlgButton(dialog, IDC_SHIFT, settings->shift == ShiftStill ? BST_UNCHECKED : BST_CHECKED);
-    SendDlgItemMessageW(dialog, IDC_DIM_AFTER, CB_SETCURSEL, (WPARAM)DimItemFor(dialog, settings->dimAfter), 0);
+    SelectMinutes(dialog, &dimMinutes, settings->dimAfter);
+    SelectMinutes(dialog, &changeMinutes, settings->changeEvery);
+    CheckDlgButton(dialog, IDC_CHANGE_OWN_ONLY,
+                   settings->changeOwnOnly == ChangeAllPictures ? BST_UNCHECKED : BST_CHECKED);
+    CheckDlgButton(dialog, IDC_SHOW_DATE, settings->showDate == DateShown ? BST_CHECKED : BST_UNCHECKED);
 }
 
 // The controls each setting a policy may fix is shown and chosen with.
@@ -176,6 +205,9 @@ static const struct {
     {ManagedMonitors, {IDC_EVERY_MONITOR, 0}},
     {ManagedShift, {IDC_SHIFT, 0}},
     {ManagedDimAfter, {IDC_DIM_AFTER, 0}},
+    {ManagedChangeEvery, {IDC_CHANGE_EVERY, 0}},
+    {ManagedChangeOwnOnly, {IDC_CHANGE_OWN_ONLY, 0}},
+    {ManagedShowDate, {IDC_SHOW_DATE, 0}},
 };
 
 // The settings a policy fixes show its values in controls the user cannot change, and one
@@ -227,7 +259,8 @@ static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
         FillPictureList(list, &optionsDialog.settings);
         WatchPictureList(list, &optionsDialog.ownPictures);
     }
-    FillDimChoices(dialog);
+    FillMinutesChoices(dialog, &dimMinutes);
+    FillMinutesChoices(dialog, &changeMinutes);
     SettingsToControls(dialog, &optionsDialog.settings);
     ShowManagedSettings(dialog, optionsDialog.settings.managed);
     // Limited after the text is set: a longer stored text is shown whole, only typing stops at 20.
@@ -253,7 +286,11 @@ static void StoreAndClose(HWND dialog)
     BOOL everyMonitor = IsDlgButtonChecked(dialog, IDC_EVERY_MONITOR) == BST_CHECKED;
     settings->monitors = everyMonitor ? MonitorsEvery : MonitorsMainOnly;
     settings->shift = IsDlgButtonChecked(dialog, IDC_SHIFT) == BST_CHECKED ? ShiftMove : ShiftStill;
-    settings->dimAfter = SelectedDimMinutes(dialog, settings->dimAfter);
+    settings->dimAfter = SelectedMinutes(dialog, &dimMinutes, settings->dimAfter);
+    settings->changeEvery = SelectedMinutes(dialog, &changeMinutes, settings->changeEvery);
+    settings->changeOwnOnly =
+        IsDlgButtonChecked(dialog, IDC_CHANGE_OWN_ONLY) == BST_CHECKED ? ChangeOwnOnly : ChangeAllPictures;
+    settings->showDate = IsDlgButtonChecked(dialog, IDC_SHOW_DATE) == BST_CHECKED ? DateShown : DateHidden;
     DWORD error = SaveSettings(settings);
     if (error != ERROR_SUCCESS) {
         WCHAR message[SaveFailureTextChars];

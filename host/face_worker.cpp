@@ -14,11 +14,12 @@ struct FaceJob {
     HWND window;
     UINT message;
     WPARAM number;
-    ClockLook look;
     int clockCount;
+    ClockLook looks[MaxMonitors];       // what each clock shows
     ClockBuffers clocks[MaxMonitors];   // the screen's buffers (the same handles)
     BOOL toDraw[MaxMonitors];
-    BOOL drawn[MaxMonitors];         // written by the job before it finishes, read after it
+    BOOL pictureFailed[MaxMonitors];    // written by the job before its last message
+    BOOL drawn[MaxMonitors];            // written by the job before it finishes, read after it
 };
 
 enum {
@@ -51,16 +52,12 @@ static void DrawFaces(FaceJob *job)
 {
     ClockPictures pictures;
     ZeroMemory(&pictures, sizeof(pictures));
-    // The pictures are decoded once for every clock of the job; a job given up meanwhile
-    // stops before the next one.
+    // The wallpaper is decoded once for every clock of the job (all show the same one), a
+    // middle picture once for the clocks that show it one after the other; a job given up
+    // meanwhile stops before the next decoding.
     if (JobRunning(job))
-        LoadClockWallpaper(&job->look, &pictures);
-    if (JobRunning(job))
-        LoadClockMiddlePicture(&job->look, &pictures);
-    ClockInputs inputs;
-    ZeroMemory(&inputs, sizeof(inputs));
-    inputs.look = &job->look;
-    inputs.pictures = &pictures;
+        LoadClockWallpaper(&job->looks[0], &pictures);
+    const ClockLook *decoded = NULL;   // the look whose middle picture `pictures` holds
     for (int i = 0; i < job->clockCount && JobRunning(job); ++i) {
         if (!job->toDraw[i])
             continue;
@@ -69,6 +66,19 @@ static void DrawFaces(FaceJob *job)
             hook(i);
         if (!JobRunning(job))
             break;
+        const ClockLook *look = &job->looks[i];
+        if (decoded == NULL || !SameClockPicture(decoded, look)) {
+            ReleaseClockPicture(&pictures);
+            LoadClockMiddlePicture(look, &pictures);
+            decoded = look;
+            if (!JobRunning(job))
+                break;
+        }
+        job->pictureFailed[i] = look->pictureName[0] != L'\0' && pictures.picture == NULL;
+        ClockInputs inputs;
+        ZeroMemory(&inputs, sizeof(inputs));
+        inputs.look = look;
+        inputs.pictures = &pictures;
         const ClockBuffers *clock = &job->clocks[i];
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
         GdiFlush();
@@ -111,7 +121,7 @@ static int ForgetEndedJobThreads(DWORD timeoutMs)
     return kept;
 }
 
-FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *look)
+FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *looks)
 {
     if (!ClockScreenHasFacesToDraw(screen))
         return NULL;
@@ -123,7 +133,7 @@ FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *scr
     }
     FaceJob *job = (FaceJob *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(FaceJob));
     if (job == NULL) {
-        DrawClockScreenFaces(screen, look);
+        DrawClockScreenFacesEach(screen, looks);
         return NULL;
     }
     job->references = 2;
@@ -131,20 +141,27 @@ FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *scr
     job->window = window;
     job->message = message;
     job->number = number;
-    job->look = *look;
     job->clockCount = screen->layout.clockCount;
     for (int i = 0; i < job->clockCount; ++i) {
+        job->looks[i] = looks[i];
         job->clocks[i] = screen->clocks[i];
         job->toDraw[i] = ClockFaceToDraw(screen, i);
     }
     HANDLE thread = CreateThread(NULL, 0, DrawJobFaces, job, 0, NULL);
     if (thread == NULL) {
         HeapFree(GetProcessHeap(), 0, job);
-        DrawClockScreenFaces(screen, look);
+        DrawClockScreenFacesEach(screen, looks);
         return NULL;
     }
     jobThreads[jobThreadCount++] = thread;
     return job;
+}
+
+BOOL FaceJobPictureFailed(const FaceJob *job, int clockIndex)
+{
+    if (job == NULL || clockIndex < 0 || clockIndex >= job->clockCount)
+        return FALSE;
+    return job->pictureFailed[clockIndex];
 }
 
 void AbandonFaceJob(FaceJob *job, ClockScreen *screen)

@@ -15,11 +15,17 @@
 
 struct FaceJob;
 
-// Starts drawing the faces of `screen` that are still to be drawn (faceDirty), for `look`,
-// reporting to `window` with `message`. `number` comes back as the messages' wParam. NULL
-// when there is nothing to draw or the thread could not be started (the faces are then
-// drawn here and now, and nothing is posted). Jobs decode and draw one at a time, in turn.
-FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *look);
+// Starts drawing the faces of `screen` that are still to be drawn (faceDirty), clock i's for
+// looks[i] (one look a clock of the screen), reporting to `window` with `message`. `number`
+// comes back as the messages' wParam. The screen's clocks may have face buffers only (faces
+// drawn ahead of a change). NULL when there is nothing to draw or the thread could not be
+// started (the faces are then drawn here and now, and nothing is posted). Jobs decode and
+// draw one at a time, in turn.
+FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *looks);
+
+// Whether clock `clockIndex`'s middle picture could not be shown (its look names one, and it
+// is gone, too large or undecodable): known once the job's last message came.
+BOOL FaceJobPictureFailed(const FaceJob *job, int clockIndex);
 
 // Gives up a job: its faces are no longer wanted. The job stops before its next face and
 // releases the screen's buffers (which it took when it started) once it is done with them;

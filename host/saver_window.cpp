@@ -7,12 +7,14 @@
 #include "host/password.h"
 #include "host/process_state.h"
 #include "render/clock_screen.h"
+#include "settings/picture_cycle.h"
 
 // The console display's state (off, on, dimmed), as the power notifications name it.
 static const GUID consoleDisplayState = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
 
 enum {
     DisplayStateOff = 0,             // the console display's power state: off (1 on, 2 dimmed)
+    NextFaceLeadSeconds = 20,        // the faces of a change are drawn this long before it
     TickTimerId = 1,
     TickPeriodMs = 1000,
     MovementThreshold = 10     // a jump of more than this many pixels on one axis dismisses
@@ -28,10 +30,21 @@ struct SaverWindowState {
     BOOL mainOnly;                // a clock on the main monitor alone (monitors)
     BOOL shift;                   // the pictures move a little every minute (shift)
     DWORD dimAfter;               // minutes of a run before the clocks dim; 0 never
+    Settings settings;            // the settings the picture's change and the date follow
     DisplayLayout display;        // the displays the clocks were made for (full screen)
     ClockScreen screen;           // the clocks: their places and buffers, from creation to tear-down
     FaceJob *faceJob;             // the job drawing the clocks' faces; NULL once it has ended
     WPARAM faceJobNumber;         // the current job's number: messages of earlier jobs are stale
+    PictureCycle cycle;           // the pictures the middle one changes through, those that failed marked
+    FaceKey faceKey;              // what the clocks' faces show (their change slot and date)
+    BOOL faceKeyStale;            // a face failed to show its picture: faces for now are drawn again
+    int facePictures[MaxMonitors];    // the cycle's picture each clock's face shows (-1: the chosen one)
+    ClockScreen nextFaces;        // the faces of the next change, drawn ahead (face buffers only)
+    FaceKey nextKey;              // what they show
+    int nextPictures[MaxMonitors];
+    FaceJob *nextJob;             // the job drawing them; NULL once it has ended
+    WPARAM nextJobNumber;
+    BOOL nextReady;               // every one of them is drawn: they go in at the change
     POINT lastCursorPos;          // reference for the movement rule: taken at creation, moved by every small move
     DWORD runStart;               // GetTickCount at the window's creation: the run's start, for the dimming
     BOOL displayOff;              // the system reported the display off: no tick, nothing drawn
@@ -58,6 +71,7 @@ static void TakeStartupRecord(void)
     saverWindow.mainOnly = host.settings.monitors == MonitorsMainOnly;
     saverWindow.shift = host.settings.shift == ShiftMove;
     saverWindow.dimAfter = host.settings.dimAfter;
+    saverWindow.settings = host.settings;
 }
 
 static void SendCloseRequest(HWND window)
@@ -174,9 +188,27 @@ BOOL SaverFacesDrawn(void)
     return saverWindow.faceJob == NULL && !ClockScreenHasFacesToDraw(&saverWindow.screen);
 }
 
+int SaverFacesAhead(void)
+{
+    int count = 0;
+    for (int i = 0; i < saverWindow.nextFaces.layout.clockCount; ++i)
+        count += saverWindow.nextFaces.clocks[i].faceDC != NULL ? 1 : 0;
+    return count;
+}
+
 // Gives up the clocks: their buffers are released, by the face job if it still draws into them.
+static void ReleaseNextFaces(void)
+{
+    if (saverWindow.nextJob != NULL)
+        AbandonFaceJob(saverWindow.nextJob, &saverWindow.nextFaces);
+    saverWindow.nextJob = NULL;
+    saverWindow.nextReady = FALSE;
+    ReleaseClockScreen(&saverWindow.nextFaces);
+}
+
 static void ReleaseClocks(void)
 {
+    ReleaseNextFaces();
     if (saverWindow.faceJob != NULL)
         AbandonFaceJob(saverWindow.faceJob, &saverWindow.screen);
     saverWindow.faceJob = NULL;
@@ -193,7 +225,37 @@ static void TearDown(HWND window)
         UnregisterPowerSettingNotification(saverWindow.displayNotification);
     saverWindow.displayNotification = NULL;
     ReleaseClocks();
+    ReleasePictureCycle(&saverWindow.cycle);
     PostQuitMessage(0);
+}
+
+// The looks of every clock of `screen` at `time` (each clock's picture of the change slot), and
+// the cycle's picture each shows.
+static void LooksAt(const ClockScreen *screen, const SYSTEMTIME *time, ClockLook *looks, int *pictures)
+{
+    BOOL changes = PictureChanges(&saverWindow.settings, InSaverMode());
+    long long slot = ChangeSlot(time, saverWindow.settings.changeEvery);
+    for (int i = 0; i < screen->layout.clockCount; ++i) {
+        ClockLookAt(&saverWindow.settings, saverWindow.look.typeface, &saverWindow.cycle, InSaverMode(), time, i, &looks[i]);
+        pictures[i] = changes ? CyclePictureIndex(saverWindow.cycle.count, saverWindow.cycle.chosen,
+                                                  saverWindow.cycle.failed, slot, i)
+                              : -1;
+    }
+}
+
+// Marks the cycle's pictures a job's faces could not show: no face tries them again this run.
+// Whether there was one.
+static BOOL MarkFailedPictures(const FaceJob *job, int clockCount, const int *pictures)
+{
+    BOOL any = FALSE;
+    for (int i = 0; i < clockCount; ++i) {
+        int index = pictures[i];
+        if (FaceJobPictureFailed(job, i) && index >= 0 && index < saverWindow.cycle.count) {
+            saverWindow.cycle.failed[index] = 1;
+            any = TRUE;
+        }
+    }
+    return any;
 }
 
 // Makes every clock afresh (their faces are drawn at the next paint): full screen one a
@@ -213,14 +275,24 @@ static void BuildClocks(HWND window, const DisplayLayout *display)
         BuildPreviewClock(windowDC, client.right, client.bottom, &saverWindow.screen);
     }
     ReleaseDC(window, windowDC);
+    SYSTEMTIME now;
+    ReadSaverTime(&now);
+    saverWindow.faceKey = FaceKeyAt(&saverWindow.settings, InSaverMode(), &now);
+    saverWindow.faceKeyStale = FALSE;
+    static ClockLook looks[MaxMonitors];   // only ever used here, on the window's thread
+    LooksAt(&saverWindow.screen, &now, looks, saverWindow.facePictures);
     // The faces are drawn away from this thread; each shows once it is drawn.
     saverWindow.faceJob = StartFaceJob(window, FaceDrawnMessage, ++saverWindow.faceJobNumber, &saverWindow.screen,
-                                       &saverWindow.look);
+                                       looks);
 }
 
 // The current job has ended: each face it drew shows, also one whose message was lost.
 static void EndCurrentFaceJob(HWND window)
 {
+    // A picture that could not be shown is skipped: the next tick draws the faces for now again.
+    if (PictureChanges(&saverWindow.settings, InSaverMode())
+        && MarkFailedPictures(saverWindow.faceJob, saverWindow.screen.layout.clockCount, saverWindow.facePictures))
+        saverWindow.faceKeyStale = TRUE;
     EndFaceJob(saverWindow.faceJob, &saverWindow.screen);
     saverWindow.faceJob = NULL;
     InvalidateRect(window, NULL, FALSE);
@@ -240,12 +312,118 @@ static LRESULT OnFaceDrawn(HWND window, WPARAM number, LPARAM index)
     return 0;
 }
 
+// Starts drawing, away from this thread, the faces every clock shows at `time` (whose key is
+// `key`) into face buffers of their own; the clocks go on showing their faces meanwhile.
+static void StartNextFaces(HWND window, const SYSTEMTIME *time, const FaceKey *key)
+{
+    ReleaseNextFaces();
+    HDC windowDC = GetDC(window);
+    BuildNextFaces(windowDC, &saverWindow.screen, &saverWindow.nextFaces);
+    ReleaseDC(window, windowDC);
+    saverWindow.nextKey = *key;
+    static ClockLook looks[MaxMonitors];   // only ever used here, on the window's thread
+    LooksAt(&saverWindow.nextFaces, time, looks, saverWindow.nextPictures);
+    saverWindow.nextJob = StartFaceJob(window, NextFaceDrawnMessage, ++saverWindow.nextJobNumber,
+                                       &saverWindow.nextFaces, looks);
+    // Without a thread they were drawn here and now.
+    saverWindow.nextReady = saverWindow.nextJob == NULL;
+}
+
+// The faces of the change go in: the clocks show them from this paint on.
+static void SwapInFaces(void)
+{
+    SwapInNextFaces(&saverWindow.screen, &saverWindow.nextFaces);
+    for (int i = 0; i < MaxMonitors; ++i)
+        saverWindow.facePictures[i] = saverWindow.nextPictures[i];
+    saverWindow.faceKey = saverWindow.nextKey;
+    saverWindow.faceKeyStale = FALSE;
+    saverWindow.nextReady = FALSE;
+}
+
+// `time` plus `seconds`, as the local clock counts.
+static SYSTEMTIME TimeAfter(const SYSTEMTIME *time, int seconds)
+{
+    FILETIME file;
+    ZeroMemory(&file, sizeof(file));
+    SystemTimeToFileTime(time, &file);
+    ULARGE_INTEGER ticks;
+    ticks.LowPart = file.dwLowDateTime;
+    ticks.HighPart = file.dwHighDateTime;
+    ticks.QuadPart += (ULONGLONG)seconds * 10000000ull;
+    file.dwLowDateTime = ticks.LowPart;
+    file.dwHighDateTime = ticks.HighPart;
+    SYSTEMTIME later = *time;
+    FileTimeToSystemTime(&file, &later);
+    return later;
+}
+
+// Once a tick (and after a time change or a resume): at a change whose faces are drawn, they
+// go in; a change that came unforeseen (a time change, a resume, a picture that failed) has
+// its faces drawn now, the old ones shown meanwhile; and some seconds ahead of the next
+// change its faces are drawn.
+static void FollowFaces(HWND window)
+{
+    if (saverWindow.faceJob != NULL || saverWindow.closing)
+        return;
+    BOOL fullScreen = InSaverMode();
+    if (!PictureChanges(&saverWindow.settings, fullScreen) && saverWindow.settings.showDate != DateShown)
+        return;
+    SYSTEMTIME now;
+    ReadSaverTime(&now);
+    FaceKey key = FaceKeyAt(&saverWindow.settings, fullScreen, &now);
+    if (!SameFaceKey(&key, &saverWindow.faceKey) || saverWindow.faceKeyStale) {
+        if (SameFaceKey(&key, &saverWindow.nextKey) && (saverWindow.nextReady || saverWindow.nextJob != NULL)) {
+            if (saverWindow.nextReady)
+                SwapInFaces();
+            return;
+        }
+        StartNextFaces(window, &now, &key);
+        if (saverWindow.nextReady)
+            SwapInFaces();
+        return;
+    }
+    int seconds = SecondsToNextFace(&saverWindow.settings, fullScreen, &now);
+    if (seconds < 0 || seconds > NextFaceLeadSeconds)
+        return;
+    SYSTEMTIME then = TimeAfter(&now, seconds);
+    FaceKey nextKey = FaceKeyAt(&saverWindow.settings, fullScreen, &then);
+    if (SameFaceKey(&nextKey, &saverWindow.nextKey) && (saverWindow.nextReady || saverWindow.nextJob != NULL))
+        return;
+    StartNextFaces(window, &then, &nextKey);
+}
+
+// A face of the next change is drawn, or the job ended: all of them are then ready, unless a
+// picture failed, whose faces are drawn again without it.
+static LRESULT OnNextFaceDrawn(HWND window, WPARAM number, LPARAM index)
+{
+    if (number != saverWindow.nextJobNumber || saverWindow.nextJob == NULL)
+        return 0;
+    if (index >= 0) {
+        MarkClockFaceDrawn(&saverWindow.nextFaces, (int)index);
+        return 0;
+    }
+    BOOL failed = PictureChanges(&saverWindow.settings, InSaverMode())
+        && MarkFailedPictures(saverWindow.nextJob, saverWindow.nextFaces.layout.clockCount, saverWindow.nextPictures);
+    EndFaceJob(saverWindow.nextJob, &saverWindow.nextFaces);
+    saverWindow.nextJob = NULL;
+    saverWindow.nextReady = !failed;
+    if (failed)
+        ReleaseClockScreen(&saverWindow.nextFaces);
+    // Late for its change (or the change came unforeseen): in at once.
+    FollowFaces(window);
+    InvalidateRect(window, NULL, FALSE);
+    return 0;
+}
+
 static LRESULT OnCreate(HWND window)
 {
     DisplayLayout display;
     ZeroMemory(&display, sizeof(display));
     if (InSaverMode())
         ReadSaverDisplays(&display);
+    ReleasePictureCycle(&saverWindow.cycle);
+    if (PictureChanges(&saverWindow.settings, InSaverMode()))
+        ReadPictureCycle(&saverWindow.settings, &saverWindow.cycle);
     BuildClocks(window, &display);
     saverWindow.closing = FALSE;
     saverWindow.displayOff = FALSE;
@@ -355,6 +533,7 @@ static LRESULT OnTimer(HWND window)
         return 0;
     if (FaceJobEnded(saverWindow.faceJob))
         EndCurrentFaceJob(window);
+    FollowFaces(window);
     UpdateClocks(window);
     return 0;
 }
@@ -410,6 +589,7 @@ static void RedrawNow(HWND window)
 {
     if (saverWindow.closing || saverWindow.displayOff)
         return;
+    FollowFaces(window);
     ForgetClockFrames(&saverWindow.screen);
     InvalidateRect(window, NULL, FALSE);
 }
@@ -503,6 +683,7 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_TIMECHANGE:     return OnTimeChange(window);
     case WM_DISPLAYCHANGE:  return OnDisplayChange(window);
     case FaceDrawnMessage:  return OnFaceDrawn(window, wParam, lParam);
+    case NextFaceDrawnMessage: return OnNextFaceDrawn(window, wParam, lParam);
     case WM_CLOSE:          return OnClose(window);
     case WM_DESTROY:        return OnDestroy(window);
     default:                return DefWindowProcW(window, message, wParam, lParam);

@@ -7,7 +7,9 @@
 
 enum {
     // From the face job to the window: wParam the job's number, lParam a clock, or -1 at its end.
-    FaceDrawnMessage = WM_APP + 1
+    FaceDrawnMessage = WM_APP + 1,
+    // The same from the job drawing the faces of the next change ahead of it.
+    NextFaceDrawnMessage = WM_APP + 2
 };
 
 LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -53,3 +55,7 @@ BOOL SaverWatchesTheDisplay(void);
 // Whether every clock that has buffers has its face drawn (the faces are drawn on a thread
 // of their own and shown once they are).
 BOOL SaverFacesDrawn(void);
+
+// How many faces are held drawn (or being drawn) ahead of the next change: one a clock while
+// a change comes, none otherwise.
+int SaverFacesAhead(void);

@@ -5,6 +5,8 @@
 #include "render/picture_loading.h"
 #include "render/picture_path.h"
 
+#include <wchar.h>
+
 SYSTEMTIME ClockTime(int hour, int minute, int second)
 {
     SYSTEMTIME time;
@@ -34,7 +36,35 @@ void LoadClockWallpaper(const ClockLook *look, ClockPictures *pictures)
 
 void LoadClockMiddlePicture(const ClockLook *look, ClockPictures *pictures)
 {
-    pictures->picture = LoadLookPicture(look, imageFolderName, look->pictureName, look->pictureIsPath);
+    pictures->picture = LoadClockPicture(look);
+}
+
+GpImage *LoadClockPicture(const ClockLook *look)
+{
+    return LoadLookPicture(look, imageFolderName, look->pictureName, look->pictureIsPath);
+}
+
+void ReleaseClockPicture(ClockPictures *pictures)
+{
+    if (pictures->picture != NULL)
+        GdipDisposeImage(pictures->picture);
+    pictures->picture = NULL;
+}
+
+BOOL SameClockPicture(const ClockLook *a, const ClockLook *b)
+{
+    return a->pictureIsPath == b->pictureIsPath && wcscmp(a->pictureName, b->pictureName) == 0;
+}
+
+void HoldClockPictures(const ClockLook *look, const ClockLook **held, ClockPictures *pictures)
+{
+    if (*held == NULL) {
+        LoadClockPictures(look, pictures);
+    } else if (!SameClockPicture(*held, look)) {
+        ReleaseClockPicture(pictures);
+        pictures->picture = LoadClockPicture(look);
+    }
+    *held = look;
 }
 
 void LoadClockPictures(const ClockLook *look, ClockPictures *pictures)

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "render/clock_areas.h"
+#include "render/clock_date.h"
 #include "render/gdiplus_flat.h"
 #include "render/typeface.h"
 
@@ -21,6 +22,7 @@ struct ClockLook {
     WCHAR pictureName[ClockTextChars];     // a file of "Image", in the middle of the dial
     WCHAR caption[ClockTextChars];         // the line of text over the lower half of the dial
     COLORREF baseColor;                    // 0x00BBGGRR: the rings, the hands and the caps
+    WCHAR date[ClockDateChars];            // the date line above the 6; empty: none
     // The name is a full path of its own (an administrator's): loaded as it is, not looked
     // up in the picture folders.
     BOOL wallpaperIsPath;
@@ -43,6 +45,15 @@ void LoadClockPictures(const ClockLook *look, ClockPictures *pictures);
 void LoadClockWallpaper(const ClockLook *look, ClockPictures *pictures);
 void LoadClockMiddlePicture(const ClockLook *look, ClockPictures *pictures);
 void ReleaseClockPictures(ClockPictures *pictures);
+// The look's middle picture alone (NULL as above), and its release from `pictures`.
+GpImage *LoadClockPicture(const ClockLook *look);
+void ReleaseClockPicture(ClockPictures *pictures);
+// Whether two looks name the same middle picture.
+BOOL SameClockPicture(const ClockLook *a, const ClockLook *b);
+// Makes `pictures` hold what `look` shows, for clocks drawn one after the other: the first call
+// (*held NULL) decodes both pictures, a later one only a middle picture other than the one of
+// *held (the wallpaper is the same for all). *held becomes `look`.
+void HoldClockPictures(const ClockLook *look, const ClockLook **held, ClockPictures *pictures);
 
 // Everything one drawing of a clock is handed besides its buffers and the time.
 struct ClockInputs {
@@ -50,6 +61,7 @@ struct ClockInputs {
     const ClockPictures *pictures;   // what the face shows; NULL draws it without pictures
     BOOL homePageOverlay;            // the address may show during minute 7 (full screen only)
     BOOL dimmed;                     // the hands at the brightness of a face darkened by DimClockFace
+    const ClockLook *clockLooks;     // a screen's faces: one look a clock; NULL: `look` for all
 };
 
 // A local time that shows hour:minute:second; the clock reads nothing else of it.

@@ -3,6 +3,8 @@
 
 #include <strsafe.h>
 
+#include "render/clock_date.h"
+
 namespace {
 
 // The numerals' characters, for one choice of family that draws all twelve alike.
@@ -57,12 +59,15 @@ void DrawDial(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRa
     GdipFillEllipseI(graphics, (GpBrush *)inputs->brush, cx - r->r85, cy - r->r85, 2 * r->r85, 2 * r->r85);
 }
 
-void DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r, GpImage *picture)
+// The picture in the middle of the dial; its lower edge (cy when nothing was drawn).
+int DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r, GpImage *picture)
 {
     PictureRect rect;
-    if (FitPicture(inputs->geometry.centerX, inputs->geometry.centerY, r->pictureBox, PictureWidth(picture),
-                   PictureHeight(picture), &rect))
-        GdipDrawImageRectI(graphics, picture, rect.x, rect.y, rect.width, rect.height);
+    if (!FitPicture(inputs->geometry.centerX, inputs->geometry.centerY, r->pictureBox, PictureWidth(picture),
+                    PictureHeight(picture), &rect))
+        return inputs->geometry.centerY;
+    GdipDrawImageRectI(graphics, picture, rect.x, rect.y, rect.width, rect.height);
+    return rect.y + rect.height;
 }
 
 void AddCircle(GpPath *path, int cx, int cy, int radius)
@@ -157,33 +162,54 @@ void KeepWithinDial(GpPath *path, const ClockFrameInputs *inputs, int r80)
     GdipDeleteMatrix(matrix);
 }
 
-// One text as an outlined path: filled with the shared brush in `fill`, edged in grey. With
-// `r80` above 0 (the caption), the text is kept within the dial of that inner radius.
-void DrawOutlinedText(GpGraphics *graphics, const ClockFrameInputs *inputs, const WCHAR *text,
-                      GpFontFamily *family, REAL emSize, const RectF *box, GpStringFormat *format,
-                      ARGB fill, int r80)
+// A path filled with the shared brush in `fill` and edged in grey; its bounds into `ink`
+// when asked for (empty for an empty path).
+void DrawOutlinedPath(GpGraphics *graphics, const ClockFrameInputs *inputs, GpPath *path, ARGB fill, RectF *ink)
 {
     GdipSetSolidFillColor(inputs->brush, fill);
-    GpPath *path = NULL;
-    GdipCreatePath(FillModeAlternate, &path);
     GpPen *pen = NULL;
     GdipCreatePen1(outlineColor, 1.0f, UnitWorld, &pen);
+    GdipFillPath(graphics, (GpBrush *)inputs->brush, path);
+    GdipDrawPath(graphics, pen, path);
+    if (ink != NULL) {
+        ZeroMemory(ink, sizeof(*ink));
+        INT points = 0;
+        if (GdipGetPointCount(path, &points) == Ok && points > 0)
+            GdipGetPathWorldBounds(path, ink, NULL, NULL);
+    }
+    if (pen != NULL)
+        GdipDeletePen(pen);
+}
+
+// One text as an outlined path: filled with the shared brush in `fill`, edged in grey. With
+// `r80` above 0 (the caption), the text is kept within the dial of that inner radius. Its
+// bounds as drawn into `ink` when asked for.
+void DrawOutlinedText(GpGraphics *graphics, const ClockFrameInputs *inputs, const WCHAR *text,
+                      GpFontFamily *family, REAL emSize, const RectF *box, GpStringFormat *format,
+                      ARGB fill, int r80, RectF *ink)
+{
+    GpPath *path = NULL;
+    GdipCreatePath(FillModeAlternate, &path);
     GdipAddPathString(path, text, -1, family, FontStyleRegular, emSize, box, format);
     if (path != NULL)
         path = WithoutLoneFigures(path);
     if (r80 > 0 && path != NULL)
         KeepWithinDial(path, inputs, r80);
-    GdipFillPath(graphics, (GpBrush *)inputs->brush, path);
-    GdipDrawPath(graphics, pen, path);
-    if (pen != NULL)
-        GdipDeletePen(pen);
+    DrawOutlinedPath(graphics, inputs, path, fill, ink);
     if (path != NULL)
         GdipDeletePath(path);
 }
 
+// Where the numerals the date keeps clear of came out (as the platform laid them out).
+struct NumeralInk {
+    RectF five;
+    RectF six;
+    RectF seven;
+};
+
 // 12 first, then 1 to 11, each in its own colour on the circle of radius Rn.
 void DrawNumerals(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r,
-                  GpFontFamily *family, GpStringFormat *format)
+                  GpFontFamily *family, GpStringFormat *format, NumeralInk *ink)
 {
     REAL emSize = (REAL)(20 * inputs->geometry.unit);
     for (int k = 0; k < 12; ++k) {
@@ -191,18 +217,82 @@ void DrawNumerals(GpGraphics *graphics, const ClockFrameInputs *inputs, const Fa
         WCHAR text[8];
         StringCchPrintfW(text, ARRAYSIZE(text), L"%d", box.numeral);
         RectF layout = {box.left, box.top, box.width, box.height};
-        DrawOutlinedText(graphics, inputs, text, family, emSize, &layout, format, NumeralColor(box.numeral), 0);
+        RectF *numeralInk = box.numeral == 5 ? &ink->five : box.numeral == 6 ? &ink->six
+                          : box.numeral == 7 ? &ink->seven : NULL;
+        DrawOutlinedText(graphics, inputs, text, family, emSize, &layout, format, NumeralColor(box.numeral), 0,
+                         numeralInk);
     }
 }
 
 // The caption, centred across the buffer in the band from the centre down to cy + R80, and
 // kept within the dial however long it is (a policy may give 259 characters).
 void DrawCaption(GpGraphics *graphics, int width, const ClockFrameInputs *inputs, const FaceRadii *r,
-                 const WCHAR *caption, GpFontFamily *family, GpStringFormat *format)
+                 const WCHAR *caption, GpFontFamily *family, GpStringFormat *format, RectF *ink)
 {
     RectF layout = {0.0f, (REAL)inputs->geometry.centerY, (REAL)width, (REAL)r->r80};
     DrawOutlinedText(graphics, inputs, caption, family, (REAL)(15 * inputs->geometry.unit), &layout,
-                     format, captionColor, r->r80);
+                     format, captionColor, r->r80, ink);
+}
+
+// The em size the date's ink is measured at before it is scaled into its place.
+const REAL dateMeasureEm = 100.0f;
+
+// The date line above the 6, below the middle picture (or over its lower part where the room
+// there is too small), clear of the numerals, the caption and the caps, as the numerals and
+// the caption actually came out. Laid out from its own top-left corner on one line, then
+// scaled and moved as a path, so that no platform's vertical centring decides where it goes.
+void DrawDate(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r, const WCHAR *date,
+              GpFontFamily *family, int pictureBottom, const RectF *caption, const NumeralInk *numerals)
+{
+    const ClockGeometry *g = &inputs->geometry;
+    GpStringFormat *format = NULL;
+    GdipCreateStringFormat(StringFormatFlagsNoWrap, LANG_NEUTRAL, &format);
+    GpPath *path = NULL;
+    GdipCreatePath(FillModeAlternate, &path);
+    // One line from the corner: the box only needs to be larger than any date.
+    RectF layout = {0.0f, 0.0f, 100000.0f, 10000.0f};
+    GdipAddPathString(path, date, -1, family, FontStyleRegular, dateMeasureEm, &layout, format);
+    if (path != NULL)
+        path = WithoutLoneFigures(path);
+    RectF bounds = {0.0f, 0.0f, 0.0f, 0.0f};
+    INT points = 0;
+    if (GdipGetPointCount(path, &points) == Ok && points > 0)
+        GdipGetPathWorldBounds(path, &bounds, NULL, NULL);
+
+    DateRoom room;
+    ZeroMemory(&room, sizeof(room));
+    room.centerX = (float)g->centerX;
+    room.centerY = (float)g->centerY;
+    room.ringRadius = (float)r->r80;
+    room.pictureBottom = (float)pictureBottom;
+    // The caps of the hands reach 5u below the pivot.
+    room.clearTop = (float)(g->centerY + 5 * g->unit);
+    if (caption->Height > 0.0f && caption->Y + caption->Height > room.clearTop)
+        room.clearTop = caption->Y + caption->Height;
+    room.sixTop = numerals->six.Height > 0.0f ? numerals->six.Y : (float)(g->centerY + r->numeralRadius);
+    room.sevenRight = numerals->seven.Width > 0.0f ? numerals->seven.X + numerals->seven.Width
+                                                   : (float)(g->centerX - r->numeralRadius);
+    room.fiveLeft = numerals->five.Width > 0.0f ? numerals->five.X : (float)(g->centerX + r->numeralRadius);
+    room.gap = (float)(2 * g->unit);
+    room.largestEm = (float)(10 * g->unit);
+    room.smallestEm = (float)(6 * g->unit);
+    DateInk ink = {bounds.X / dateMeasureEm, bounds.Y / dateMeasureEm, bounds.Width / dateMeasureEm,
+                   bounds.Height / dateMeasureEm};
+    DatePlacement placement = PlaceClockDate(&room, &ink);
+    GpMatrix *matrix = NULL;
+    if (placement.drawn && path != NULL) {
+        REAL scale = placement.emSize / dateMeasureEm;
+        GdipCreateMatrix2(scale, 0.0f, 0.0f, scale, placement.originX, placement.originY, &matrix);
+    }
+    if (matrix != NULL) {
+        GdipTransformPath(path, matrix);
+        DrawOutlinedPath(graphics, inputs, path, inputs->darkColor, NULL);
+        GdipDeleteMatrix(matrix);
+    }
+    if (path != NULL)
+        GdipDeletePath(path);
+    if (format != NULL)
+        GdipDeleteStringFormat(format);
 }
 
 }  // namespace
@@ -222,7 +312,7 @@ void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFra
 
     DrawWallpaper(graphics, width, height, margin, pictures->wallpaper);
     DrawDial(graphics, inputs, &radii);
-    DrawMiddlePicture(graphics, inputs, &radii, pictures->picture);
+    int pictureBottom = DrawMiddlePicture(graphics, inputs, &radii, pictures->picture);
     DrawRings(graphics, inputs, &radii);
 
     // Without a typeface the families stay NULL and neither numerals nor caption appear.
@@ -232,16 +322,28 @@ void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFra
     GdipCreateStringFormat(0, LANG_NEUTRAL, &format);
     GdipSetStringFormatAlign(format, StringAlignmentCenter);
     GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
+    NumeralInk numerals;
+    ZeroMemory(&numerals, sizeof(numerals));
+    RectF caption = {0.0f, 0.0f, 0.0f, 0.0f};
     GpFontFamily *numeralFamily = ChooseTextFamily(numeralCharacters, look->typeface);
     if (numeralFamily != NULL) {
-        DrawNumerals(graphics, inputs, &radii, numeralFamily, format);
+        DrawNumerals(graphics, inputs, &radii, numeralFamily, format, &numerals);
         GdipDeleteFontFamily(numeralFamily);
     }
     if (look->caption[0] != L'\0') {
         GpFontFamily *captionFamily = ChooseTextFamily(look->caption, look->typeface);
         if (captionFamily != NULL) {
-            DrawCaption(graphics, width, inputs, &radii, look->caption, captionFamily, format);
+            DrawCaption(graphics, width, inputs, &radii, look->caption, captionFamily, format, &caption);
             GdipDeleteFontFamily(captionFamily);
+        }
+    }
+    // The date has a family of its own too, chosen as the caption's is: a Japanese date is
+    // drawn in a system family that has its characters.
+    if (look->date[0] != L'\0') {
+        GpFontFamily *dateFamily = ChooseTextFamily(look->date, look->typeface);
+        if (dateFamily != NULL) {
+            DrawDate(graphics, inputs, &radii, look->date, dateFamily, pictureBottom, &caption, &numerals);
+            GdipDeleteFontFamily(dateFamily);
         }
     }
 

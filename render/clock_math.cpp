@@ -157,6 +157,63 @@ HandTip ComputeHandTip(int pivotX, int pivotY, int length, double angle)
     return tip;
 }
 
+// The date in the band from `top` to the 6, as large as the band, the numerals beside it
+// and the ring allow (at most largestEm).
+static DatePlacement PlaceDateInBand(const DateRoom *room, const DateInk *ink, float top)
+{
+    DatePlacement placement;
+    ZeroMemory(&placement, sizeof(placement));
+    float bandTop = top + room->gap;
+    float bandBottom = room->sixTop - room->gap;
+    if (ink->width <= 0.0f || ink->height <= 0.0f || bandBottom <= bandTop)
+        return placement;
+    float em = room->largestEm;
+    if (em * ink->height > bandBottom - bandTop)
+        em = (bandBottom - bandTop) / ink->height;
+    float middle = (bandTop + bandBottom) / 2.0f;
+    // The ring's chord is shortest at the band's edge farther from the centre; a smaller em
+    // only makes the band thinner, so the width found for this em holds for any smaller one.
+    float halfHeight = em * ink->height / 2.0f;
+    float farthest = fabsf(middle + halfHeight - room->centerY);
+    float nearEdge = fabsf(middle - halfHeight - room->centerY);
+    if (nearEdge > farthest)
+        farthest = nearEdge;
+    float chord = room->ringRadius * room->ringRadius - farthest * farthest;
+    float halfWidth = chord > 0.0f ? sqrtf(chord) - room->gap : 0.0f;
+    float toFive = room->fiveLeft - room->gap - room->centerX;
+    float toSeven = room->centerX - (room->sevenRight + room->gap);
+    if (toFive < halfWidth)
+        halfWidth = toFive;
+    if (toSeven < halfWidth)
+        halfWidth = toSeven;
+    if (halfWidth <= 0.0f)
+        return placement;
+    if (em * ink->width > 2.0f * halfWidth)
+        em = 2.0f * halfWidth / ink->width;
+    // Quarter pixels of em and whole pixels of origin: the same date comes out the same on every
+    // build, whatever precision its floating-point arithmetic carries (x87 or SSE).
+    em = floorf(em * 4.0f) / 4.0f;
+    placement.drawn = em > 0.0f;
+    placement.emSize = em;
+    placement.originX = floorf(room->centerX - (ink->x + ink->width / 2.0f) * em + 0.5f);
+    placement.originY = floorf(middle - (ink->y + ink->height / 2.0f) * em + 0.5f);
+    return placement;
+}
+
+DatePlacement PlaceClockDate(const DateRoom *room, const DateInk *inkAtUnitEm)
+{
+    float clearTop = room->clearTop;
+    float belowPicture = room->pictureBottom > clearTop ? room->pictureBottom : clearTop;
+    DatePlacement below = PlaceDateInBand(room, inkAtUnitEm, belowPicture);
+    if (below.drawn && below.emSize >= room->smallestEm)
+        return below;
+    DatePlacement over = PlaceDateInBand(room, inkAtUnitEm, clearTop);
+    // Over the picture only where that gives the larger date.
+    if (over.drawn && (!below.drawn || over.emSize > below.emSize))
+        return over;
+    return below;
+}
+
 // The centre of a span of `length` about `center`, moved as little as keeps it in [low, high].
 static double ClampSpanCenter(double center, double length, double low, double high)
 {

@@ -97,6 +97,45 @@ double TailAngle(int second);
 // The tip of a hand of `length` at `angle` about the pivot (px, py).
 HandTip ComputeHandTip(int pivotX, int pivotY, int length, double angle);
 
+// Where the date line may go on the dial: under what lies above it and over the 6, between the
+// 7 and the 5, inside the inner ring. All in pixels of the clock.
+struct DateRoom {
+    float centerX;        // cx: the line is centred on it
+    float centerY;        // cy
+    float ringRadius;     // R80: the inner edge of the rings
+    float pictureBottom;  // the middle picture's lower edge (cy when there is none)
+    float clearTop;       // the lowest of what the date must never touch above it: caption and caps
+    float sixTop;         // the top of the 6's ink
+    float sevenRight;     // the right edge of the 7's ink
+    float fiveLeft;       // the left edge of the 5's ink
+    float gap;            // the space kept clear from each of them
+    float largestEm;      // the size the date is drawn at where the room allows
+    float smallestEm;     // below the picture only while it can be at least this large
+};
+
+// The date's ink as drawn at an em size of 1, about its layout origin.
+struct DateInk {
+    float x;
+    float y;
+    float width;
+    float height;
+};
+
+// The date's size and where its layout origin goes: drawn at `emSize` from (originX, originY),
+// its ink lies centred on cx in the room's band. drawn is FALSE where no size fits.
+struct DatePlacement {
+    BOOL drawn;
+    float emSize;
+    float originX;
+    float originY;
+};
+
+// Below the middle picture where the date can be at least smallestEm there, else over the
+// picture's lower part (never over the caption or the caps); as large as largestEm, smaller
+// where the band's height or width (the 7 and 5, the ring's chord) asks for it. The em size
+// comes in quarter pixels (rounded down) and the origin in whole pixels.
+DatePlacement PlaceClockDate(const DateRoom *room, const DateInk *inkAtUnitEm);
+
 // Where the caption goes to stay within the dial: a path whose bounds are left, top, width,
 // height is drawn scaled by `scale` and moved by dx, dy (x' = scale * x + dx). Bounds within
 // the box inscribed in the lower half of the dial's inner circle (cx - 0.8 R80 to cx + 0.8

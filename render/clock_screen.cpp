@@ -76,9 +76,15 @@ BOOL ClockFaceDrawn(const ClockScreen *screen, int index)
         && !screen->clocks[index].faceDirty;
 }
 
+// Whether a clock has its face buffer (a clock of a screen has its frame too, faces drawn ahead have none).
+static BOOL ClockFaceMade(const ClockBuffers *clock)
+{
+    return clock->faceDC != NULL && clock->faceBitmap != NULL;
+}
+
 BOOL ClockFaceToDraw(const ClockScreen *screen, int index)
 {
-    return index >= 0 && index < screen->layout.clockCount && ClockBuffersMade(&screen->clocks[index])
+    return index >= 0 && index < screen->layout.clockCount && ClockFaceMade(&screen->clocks[index])
         && screen->clocks[index].faceDirty;
 }
 
@@ -91,25 +97,91 @@ BOOL ClockScreenHasFacesToDraw(const ClockScreen *screen)
     return FALSE;
 }
 
-void DrawClockScreenFaces(ClockScreen *screen, const ClockLook *look)
+// The faces still to be drawn, clock i's for looks[i * lookStep] (a step of 0: one look for all).
+static void DrawFacesOf(ClockScreen *screen, const ClockLook *looks, int lookStep)
 {
     if (!ClockScreenHasFacesToDraw(screen))
         return;
     ClockPictures pictures;
-    LoadClockPictures(look, &pictures);
-    ClockInputs inputs;
-    ZeroMemory(&inputs, sizeof(inputs));
-    inputs.look = look;
-    inputs.pictures = &pictures;
+    ZeroMemory(&pictures, sizeof(pictures));
+    const ClockLook *held = NULL;
     for (int i = 0; i < screen->layout.clockCount; ++i) {
         if (!ClockFaceToDraw(screen, i))
             continue;
+        const ClockLook *look = &looks[i * lookStep];
+        HoldClockPictures(look, &held, &pictures);
+        ClockInputs inputs;
+        ZeroMemory(&inputs, sizeof(inputs));
+        inputs.look = look;
+        inputs.pictures = &pictures;
         ClockBuffers *clock = &screen->clocks[i];
         clock->faceDirty = FALSE;
         screen->frames[i].drawn = FALSE;
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
     }
     ReleaseClockPictures(&pictures);
+}
+
+void DrawClockScreenFacesEach(ClockScreen *screen, const ClockLook *looks)
+{
+    DrawFacesOf(screen, looks, 1);
+}
+
+void DrawClockScreenFaces(ClockScreen *screen, const ClockLook *look)
+{
+    DrawFacesOf(screen, look, 0);
+}
+
+BOOL BuildNextFaces(HDC pattern, const ClockScreen *screen, ClockScreen *next)
+{
+    ReleaseClockScreen(next);
+    next->layout = screen->layout;
+    BOOL allMade = TRUE;
+    for (int i = 0; i < screen->layout.clockCount; ++i) {
+        const ClockBuffers *clock = &screen->clocks[i];
+        if (!ClockBuffersMade(clock))
+            continue;
+        ClockBuffers *face = &next->clocks[i];
+        face->width = clock->width;
+        face->height = clock->height;
+        face->margin = clock->margin;
+        face->faceDC = CreateCompatibleDC(pattern);
+        face->faceBitmap =
+            CreateCompatibleBitmap(pattern, clock->width + 2 * clock->margin, clock->height + 2 * clock->margin);
+        if (!ClockFaceMade(face)) {
+            ReleaseClockBuffers(face);
+            allMade = FALSE;
+            continue;
+        }
+        SelectObject(face->faceDC, face->faceBitmap);
+        face->faceDirty = TRUE;
+    }
+    return allMade;
+}
+
+int SwapInNextFaces(ClockScreen *screen, ClockScreen *next)
+{
+    int swapped = 0;
+    for (int i = 0; i < screen->layout.clockCount && i < next->layout.clockCount; ++i) {
+        ClockBuffers *clock = &screen->clocks[i];
+        ClockBuffers *face = &next->clocks[i];
+        if (!ClockBuffersMade(clock) || !ClockFaceMade(face) || face->faceDirty || face->width != clock->width
+            || face->height != clock->height || face->margin != clock->margin)
+            continue;
+        HDC faceDC = clock->faceDC;
+        HBITMAP faceBitmap = clock->faceBitmap;
+        clock->faceDC = face->faceDC;
+        clock->faceBitmap = face->faceBitmap;
+        clock->faceDirty = FALSE;
+        clock->faceDimmed = FALSE;
+        // A new face: the next drawing draws the frame whole.
+        screen->frames[i].drawn = FALSE;
+        face->faceDC = faceDC;
+        face->faceBitmap = faceBitmap;
+        ++swapped;
+    }
+    ReleaseClockScreen(next);
+    return swapped;
 }
 
 void DimClockScreen(ClockScreen *screen)
@@ -156,7 +228,10 @@ const ClockScreenChanges *DrawClockScreenFrames(ClockScreen *screen, const Clock
 
 const ClockScreenChanges *DrawClockScreen(ClockScreen *screen, const ClockInputs *inputs, const SYSTEMTIME *time)
 {
-    DrawClockScreenFaces(screen, inputs->look);
+    if (inputs->clockLooks != NULL)
+        DrawClockScreenFacesEach(screen, inputs->clockLooks);
+    else
+        DrawClockScreenFaces(screen, inputs->look);
     if (inputs->dimmed)
         DimClockScreen(screen);
     return DrawClockScreenFrames(screen, inputs, time);

@@ -52,14 +52,27 @@ void ForgetClockFrames(ClockScreen *screen);
 // Whether clock `index` has buffers and its face drawn: its frames can be drawn and shown.
 BOOL ClockFaceDrawn(const ClockScreen *screen, int index);
 
-// Whether clock `index` has buffers whose face is still to be drawn (faceDirty), and whether
-// any clock of the screen has.
+// Whether clock `index` has a face buffer whose face is still to be drawn (faceDirty), and
+// whether any clock of the screen has.
 BOOL ClockFaceToDraw(const ClockScreen *screen, int index);
 BOOL ClockScreenHasFacesToDraw(const ClockScreen *screen);
 
 // Draws the faces not drawn yet, with the look's pictures decoded once for all of them. Each
 // face is marked drawn before it is drawn, so that a drawing that fails is not repeated.
 void DrawClockScreenFaces(ClockScreen *screen, const ClockLook *look);
+// The same with a look of its own for each clock (looks[i] for clock i): the wallpaper decoded
+// once, a middle picture once for the clocks that show it one after the other.
+void DrawClockScreenFacesEach(ClockScreen *screen, const ClockLook *looks);
+
+// Faces drawn ahead of a change: `next` gets the layout of `screen` and, for each clock of it
+// that has buffers, a face buffer of the same size and margin (no frame), still to be drawn.
+// FALSE when one could not be made (`next` then holds those that could).
+BOOL BuildNextFaces(HDC pattern, const ClockScreen *screen, ClockScreen *next);
+
+// Puts each face of `next` that is drawn in place of its clock's face in `screen` (whose
+// frames then copy it, whole at first, dimmed afresh where the clock dims), and releases `next` with the faces
+// it took. How many clocks got their new face.
+int SwapInNextFaces(ClockScreen *screen, ClockScreen *next);
 
 // Darkens every drawn face that is not dimmed yet (once a face: its frames then dim too, with
 // inputs->dimmed set). A face is marked dimmed only when it was darkened.

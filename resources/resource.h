@@ -21,6 +21,9 @@
 #define IDS_VERSION_WORD        172
 #define IDS_DIM_NEVER           173
 #define IDS_DIM_AFTER_MINUTES   174
+#define IDS_CHANGE_NEVER        175
+#define IDS_CHANGE_EVERY_MINUTE 176
+#define IDS_CHANGE_EVERY_MINUTES 177
 // The user's own pictures: adding, removing, the Open dialog's texts
 #define IDS_ADD_FAILED          180
 #define IDS_REMOVE_QUESTION     181
@@ -64,7 +67,12 @@
 #define IDC_COLOR_LABEL         1062
 #define IDC_TEXT_LABEL          1063
 #define IDC_DIM_LABEL           1064
+#define IDC_CHANGE_EVERY_LABEL  1065
 #define IDC_ADD_PROGRESS        1066   // made by the code while many added files are copied
+// The picture's change and the date
+#define IDC_CHANGE_EVERY        1070
+#define IDC_CHANGE_OWN_ONLY     1071
+#define IDC_SHOW_DATE           1072
 
 // Menu commands
 #define IDM_REMOVE_PICTURE      40001

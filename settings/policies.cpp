@@ -57,6 +57,9 @@ static PolicyField FieldOf(Settings *settings, DWORD managedBit)
     case ManagedMonitors:  field.number = &settings->monitors; break;
     case ManagedShift:     field.number = &settings->shift; break;
     case ManagedDimAfter:  field.number = &settings->dimAfter; break;
+    case ManagedChangeEvery:   field.number = &settings->changeEvery; break;
+    case ManagedChangeOwnOnly: field.number = &settings->changeOwnOnly; break;
+    case ManagedShowDate:      field.number = &settings->showDate; break;
     default:               break;
     }
     return field;

@@ -12,4 +12,7 @@ const SettingValue settingValues[SettingValueCount] = {
     {L"monitors", REG_DWORD, MonitorsEvery, MonitorsMainOnly, ManagedMonitors},
     {L"shift", REG_DWORD, ShiftStill, ShiftMove, ManagedShift},
     {L"dimAfter", REG_DWORD, 0, MaxDimAfterMinutes, ManagedDimAfter},
+    {L"changeEvery", REG_DWORD, 0, MaxChangeEveryMinutes, ManagedChangeEvery},
+    {L"changeOwnOnly", REG_DWORD, ChangeAllPictures, ChangeOwnOnly, ManagedChangeOwnOnly},
+    {L"showDate", REG_DWORD, DateHidden, DateShown, ManagedShowDate},
 };

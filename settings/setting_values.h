@@ -13,10 +13,11 @@ struct SettingValue {
 };
 
 enum {
-    SettingValueCount = 7
+    SettingValueCount = 10
 };
 
-// fileDial, fileBack, baseColor, text, monitors, shift, dimAfter.
+// fileDial, fileBack, baseColor, text, monitors, shift, dimAfter, changeEvery, changeOwnOnly,
+// showDate.
 extern const SettingValue settingValues[SettingValueCount];
 
 // The policy key's path, under HKEY_LOCAL_MACHINE (the machine's) and HKEY_CURRENT_USER (the

@@ -39,6 +39,21 @@ DWORD DimAfterFromStoredValue(DWORD value)
     return value >= 1 && value <= MaxDimAfterMinutes ? value : 0;
 }
 
+DWORD ChangeEveryFromStoredValue(DWORD value)
+{
+    return value >= 1 && value <= MaxChangeEveryMinutes ? value : 0;
+}
+
+DWORD ChangeOwnOnlyFromStoredValue(DWORD value)
+{
+    return value == ChangeAllPictures ? ChangeAllPictures : ChangeOwnOnly;
+}
+
+DWORD ShowDateFromStoredValue(DWORD value)
+{
+    return value == DateShown ? DateShown : DateHidden;
+}
+
 void TrimInstallPath(WCHAR *path)
 {
     size_t length = 0;
@@ -117,6 +132,9 @@ void SetDefaultSettings(Settings *settings)
     settings->monitors = MonitorsEvery;
     settings->shift = ShiftMove;
     settings->dimAfter = 0;
+    settings->changeEvery = 0;
+    settings->changeOwnOnly = ChangeOwnOnly;
+    settings->showDate = DateHidden;
     // The defaults are no policy's.
     settings->managed = 0;
 }
@@ -147,6 +165,15 @@ static void LoadUserValues(Settings *settings)
     DWORD dimAfter = 0;
     if (QueryDwordValue(key, L"dimAfter", &dimAfter))
         settings->dimAfter = DimAfterFromStoredValue(dimAfter);
+    DWORD changeEvery = 0;
+    if (QueryDwordValue(key, L"changeEvery", &changeEvery))
+        settings->changeEvery = ChangeEveryFromStoredValue(changeEvery);
+    DWORD changeOwnOnly = ChangeOwnOnly;
+    if (QueryDwordValue(key, L"changeOwnOnly", &changeOwnOnly))
+        settings->changeOwnOnly = ChangeOwnOnlyFromStoredValue(changeOwnOnly);
+    DWORD showDate = DateHidden;
+    if (QueryDwordValue(key, L"showDate", &showDate))
+        settings->showDate = ShowDateFromStoredValue(showDate);
     RegCloseKey(key);
 }
 
@@ -205,6 +232,12 @@ DWORD SaveSettings(const Settings *settings)
         KeepFirstFailure(WriteDwordValue(key, L"shift", settings->shift), &result);
     if (!(managed & ManagedDimAfter))
         KeepFirstFailure(WriteDwordValue(key, L"dimAfter", settings->dimAfter), &result);
+    if (!(managed & ManagedChangeEvery))
+        KeepFirstFailure(WriteDwordValue(key, L"changeEvery", settings->changeEvery), &result);
+    if (!(managed & ManagedChangeOwnOnly))
+        KeepFirstFailure(WriteDwordValue(key, L"changeOwnOnly", settings->changeOwnOnly), &result);
+    if (!(managed & ManagedShowDate))
+        KeepFirstFailure(WriteDwordValue(key, L"showDate", settings->showDate), &result);
     RegCloseKey(key);
     return (DWORD)result;
 }

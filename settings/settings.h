@@ -22,7 +22,20 @@ enum {
 };
 
 enum {
-    MaxDimAfterMinutes = 1440   // the longest wait before dimming: a day
+    MaxDimAfterMinutes = 1440,   // the longest wait before dimming: a day
+    MaxChangeEveryMinutes = 1440 // the longest time one middle picture stays: a day
+};
+
+// Whether the middle picture changes through the user's own pictures only (while they have some).
+enum {
+    ChangeAllPictures = 0,  // the install folder's pictures and the user's own
+    ChangeOwnOnly = 1       // the user's own only (the default, also for any stored value but 0)
+};
+
+// Whether the dial shows the date.
+enum {
+    DateHidden = 0,         // no date (the default, also for any stored value but 1)
+    DateShown = 1
 };
 
 // The settings a policy of the organization's may fix, one bit each (Settings.managed).
@@ -33,7 +46,10 @@ enum {
     ManagedText = 1 << 3,
     ManagedMonitors = 1 << 4,
     ManagedShift = 1 << 5,
-    ManagedDimAfter = 1 << 6
+    ManagedDimAfter = 1 << 6,
+    ManagedChangeEvery = 1 << 7,
+    ManagedChangeOwnOnly = 1 << 8,
+    ManagedShowDate = 1 << 9
 };
 
 // User choices plus the install folder that holds "Wall paper" and "Image".
@@ -47,6 +63,9 @@ struct Settings {
     DWORD monitors;         // MonitorsEvery or MonitorsMainOnly
     DWORD shift;            // ShiftMove or ShiftStill
     DWORD dimAfter;         // minutes of a run after which the clock dims; 0: never
+    DWORD changeEvery;      // minutes each middle picture stays before the next; 0: never changes
+    DWORD changeOwnOnly;    // ChangeOwnOnly or ChangeAllPictures
+    DWORD showDate;         // DateShown or DateHidden
     DWORD managed;          // Managed* bits: the settings a policy fixed (its value stands in the field)
 };
 
@@ -106,6 +125,16 @@ DWORD ShiftFromStoredValue(DWORD value);
 // What a stored "dimAfter" stands for: 1 to MaxDimAfterMinutes minutes as stored, anything
 // else 0 (never).
 DWORD DimAfterFromStoredValue(DWORD value);
+
+// What a stored "changeEvery" stands for: 1 to MaxChangeEveryMinutes minutes as stored,
+// anything else 0 (never).
+DWORD ChangeEveryFromStoredValue(DWORD value);
+
+// What a stored "changeOwnOnly" stands for: ChangeAllPictures for 0, ChangeOwnOnly for anything else.
+DWORD ChangeOwnOnlyFromStoredValue(DWORD value);
+
+// What a stored "showDate" stands for: DateShown for 1, DateHidden for anything else.
+DWORD ShowDateFromStoredValue(DWORD value);
 
 // Removes one trailing backslash, if there is one.
 void TrimInstallPath(WCHAR *path);

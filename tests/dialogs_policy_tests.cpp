@@ -47,9 +47,9 @@ protected:
         return text;
     }
 
-    std::wstring DimText()
+    std::wstring DimText(int comboId = IDC_DIM_AFTER)
     {
-        HWND combo = GetDlgItem(dialog, IDC_DIM_AFTER);
+        HWND combo = GetDlgItem(dialog, comboId);
         WCHAR text[64] = L"";
         SendMessageW(combo, CB_GETLBTEXT, (WPARAM)SendMessageW(combo, CB_GETCURSEL, 0, 0), (LPARAM)text);
         return text;
@@ -71,6 +71,12 @@ protected:
             return IsDlgButtonChecked(dialog, IDC_EVERY_MONITOR) == BST_CHECKED ? L"every" : L"main";
         if (setting == L"shift")
             return IsDlgButtonChecked(dialog, IDC_SHIFT) == BST_CHECKED ? L"moves" : L"still";
+        if (setting == L"changeEvery")
+            return DimText(IDC_CHANGE_EVERY);
+        if (setting == L"changeOwnOnly")
+            return IsDlgButtonChecked(dialog, IDC_CHANGE_OWN_ONLY) == BST_CHECKED ? L"own" : L"all";
+        if (setting == L"showDate")
+            return IsDlgButtonChecked(dialog, IDC_SHOW_DATE) == BST_CHECKED ? L"date" : L"no date";
         return DimText();
     }
 };
@@ -110,10 +116,15 @@ const ManagedCase managedCases[] = {
     {L"monitors", {IDC_EVERY_MONITOR}, REG_DWORD, Bytes(1), L"main", Bytes(2), REG_DWORD, L"every"},
     {L"shift", {IDC_SHIFT}, REG_DWORD, Bytes((DWORD)0), L"still", {0, 0}, REG_DWORD, L"moves"},
     {L"dimAfter", {IDC_DIM_AFTER}, REG_DWORD, Bytes(60), L"after 60 minutes", Bytes(1441), REG_DWORD, L"never"},
+    {L"changeEvery", {IDC_CHANGE_EVERY}, REG_DWORD, Bytes(90), L"every 90 minutes", Bytes(1441), REG_DWORD,
+     L"never"},
+    {L"changeOwnOnly", {IDC_CHANGE_OWN_ONLY}, REG_DWORD, Bytes((DWORD)0), L"all", Bytes(2), REG_DWORD, L"own"},
+    {L"showDate", {IDC_SHOW_DATE}, REG_DWORD, Bytes(1), L"date", Bytes(1), REG_SZ, L"no date"},
 };
 
 const int everyControl[] = {IDC_IMAGE_LIST, IDC_ADD_PICTURES, IDC_WALLPAPER_LIST, IDC_ADD_WALLPAPERS,
-                            IDC_COLOR_BUTTON, IDC_TEXT_EDIT, IDC_EVERY_MONITOR, IDC_SHIFT, IDC_DIM_AFTER};
+                            IDC_COLOR_BUTTON, IDC_TEXT_EDIT, IDC_EVERY_MONITOR, IDC_SHIFT, IDC_DIM_AFTER,
+                            IDC_CHANGE_EVERY, IDC_CHANGE_OWN_ONLY, IDC_SHOW_DATE};
 
 TEST_F(ManagedDialog, EachManagedSettingShowsThePolicysValueDisabledAndOkLeavesItsUserValueAlone)
 {

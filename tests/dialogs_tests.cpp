@@ -390,7 +390,9 @@ TEST_F(DialogsTest, SetToDefaultChecksEveryMonitorAndStoresNothingUntilOk)
 }
 
 // The controls added after the first ones, each clear of every other control and inside the dialog.
-const int addedControls[] = {IDC_SHIFT, IDC_DIM_AFTER, IDC_ADD_PICTURES, IDC_ADD_WALLPAPERS, IDC_MANAGED};
+const int addedControls[] = {IDC_SHIFT,        IDC_DIM_AFTER,       IDC_CHANGE_EVERY_LABEL, IDC_CHANGE_EVERY,
+                             IDC_CHANGE_OWN_ONLY, IDC_SHOW_DATE,   IDC_ADD_PICTURES,       IDC_ADD_WALLPAPERS,
+                             IDC_MANAGED};
 
 TEST_F(DialogsTest, ControlsSitWhereTheTemplatePutsThemWithTheCheckBoxAfterTheText)
 {
@@ -484,10 +486,10 @@ bool ShiftChecked(HWND dialog)
     return IsDlgButtonChecked(dialog, IDC_SHIFT) == BST_CHECKED;
 }
 
-// The dim drop-down's selected text and the minutes it stands for.
-std::string DimText(HWND dialog)
+// A drop-down's selected text (the dim drop-down's unless told).
+std::string DimText(HWND dialog, int comboId = IDC_DIM_AFTER)
 {
-    HWND combo = GetDlgItem(dialog, IDC_DIM_AFTER);
+    HWND combo = GetDlgItem(dialog, comboId);
     LRESULT selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
     if (selected == CB_ERR)
         return "<none>";
@@ -504,11 +506,164 @@ std::string UserDwordText(const wchar_t *name)
     return std::to_string(value);
 }
 
-void SelectDim(HWND dialog, int index)
+void SelectDim(HWND dialog, int index, int comboId = IDC_DIM_AFTER)
 {
-    HWND combo = GetDlgItem(dialog, IDC_DIM_AFTER);
+    HWND combo = GetDlgItem(dialog, comboId);
     SendMessageW(combo, CB_SETCURSEL, (WPARAM)index, 0);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_DIM_AFTER, CBN_SELCHANGE), (LPARAM)combo);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE), (LPARAM)combo);
+}
+
+// The change drop-down's selected text.
+std::string ChangeText(HWND dialog)
+{
+    return DimText(dialog, IDC_CHANGE_EVERY);
+}
+
+bool Checked(HWND dialog, int id)
+{
+    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+}
+
+TEST_F(DialogsTest, TheChangeDropDownOffersNeverAndFiveIntervalsAndTheBoxesTheirTexts)
+{
+    ASSERT_NE(Open(), nullptr);
+    HWND combo = GetDlgItem(dialog, IDC_CHANGE_EVERY);
+    const struct {
+        const char *text;
+        DWORD minutes;
+    } items[] = {{"never", 0}, {"every minute", 1}, {"every 5 minutes", 5}, {"every 15 minutes", 15},
+                 {"every 30 minutes", 30}, {"every 60 minutes", 60}};
+    ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), (LRESULT)ARRAYSIZE(items));
+    for (int i = 0; i < (int)ARRAYSIZE(items); ++i) {
+        char text[64] = "";
+        SendMessageA(combo, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text);
+        EXPECT_STREQ(text, items[i].text);
+        EXPECT_EQ((DWORD)SendMessageW(combo, CB_GETITEMDATA, (WPARAM)i, 0), items[i].minutes);
+    }
+    EXPECT_EQ(GetWindowLongW(combo, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+    // The defaults: never, the user's own pictures, no date.
+    EXPECT_EQ(ChangeText(dialog), "never");
+    EXPECT_TRUE(Checked(dialog, IDC_CHANGE_OWN_ONLY));
+    EXPECT_FALSE(Checked(dialog, IDC_SHOW_DATE));
+    const struct {
+        int id;
+        const char *text;
+    } texts[] = {{IDC_CHANGE_EVERY_LABEL, "&Change the picture:"}, {IDC_CHANGE_OWN_ONLY, "&Only my own pictures"},
+                 {IDC_SHOW_DATE, "S&how the date"}};
+    for (const auto &t : texts) {
+        char text[64] = "";
+        GetDlgItemTextA(dialog, t.id, text, sizeof(text));
+        EXPECT_STREQ(text, t.text);
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, t.id)));
+    }
+    // The label comes just before its drop-down, the boxes after it, in the tab order.
+    EXPECT_EQ(GetWindow(GetDlgItem(dialog, IDC_CHANGE_EVERY_LABEL), GW_HWNDNEXT), combo);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, combo, FALSE), GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY));
+    EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY), FALSE),
+              GetDlgItem(dialog, IDC_SHOW_DATE));
+}
+
+struct ChangeAndDateCase {
+    const char *what;
+    bool everyStored;
+    DWORD every;
+    bool ownStored;
+    DWORD own;
+    bool dateStored;
+    std::vector<BYTE> date;
+    DWORD dateType;
+    std::string changeShown;
+    bool ownChecked;
+    bool dateChecked;
+    std::string everyAfterOk, ownAfterOk, dateAfterOk;
+};
+
+std::vector<BYTE> DwordBytes(DWORD value)
+{
+    return std::vector<BYTE>((const BYTE *)&value, (const BYTE *)&value + sizeof(value));
+}
+
+TEST_F(DialogsTest, ChangeDropDownAndBoxesShowTheStoredValuesAndOkStoresWhatTheyShow)
+{
+    const ChangeAndDateCase cases[] = {
+        {"nothing stored", false, 0, false, 0, false, {}, REG_NONE, "never", true, false, "0", "1", "0"},
+        {"every 5, all pictures, the date", true, 5, true, 0, true, DwordBytes(1), REG_DWORD, "every 5 minutes",
+         false, true, "5", "0", "1"},
+        {"every 7, not a choice of the list", true, 7, false, 0, false, {}, REG_NONE, "every 7 minutes", true,
+         false, "7", "1", "0"},
+        {"every day", true, 1440, false, 0, false, {}, REG_NONE, "every 1440 minutes", true, false, "1440", "1", "0"},
+        {"past a day: never", true, 1441, false, 0, false, {}, REG_NONE, "never", true, false, "0", "1", "0"},
+        {"own only 2: own", false, 0, true, 2, false, {}, REG_NONE, "never", true, false, "0", "1", "0"},
+        {"date 2: none", false, 0, false, 0, true, DwordBytes(2), REG_DWORD, "never", true, false, "0", "1", "0"},
+        {"date as a string: none", false, 0, false, 0, true, {'1', 0, 0, 0}, REG_SZ, "never", true, false, "0", "1",
+         "0"},
+        {"date too short: none", false, 0, false, 0, true, {1, 0}, REG_DWORD, "never", true, false, "0", "1", "0"},
+    };
+    for (const ChangeAndDateCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool ok : {false, true}) {
+            DeleteUserSettings();
+            SetUserString(L"text", L"Kept");
+            if (c.everyStored)
+                SetUserValueRaw(L"changeEvery", REG_DWORD, &c.every, sizeof(c.every));
+            if (c.ownStored)
+                SetUserValueRaw(L"changeOwnOnly", REG_DWORD, &c.own, sizeof(c.own));
+            if (c.dateStored)
+                SetUserValueRaw(L"showDate", c.dateType, c.date.data(), (DWORD)c.date.size());
+            std::string everyBefore = UserDwordText(L"changeEvery");
+            std::string ownBefore = UserDwordText(L"changeOwnOnly");
+            std::string dateBefore = UserDwordText(L"showDate");
+            ASSERT_NE(Open(), nullptr);
+            EXPECT_EQ(ChangeText(dialog), c.changeShown);
+            EXPECT_EQ(Checked(dialog, IDC_CHANGE_OWN_ONLY), c.ownChecked);
+            EXPECT_EQ(Checked(dialog, IDC_SHOW_DATE), c.dateChecked);
+            Click(ok ? IDOK : IDCANCEL);
+            EXPECT_TRUE(Ended());
+            EXPECT_EQ(UserDwordText(L"changeEvery"), ok ? c.everyAfterOk : everyBefore) << (ok ? "OK" : "Cancel");
+            EXPECT_EQ(UserDwordText(L"changeOwnOnly"), ok ? c.ownAfterOk : ownBefore) << (ok ? "OK" : "Cancel");
+            EXPECT_EQ(UserDwordText(L"showDate"), ok ? c.dateAfterOk : dateBefore) << (ok ? "OK" : "Cancel");
+            EXPECT_EQ(UserString(L"text"), L"Kept");
+            CloseEnded();
+        }
+    }
+}
+
+TEST_F(DialogsTest, ChangeAndDateChosenAreStoredByOkNotByCancelAndSetToDefaultPutsTheDefaultsBack)
+{
+    ASSERT_NE(Open(), nullptr);
+    SelectDim(dialog, 2, IDC_CHANGE_EVERY);
+    Click(IDC_CHANGE_OWN_ONLY);
+    Click(IDC_SHOW_DATE);
+    EXPECT_EQ(ChangeText(dialog), "every 5 minutes");
+    EXPECT_FALSE(Checked(dialog, IDC_CHANGE_OWN_ONLY));
+    EXPECT_TRUE(Checked(dialog, IDC_SHOW_DATE));
+    Click(IDCANCEL);
+    EXPECT_FALSE(UserSettingsKeyExists());
+    CloseEnded();
+
+    ASSERT_NE(Open(), nullptr);
+    SelectDim(dialog, 5, IDC_CHANGE_EVERY);
+    Click(IDC_CHANGE_OWN_ONLY);
+    Click(IDC_SHOW_DATE);
+    Click(IDOK);
+    EXPECT_EQ(UserDwordText(L"changeEvery"), "60");
+    EXPECT_EQ(UserDwordText(L"changeOwnOnly"), "0");
+    EXPECT_EQ(UserDwordText(L"showDate"), "1");
+    CloseEnded();
+
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(ChangeText(dialog), "every 60 minutes");
+    EXPECT_FALSE(Checked(dialog, IDC_CHANGE_OWN_ONLY));
+    EXPECT_TRUE(Checked(dialog, IDC_SHOW_DATE));
+    Click(IDC_SET_DEFAULT);
+    EXPECT_EQ(ChangeText(dialog), "never");
+    EXPECT_TRUE(Checked(dialog, IDC_CHANGE_OWN_ONLY));
+    EXPECT_FALSE(Checked(dialog, IDC_SHOW_DATE));
+    EXPECT_EQ(UserDwordText(L"showDate"), "1") << "Set to default stores nothing";
+    Click(IDOK);
+    EXPECT_EQ(UserDwordText(L"changeEvery"), "0");
+    EXPECT_EQ(UserDwordText(L"changeOwnOnly"), "1");
+    EXPECT_EQ(UserDwordText(L"showDate"), "0");
 }
 
 TEST_F(DialogsTest, TheDimDropDownOffersNeverAndFourWaits)

@@ -3,6 +3,8 @@ add_library(render_support STATIC ${CMAKE_CURRENT_SOURCE_DIR}/render_support.cpp
 target_link_libraries(render_support PUBLIC test_support)
 
 tickabee_test(render_math_tests PURE SOURCES render_math_tests.cpp LIBS render_args)
+# The order the middle picture changes in, with the settings library alone.
+tickabee_test(picture_cycle_pure_tests PURE SOURCES picture_cycle_pure_tests.cpp LIBS tickabee_settings)
 # The pure parts of picture loading (headers, the EXIF block, orientation), with the renderer alone.
 tickabee_test(render_picture_pure_tests PURE SOURCES render_picture_pure_tests.cpp LIBS tickabee_render)
 tickabee_test(render_drawing_tests TIMEOUT 300 RESOURCES SOURCES render_drawing_tests.cpp LIBS render_support)
@@ -31,3 +33,13 @@ tickabee_test(render_areas_tests PURE SOURCES render_areas_tests.cpp LIBS tickab
 # sizes, minutes at large ones.
 tickabee_test(render_frame_changes_tests RESOURCES TIMEOUT 600 SOURCES render_frame_changes_tests.cpp)
 add_dependencies(render_frame_changes_tests pictures)
+
+# The date in the user's own language: the probe prints the saver's date line; the script runs
+# it and the render tool in a Wine session of its own for each of three languages.
+add_executable(date_probe date_probe.cpp)
+target_link_libraries(date_probe PRIVATE tickabee_render)
+add_test(NAME render_date_locales
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/render_date_locales.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+# It takes the prefix of the monitors' sessions in turn with their test.
+set_tests_properties(render_date_locales PROPERTIES TIMEOUT 600 RESOURCE_LOCK monitors_prefix)
+add_dependencies(date_probe tickabee-render pictures)

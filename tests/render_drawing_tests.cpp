@@ -9,7 +9,9 @@
 #include <math.h>
 #include <strsafe.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "render/clock.h"
 #include "render/clock_buffers.h"
@@ -589,7 +591,7 @@ protected:
     {
         ClockLook look;
         ClockLookFromSettings(&settings, TestTypeface(), &look);
-        ClockInputs inputs = {&look, NULL, TRUE, dimmed};
+        ClockInputs inputs = {&look, NULL, TRUE, dimmed, NULL};
         DrawClockScreen(&screen, &inputs, &time);
         PresentClockScreen(&screen, targetDC, &area);
     }
@@ -680,7 +682,7 @@ TEST_F(ClockScreenDrawing, ThePreviewIsOneClockInEnlargedBuffersShrunkIntoTheWin
     ClockLook look;
     ClockLookFromSettings(&settings, TestTypeface(), &look);
     // No overlay in the preview, whatever the minute.
-    ClockInputs inputs = {&look, NULL, FALSE, FALSE};
+    ClockInputs inputs = {&look, NULL, FALSE, FALSE, NULL};
     DrawClockScreen(&screen, &inputs, &time);
     PresentClockScreen(&screen, targetDC, &area);
     POINT ring = RingPoint(152, 112);
@@ -849,3 +851,187 @@ TEST_F(ClockScreenDrawing, AFaceThatCouldNotBeDarkenedIsNotMarkedDimmed)
 }
 
 }  // namespace
+
+// The date line: each locale's own long date without the year, drawn inside the dial, clear
+// of the numerals, the caption and the caps, at three sizes.
+class DateDrawing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZeroMemory(&look, sizeof(look));
+        // No pictures: inside the rings the dial is white but for the numerals and the caption.
+        StringCchCopyW(look.installFolder, ARRAYSIZE(look.installFolder), L"C:\\nowhere");
+        StringCchCopyW(look.caption, ARRAYSIZE(look.caption), L"Hello Baby!");
+        look.baseColor = 0xFF8000;
+        look.typeface = TestTypeface();
+    }
+    void TearDown() override { ReleaseClockBuffers(&buffers); }
+
+    // The face of width x height drawn into the buffers, read back as its pixels.
+    std::vector<COLORREF> Face(int width, int height)
+    {
+        if (buffers.width != width || buffers.height != height) {
+            ReleaseClockBuffers(&buffers);
+            HDC screen = GetDC(NULL);
+            CreateClockBuffers(screen, width, height, 0, &buffers);
+            ReleaseDC(NULL, screen);
+        }
+        std::vector<COLORREF> pixels;
+        if (!ClockBuffersMade(&buffers))
+            return pixels;
+        ClockInputs inputs = {&look, NULL, FALSE, FALSE, NULL};
+        DrawClockFaceAt(buffers.faceDC, width, height, 0, &inputs);
+        Surface copy;
+        if (!MakeSurface(&copy, width, height, RGB(0, 0, 0)))
+            return pixels;
+        BitBlt(copy.dc, 0, 0, width, height, buffers.faceDC, 0, 0, SRCCOPY);
+        GdiFlush();
+        pixels.resize((size_t)width * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[(size_t)y * width + x] = SurfacePixel(copy, x, y);
+        FreeSurface(&copy);
+        return pixels;
+    }
+
+    ClockLook look;
+    ClockBuffers buffers = {};
+};
+
+SYSTEMTIME Friday18December()
+{
+    SYSTEMTIME date;
+    ZeroMemory(&date, sizeof(date));
+    date.wYear = 2026;
+    date.wMonth = 12;
+    date.wDay = 18;
+    date.wDayOfWeek = 5;
+    return date;
+}
+
+TEST_F(DateDrawing, EachLocaleGivesItsOwnLongDateWithoutTheYear)
+{
+    SYSTEMTIME date = Friday18December();
+    const struct {
+        const wchar_t *locale;
+        const wchar_t *expected;
+    } cases[] = {
+        {L"en-US", L"Friday, December 18"},
+        {L"en-GB", L"Friday, 18 December"},
+        {L"de-DE", L"Freitag, 18. Dezember"},
+        {L"ja-JP", L"12\u670818\u65e5"},
+    };
+    for (const auto &c : cases) {
+        WCHAR text[ClockDateChars];
+        ASSERT_TRUE(FormatClockDate(c.locale, &date, text, ARRAYSIZE(text))) << Narrow(c.locale);
+        // Windows' Japanese long date may carry the weekday; both begin with the month and day.
+        std::wstring shown = text;
+        if (wcscmp(c.locale, L"ja-JP") == 0) {
+            EXPECT_EQ(shown.substr(0, wcslen(c.expected)), std::wstring(c.expected)) << Narrow(c.locale);
+        } else {
+            EXPECT_EQ(shown, std::wstring(c.expected)) << Narrow(c.locale);
+        }
+        EXPECT_EQ(shown.find(L"2026"), std::wstring::npos);
+    }
+    // The user's own locale is the one the saver takes.
+    WCHAR user[ClockDateChars];
+    EXPECT_TRUE(FormatClockDate(LOCALE_NAME_USER_DEFAULT, &date, user, ARRAYSIZE(user)));
+    EXPECT_NE(user[0], L'\0');
+    // A buffer too small gives nothing rather than a cut date.
+    WCHAR small[4];
+    EXPECT_FALSE(FormatClockDate(L"en-US", &date, small, ARRAYSIZE(small)));
+    EXPECT_EQ(small[0], L'\0');
+}
+
+TEST_F(DateDrawing, TheDateIsInsideTheDialClearOfTheNumeralsTheCaptionAndTheCapsAtThreeSizes)
+{
+    SYSTEMTIME date = Friday18December();
+    const wchar_t *locales[] = {L"en-US", L"de-DE", L"ja-JP"};
+    const SIZE sizes[] = {{800, 600}, {1920, 1080}, {3840, 2160}};
+    for (const SIZE &size : sizes) {
+        ClockGeometry g = ComputeClockGeometry(size.cx, size.cy);
+        FaceRadii r = ComputeFaceRadii(g.dialRadius);
+        look.date[0] = L'\0';
+        std::vector<COLORREF> without = Face(size.cx, size.cy);
+        ASSERT_FALSE(without.empty());
+        // Everything not white inside the inner ring of the dial is a numeral or the caption.
+        auto inDial = [&](int x, int y) {
+            double dx = x - g.centerX, dy = y - g.centerY;
+            return dx * dx + dy * dy < (double)(r.r80 - 2) * (r.r80 - 2);
+        };
+        // The top of the 6 as the platform drew it, in its layout box.
+        NumeralBox six = ComputeNumeralBox(&g, r.numeralRadius, 6);
+        int sixTop = INT_MAX;
+        for (int y = std::max(0, (int)six.top); y < std::min((int)size.cy, (int)(six.top + six.height)); ++y)
+            for (int x = g.centerX - 20 * g.unit; x <= g.centerX + 20 * g.unit; ++x)
+                if (inDial(x, y) && !IsWhite(without[(size_t)y * size.cx + x]))
+                    sixTop = std::min(sixTop, y);
+        ASSERT_NE(sixTop, INT_MAX) << "the 6 is missing";
+        for (const wchar_t *locale : locales) {
+            SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy) + " " + Narrow(locale));
+            ASSERT_TRUE(FormatClockDate(locale, &date, look.date, ARRAYSIZE(look.date)));
+            std::vector<COLORREF> with = Face(size.cx, size.cy);
+            ASSERT_EQ(with.size(), without.size());
+            int changed = 0;
+            int top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
+            int clearance = INT_MAX;   // the least distance from a date pixel to other ink, checked near it
+            const int reach = 3 * g.unit;
+            for (int y = 0; y < size.cy; ++y) {
+                for (int x = 0; x < size.cx; ++x) {
+                    if (with[(size_t)y * size.cx + x] == without[(size_t)y * size.cx + x])
+                        continue;
+                    ++changed;
+                    EXPECT_TRUE(inDial(x, y)) << "a date pixel at " << x << "," << y << " outside the dial";
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    if (!IsWhite(without[(size_t)y * size.cx + x]) && inDial(x, y))
+                        clearance = 0;
+                }
+            }
+            ASSERT_GT(changed, 0) << "no date drawn";
+            // The ink of the face without the date near the date's box: none within `reach`.
+            for (int y = std::max(0, top - reach); y <= std::min((int)size.cy - 1, bottom + reach); ++y) {
+                for (int x = std::max(0, left - reach); x <= std::min((int)size.cx - 1, right + reach); ++x) {
+                    if (!inDial(x, y) || IsWhite(without[(size_t)y * size.cx + x]))
+                        continue;
+                    int dx = x < left ? left - x : x > right ? x - right : 0;
+                    int dy = y < top ? top - y : y > bottom ? y - bottom : 0;
+                    clearance = std::min(clearance, std::max(dx, dy));
+                }
+            }
+            EXPECT_GE(clearance, g.unit) << "the date touches a numeral or the caption";
+            EXPECT_GT(top, g.centerY + 5 * g.unit) << "below the hands' caps";
+            EXPECT_LT(bottom, sixTop) << "above the 6";
+            int middle = (left + right) / 2;
+            EXPECT_NEAR(middle, g.centerX, 2 + g.unit) << "centred on the dial";
+            // Legible: at least 8 pixels of ink high at 800x600, and more on larger screens.
+            EXPECT_GE(bottom - top + 1, 8 * g.unit / 2 + 4) << "too small to read";
+        }
+    }
+}
+
+// The caption still shows with the date, and an empty date draws nothing.
+TEST_F(DateDrawing, TheCaptionStillShowsAndNoDateDrawsNothing)
+{
+    const int width = 1024, height = 768;
+    look.caption[0] = L'\0';
+    std::vector<COLORREF> bare = Face(width, height);
+    StringCchCopyW(look.caption, ARRAYSIZE(look.caption), L"Hello Baby!");
+    std::vector<COLORREF> caption = Face(width, height);
+    SYSTEMTIME date = Friday18December();
+    ASSERT_TRUE(FormatClockDate(L"en-US", &date, look.date, ARRAYSIZE(look.date)));
+    std::vector<COLORREF> both = Face(width, height);
+    int captionPixels = 0, keptCaptionPixels = 0;
+    for (size_t i = 0; i < bare.size(); ++i) {
+        if (caption[i] != bare[i]) {
+            ++captionPixels;
+            keptCaptionPixels += both[i] == caption[i] ? 1 : 0;
+        }
+    }
+    ASSERT_GT(captionPixels, 100);
+    EXPECT_EQ(keptCaptionPixels, captionPixels) << "the date drew over the caption";
+    look.date[0] = L'\0';
+    EXPECT_EQ(Face(width, height), caption);
+}

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "render/clock_date.h"
 #include "render/clock_math.h"
 #include "render/monitor_layout.h"
 #include "render/picture_loading.h"
@@ -402,7 +403,170 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, RenderArgumentCases, ::testing::Values(
     ArgumentsCase{{L"1024x768+0+0,800x600+1024+0", L"10:08:30", L"a.png", L"--preview"}, FALSE, 0, 0, 0, 0, 0,
                   FALSE},
     ArgumentsCase{{L"152x112+0+0", L"10:08:30", L"a.png", L"--preview"}, FALSE, 0, 0, 0, 0, 0, FALSE},
-    ArgumentsCase{{L"1024x768+0+0,800x600+1000+0", L"10:08:30", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE}));
+    ArgumentsCase{{L"1024x768+0+0,800x600+1000+0", L"10:08:30", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    // A date before the time; bad dates are refused.
+    ArgumentsCase{{L"1024x768", L"2026-12-18T10:08:30", L"a.png"}, TRUE, 1024, 768, 10, 8, 30, FALSE},
+    ArgumentsCase{{L"1024x768", L"2024-02-29T0:0:0", L"a.png"}, TRUE, 1024, 768, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768", L"2026-02-29T10:08:30", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768", L"2026-13-01T10:08:30", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768", L"2026-00-01T10:08:30", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768", L"2026-04-31T10:08:30", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768", L"1600-01-01T10:08:30", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768", L"2026-12-18 10:08:30", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768", L"2026-12-18T", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE},
+    ArgumentsCase{{L"1024x768", L"26-12-18T10:08:30", L"a.png"}, FALSE, 0, 0, 0, 0, 0, FALSE}));
+
+TEST(RenderArguments, ADateGoesWithTheTimeAndWithoutOneTheToolTakesToday)
+{
+    const struct {
+        const wchar_t *time;
+        BOOL dated;
+        WORD year, month, day;
+    } cases[] = {{L"2026-12-18T10:08:30", TRUE, 2026, 12, 18}, {L"2024-02-29T23:59:59", TRUE, 2024, 2, 29},
+                 {L"10:08:30", FALSE, 0, 0, 0}};
+    for (const auto &c : cases) {
+        const WCHAR *arguments[] = {L"640x480", c.time, L"a.png"};
+        RenderRequest request;
+        ASSERT_TRUE(ParseRenderArguments(3, arguments, &request));
+        EXPECT_EQ(request.dated, c.dated);
+        EXPECT_EQ(request.time.wYear, c.year);
+        EXPECT_EQ(request.time.wMonth, c.month);
+        EXPECT_EQ(request.time.wDay, c.day);
+    }
+}
+
+// The long date's picture without its year, for the pictures locales use.
+TEST(DatePicture, TheYearGoesWithTheSeparatorThatTiesItToTheRest)
+{
+    const struct {
+        const wchar_t *picture;
+        BOOL removed;
+        const wchar_t *result;
+    } cases[] = {
+        {L"dddd, MMMM d, yyyy", TRUE, L"dddd, MMMM d"},               // English (United States)
+        {L"dddd, d MMMM yyyy", TRUE, L"dddd, d MMMM"},                // English (United Kingdom)
+        {L"dddd, d. MMMM yyyy", TRUE, L"dddd, d. MMMM"},              // German
+        {L"yyyy'\u5e74'M'\u6708'd'\u65e5'", TRUE, L"M'\u6708'd'\u65e5'"},    // Japanese
+        {L"yyyy'\u5e74'M'\u6708'd'\u65e5' dddd", TRUE, L"M'\u6708'd'\u65e5' dddd"},
+        {L"yyyy'\ub144' M'\uc6d4' d'\uc77c' dddd", TRUE, L"M'\uc6d4' d'\uc77c' dddd"},   // Korean
+        {L"dddd, d' de 'MMMM' de 'yyyy", TRUE, L"dddd, d' de 'MMMM"},   // Spanish
+        {L"d MMMM yyyy '\u0433.'", TRUE, L"d MMMM"},                   // Bulgarian: the year's word after it
+        {L"yyyy. MMMM d., dddd", TRUE, L"MMMM d., dddd"},             // Hungarian
+        {L"d MMMM yyyy, dddd", TRUE, L"d MMMM, dddd"},                // a year in the middle
+        {L"gg yyyy'\u5e74'M'\u6708'd'\u65e5'", TRUE, L"M'\u6708'd'\u65e5'"},   // an era with the year
+        {L"dddd, MMMM dd, yy", TRUE, L"dddd, MMMM dd"},
+        {L"dddd d 'yy' MMMM yyyy", TRUE, L"dddd d 'yy' MMMM"},        // quoted letters are text
+        {L"dddd, MMMM d", FALSE, L""},                                // no year
+        {L"yyyy", FALSE, L""},                                        // nothing left
+        {L"", FALSE, L""},
+    };
+    for (const auto &c : cases) {
+        WCHAR result[64];
+        wcscpy(result, L"#");
+        EXPECT_EQ(RemoveYearFromDatePicture(c.picture, result, ARRAYSIZE(result)), c.removed)
+            << testing::PrintToString(std::wstring(c.picture));
+        EXPECT_EQ(std::wstring(result), std::wstring(c.result)) << testing::PrintToString(std::wstring(c.picture));
+    }
+    // A result that does not fit is refused.
+    WCHAR small[6];
+    EXPECT_FALSE(RemoveYearFromDatePicture(L"dddd, MMMM d, yyyy", small, ARRAYSIZE(small)));
+    EXPECT_EQ(small[0], L'\0');
+}
+
+// The date's room on a 1920x1080 dial as Windows lays out its numerals (6 centred at cy + 365)
+// and the caption (centred at cy + 205): ink 10 em wide, 1 em high at an em of 1.
+DateRoom Room1080(float pictureBottom)
+{
+    DateRoom room;
+    ZeroMemory(&room, sizeof(room));
+    room.centerX = 960;
+    room.centerY = 540;
+    room.ringRadius = 410;
+    room.pictureBottom = pictureBottom;
+    room.clearTop = 540 + 205 + 25;
+    room.sixTop = 540 + 344;
+    room.sevenRight = 960 - 169;
+    room.fiveLeft = 960 + 169;
+    room.gap = 6;
+    room.largestEm = 30;
+    room.smallestEm = 18;
+    return room;
+}
+
+TEST(DatePlacement, BelowThePictureOverTheSixBetweenTheSevenAndTheFive)
+{
+    const struct {
+        const char *what;
+        float pictureBottom;
+        DateInk ink;
+        BOOL drawn;
+        float em;        // expected em size
+        float middle;    // the ink's vertical centre
+    } cases[] = {
+        // The room from cy + 307 to the 6 (minus the gaps): 25 pixels high, so em 25.
+        {"a square picture", 540 + 307, {0.0f, 0.2f, 10.0f, 1.0f}, TRUE, 25.0f, 540 + 307 + 6 + 12.5f},
+        // A wide picture leaves more room: the date's largest size, centred in the band.
+        {"a wide picture", 540 + 154, {0.0f, 0.2f, 10.0f, 1.0f}, TRUE, 30.0f, (540 + 205 + 25 + 6 + 540 + 344 - 6) / 2.0f},
+        // A long date is made smaller to fit between the 7 and the 5: 2 * (169 - 6) / 20 em, in
+        // quarter pixels.
+        {"a long date", 540 + 154, {-1.0f, 0.2f, 20.0f, 1.0f}, TRUE, 16.25f, (540 + 205 + 25 + 6 + 540 + 344 - 6) / 2.0f},
+        // Below a tall picture only 7 pixels are left: the date goes over its lower part,
+        // under the caption.
+        {"a tall picture", 540 + 325, {0.0f, 0.2f, 10.0f, 1.0f}, TRUE, 30.0f, (540 + 205 + 25 + 6 + 540 + 344 - 6) / 2.0f},
+        {"no ink", 540 + 307, {0.0f, 0.0f, 0.0f, 0.0f}, FALSE, 0.0f, 0.0f},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DateRoom room = Room1080(c.pictureBottom);
+        DatePlacement placement = PlaceClockDate(&room, &c.ink);
+        ASSERT_EQ(placement.drawn, c.drawn);
+        if (!c.drawn)
+            continue;
+        EXPECT_NEAR(placement.emSize, c.em, 0.01f);
+        float inkLeft = placement.originX + c.ink.x * placement.emSize;
+        float inkTop = placement.originY + c.ink.y * placement.emSize;
+        float inkWidth = c.ink.width * placement.emSize;
+        float inkHeight = c.ink.height * placement.emSize;
+        // The origin in whole pixels: the ink within half a pixel of its place.
+        EXPECT_EQ(placement.originX, floorf(placement.originX));
+        EXPECT_EQ(placement.originY, floorf(placement.originY));
+        EXPECT_NEAR(inkLeft + inkWidth / 2, 960.0f, 0.5f) << "centred on the dial";
+        EXPECT_NEAR(inkTop + inkHeight / 2, c.middle, 0.5f);
+        // Clear of everything around it by the gap (less the half pixel).
+        EXPECT_GE(inkTop, room.clearTop + room.gap - 0.5f);
+        EXPECT_LE(inkTop + inkHeight, room.sixTop - room.gap + 0.5f);
+        EXPECT_GE(inkLeft, room.sevenRight + room.gap - 0.5f);
+        EXPECT_LE(inkLeft + inkWidth, room.fiveLeft - room.gap + 0.5f);
+        if (placement.emSize >= room.smallestEm && c.pictureBottom + room.gap + c.em <= room.sixTop - room.gap) {
+            EXPECT_GE(inkTop, c.pictureBottom + room.gap - 0.5f) << "below the picture";
+        }
+    }
+}
+
+TEST(DatePlacement, InsideTheRingAndNeverWhereThereIsNoRoom)
+{
+    // The 5 and 7 far apart (a small typeface): the ring's chord limits the width instead.
+    DateRoom room = Room1080(540 + 154);
+    room.sevenRight = 960 - 1000;
+    room.fiveLeft = 960 + 1000;
+    room.sixTop = 540 + 400;
+    DateInk ink = {0.0f, 0.0f, 40.0f, 1.0f};
+    DatePlacement placement = PlaceClockDate(&room, &ink);
+    ASSERT_TRUE(placement.drawn);
+    float bottom = placement.originY + placement.emSize;
+    float halfWidth = 20.0f * placement.emSize;
+    float farthest = bottom - 540;
+    EXPECT_LE(halfWidth * halfWidth + farthest * farthest, (410.0f - room.gap) * (410.0f - room.gap) + 410.0f);
+    // The 6 above the caption (no band at all), and the 5 and 7 touching: nothing is drawn.
+    DateRoom none = Room1080(540 + 154);
+    none.sixTop = none.clearTop;
+    DateInk normal = {0.0f, 0.0f, 10.0f, 1.0f};
+    EXPECT_FALSE(PlaceClockDate(&none, &normal).drawn);
+    DateRoom narrow = Room1080(540 + 154);
+    narrow.sevenRight = 960 - 3;
+    narrow.fiveLeft = 960 + 3;
+    EXPECT_FALSE(PlaceClockDate(&narrow, &normal).drawn);
+}
 
 // Each monitor as left, top, width, height; the expected clocks as x, y, width, height.
 struct LayoutCase {

@@ -6,10 +6,12 @@
 #include <math.h>
 
 #include <string>
+#include <vector>
 
 #include "render/clock_math.h"
 #include "render/picture_shift.h"
 #include "render_support.h"
+#include "settings/picture_cycle.h"
 #include "settings/settings.h"
 #include "support/test_support.h"
 
@@ -446,6 +448,84 @@ TEST_F(RenderTool, MainOnlyDrawsTheFirstMonitorAndTheOthersBlack)
             if (!IsBlack(screen, x, y))
                 ++lit;
     EXPECT_EQ(lit, 0) << "the other monitor is black";
+}
+
+// The pixels of a frame within a rectangle, as a list to compare.
+std::vector<ARGB> PixelsIn(const PicturePixels &frame, int left, int top, int right, int bottom)
+{
+    std::vector<ARGB> pixels;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            pixels.push_back(frame.At(x, y));
+    return pixels;
+}
+
+// For a date and time the tool draws the picture the saver shows then (by the order of the
+// pictures of "Image"), a different one on each monitor, and that day's date.
+TEST_F(RenderTool, ADateAndTimeShowThatTimesPictureOnEachMonitorAndItsDate)
+{
+    DWORD one = 1;
+    SetUserValueRaw(L"changeEvery", REG_DWORD, &one, sizeof(one));
+    // The pictures the saver changes through: the install folder's, the chosen one first.
+    Settings settings;
+    ZeroMemory(&settings, sizeof(settings));
+    SetDefaultSettings(&settings);
+    std::wstring pictures = BuildPath(L"pictures");
+    wcscpy(settings.installFolder, pictures.c_str());
+    settings.changeEvery = 1;
+    PictureCycle cycle;
+    ReadPictureCycle(&settings, &cycle);
+    ASSERT_GE(cycle.count, 3);
+    const wchar_t *times[] = {L"2026-12-18T10:00:30", L"2026-12-18T10:01:30", L"2026-12-18T10:02:30"};
+    for (const wchar_t *time : times) {
+        SCOPED_TRACE(Narrow(time));
+        SYSTEMTIME at;
+        ZeroMemory(&at, sizeof(at));
+        at.wYear = 2026;
+        at.wMonth = 12;
+        at.wDay = 18;
+        at.wHour = 10;
+        at.wMinute = (WORD)(time[15] - L'0');
+        at.wSecond = 30;
+        PicturePixels changing;
+        ASSERT_TRUE(Render(L"800x600+0+0,800x600+800+0", time, L"", &changing));
+        // Each monitor as a still clock of that slot's picture for that monitor.
+        for (int k = 0; k < 2; ++k) {
+            int index = CyclePictureIndex(cycle.count, cycle.chosen, NULL, ChangeSlot(&at, 1), k);
+            ASSERT_GE(index, 0);
+            SetUserString(L"fileDial", CyclePictureName(&cycle, index));
+            DWORD never = 0;
+            SetUserValueRaw(L"changeEvery", REG_DWORD, &never, sizeof(never));
+            PicturePixels still;
+            ASSERT_TRUE(Render(L"800x600", time, L"", &still));
+            SetUserValueRaw(L"changeEvery", REG_DWORD, &one, sizeof(one));
+            SetUserString(L"fileDial", L"01.bmp");
+            // The middle of the dial, left of the hands.
+            EXPECT_EQ(PixelsIn(changing, 800 * k + 300, 250, 800 * k + 380, 350), PixelsIn(still, 300, 250, 380, 350))
+                << "monitor " << k << " shows " << Narrow(CyclePictureName(&cycle, index));
+        }
+        EXPECT_NE(PixelsIn(changing, 300, 250, 380, 350), PixelsIn(changing, 1100, 250, 1180, 350))
+            << "the two monitors show different pictures";
+    }
+    ReleasePictureCycle(&cycle);
+
+    // The date: the same day draws alike, another day otherwise; without showDate no date.
+    DWORD never = 0;
+    SetUserValueRaw(L"changeEvery", REG_DWORD, &never, sizeof(never));
+    PicturePixels plain, friday, fridayAgain, saturday;
+    ASSERT_TRUE(Render(L"1024x768", L"2026-12-18T10:08:30", L"", &plain));
+    DWORD shown = 1;
+    SetUserValueRaw(L"showDate", REG_DWORD, &shown, sizeof(shown));
+    ASSERT_TRUE(Render(L"1024x768", L"2026-12-18T10:08:30", L"", &friday));
+    ASSERT_TRUE(Render(L"1024x768", L"2026-12-18T10:08:30", L"", &fridayAgain));
+    ASSERT_TRUE(Render(L"1024x768", L"2026-12-19T10:08:30", L"", &saturday));
+    // The band under the centre, clear of the hands at 10:08:30 (they point up and to the left).
+    ClockGeometry g = ComputeClockGeometry(1024, 768);
+    int top = g.centerY + 20, bottom = g.centerY + g.dialRadius * 7 / 10;
+    int left = g.centerX - g.dialRadius / 2, right = g.centerX - 10;
+    EXPECT_NE(PixelsIn(friday, left, top, right, bottom), PixelsIn(plain, left, top, right, bottom)) << "no date";
+    EXPECT_EQ(PixelsIn(friday, left, top, right, bottom), PixelsIn(fridayAgain, left, top, right, bottom));
+    EXPECT_NE(PixelsIn(friday, left, top, right, bottom), PixelsIn(saturday, left, top, right, bottom));
 }
 
 }  // namespace

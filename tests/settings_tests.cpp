@@ -36,6 +36,9 @@ void ExpectDefaults(const Settings &s)
     EXPECT_EQ(s.monitors, (DWORD)MonitorsEvery);
     EXPECT_EQ(s.shift, (DWORD)ShiftMove);
     EXPECT_EQ(s.dimAfter, 0u);
+    EXPECT_EQ(s.changeEvery, 0u);
+    EXPECT_EQ(s.changeOwnOnly, (DWORD)ChangeOwnOnly);
+    EXPECT_EQ(s.showDate, (DWORD)DateHidden);
 }
 
 TEST(SettingsDefaults, SetDefaultSettingsWritesTheDefaultsAndKeepsTheFolder)
@@ -355,7 +358,15 @@ struct DwordSettingCase {
 
 DWORD LoadedDword(const Settings &s, const wchar_t *valueName)
 {
-    return wcscmp(valueName, L"shift") == 0 ? s.shift : s.dimAfter;
+    if (wcscmp(valueName, L"shift") == 0)
+        return s.shift;
+    if (wcscmp(valueName, L"changeEvery") == 0)
+        return s.changeEvery;
+    if (wcscmp(valueName, L"changeOwnOnly") == 0)
+        return s.changeOwnOnly;
+    if (wcscmp(valueName, L"showDate") == 0)
+        return s.showDate;
+    return s.dimAfter;
 }
 
 class DwordSettingCases : public SettingsRegistry, public ::testing::WithParamInterface<DwordSettingCase> {};
@@ -418,7 +429,41 @@ INSTANTIATE_TEST_SUITE_P(
         DwordSettingCase{"dim_as_qword", L"dimAfter", true, REG_QWORD, {15, 0, 0, 0, 0, 0, 0, 0}, 0},
         DwordSettingCase{"dim_too_short", L"dimAfter", true, REG_DWORD, {15, 0}, 0},
         DwordSettingCase{"dim_too_long", L"dimAfter", true, REG_DWORD, {15, 0, 0, 0, 0}, 0},
-        DwordSettingCase{"dim_binary", L"dimAfter", true, REG_BINARY, Dword(15), 0}),
+        DwordSettingCase{"dim_binary", L"dimAfter", true, REG_BINARY, Dword(15), 0},
+        // changeEvery: 1 to 1440 minutes as stored, anything else never.
+        DwordSettingCase{"change_missing", L"changeEvery", false, REG_NONE, {}, 0},
+        DwordSettingCase{"change_zero", L"changeEvery", true, REG_DWORD, Dword(0), 0},
+        DwordSettingCase{"change_one", L"changeEvery", true, REG_DWORD, Dword(1), 1},
+        DwordSettingCase{"change_five", L"changeEvery", true, REG_DWORD, Dword(5), 5},
+        DwordSettingCase{"change_odd_minutes", L"changeEvery", true, REG_DWORD, Dword(7), 7},
+        DwordSettingCase{"change_a_day", L"changeEvery", true, REG_DWORD, Dword(1440), 1440},
+        DwordSettingCase{"change_past_a_day", L"changeEvery", true, REG_DWORD, Dword(1441), 0},
+        DwordSettingCase{"change_all_bits", L"changeEvery", true, REG_DWORD, Dword(0xFFFFFFFF), 0},
+        DwordSettingCase{"change_as_string", L"changeEvery", true, REG_SZ, oneAsText, 0},
+        DwordSettingCase{"change_as_qword", L"changeEvery", true, REG_QWORD, {5, 0, 0, 0, 0, 0, 0, 0}, 0},
+        DwordSettingCase{"change_too_short", L"changeEvery", true, REG_DWORD, {5, 0}, 0},
+        DwordSettingCase{"change_too_long", L"changeEvery", true, REG_DWORD, {5, 0, 0, 0, 0}, 0},
+        DwordSettingCase{"change_big_endian", L"changeEvery", true, REG_DWORD_BIG_ENDIAN, Dword(5), 0},
+        // changeOwnOnly: 0 alone changes through every picture.
+        DwordSettingCase{"own_missing", L"changeOwnOnly", false, REG_NONE, {}, ChangeOwnOnly},
+        DwordSettingCase{"own_zero", L"changeOwnOnly", true, REG_DWORD, Dword(0), ChangeAllPictures},
+        DwordSettingCase{"own_one", L"changeOwnOnly", true, REG_DWORD, Dword(1), ChangeOwnOnly},
+        DwordSettingCase{"own_two", L"changeOwnOnly", true, REG_DWORD, Dword(2), ChangeOwnOnly},
+        DwordSettingCase{"own_zero_as_string", L"changeOwnOnly", true, REG_SZ, {'0', 0, 0, 0}, ChangeOwnOnly},
+        DwordSettingCase{"own_zero_as_binary", L"changeOwnOnly", true, REG_BINARY, Dword(0), ChangeOwnOnly},
+        DwordSettingCase{"own_zero_too_short", L"changeOwnOnly", true, REG_DWORD, {0, 0}, ChangeOwnOnly},
+        DwordSettingCase{"own_zero_as_qword", L"changeOwnOnly", true, REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0},
+                         ChangeOwnOnly},
+        // showDate: 1 alone shows the date.
+        DwordSettingCase{"date_missing", L"showDate", false, REG_NONE, {}, DateHidden},
+        DwordSettingCase{"date_zero", L"showDate", true, REG_DWORD, Dword(0), DateHidden},
+        DwordSettingCase{"date_one", L"showDate", true, REG_DWORD, Dword(1), DateShown},
+        DwordSettingCase{"date_two", L"showDate", true, REG_DWORD, Dword(2), DateHidden},
+        DwordSettingCase{"date_all_bits", L"showDate", true, REG_DWORD, Dword(0xFFFFFFFF), DateHidden},
+        DwordSettingCase{"date_as_string", L"showDate", true, REG_SZ, oneAsText, DateHidden},
+        DwordSettingCase{"date_one_as_binary", L"showDate", true, REG_BINARY, Dword(1), DateHidden},
+        DwordSettingCase{"date_one_too_long", L"showDate", true, REG_DWORD, {1, 0, 0, 0, 0}, DateHidden},
+        DwordSettingCase{"date_one_as_qword", L"showDate", true, REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, DateHidden}),
     [](const ::testing::TestParamInfo<DwordSettingCase> &info) { return std::string(info.param.name); });
 
 TEST(DwordSettings, StoredValuesAndWhatTheyStandFor)
@@ -426,6 +471,17 @@ TEST(DwordSettings, StoredValuesAndWhatTheyStandFor)
     EXPECT_EQ(ShiftFromStoredValue(0), (DWORD)ShiftStill);
     for (DWORD value : {1u, 2u, 0x80000000u, 0xFFFFFFFFu})
         EXPECT_EQ(ShiftFromStoredValue(value), (DWORD)ShiftMove) << value;
+    EXPECT_EQ(ChangeOwnOnlyFromStoredValue(0), (DWORD)ChangeAllPictures);
+    EXPECT_EQ(ShowDateFromStoredValue(1), (DWORD)DateShown);
+    for (DWORD value : {1u, 2u, 0xFFFFFFFFu})
+        EXPECT_EQ(ChangeOwnOnlyFromStoredValue(value), (DWORD)ChangeOwnOnly) << value;
+    for (DWORD value : {0u, 2u, 0xFFFFFFFFu})
+        EXPECT_EQ(ShowDateFromStoredValue(value), (DWORD)DateHidden) << value;
+    const struct {
+        DWORD stored, minutes;
+    } changes[] = {{0, 0}, {1, 1}, {60, 60}, {1440, 1440}, {1441, 0}, {0x80000000u, 0}};
+    for (const auto &c : changes)
+        EXPECT_EQ(ChangeEveryFromStoredValue(c.stored), c.minutes) << c.stored;
     const struct {
         DWORD stored;
         DWORD minutes;
@@ -620,7 +676,8 @@ TEST_F(SettingsRegistry, SaveNeverWritesTheInstallFolder)
     EXPECT_NE(RegQueryValueExW(key, installPathValueName, NULL, NULL, NULL, NULL), ERROR_SUCCESS);
     DWORD values = 0;
     RegQueryInfoKeyW(key, NULL, NULL, NULL, NULL, NULL, NULL, &values, NULL, NULL, NULL, NULL);
-    EXPECT_EQ(values, 7u);   // baseColor, text, fileBack, fileDial, monitors, shift, dimAfter
+    // baseColor, text, fileBack, fileDial, monitors, shift, dimAfter, changeEvery, changeOwnOnly, showDate
+    EXPECT_EQ(values, 10u);
     RegCloseKey(key);
 }
 
@@ -692,6 +749,10 @@ const PolicyCase policyCases[] = {
      Dword(2)},
     {L"shift", ManagedShift, false, L"", L"", L"", ShiftStill, ShiftMove, ShiftMove, REG_DWORD, {1, 0}},
     {L"dimAfter", ManagedDimAfter, false, L"", L"", L"", 15, 60, 30, REG_DWORD, Dword(1441)},
+    {L"changeEvery", ManagedChangeEvery, false, L"", L"", L"", 5, 60, 1, REG_DWORD, Dword(1441)},
+    {L"changeOwnOnly", ManagedChangeOwnOnly, false, L"", L"", L"", ChangeAllPictures, ChangeOwnOnly,
+     ChangeAllPictures, REG_DWORD, Dword(2)},
+    {L"showDate", ManagedShowDate, false, L"", L"", L"", DateShown, DateHidden, DateShown, REG_DWORD, Dword(2)},
 };
 
 std::wstring FieldText(const Settings &s, const wchar_t *name)
@@ -711,6 +772,12 @@ DWORD FieldNumber(const Settings &s, const wchar_t *name)
         return s.monitors;
     if (wcscmp(name, L"shift") == 0)
         return s.shift;
+    if (wcscmp(name, L"changeEvery") == 0)
+        return s.changeEvery;
+    if (wcscmp(name, L"changeOwnOnly") == 0)
+        return s.changeOwnOnly;
+    if (wcscmp(name, L"showDate") == 0)
+        return s.showDate;
     return s.dimAfter;
 }
 

@@ -29,7 +29,7 @@ const UINT untranslated[] = {IDS_DESCRIPTION, IDS_PRODUCT_NAME, IDS_WINDOW_CLASS
 // The buffer each string is read into, terminator included, as the code declares it: `bytes`
 // for an ANSI function (the language's own ANSI code page), else characters; the saver reads
 // every text with the wide functions. `longest` is the number a placeholder %lu stands for at
-// its longest (the dim choices' minutes).
+// its longest (the dim and change choices' minutes).
 const struct Buffer {
     UINT id;
     int size;
@@ -52,6 +52,9 @@ const struct Buffer {
     {IDS_SAVE_ERROR_NUMBER, SaveFailureTextChars, false, 4294967295ul},
     {IDS_DIM_NEVER, 64, false, 0},                 // a drop-down item
     {IDS_DIM_AFTER_MINUTES, 64, false, 1440},
+    {IDS_CHANGE_NEVER, 64, false, 0},
+    {IDS_CHANGE_EVERY_MINUTE, 64, false, 0},
+    {IDS_CHANGE_EVERY_MINUTES, 64, false, 1440},
     {IDS_ADD_FAILED, 256, false, 0},              // the own pictures' texts
     {IDS_REMOVE_QUESTION, 256, false, 0},
     {IDS_REMOVE_FAILED, 256, false, 0},

@@ -53,7 +53,8 @@ add_executable(window_running_probe window_running_probe.cpp)
 
 # The saver window takes activation and the cursor: these programs run alone, so
 # that no other test's window deactivates it or moves the mouse meanwhile.
-tickabee_test(window_tests SOURCES window_tests.cpp LIBS process_usage tickabee_host)
+tickabee_test(window_tests SOURCES window_tests.cpp LIBS process_usage tickabee_host render_support)
+add_dependencies(window_tests pictures)
 tickabee_test(window_process_tests REGISTRY TIMEOUT 300 SOURCES window_process_tests.cpp)
 add_dependencies(window_process_tests tickabee window_preview_host window_running_probe)
 tickabee_test(window_password_tests REGISTRY TIMEOUT 300 SOURCES window_password_tests.cpp)
@@ -100,4 +101,4 @@ endif()
 add_test(NAME window_monitors_tests
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_monitors_tests.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
           ${display_mode_helper})
-set_tests_properties(window_monitors_tests PROPERTIES TIMEOUT 600)
+set_tests_properties(window_monitors_tests PROPERTIES TIMEOUT 600 RESOURCE_LOCK monitors_prefix)

@@ -18,6 +18,8 @@
 #include "render/clock_math.h"
 #include "render/gdiplus_flat.h"
 #include "render/picture_shift.h"
+#include "render_support.h"
+#include "settings/picture_cycle.h"
 #include "support/test_support.h"
 #include "tools/process_usage.h"
 #include "window_ring.h"
@@ -1648,6 +1650,216 @@ TEST_F(SaverMonitors, ThePreviewKeepsItsOneClockOnADisplayChange)
     EXPECT_EQ(client.right, 152);
     EXPECT_EQ(client.bottom, 112);
     EXPECT_FALSE(TornDown());
+}
+
+// The time the saver reads in the change tests, set by the test before each tick.
+SYSTEMTIME changeNow;
+
+void ReadChangeTime(SYSTEMTIME *time)
+{
+    *time = changeNow;
+}
+
+SYSTEMTIME On18December(int hour, int minute, int second)
+{
+    SYSTEMTIME time = ClockTime(hour, minute, second);
+    time.wYear = 2026;
+    time.wMonth = 12;
+    time.wDay = 18;
+    return time;
+}
+
+// A folder of three middle pictures of one colour each, the first the chosen one; the
+// picture changes every minute. The time is the test's.
+class SaverChanges : public SaverWindow {
+protected:
+    void SetUp() override
+    {
+        SaverWindow::SetUp();
+        folder = MakePictureFolder(L"tickabee-window-changes");
+        const struct {
+            const wchar_t *name;
+            ARGB colour;
+        } pictures[] = {{L"a.png", 0xFFFF0000}, {L"b.png", 0xFF00C000}, {L"c.png", 0xFF0000FF}};
+        for (const auto &p : pictures)
+            ASSERT_TRUE(SaveSolidPicture(folder + L"\\Image\\" + p.name, 240, 240, p.colour, L"image/png"));
+        saved = host.settings;
+        savedTypeface = host.typeface;
+        // The date is text: drawn in the clock's typeface, as the saver loads it at start-up.
+        host.typeface = *TestTypeface();
+        StringCchCopyW(host.settings.installFolder, ARRAYSIZE(host.settings.installFolder), folder.c_str());
+        host.settings.userFolder[0] = L'\0';
+        StringCchCopyW(host.settings.fileDial, ARRAYSIZE(host.settings.fileDial), L"a.png");
+        StringCchCopyW(host.settings.fileBack, ARRAYSIZE(host.settings.fileBack), L"none.bmp");
+        host.settings.text[0] = L'\0';
+        host.settings.changeEvery = 1;
+        SetTimeReader(ReadChangeTime);
+    }
+    void TearDown() override
+    {
+        SaverWindow::TearDown();
+        host.settings = saved;
+        host.typeface = savedTypeface;
+        RemovePictureFolder(folder);
+    }
+
+    // One tick at `time`, as the timer gives it: the window paints, and the face jobs it
+    // started meanwhile get time to draw (a second goes by between two ticks).
+    void TickAt(const SYSTEMTIME &time)
+    {
+        changeNow = time;
+        SendMessageA(window, WM_TIMER, 1, 0);
+        UpdateWindow(window);
+        WaitForFaceJobs(10000);
+        PumpMessages(20);
+    }
+
+    // The colour the window shows inside the middle picture, below and right of the pivot
+    // (where no hand passes between 40 and 60 seconds), and the frame's colour there.
+    COLORREF PicturePixel()
+    {
+        const ClockBuffers &clock = Buffers();
+        HDC windowDC = GetDC(window);
+        COLORREF shown = GetPixel(windowDC, clock.width / 2 + 60, clock.height / 2 + 60);
+        ReleaseDC(window, windowDC);
+        EXPECT_EQ(GetPixel(clock.frameDC, clock.width / 2 + 60, clock.height / 2 + 60), shown);
+        return shown;
+    }
+
+    // The colour of the picture clock 0 shows at `time`, by the order's own arithmetic.
+    COLORREF ExpectedPicture(const SYSTEMTIME &time)
+    {
+        const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 192, 0), RGB(0, 0, 255)};
+        int index = CyclePictureIndex(3, 0, NULL, ChangeSlot(&time, 1), 0);
+        return index >= 0 ? colours[index] : RGB(255, 255, 255);
+    }
+
+    std::wstring folder;
+    Settings saved;
+    ClockTypeface savedTypeface;
+};
+
+// Across a change every second is painted, the old picture until the change, the new one
+// from its first second, never black; the new face is drawn ahead and held only then.
+TEST_F(SaverChanges, TheNewPictureShowsAtTheChangeAndEverySecondAroundItIsPainted)
+{
+    changeNow = On18December(10, 0, 30);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    const ClockBuffers &clock = Buffers();
+    ClockGeometry g = ComputeClockGeometry(clock.width, clock.height);
+    COLORREF before = ExpectedPicture(On18December(10, 0, 59));
+    COLORREF after = ExpectedPicture(On18December(10, 1, 0));
+    ASSERT_NE(before, after);
+    EXPECT_EQ(PicturePixel(), before);
+    EXPECT_EQ(SaverFacesAhead(), 0) << "no face is held long before the change";
+    HDC windowDC = GetDC(window);
+    for (int s = 31; s <= 60 + 10; ++s) {
+        SYSTEMTIME now = On18December(10, s / 60, s % 60);
+        SCOPED_TRACE("10:0" + std::to_string(s / 60) + ":" + std::to_string(s % 60));
+        TickAt(now);
+        // This second's second hand is painted: a point of it 80 pixels out from its pivot.
+        double angle = SecondAngle(now.wSecond);
+        int x = g.centerX - handsOffset + (int)(80 * sin(angle));
+        int y = g.centerY - handsOffset - (int)(80 * cos(angle));
+        EXPECT_TRUE(IsRingBlue(GetPixel(windowDC, x, y))) << "second hand missing at " << x << "," << y;
+        COLORREF picture = PicturePixel();
+        EXPECT_EQ(picture, s < 60 ? before : after);
+        EXPECT_NE(picture, RGB(0, 0, 0)) << "a black frame";
+        POINT ring = RingPoint(clock.width, clock.height);
+        EXPECT_TRUE(IsRingBlue(GetPixel(windowDC, ring.x, ring.y)));
+        // The face of the change is drawn ahead in its last 20 seconds, and let go at it.
+        EXPECT_EQ(SaverFacesAhead(), s >= 40 && s < 60 ? 1 : 0);
+    }
+    ReleaseDC(window, windowDC);
+    EXPECT_FALSE(TornDown());
+}
+
+LONG facesDrawn;
+
+void CountFace(int)
+{
+    InterlockedIncrement(&facesDrawn);
+}
+
+// A picture that cannot be shown is skipped for the next, and not tried again in the run.
+TEST_F(SaverChanges, APictureThatCannotBeShownIsSkippedAndNotTriedAgain)
+{
+    // Slot by slot the order is chosen-first rounds; break whichever picture comes second.
+    SYSTEMTIME first = On18December(12, 0, 30);
+    long long slot = ChangeSlot(&first, 1);
+    int broken = CyclePictureIndex(3, 0, NULL, slot + 1, 0);
+    ASSERT_NE(broken, 0);
+    const wchar_t *names[] = {L"a.png", L"b.png", L"c.png"};
+    HANDLE file = CreateFileW((folder + L"\\Image\\" + names[broken]).c_str(), GENERIC_WRITE, 0, NULL,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "not a picture", 13, &written, NULL);
+    CloseHandle(file);
+    // The slot a round starts in shows the chosen one: start just before the broken one's slot.
+    changeNow = On18December(first.wHour, first.wMinute, 30);
+    if (CyclePictureIndex(3, 0, NULL, slot, 0) == broken)
+        FAIL() << "the chosen one is never broken here";
+    facesDrawn = 0;
+    SetFaceJobHook(CountFace);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    for (int s = 31; s <= 60 * 4; ++s) {
+        SYSTEMTIME now = On18December(12, s / 60, s % 60);
+        TickAt(now);
+        COLORREF picture = PicturePixel();
+        EXPECT_NE(picture, RGB(255, 255, 255)) << "a face without its picture at 12:0" << s / 60 << ":" << s % 60;
+        const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 192, 0), RGB(0, 0, 255)};
+        EXPECT_NE(picture, colours[broken]);
+    }
+    SetFaceJobHook(NULL);
+    // The first face, one ahead of each of the four changes, and one again for the change
+    // whose picture failed: the broken one is not drawn again in the later rounds.
+    EXPECT_EQ(facesDrawn, 6);
+    EXPECT_FALSE(TornDown());
+}
+
+// With the date shown, the face is drawn again at midnight (ahead, as a change), and after a
+// time change to another day.
+TEST_F(SaverChanges, WithTheDateTheFaceIsDrawnAgainAtMidnightAndAfterATimeChange)
+{
+    host.settings.changeEvery = 0;
+    host.settings.showDate = DateShown;
+    changeNow = On18December(23, 59, 50);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    const ClockBuffers &clock = Buffers();
+    HDC oldFace = clock.faceDC;
+    // The date's band, between the middle picture and the 6.
+    ClockGeometry g = ComputeClockGeometry(clock.width, clock.height);
+    FaceRadii r = ComputeFaceRadii(g.dialRadius);
+    auto bandPixels = [&]() {
+        std::vector<COLORREF> pixels;
+        for (int y = g.centerY + 5 * g.unit; y < g.centerY + r.numeralRadius; y += 1)
+            for (int x = g.centerX - r.numeralRadius / 2; x < g.centerX + r.numeralRadius / 2; x += 2)
+                pixels.push_back(GetPixel(Buffers().faceDC, x, y));
+        return pixels;
+    };
+    std::vector<COLORREF> friday = bandPixels();
+    TickAt(On18December(23, 59, 55));
+    EXPECT_EQ(SaverFacesAhead(), 1);
+    SYSTEMTIME midnight = On18December(0, 0, 0);
+    midnight.wDay = 19;
+    TickAt(midnight);
+    EXPECT_EQ(SaverFacesAhead(), 0);
+    EXPECT_NE(Buffers().faceDC, oldFace) << "the face drawn ahead is the one shown";
+    std::vector<COLORREF> saturday = bandPixels();
+    EXPECT_NE(friday, saturday) << "the date did not change at midnight";
+    // Set back to Friday by hand: the face follows at once, with no wait for a tick.
+    changeNow = On18December(12, 0, 0);
+    SendMessageA(window, WM_TIMECHANGE, 0, 0);
+    WaitForFaceJobs(10000);
+    PumpMessages(20);
+    EXPECT_EQ(bandPixels(), friday);
+    // The preview shows the date too, and never changes the picture.
+    host.settings.changeEvery = 1;
+    ASSERT_NE(OpenSaver(RunModePreview), nullptr);
+    changeNow = On18December(12, 0, 59);
+    SendMessageA(window, WM_TIMER, 1, 0);
+    EXPECT_EQ(SaverFacesAhead(), 0) << "the preview keeps the chosen picture";
 }
 
 }  // namespace

@@ -7,7 +7,8 @@ target_link_libraries(process_usage PUBLIC psapi gdi32 user32)
 add_library(bench_timing STATIC ${CMAKE_CURRENT_SOURCE_DIR}/bench_timing.cpp)
 target_include_directories(bench_timing PUBLIC ${CMAKE_SOURCE_DIR})
 # The resources: the saver's typeface, loaded from the program as the saver loads it.
-add_executable(tickabee-bench ${CMAKE_CURRENT_SOURCE_DIR}/bench.cpp $<TARGET_OBJECTS:tickabee_resources>)
+add_executable(tickabee-bench ${CMAKE_CURRENT_SOURCE_DIR}/bench.cpp ${CMAKE_CURRENT_SOURCE_DIR}/bench_change.cpp
+  $<TARGET_OBJECTS:tickabee_resources>)
 target_link_libraries(tickabee-bench PRIVATE tickabee_settings process_usage bench_timing shell32)
 set_target_properties(tickabee-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(tickabee-bench pictures)

@@ -1,6 +1,7 @@
 // tickabee-bench: how long the clock's paints take and how much memory they hold.
 //
 //   tickabee-bench [--json] [--frames N] [--steady N] [--faces N] [--folder PATH]
+//   tickabee-bench [--json] --change PHOTOS
 //
 // For each full-screen size: the first DrawClock (face and frame), a steady DrawClock
 // (frame only), a whole steady paint (frame plus the copy to a device context
@@ -31,6 +32,7 @@
 #include "render/typeface.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
+#include "tools/bench_change.h"
 #include "tools/bench_timing.h"
 #include "tools/process_usage.h"
 
@@ -42,6 +44,7 @@ struct BenchOptions {
     int steadyRuns;      // repetitions of each steady measure
     int faceRuns;        // repetitions of the first paint
     WCHAR folder[MAX_PATH];
+    WCHAR changeFolder[MAX_PATH];   // --change: the photos of the picture's change, measured alone
 };
 
 struct SizeFigures {
@@ -497,6 +500,8 @@ BOOL ReadOptions(BenchOptions *options)
             options->steadyRuns = _wtoi(arguments[++i]);
         else if (lstrcmpW(a, L"--faces") == 0 && hasValue)
             options->faceRuns = _wtoi(arguments[++i]);
+        else if (lstrcmpW(a, L"--change") == 0 && hasValue)
+            StringCchCopyW(options->changeFolder, ARRAYSIZE(options->changeFolder), arguments[++i]);
         else if (lstrcmpW(a, L"--folder") == 0 && hasValue)
             StringCchCopyW(options->folder, ARRAYSIZE(options->folder), arguments[++i]);
         else
@@ -514,8 +519,19 @@ int main()
 {
     BenchOptions options;
     if (!ReadOptions(&options)) {
-        fprintf(stderr, "usage: tickabee-bench [--json] [--frames N] [--steady N] [--faces N] [--folder PATH]\n");
+        fprintf(stderr, "usage: tickabee-bench [--json] [--frames N] [--steady N] [--faces N] [--folder PATH]\n"
+                        "       tickabee-bench [--json] --change PHOTOS\n");
         return 2;
+    }
+    if (options.changeFolder[0] != L'\0') {
+        ULONG_PTR changeToken = 0;
+        if (StartGdiplus(&changeToken) != Ok) {
+            fprintf(stderr, "GDI+ did not start\n");
+            return 1;
+        }
+        int result = RunChangeBench(options.changeFolder, options.json);
+        GdiplusShutdown(changeToken);
+        return result;
     }
     Settings settings;
     ZeroMemory(&settings, sizeof(settings));

@@ -258,7 +258,7 @@ int RunPictureBench(const WCHAR *folder, const WCHAR *name)
     double start = Now();
     ClockPictures pictures;
     LoadClockPictures(&look, &pictures);
-    ClockInputs inputs = {&look, &pictures, TRUE, FALSE};
+    ClockInputs inputs = {&look, &pictures, TRUE, FALSE, NULL};
     DrawClockAt(buffers.faceDC, buffers.frameDC, TRUE, 1920, 1080, &inputs, &time);
     ReleaseClockPictures(&pictures);
     double faceMs = Now() - start;

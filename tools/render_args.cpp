@@ -5,7 +5,7 @@
 #include "render/clock.h"
 
 const char renderUsage[] =
-    "usage: tickabee-render WIDTHxHEIGHT|WxH+X+Y,WxH+X+Y,... HH:MM:SS OUT.png [--preview]";
+    "usage: tickabee-render WIDTHxHEIGHT|WxH+X+Y,WxH+X+Y,... [YYYY-MM-DDT]HH:MM:SS OUT.png [--preview]";
 
 // Reads 1..maxDigits decimal digits from *text, advancing it; FALSE without any.
 static BOOL ReadNumber(const WCHAR **text, int maxDigits, int *value)
@@ -97,9 +97,48 @@ BOOL ParseRenderLayout(const WCHAR *text, RECT *monitors, int *count)
     return TRUE;
 }
 
-// "10:08:30": hours 0..23, minutes and seconds 0..59, one or two digits each.
-static BOOL ParseRenderTime(const WCHAR *text, SYSTEMTIME *time)
+static int DaysInMonth(int year, int month)
 {
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    BOOL leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// "2026-12-18T": a year 1601..9999 of four digits, a month and a day of two; FALSE, leaving
+// `text` where it was, when the text does not start with a date.
+static BOOL ParseRenderDate(const WCHAR **text, SYSTEMTIME *date)
+{
+    const WCHAR *p = *text;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] < L'0' || p[i] > L'9')
+            return FALSE;
+    }
+    if (p[4] != L'-' || !ReadNumber(&p, 4, &year) || *p++ != L'-')
+        return FALSE;
+    if (!ReadNumber(&p, 2, &month) || *p++ != L'-' || !ReadNumber(&p, 2, &day) || *p++ != L'T')
+        return FALSE;
+    if (year < 1601 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+        return FALSE;
+    date->wYear = (WORD)year;
+    date->wMonth = (WORD)month;
+    date->wDay = (WORD)day;
+    *text = p;
+    return TRUE;
+}
+
+// "10:08:30", or "2026-12-18T10:08:30" with its date: hours 0..23, minutes and seconds 0..59,
+// one or two digits each.
+static BOOL ParseRenderTime(const WCHAR *text, SYSTEMTIME *time, BOOL *dated)
+{
+    SYSTEMTIME date;
+    ZeroMemory(&date, sizeof(date));
+    *dated = ParseRenderDate(&text, &date);
+    if (!*dated && text[0] >= L'0' && text[0] <= L'9' && text[1] >= L'0' && text[1] <= L'9'
+        && text[2] >= L'0' && text[2] <= L'9')
+        return FALSE;   // a date that is not one
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -112,6 +151,9 @@ static BOOL ParseRenderTime(const WCHAR *text, SYSTEMTIME *time)
     if (hour > 23 || minute > 59 || second > 59)
         return FALSE;
     *time = ClockTime(hour, minute, second);
+    time->wYear = date.wYear;
+    time->wMonth = date.wMonth;
+    time->wDay = date.wDay;
     return TRUE;
 }
 
@@ -141,7 +183,7 @@ BOOL ParseRenderArguments(int count, const WCHAR *const *arguments, RenderReques
         request->width = screen->right - screen->left;
         request->height = screen->bottom - screen->top;
     }
-    if (!ParseRenderTime(arguments[1], &request->time))
+    if (!ParseRenderTime(arguments[1], &request->time, &request->dated))
         return FALSE;
     if (arguments[2][0] == L'\0')
         return FALSE;

@@ -1,5 +1,5 @@
 // The render tool's command line:
-//   tickabee-render LAYOUT HH:MM:SS OUT.png [--preview]
+//   tickabee-render LAYOUT [YYYY-MM-DDT]HH:MM:SS OUT.png [--preview]
 // LAYOUT is WIDTHxHEIGHT (one monitor at 0,0) or WxH+X+Y,WxH+X+Y,... (a monitor each,
 // the first the main one; X and Y may be given as -N).
 #pragma once
@@ -15,7 +15,8 @@ struct RenderRequest {
     int width;                 // the picture's: the virtual screen's size, or the preview window's client size
     int height;
     DisplayLayout display;     // full screen: the monitors, the first the main one (one for a plain size)
-    SYSTEMTIME time;           // only wHour, wMinute and wSecond are set
+    SYSTEMTIME time;           // wHour, wMinute and wSecond, and the date where one was given
+    BOOL dated;                // the time came with a date (else today's is the tool's to take)
     const WCHAR *outputPath;   // points into the arguments
     BOOL preview;
 };

@@ -10,6 +10,7 @@
 #include "host/startup.h"
 #include "render/clock_screen.h"
 #include "render/gdiplus_flat.h"
+#include "settings/picture_cycle.h"
 #include "tools/render_args.h"
 
 namespace {
@@ -73,6 +74,30 @@ BOOL SavePng(HDC source, int width, int height, const WCHAR *path)
     return saved;
 }
 
+// Each clock's look at the request's time, as the saver shows it: its picture of the change
+// (the next where one cannot be shown, as the saver skips it) and the date.
+void ChooseShownLooks(const ClockScreen *clocks, const RenderRequest *request, PictureCycle *cycle, ClockLook *looks)
+{
+    BOOL fullScreen = !request->preview;
+    long long slot = ChangeSlot(&request->time, host.settings.changeEvery);
+    for (int i = 0; i < clocks->layout.clockCount; ++i) {
+        for (;;) {
+            ClockLookAt(&host.settings, &host.typeface, cycle, fullScreen, &request->time, i, &looks[i]);
+            if (!PictureChanges(&host.settings, fullScreen))
+                break;
+            int index = CyclePictureIndex(cycle->count, cycle->chosen, cycle->failed, slot, i);
+            if (index < 0)
+                break;
+            GpImage *picture = LoadClockPicture(&looks[i]);
+            if (picture != NULL) {
+                GdipDisposeImage(picture);
+                break;
+            }
+            cycle->failed[index] = 1;
+        }
+    }
+}
+
 enum RenderResult {
     RenderSaved,
     RenderNoBuffers,     // a buffer could not be created (too large for the memory there is)
@@ -93,7 +118,8 @@ const ClockBuffers *FailedClock(const ClockScreen *screen)
 // enlarged buffers shrunk into the client size; full screen the whole virtual screen, black
 // where no clock is, each clock drawn at its monitor's size and place. For RenderNoBuffers,
 // *failedWidth x *failedHeight is the frame that could not be made.
-RenderResult RenderToPng(const RenderRequest *request, const ClockLook *look, int *failedWidth, int *failedHeight)
+RenderResult RenderToPng(const RenderRequest *request, const ClockLook *look, PictureCycle *cycle, int *failedWidth,
+                         int *failedHeight)
 {
     *failedWidth = request->width;
     *failedHeight = request->height;
@@ -121,6 +147,9 @@ RenderResult RenderToPng(const RenderRequest *request, const ClockLook *look, in
         ZeroMemory(&inputs, sizeof(inputs));
         inputs.look = look;
         inputs.homePageOverlay = !request->preview;
+        static ClockLook looks[MaxMonitors];
+        ChooseShownLooks(&clocks, request, cycle, looks);
+        inputs.clockLooks = looks;
         DrawClockScreen(&clocks, &inputs, &request->time);
         RECT all = {0, 0, request->width, request->height};
         PresentClockScreen(&clocks, windowDC, &all);
@@ -161,11 +190,23 @@ int RunRenderTool()
     }
     ClockLook look;
     ClockLookFromSettings(&host.settings, &host.typeface, &look);
+    // Without a date the time is today's.
+    if (!request.dated) {
+        SYSTEMTIME today;
+        GetLocalTime(&today);
+        request.time.wYear = today.wYear;
+        request.time.wMonth = today.wMonth;
+        request.time.wDay = today.wDay;
+    }
+    PictureCycle cycle;
+    ZeroMemory(&cycle, sizeof(cycle));
+    if (PictureChanges(&host.settings, !request.preview))
+        ReadPictureCycle(&host.settings, &cycle);
 
     int exitCode = 0;
     int bufferWidth = 0;
     int bufferHeight = 0;
-    switch (RenderToPng(&request, &look, &bufferWidth, &bufferHeight)) {
+    switch (RenderToPng(&request, &look, &cycle, &bufferWidth, &bufferHeight)) {
     case RenderSaved:
         break;
     case RenderNoBuffers:
@@ -177,6 +218,7 @@ int RunRenderTool()
         exitCode = 1;
         break;
     }
+    ReleasePictureCycle(&cycle);
     StopTickabee(gdiplusToken);
     LocalFree(arguments);
     return exitCode;

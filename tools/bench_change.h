@@ -1,0 +1,9 @@
+// The benchmark's change of the middle picture: three 1920 x 1080 clocks, their next faces drawn
+// on a thread of their own while the clocks go on painting a frame a second, then swapped in.
+#pragma once
+#include <windows.h>
+
+// Draws the change with the photos of `folder` (its "Image" and "Wall paper") and prints the
+// face job's time, the longest gap between two painted seconds and the private memory before,
+// at its peak during and after the change. 0 when measured, 1 when the folder has no pictures.
+int RunChangeBench(const WCHAR *folder, BOOL json);
