@@ -264,7 +264,9 @@ TEST_F(Translations, EveryDialogHasTheSameControlsIdsAndStylesInEveryLanguage)
                 EXPECT_GT(control.cx, 0);
                 EXPECT_GT(control.cy, 0);
                 EXPECT_LE(control.x + control.cx, dialog.cx);
-                EXPECT_LE(control.y + control.cy, dialog.cy);
+                // A drop-down's height is that of its open list, which may reach past the dialog.
+                int closedHeight = control.className == L"COMBOBOX" ? 14 : control.cy;
+                EXPECT_LE(control.y + closedHeight, dialog.cy);
             }
         }
     }
