@@ -158,7 +158,7 @@ top=$unpacked/Tickabee-$version
 entries=$(cd "$unpacked" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
 expected=$(cd "$build/pictures" && { echo ./Tickabee-$version ./Tickabee-$version/32-bit ./Tickabee-$version/32-bit/tickabee.scr \
   ./Tickabee-$version/64-bit ./Tickabee-$version/64-bit/tickabee.scr ./Tickabee-$version/README.txt \
-  ./Tickabee-$version/FONT-LICENSE.txt \\
+  ./Tickabee-$version/FONT-LICENSE.txt \
   ./Tickabee-$version/policy ./Tickabee-$version/policy/tickabee.admx | tr ' ' '\n'
   for language in $policy_languages; do
     echo "./Tickabee-$version/policy/$language" "./Tickabee-$version/policy/$language/tickabee.adml" | tr ' ' '\n'
