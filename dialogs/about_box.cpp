@@ -87,6 +87,7 @@ static void ReleaseLogo(HWND dialog)
     scaledLogo = NULL;
 }
 
+// The texts in UTF-16, so that every language shows whatever the system's ANSI code page.
 static BOOL OnInitAboutBox(HWND dialog, HINSTANCE instance)
 {
     WCHAR product[AboutTextChars];

@@ -352,8 +352,8 @@ static BOOL OnCommand(HWND dialog, WPARAM wParam)
         ResetToDefaults(dialog);
         return TRUE;
     case IDC_ABOUT:
-        DialogBoxParamW(optionsDialog.instance, MAKEINTRESOURCEW(IDD_ABOUT), dialog, AboutBoxProc,
-                        (LPARAM)optionsDialog.instance);
+        DialogBoxIndirectParamW(optionsDialog.instance, LoadDialogTemplate(optionsDialog.instance, IDD_ABOUT), dialog,
+                                AboutBoxProc, (LPARAM)optionsDialog.instance);
         return TRUE;
     case IDC_ADD_PICTURES:
         AddPicturesFromOpenDialog(dialog, IDC_IMAGE_LIST, &optionsDialog.ownPictures);

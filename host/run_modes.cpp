@@ -8,6 +8,7 @@
 #include "host/startup.h"
 #include "render/gdiplus_flat.h"
 #include "resources/resource.h"
+#include "settings/string_table.h"
 
 enum {
     FaceJobExitWaitMs = 100   // at the end, how long a face still being drawn may hold the exit up
@@ -61,8 +62,8 @@ int RunTickabee(HINSTANCE instance, int showCommand)
         break;
     case RunModeConfigure: {
         OptionsDialogInputs inputs = {instance, host.settings.installFolder, host.settings.userFolder};
-        DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_OPTIONS), host.parentWindow, OptionsDialogProc,
-                        (LPARAM)&inputs);
+        DialogBoxIndirectParamW(instance, LoadDialogTemplate(instance, IDD_OPTIONS), host.parentWindow,
+                                OptionsDialogProc, (LPARAM)&inputs);
         break;
     }
     case RunModeChangePassword:

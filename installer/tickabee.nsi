@@ -31,6 +31,12 @@
 ; "another version of this product is already installed"); Tickabee.msi refuses in turn while
 ; this installer's Apps entry is there.
 ;
+; Languages: setup speaks the nine languages of the saver (English, German, French, Spanish,
+; Italian, Dutch, Brazilian Portuguese, Polish, Japanese): the Modern UI's language files shipped
+; with NSIS and, for our own pages and messages, installer/lang/LANGUAGE.nsh. The first page
+; offers the choice, set to the system's language (English where setup has not got it); a silent
+; install takes the system's language without asking. The uninstaller speaks the language the
+; installation was made in ("Installer Language" of the Apps entry).
 ;
 ; The pictures' folder is refused (silently: exit code 2, nothing written; at the keyboard: a
 ; message on the directory page) when it is the user's own picture folder under %APPDATA%, or
@@ -106,29 +112,44 @@ Var KeptFiles     ; the files this installation keeps, in the same form
 !define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WIZARD}"
 !define MUI_ABORTWARNING
 
-!define MUI_WELCOMEPAGE_TEXT "Tickabee is a big, cheerful clock made of your own pictures, shown while your computer rests.$\r$\n$\r$\nSetup installs the screen saver and its pictures. Click Next to continue."
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
-!define MUI_DIRECTORYPAGE_TEXT_TOP "Tickabee keeps its pictures in this folder, in the sub-folders $\"Wall paper$\" and $\"Image$\". Pictures you put there later show up in Tickabee's settings."
+!define MUI_DIRECTORYPAGE_TEXT_TOP "$(DirectoryText)"
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE PicturesFolderLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_TEXT "Tickabee is installed. You find it under Screen Saver Settings."
+!define MUI_FINISHPAGE_TEXT "$(FinishText)"
 !define MUI_FINISHPAGE_SHOWREADME
-!define MUI_FINISHPAGE_SHOWREADME_TEXT "Make Tickabee my screen saver"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "$(MakeSaverText)"
 !define MUI_FINISHPAGE_SHOWREADME_FUNCTION MakeCurrentSaver
 !define MUI_FINISHPAGE_RUN
-!define MUI_FINISHPAGE_RUN_TEXT "Open Tickabee's settings"
+!define MUI_FINISHPAGE_RUN_TEXT "$(OpenSettingsText)"
 !define MUI_FINISHPAGE_RUN_FUNCTION OpenSettings
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
-!insertmacro MUI_LANGUAGE "English"
-
-; Setup's own texts about the pictures' folder, to translate with the others.
-LangString FolderIsUsersOwn ${LANG_ENGLISH} "$INSTDIR is the folder of the pictures you add in Tickabee's settings, or a folder inside it. Setup does not put its own pictures there: choose another folder."
-LangString FolderTooLong ${LANG_ENGLISH} "The folder's name is too long: the paths of Tickabee's pictures below it would be longer than Windows allows. Choose a folder whose name has at most $FolderLimit characters."
+; English first: the language of a system whose language setup does not speak.
+!macro AddLanguage NAME
+  !insertmacro MUI_LANGUAGE "${NAME}"
+  !include /CHARSET=UTF8 "lang\${NAME}.nsh"
+!macroend
+!insertmacro AddLanguage English
+!insertmacro AddLanguage German
+!insertmacro AddLanguage French
+!insertmacro AddLanguage Spanish
+!insertmacro AddLanguage Italian
+!insertmacro AddLanguage Dutch
+!insertmacro AddLanguage PortugueseBR
+!insertmacro AddLanguage Polish
+!insertmacro AddLanguage Japanese
+; The language dialog before the first page: every language listed, in its own words.
+!define MUI_LANGDLL_ALLLANGUAGES
+!define MUI_LANGDLL_ALWAYSSHOW
+!define MUI_LANGDLL_WINDOWTITLE "$(LangDialogTitle)"
+!define MUI_LANGDLL_INFO "$(LangDialogInfo)"
+!insertmacro MUI_RESERVEFILE_LANGDLL
 
 !include "${PICTURES}"
 
@@ -205,7 +226,7 @@ Function ${un}CloseRunningSavers
     ${OrIf} $0 = $3
       ${Break}
     ${EndIf}
-    DetailPrint "Closing the running Tickabee"
+    DetailPrint "$(ClosingSaver)"
     StrCpy $1 0
     System::Call 'user32::GetWindowThreadProcessId(p r0, *i .r1)'
     System::Call 'kernel32::OpenProcess(i ${SYNCHRONIZE}, i 0, i r1) p .r2'
@@ -320,13 +341,15 @@ Function .onInit
   File "/oname=${SETUP_ACTIONS}" "${ACTIONS}"
   System::Call '${SETUP_ACTIONS}::LongestSetupFolder(i ${LONGEST_INSTALLED_FILE}, i ${LONGEST_INSTALLED_FOLDER}) i .s ?u'
   Pop $FolderLimit
-  ; Tickabee.msi's product (installed or advertised), whatever its version.
+  ; Tickabee.msi's product (installed or advertised), whatever its version. The refusal comes
+  ; before the choice of language, in the system's.
   System::Call 'msi::MsiEnumRelatedProductsW(w "${MSI_UPGRADE_CODE}", i 0, i 0, w .r1) i .r0'
   ${If} $0 = 0
-    MessageBox MB_OK|MB_ICONSTOP "Tickabee is already installed by its Windows Installer package. Remove it in Settings > Apps first." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "$(MsiInstalled)" /SD IDOK
     SetErrorLevel ${ERROR_PRODUCT_VERSION}
     Quit
   ${EndIf}
+  !insertmacro MUI_LANGDLL_DISPLAY
   ${If} $INSTDIR == ""
     ${If} $Native64 = 1
       StrCpy $INSTDIR "$PROGRAMFILES64\${PRODUCT}"
@@ -380,7 +403,7 @@ Section "Tickabee" SectionMain
   StrCpy $KeptFiles "|"
 
   Call CloseRunningSavers
-  DetailPrint "Screen saver: $SaverFolder\tickabee.scr"
+  DetailPrint "$(SaverFileLine)"
   !insertmacro SaverFilesBegin
   SetOutPath "$SaverFolder"
   SetOverwrite on
@@ -427,6 +450,8 @@ Section "Tickabee" SectionMain
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ; The uninstaller speaks the language chosen here.
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Installer Language" $LANGUAGE
   ${If} $R9 != ""
     WriteRegStr HKLM "${UNINSTALL_KEY}" "MadeFolder" "$R9"
   ${Else}
@@ -468,6 +493,21 @@ FunctionEnd
 
 Function un.onInit
   !insertmacro ChooseLayout
+  ; The installation's language, if it is one of setup's; else the system's, as NSIS chose it.
+  !insertmacro SaverRegViewBegin
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "Installer Language"
+  SetRegView default
+  ${If} $0 == ${LANG_ENGLISH}
+  ${OrIf} $0 == ${LANG_GERMAN}
+  ${OrIf} $0 == ${LANG_FRENCH}
+  ${OrIf} $0 == ${LANG_SPANISH}
+  ${OrIf} $0 == ${LANG_ITALIAN}
+  ${OrIf} $0 == ${LANG_DUTCH}
+  ${OrIf} $0 == ${LANG_PORTUGUESEBR}
+  ${OrIf} $0 == ${LANG_POLISH}
+  ${OrIf} $0 == ${LANG_JAPANESE}
+    StrCpy $LANGUAGE $0
+  ${EndIf}
 FunctionEnd
 
 ; Removes what the installer wrote, file by file; folders go only when they are empty, so
@@ -529,7 +569,7 @@ Section "Uninstall"
 
   ${If} ${RebootFlag}
     SetErrorLevel ${ERROR_SUCCESS_REBOOT_REQUIRED}
-    MessageBox MB_YESNO|MB_ICONQUESTION "Tickabee was in use: its last files are removed when Windows restarts. Restart now?" /SD IDNO IDNO +2
+    MessageBox MB_YESNO|MB_ICONQUESTION "$(RestartQuestion)" /SD IDNO IDNO +2
     Reboot
   ${EndIf}
 SectionEnd

@@ -22,7 +22,7 @@ add_dependencies(dialogs_process_tests tickabee)
 
 # Finds and clicks the dialogs for scripts/screenshots.
 add_executable(dialogs_window_tool dialogs_window_tool.cpp)
-target_link_libraries(dialogs_window_tool PRIVATE user32)
+target_link_libraries(dialogs_window_tool PRIVATE user32 shell32)
 
 # Stands in for the browser when the tests press "Home page".
 add_executable(dialogs_url_probe dialogs_url_probe.cpp)

@@ -17,6 +17,9 @@ TEST(AboutBoxText, VersionLineIsProductSpaceVersionSpaceNumber)
     WCHAR small[12];
     FormatVersionLine(small, ARRAYSIZE(small), L"Tickabee", L" version ", L"1.0");
     EXPECT_STREQ(small, L"Tickabee ve");
+    // Another language's word, as its string table has it.
+    FormatVersionLine(line, ARRAYSIZE(line), L"Tickabee", L" \x30d0\x30fc\x30b8\x30e7\x30f3 ", L"1.0");
+    EXPECT_STREQ(line, L"Tickabee \x30d0\x30fc\x30b8\x30e7\x30f3 1.0");
 }
 
 // Hue in degrees to the fully saturated colour, as a COLORREF.

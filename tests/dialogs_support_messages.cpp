@@ -7,6 +7,7 @@
 
 #include "dialogs/dialogs.h"
 #include "resources/resource.h"
+#include "settings/string_table.h"
 
 // Every message waiting now, as the modal loop handles them. *slowestMs (when given) grows
 // to the longest one took.
@@ -58,7 +59,8 @@ HWND CreateOptionsDialog(const wchar_t *installFolder, const wchar_t *userFolder
     HINSTANCE instance = GetModuleHandleW(NULL);
     // Read while the dialog is created (WM_INITDIALOG), so a record on the stack will do.
     OptionsDialogInputs inputs = {instance, installFolder, userFolder};
-    return CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_OPTIONS), NULL, OptionsDialogProc, (LPARAM)&inputs);
+    return CreateDialogIndirectParamW(instance, LoadDialogTemplate(instance, IDD_OPTIONS), NULL, OptionsDialogProc,
+                                      (LPARAM)&inputs);
 }
 
 INT_PTR DrawItemThroughDialog(HWND dialog, int listId, int index, HDC dc, int width, int height, UINT action,

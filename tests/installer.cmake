@@ -19,8 +19,16 @@ if(TARGET installer AND TARGET dialogs_window_tool)
   # A shell script that runs wine itself; it changes the prefix's registry and files.
   add_test(NAME installer_tests
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/installer_tests.sh ${CMAKE_BINARY_DIR} ${TICKABEE_WINEPREFIX}
-            $<TARGET_FILE:installed_saver_probe> $<TARGET_FILE:dialogs_window_tool>)
-  set_tests_properties(installer_tests PROPERTIES TIMEOUT 600 RESOURCE_LOCK registry)
+            $<TARGET_FILE:installed_saver_probe> $<TARGET_FILE:dialogs_window_tool> ${TRANSLATION_LOCALES_DIR})
+  set_tests_properties(installer_tests PROPERTIES TIMEOUT 600 RESOURCE_LOCK registry
+    FIXTURES_REQUIRED translation_locales)
+
+  # The setup's pages in German, Japanese and (for a language it does not speak) English.
+  add_test(NAME installer_language_tests
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/installer_language_tests.sh ${CMAKE_BINARY_DIR} ${TICKABEE_WINEPREFIX}
+            $<TARGET_FILE:dialogs_window_tool> ${TRANSLATION_LOCALES_DIR})
+  set_tests_properties(installer_language_tests PROPERTIES TIMEOUT 300 RESOURCE_LOCK registry
+    FIXTURES_REQUIRED translation_locales)
 endif()
 
 # Tickabee.msi under Wine's msiexec, in a fresh prefix of its own (installer/msi.cmake).
@@ -38,8 +46,9 @@ endif()
 if(TARGET installer AND TARGET msi AND TARGET dialogs_window_tool)
   add_test(NAME installer_pairs_tests
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/installer_pairs_tests.sh ${CMAKE_BINARY_DIR}
-            ${CMAKE_BINARY_DIR}/installer-pairs $<TARGET_FILE:dialogs_window_tool>)
-  set_tests_properties(installer_pairs_tests PROPERTIES TIMEOUT 400 SKIP_RETURN_CODE 77)
+            ${CMAKE_BINARY_DIR}/installer-pairs $<TARGET_FILE:dialogs_window_tool> ${TRANSLATION_LOCALES_DIR})
+  set_tests_properties(installer_pairs_tests PROPERTIES TIMEOUT 400 SKIP_RETURN_CODE 77
+    FIXTURES_REQUIRED translation_locales)
 endif()
 
 # Two builds of Tickabee.msi from the same files are the same, byte for byte (no Wine needed).

@@ -5,7 +5,8 @@
 # - setup, then the package: the package refuses (1603, and with a basic interface says
 #   why), its removal has nothing to remove, the setup's Tickabee stays whole until its own
 #   uninstaller removes it;
-# - the package, then setup: setup refuses (1638, and at the keyboard says why), leaves no
+# - the package, then setup: setup refuses (1638, and at the keyboard says why, in a German
+#   Windows in German), leaves no
 #   uninstaller and no Apps entry, the package's Tickabee stays whole until msiexec /x;
 # - the package, then setup into another folder: the same, that folder never made, one
 #   Apps entry, the package's removal leaves that folder alone;
@@ -15,11 +16,12 @@
 # - that uninstall, then setup or the package installs Tickabee again before the restart: the
 #   restart's deletion of the saver is cancelled, and after the restart the saver is there.
 # Run by ctest inside the Wine session of scripts/test, though it uses none of it.
-#   installer_pairs_tests.sh BUILD_DIR WORK_DIR WINDOW_TOOL_EXE
+#   installer_pairs_tests.sh BUILD_DIR WORK_DIR WINDOW_TOOL_EXE LOCALES_DIR
 set -uo pipefail
-build=${1:?usage: installer_pairs_tests.sh BUILD_DIR WORK_DIR WINDOW_TOOL_EXE}
+build=${1:?usage: installer_pairs_tests.sh BUILD_DIR WORK_DIR WINDOW_TOOL_EXE LOCALES_DIR}
 work=${2:?}
 window_tool=${3:?}
+locales=${4:?}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 setup="$build/TickabeeSetup.exe"
 msi="$build/Tickabee.msi"
@@ -39,6 +41,7 @@ if [ -z "$saver64" ]; then
 fi
 
 setup_message="Tickabee is already installed by its Windows Installer package. Remove it in Settings > Apps first."
+setup_message_de="Tickabee ist bereits mit seinem Windows Installer-Paket installiert. Entfernen Sie es zuerst unter Einstellungen > Apps."
 msi_message="Tickabee is already installed by its setup program. Remove it in Settings > Apps first."
 
 # --- what the scenarios share (they run inside their own session, after installer_checks.sh)
@@ -167,6 +170,10 @@ package_then_setup() {
     [ "$message_text" = "$setup_message" ] && pass "setup says: $message_text" \
       || fail "setup's message is '$message_text'"
     [ "$message_status" -eq $((1638 & 255)) ] || fail "TickabeeSetup.exe at the keyboard exits with $message_status"
+    message_of "Installation von Tickabee" env LOCPATH="$locales" LC_ALL=de_DE.UTF-8 wine "$setup"
+    [ "$message_text" = "$setup_message_de" ] && pass "in German, setup says: $message_text" \
+      || fail "setup's message in German is '$message_text'"
+    [ "$message_status" -eq $((1638 & 255)) ] || fail "TickabeeSetup.exe in German exits with $message_status"
   fi
   unchanged "$before" "the refused setup"
   [ -e "$install_unix/uninstall.exe" ] && fail "setup left its uninstaller"

@@ -10,11 +10,15 @@
 # the keyboard with a message on the directory page; a folder that holds files of our names
 # already keeps them through installs and the uninstall. Run by ctest inside the Wine
 # session of scripts/test.
-#   installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE WINDOW_TOOL_EXE
+# The full installer's round runs once more in a German Windows (the locale de_DE, compiled into
+# LOCALES_DIR): its silent install and uninstall behave exactly as in English, and the Apps entry
+# records the language setup chose, for the uninstaller.
+#   installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE WINDOW_TOOL_EXE LOCALES_DIR
 set -uo pipefail
-build=${1:?usage: installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE WINDOW_TOOL_EXE}
+build=${1:?usage: installer_tests.sh BUILD_DIR WINEPREFIX PROBE_EXE WINDOW_TOOL_EXE LOCALES_DIR}
 probe=${3:?}
 window_tool=${4:?}
+locales=${5:?}
 here=$(dirname "${BASH_SOURCE[0]}")
 . "$here/../scripts/lib/wine.sh"
 wine_env "${2:?}"
@@ -58,10 +62,13 @@ wait_gone() {
   return 1
 }
 
-# check_installer SETUP [/SETSAVER]: one install, check, uninstall, check round.
+# check_installer SETUP [/SETSAVER]: one install, check, uninstall, check round. LANGUAGE_ID:
+# the language setup must choose (Windows' id, decimal), 1033 unless the caller's locale asks
+# for another.
 check_installer() {
-  local setup=$1 set_saver=${2:-} name scr32 scr64 version
+  local setup=$1 set_saver=${2:-} name scr32 scr64 version language_id=${LANGUAGE_ID:-1033}
   name=$(basename "$setup")
+  [ -n "${LC_ALL:-}" ] && name="$name ($LC_ALL)"
   echo "== $name"
   if [ ! -f "$setup" ] || [ ! -f "$setup.layout" ]; then
     fail "$name: not built"
@@ -107,6 +114,7 @@ DisplayIcon|$saver_win,0
 InstallLocation|$install_win
 UninstallString|"$install_win\\uninstall.exe"
 QuietUninstallString|"$install_win\\uninstall.exe" /S
+Installer Language|$language_id
 EOF
   local value
   value=$(reg_value $view "$uninstall_key" EstimatedSize)
@@ -202,6 +210,8 @@ refused_at_the_keyboard() {
   before=$(refusal_state)
   timeout 120 wine "$setup" "/D=$folder" >/dev/null 2>&1 &
   pid=$!
+  # The language, English here, on the page before the wizard.
+  wine "$window_tool" click "Installer Language" 1 || fail "setup asks for no language"
   wine "$window_tool" rect "Tickabee Setup" 30000 >/dev/null || fail "setup shows no window"
   wine "$window_tool" click "Tickabee Setup" 1
   # The wizard's title on the directory page ends in a space; its message boxes' titles do not.
@@ -324,6 +334,8 @@ check_installer "$build/installer/TickabeeSetup-32only.exe"
 check_made_folders "$build/TickabeeSetup.exe"
 check_refused_folders "$build/TickabeeSetup.exe"
 check_kept_files "$build/TickabeeSetup.exe"
+# German: the installer, its uninstaller and the saver run in the German locale.
+LOCPATH=$locales LC_ALL=de_DE.UTF-8 LANGUAGE_ID=1031 check_installer "$build/TickabeeSetup.exe" /SETSAVER
 
 echo "$failures failure(s)"
 [ $failures -eq 0 ]

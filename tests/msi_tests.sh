@@ -47,11 +47,11 @@ saver_unix="$drive_c/windows/system32/tickabee.scr" saver_win='C:\windows\system
 install_unix="$drive_c/Program Files/Tickabee" install_win='C:\Program Files\Tickabee\'
 
 # check_policy_template INSTALL_UNIX: the administrative template in the install folder's
-# policy\ and policy\en-US\, as the sources have it.
+# policy\ and its texts in policy\LANGUAGE\ for every language, as the sources have them.
 policy_source=$here/../installer/policy
 check_policy_template() {
   local file
-  for file in tickabee.admx en-US/tickabee.adml; do
+  for file in tickabee.admx {en-US,de-DE,fr-FR,es-ES,it-IT,nl-NL,pt-BR,pl-PL,ja-JP}/tickabee.adml; do
     cmp -s "$policy_source/$file" "$1/policy/$file" && pass "policy/$file installed in ${1#"$drive_c/"}" \
       || fail "policy/$file is not installed in ${1#"$drive_c/"}"
   done

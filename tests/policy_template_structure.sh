@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The administrative template as Group Policy's editors read it, without Wine: both files are
-# well-formed XML and have the structure of tests/policy_template.xsd (the order of the parts,
+# The administrative template as Group Policy's editors read it, without Wine: the template and
+# the texts of every language are well-formed XML and have the structure of tests/policy_template.xsd (the order of the parts,
 # the required names, unique names, references written as $(string.X)). Copies broken in the
 # ways an edit breaks a template are refused, so that the checks are seen to fail.
 #   policy_template_structure.sh SOURCE_DIR WORK_DIR
@@ -9,6 +9,10 @@ source_dir=${1:?usage: policy_template_structure.sh SOURCE_DIR WORK_DIR}
 work=${2:?}
 admx=$source_dir/installer/policy/tickabee.admx
 adml=$source_dir/installer/policy/en-US/tickabee.adml
+# The texts of every language, a folder each beside the template (English first).
+languages=(en-US de-DE fr-FR es-ES it-IT nl-NL pt-BR pl-PL ja-JP)
+admls=()
+for language in "${languages[@]}"; do admls+=("$source_dir/installer/policy/$language/tickabee.adml"); done
 schema=$source_dir/tests/policy_template.xsd
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -17,7 +21,13 @@ command -v xmllint >/dev/null || { echo "FAIL: no xmllint (scripts/install-deps 
 rm -rf "$work"
 mkdir -p "$work"
 
-for file in "$admx" "$adml"; do
+# No language folder beside those, and none of those without its texts.
+found=$(cd "$source_dir/installer/policy" && ls -d */ | tr -d / | sort | tr '\n' ' ')
+expected=$(printf '%s\n' "${languages[@]}" | sort | tr '\n' ' ')
+[ "$found" = "$expected" ] && pass "the texts are in the folders $expected" \
+  || fail "the language folders are '$found', not '$expected'"
+
+for file in "$admx" "${admls[@]}"; do
   name=${file#"$source_dir/"}
   if output=$(xmllint --noout "$file" 2>&1); then
     pass "$name is well-formed XML"
@@ -31,7 +41,7 @@ for file in "$admx" "$adml"; do
   fi
 done
 # Windows reads both as UTF-8 (their declaration says so); a byte-order mark is not needed.
-for file in "$admx" "$adml"; do
+for file in "$admx" "${admls[@]}"; do
   head -c 100 "$file" | grep -q '^<?xml version="1.0" encoding="utf-8"?>' \
     || fail "${file#"$source_dir/"} does not start with the XML declaration of UTF-8"
   iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1 || fail "${file#"$source_dir/"} is not UTF-8"

@@ -1,9 +1,10 @@
-// The administrative template (installer/policy/tickabee.admx and en-US/tickabee.adml), read
+// The administrative template (installer/policy/tickabee.admx and LANGUAGE/tickabee.adml), read
 // with the platform's own XML reader (XmlLite), against the table of the values the settings
 // are read from (settingValues): every value has one policy of both classes at the policy key,
 // with the value's name, its type and the numbers or length the code accepts, and no policy
 // writes a value the code does not read; every string and presentation the template names is in
-// its English texts, and every box of a presentation belongs to an element of its policy.
+// the texts of every language, and every box of a presentation belongs to an element of its
+// policy; each language's texts have the English ones' ids, boxes, values, numbers and paths.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -24,7 +25,9 @@ namespace {
 
 const WCHAR policyNamespace[] = L"http://schemas.microsoft.com/GroupPolicy/2006/07/PolicyDefinitions";
 const WCHAR admxPath[] = TEST_POLICY_DIR L"\\tickabee.admx";
-const WCHAR admlPath[] = TEST_POLICY_DIR L"\\en-US\\tickabee.adml";
+// The languages of the texts, each a folder beside the template; English first.
+const WCHAR *const admlLanguages[] = {L"en-US", L"de-DE", L"fr-FR", L"es-ES", L"it-IT",
+                                      L"nl-NL", L"pt-BR", L"pl-PL", L"ja-JP"};
 
 // One element of an XML file: its local name and namespace, attributes, the text directly
 // inside it, and its child elements.
@@ -213,12 +216,13 @@ bool ParseVersion(const std::wstring &text, std::pair<unsigned long long, unsign
            && ParseNumber(text.substr(dot + 1), &version->second);
 }
 
-// Both files, read once.
+// The template and the texts of every language, read once; `adml` is the English texts.
 struct Template {
     bool read = false;
     std::wstring error;
     XmlElement admx;
     XmlElement adml;
+    std::vector<std::pair<std::wstring, XmlElement>> languages;   // every language's, English first
 };
 
 const Template &TheTemplate()
@@ -227,8 +231,17 @@ const Template &TheTemplate()
     static bool tried = false;
     if (!tried) {
         tried = true;
-        loaded.read = ReadXmlFile(admxPath, &loaded.admx, &loaded.error)
-                      && ReadXmlFile(admlPath, &loaded.adml, &loaded.error);
+        loaded.read = ReadXmlFile(admxPath, &loaded.admx, &loaded.error);
+        for (const WCHAR *language : admlLanguages) {
+            if (!loaded.read)
+                break;
+            std::wstring path = std::wstring(TEST_POLICY_DIR) + L"\\" + language + L"\\tickabee.adml";
+            XmlElement texts;
+            loaded.read = ReadXmlFile(path.c_str(), &texts, &loaded.error);
+            loaded.languages.push_back(std::make_pair(std::wstring(language), texts));
+        }
+        if (loaded.read)
+            loaded.adml = loaded.languages[0].second;
     }
     return loaded;
 }
@@ -416,7 +429,8 @@ protected:
         const Template &t = TheTemplate();
         ASSERT_TRUE(t.read) << Narrow(t.error);
         ASSERT_EQ(t.admx.name, L"policyDefinitions");
-        ASSERT_EQ(t.adml.name, L"policyDefinitionResources");
+        for (const auto &language : t.languages)
+            ASSERT_EQ(language.second.name, L"policyDefinitionResources") << Narrow(language.first);
     }
 };
 
@@ -461,7 +475,10 @@ TEST(PolicyTemplateReader, ReadsAFileAndRefusesOneThatIsNotWellFormed)
 
 TEST_F(PolicyTemplate, EveryElementIsInTheGroupPolicyNamespace)
 {
-    for (const XmlElement *file : {&TheTemplate().admx, &TheTemplate().adml}) {
+    std::vector<const XmlElement *> files = {&TheTemplate().admx};
+    for (const auto &language : TheTemplate().languages)
+        files.push_back(&language.second);
+    for (const XmlElement *file : files) {
         std::vector<const XmlElement *> all;
         CollectElements(*file, &all);
         for (const XmlElement *element : all)
@@ -538,19 +555,23 @@ TEST_F(PolicyTemplate, EveryPolicyIsInTheTickabeeCategoryAndSupportedOnDefinitio
         ASSERT_NE(supported, nullptr);
         EXPECT_TRUE(definitions.count(supported->AttributeOr(L"ref", L""))) << "supportedOn names no definition of the file";
     }
-    // The English texts are at least as new as the template asks for.
+    // The texts of every language are at least as new as the template asks for.
     const XmlElement *resources = admx.Child(L"resources");
     ASSERT_NE(resources, nullptr);
     std::pair<unsigned long long, unsigned long long> revision, required;
-    ASSERT_TRUE(ParseVersion(TheTemplate().adml.AttributeOr(L"revision", L""), &revision));
     ASSERT_TRUE(ParseVersion(resources->AttributeOr(L"minRequiredRevision", L""), &required));
-    EXPECT_GE(revision, required);
+    for (const auto &language : TheTemplate().languages) {
+        ASSERT_TRUE(ParseVersion(language.second.AttributeOr(L"revision", L""), &revision)) << Narrow(language.first);
+        EXPECT_GE(revision, required) << Narrow(language.first);
+    }
 }
 
-TEST_F(PolicyTemplate, EveryStringTheTemplateNamesIsInTheEnglishTextsAndEveryTextIsNamed)
+TEST_F(PolicyTemplate, EveryStringTheTemplateNamesIsInTheTextsOfEveryLanguageAndEveryTextIsNamed)
 {
+  for (const auto &language : TheTemplate().languages) {
+    SCOPED_TRACE(Narrow(language.first));
     std::map<std::wstring, std::wstring> strings;
-    const XmlElement *resources = TheTemplate().adml.Child(L"resources");
+    const XmlElement *resources = language.second.Child(L"resources");
     ASSERT_NE(resources, nullptr);
     const XmlElement *table = resources->Child(L"stringTable");
     ASSERT_NE(table, nullptr);
@@ -581,13 +602,17 @@ TEST_F(PolicyTemplate, EveryStringTheTemplateNamesIsInTheEnglishTextsAndEveryTex
     }
     for (const auto &string : strings)
         EXPECT_TRUE(named.count(string.first)) << "the ADML's string " << Narrow(string.first) << " is named nowhere";
-    // Every policy has its name and explanation, and the explanation says what the default is.
+    // Every policy has its name and explanation, and the explanation says what the default is
+    // (in the other languages the numbers and names that say it, below).
     for (const XmlElement *policy : Policies(TheTemplate().admx)) {
         std::wstring explanation = ReferenceName(policy->AttributeOr(L"explainText", L""), L"string");
         ASSERT_FALSE(explanation.empty()) << Narrow(policy->AttributeOr(L"name", L"")) << " has no explanation";
-        EXPECT_NE(strings[explanation].find(L"default"), std::wstring::npos)
-            << Narrow(policy->AttributeOr(L"name", L"")) << "'s explanation does not give the default";
+        if (language.first == L"en-US") {
+            EXPECT_NE(strings[explanation].find(L"default"), std::wstring::npos)
+                << Narrow(policy->AttributeOr(L"name", L"")) << "'s explanation does not give the default";
+        }
     }
+  }
 }
 
 // The element a presentation's box may be bound to.
@@ -604,10 +629,12 @@ const WCHAR *ElementOfBox(const std::wstring &box)
     return nullptr;
 }
 
-TEST_F(PolicyTemplate, EveryPresentationIsInTheEnglishTextsAndItsBoxesAreThoseOfItsPolicysElements)
+TEST_F(PolicyTemplate, EveryPresentationIsInTheTextsOfEveryLanguageAndItsBoxesAreThoseOfItsPolicysElements)
 {
+  for (const auto &language : TheTemplate().languages) {
+    SCOPED_TRACE(Narrow(language.first));
     std::map<std::wstring, const XmlElement *> presentations;
-    const XmlElement *resources = TheTemplate().adml.Child(L"resources");
+    const XmlElement *resources = language.second.Child(L"resources");
     ASSERT_NE(resources, nullptr);
     if (const XmlElement *table = resources->Child(L"presentationTable"))
         for (const XmlElement *presentation : table->Children(L"presentation"))
@@ -672,6 +699,68 @@ TEST_F(PolicyTemplate, EveryPresentationIsInTheEnglishTextsAndItsBoxesAreThoseOf
     }
     for (const auto &presentation : presentations)
         EXPECT_TRUE(used.count(presentation.first)) << "the presentation " << Narrow(presentation.first) << " is named by no policy";
+  }
+}
+
+// The words, not the facts: every number, path and file name of an English string is in the
+// same string of each language (a translation that drops "259" or "%APPDATA%\\...\\Image"
+// tells the administrator less), and each presentation has the English boxes in the same
+// order, bound to the same elements, starting at the same values.
+// Where a word ends: spaces, brackets, commas and the quotation marks of the languages.
+const WCHAR wordEnds[] = L"(),;\"\u201c\u201d\u201e\u00ab\u00bb\u300c\u300d\u3001\u3002\uff08\uff09";
+
+std::set<std::wstring> Facts(const std::wstring &text)
+{
+    std::set<std::wstring> facts;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (iswspace(text[i]) || wcschr(wordEnds, text[i]) != NULL) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && !iswspace(text[end]) && wcschr(wordEnds, text[end]) == NULL)
+            ++end;
+        std::wstring word = text.substr(i, end - i);
+        while (!word.empty() && (word.back() == L'.' || word.back() == L':'))
+            word.pop_back();
+        bool digits = !word.empty() && word.find_first_not_of(L"0123456789") == std::wstring::npos;
+        bool path = word.find(L'\\') != std::wstring::npos || word.find(L".bmp") != std::wstring::npos
+                    || word.find(L".png") != std::wstring::npos || word.compare(0, 2, L"0x") == 0;
+        if (digits || path)
+            facts.insert(word);
+        i = end;
+    }
+    return facts;
+}
+
+TEST_F(PolicyTemplate, EveryLanguageKeepsTheEnglishIdsFactsBoxesAndValues)
+{
+    const XmlElement &english = TheTemplate().adml;
+    std::vector<const XmlElement *> englishAll;
+    CollectElements(english, &englishAll);
+    for (const auto &language : TheTemplate().languages) {
+        SCOPED_TRACE(Narrow(language.first));
+        std::vector<const XmlElement *> all;
+        CollectElements(language.second, &all);
+        // The same elements in the same order, with the same attributes (ids, refIds, values).
+        ASSERT_EQ(all.size(), englishAll.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            const XmlElement &element = *all[i];
+            const XmlElement &model = *englishAll[i];
+            SCOPED_TRACE(Narrow(model.name) + " " + Narrow(model.AttributeOr(L"id", model.AttributeOr(L"refId", L"").c_str())));
+            EXPECT_EQ(element.name, model.name);
+            EXPECT_EQ(element.attributes, model.attributes);
+            if (model.name == L"defaultValue") {
+                // What the box starts with is a value, the same in every language ("Hello Baby!").
+                EXPECT_EQ(element.text, model.text);
+            } else if (!model.text.empty()) {
+                EXPECT_FALSE(element.text.empty());
+                for (const std::wstring &fact : Facts(model.text))
+                    EXPECT_TRUE(Facts(element.text).count(fact)) << "\"" << Narrow(fact) << "\" is missing";
+            }
+        }
+    }
 }
 
 }   // namespace

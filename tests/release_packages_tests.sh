@@ -105,8 +105,9 @@ if [ -n "$packed" ] && cmp -s "$packed" "$stage/64-bit/tickabee.scr"; then
 else
   fail "the MSI's saver ('$packed') is not the signed 64-bit saver"
 fi
-# The administrative template, in policy\ of the zip and of the MSI's install folder.
-for file in policy/tickabee.admx policy/en-US/tickabee.adml; do
+# The administrative template and its texts in every language, in policy\ of the zip and of
+# the MSI's install folder.
+for file in policy/tickabee.admx policy/{en-US,de-DE,fr-FR,es-ES,it-IT,nl-NL,pt-BR,pl-PL,ja-JP}/tickabee.adml; do
   cmp -s "$work/zip/Tickabee-$version/$file" "$source_dir/installer/$file" \
     && pass "the zip's $file is the sources'" || fail "the zip's $file is not installer/$file"
   packed=$(cd "$work/msi" && find . -path "*/Tickabee/$file" | head -n 1)

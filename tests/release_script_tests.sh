@@ -147,8 +147,9 @@ cmp -s "$out/$package" "$build/Tickabee.msi" && pass "$package is the build's pa
 grep -q "tickabee-release-url.invalid/$setup" "$out/winget/Morvell.Tickabee.installer.yaml" \
   && pass "without TICKABEE_RELEASE_URL the manifest names the placeholder" || fail "the manifest names no placeholder address"
 
-# The zip: the build's savers, pictures, the administrative template, the read-me and the
-# typeface's licence, nothing else, every entry dated at the commit.
+# The zip: the build's savers, pictures, the administrative template with its texts in every
+# language, the read-me and the typeface's licence, nothing else, every entry dated at the commit.
+policy_languages="en-US de-DE fr-FR es-ES it-IT nl-NL pt-BR pl-PL ja-JP"
 unpacked=$work/unpacked
 rm -rf "$unpacked"
 mkdir -p "$unpacked"
@@ -158,8 +159,10 @@ entries=$(cd "$unpacked" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
 expected=$(cd "$build/pictures" && { echo ./Tickabee-$version ./Tickabee-$version/32-bit ./Tickabee-$version/32-bit/tickabee.scr \
   ./Tickabee-$version/64-bit ./Tickabee-$version/64-bit/tickabee.scr ./Tickabee-$version/README.txt \
   ./Tickabee-$version/FONT-LICENSE.txt \
-  ./Tickabee-$version/policy ./Tickabee-$version/policy/tickabee.admx ./Tickabee-$version/policy/en-US \
-  ./Tickabee-$version/policy/en-US/tickabee.adml | tr ' ' '\n'
+  ./Tickabee-$version/policy ./Tickabee-$version/policy/tickabee.admx | tr ' ' '\n'
+  for language in $policy_languages; do
+    echo "./Tickabee-$version/policy/$language" "./Tickabee-$version/policy/$language/tickabee.adml" | tr ' ' '\n'
+  done
   find "Wall paper" Image | sed "s|^|./Tickabee-$version/|"; } | LC_ALL=C sort | tr '\n' ' ')
 [ "$entries" = "$expected" ] && pass "the zip holds the savers, the pictures, the administrative template, README.txt and FONT-LICENSE.txt" \
   || fail "the zip holds '$entries', not '$expected'"
@@ -167,9 +170,13 @@ cmp -s "$top/32-bit/tickabee.scr" "$build/tickabee.scr" && cmp -s "$top/64-bit/t
   && pass "the zip's savers are the builds'" || fail "the zip's savers are not the builds'"
 diff -r "$top/Wall paper" "$build/pictures/Wall paper" >/dev/null && diff -r "$top/Image" "$build/pictures/Image" >/dev/null \
   && pass "the zip's pictures are the build's" || fail "the zip's pictures differ from the build's"
-cmp -s "$top/policy/tickabee.admx" "$source_dir/installer/policy/tickabee.admx" &&
-  cmp -s "$top/policy/en-US/tickabee.adml" "$source_dir/installer/policy/en-US/tickabee.adml" \
-  && pass "the zip's administrative template is the sources'" || fail "the zip's administrative template differs from installer/policy"
+same_texts=1
+for language in $policy_languages; do
+  cmp -s "$top/policy/$language/tickabee.adml" "$source_dir/installer/policy/$language/tickabee.adml" || same_texts=0
+done
+cmp -s "$top/policy/tickabee.admx" "$source_dir/installer/policy/tickabee.admx" && [ $same_texts = 1 ] \
+  && pass "the zip's administrative template and its texts in every language are the sources'" \
+  || fail "the zip's administrative template differs from installer/policy"
 sed "s/@VERSION@/$version/g; s/\$/\r/" "$source_dir/installer/install-by-hand.txt" | cmp -s - "$top/README.txt" \
   && pass "README.txt is the read-me for installing by hand" || fail "README.txt is not installer/install-by-hand.txt"
 cmp -s "$top/FONT-LICENSE.txt" "$build/typeface/FONT-LICENSE.txt" && grep -q '"Tomson Talks"' "$top/FONT-LICENSE.txt" \

@@ -315,8 +315,13 @@ release_pack() {
   cp "$stage/32-bit/tickabee.scr" "$files/32-bit/" && cp "$stage/64-bit/tickabee.scr" "$files/64-bit/" &&
     cp -r "$build/pictures/Wall paper" "$build/pictures/Image" "$files/" || return 1
   # The administrative template, laid out as Group Policy's PolicyDefinitions folder holds it.
-  mkdir -p "$files/policy/en-US" && cp "$source/installer/policy/tickabee.admx" "$files/policy/" &&
-    cp "$source/installer/policy/en-US/tickabee.adml" "$files/policy/en-US/" || return 1
+  # Its texts in every language, each in the folder of its language (en-US, de-DE, ...).
+  mkdir -p "$files/policy" && cp "$source/installer/policy/tickabee.admx" "$files/policy/" || return 1
+  local texts language
+  for texts in "$source"/installer/policy/*/tickabee.adml; do
+    language=$(basename "$(dirname "$texts")")
+    mkdir -p "$files/policy/$language" && cp "$texts" "$files/policy/$language/" || return 1
+  done
   sed "s/@VERSION@/$version/g; s/\$/\r/" "$source/installer/install-by-hand.txt" >"$files/README.txt" || return 1
   # The licence of the typeface both savers carry (the build writes it with Windows line ends).
   cp "$build/typeface/FONT-LICENSE.txt" "$files/" || return 1
