@@ -17,6 +17,7 @@ enum {
     NextFaceLeadSeconds = 20,        // the faces of a change are drawn this long before it
     TickTimerId = 1,
     TickPeriodMs = 1000,
+    DisplayReadTicks = 60,           // the tick reads the displays whole once in this many ticks
     MovementThreshold = 10     // a jump of more than this many pixels on one axis dismisses
 };
 
@@ -32,6 +33,7 @@ struct SaverWindowState {
     DWORD dimAfter;               // minutes of a run before the clocks dim; 0 never
     Settings settings;            // the settings the picture's change and the date follow
     DisplayLayout display;        // the displays the clocks were made for (full screen)
+    int ticksSinceDisplayRead;    // ticks since the tick last read the displays whole
     ClockScreen screen;           // the clocks: their places and buffers, from creation to tear-down
     FaceJob *faceJob;             // the job drawing the clocks' faces; NULL once it has ended
     WPARAM faceJobNumber;         // the current job's number: messages of earlier jobs are stale
@@ -129,6 +131,28 @@ static void ReadSaverDisplays(DisplayLayout *display)
         saverWindow.displayReader(display);
     else
         ReadDisplays(display);
+}
+
+static BOOL CALLBACK AddMonitorRect(HMONITOR, HDC, LPRECT rect, LPARAM data)
+{
+    DisplayLayout *display = (DisplayLayout *)data;
+    if (display->count == MaxMonitors)
+        return FALSE;
+    if (rect != NULL)
+        display->monitors[display->count++] = *rect;
+    return TRUE;
+}
+
+// The monitors' rectangles alone, from one enumeration (a test's stand-in gives its whole
+// reading). Under Wine every call about the displays costs its server a few round trips,
+// and ReadDisplays makes ten of them.
+static void ReadSaverMonitorRects(DisplayLayout *display)
+{
+    ZeroMemory(display, sizeof(*display));
+    if (saverWindow.displayReader != NULL)
+        saverWindow.displayReader(display);
+    else
+        EnumDisplayMonitors(NULL, NULL, AddMonitorRect, (LPARAM)display);
 }
 
 void SetDisplayReader(DisplayReader reader)
@@ -265,6 +289,7 @@ static void BuildClocks(HWND window, const DisplayLayout *display)
 {
     ReleaseClocks();
     saverWindow.display = *display;
+    saverWindow.ticksSinceDisplayRead = 0;
     HDC windowDC = GetDC(window);
     if (InSaverMode()) {
         BuildMonitorClocks(windowDC, display, saverWindow.mainOnly, saverWindow.shift, &saverWindow.screen);
@@ -515,6 +540,19 @@ static BOOL FollowChangedDisplays(HWND window)
     return TRUE;
 }
 
+// The tick's look at the displays: the monitors' rectangles at every tick, and the whole
+// reading when they changed or once a minute (a colour depth that changed alone shows in
+// nothing else).
+static BOOL TickFollowsDisplays(HWND window)
+{
+    DisplayLayout monitors;
+    ReadSaverMonitorRects(&monitors);
+    if (++saverWindow.ticksSinceDisplayRead < DisplayReadTicks && SameMonitorRects(&monitors, &saverWindow.display))
+        return FALSE;
+    saverWindow.ticksSinceDisplayRead = 0;
+    return FollowChangedDisplays(window);
+}
+
 static LRESULT OnDisplayChange(HWND window)
 {
     if (InSaverMode() && !saverWindow.closing)
@@ -529,7 +567,7 @@ static LRESULT OnTimer(HWND window)
 {
     if (saverWindow.closing)
         return 0;
-    if (InSaverMode() && FollowChangedDisplays(window))
+    if (InSaverMode() && TickFollowsDisplays(window))
         return 0;
     if (FaceJobEnded(saverWindow.faceJob))
         EndCurrentFaceJob(window);

@@ -91,16 +91,21 @@ void ComputeMonitorLayout(const DisplayLayout *display, BOOL mainOnly, MonitorLa
     }
 }
 
-BOOL SameDisplays(const DisplayLayout *a, const DisplayLayout *b)
+BOOL SameMonitorRects(const DisplayLayout *a, const DisplayLayout *b)
 {
-    if (!EqualRect(&a->virtualScreen, &b->virtualScreen) || a->count != b->count || a->mainIndex != b->mainIndex
-        || a->bitsPerPixel != b->bitsPerPixel)
+    if (a->count != b->count)
         return FALSE;
     for (int i = 0; i < a->count && i < MaxMonitors; ++i) {
         if (!EqualRect(&a->monitors[i], &b->monitors[i]))
             return FALSE;
     }
     return TRUE;
+}
+
+BOOL SameDisplays(const DisplayLayout *a, const DisplayLayout *b)
+{
+    return EqualRect(&a->virtualScreen, &b->virtualScreen) && a->mainIndex == b->mainIndex
+        && a->bitsPerPixel == b->bitsPerPixel && SameMonitorRects(a, b);
 }
 
 void DisplaysOfMonitors(const RECT *monitors, int count, DisplayLayout *display)

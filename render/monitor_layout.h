@@ -23,6 +23,11 @@ struct DisplayLayout {
 // and every monitor's rectangle in order (rectangles past the count are not looked at).
 BOOL SameDisplays(const DisplayLayout *a, const DisplayLayout *b);
 
+// Whether two readings have the same monitors' rectangles in the same order (nothing else
+// is looked at). The main monitor is the one at (0, 0) and the virtual screen their bounds,
+// so of what SameDisplays compares only the colour depth can change without these.
+BOOL SameMonitorRects(const DisplayLayout *a, const DisplayLayout *b);
+
 // One clock: its buffers' size and where its frame goes in the window's client area.
 struct ClockPlace {
     int x;

@@ -6,6 +6,7 @@
 #include <math.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/face_worker.h"
@@ -1243,16 +1244,20 @@ struct SameDisplaysCase {
     const char *what;
     void (*change)(DisplayLayout *display);
     bool same;
+    bool sameRects;   // what SameMonitorRects, which the tick compares first, says
 };
 
 const SameDisplaysCase sameDisplaysCases[] = {
-    {"nothing changed", [](DisplayLayout *) {}, true},
-    {"the virtual screen moved", [](DisplayLayout *d) { OffsetRect(&d->virtualScreen, -1, 0); }, false},
-    {"a monitor resized", [](DisplayLayout *d) { d->monitors[1].bottom = 600; }, false},
-    {"another main monitor", [](DisplayLayout *d) { d->mainIndex = 1; }, false},
-    {"a monitor fewer", [](DisplayLayout *d) { d->count = 1; }, false},
-    {"a rectangle past the count", [](DisplayLayout *d) { d->monitors[5].right = 9; }, true},
-    {"another colour depth", [](DisplayLayout *d) { d->bitsPerPixel = 16; }, false},
+    {"nothing changed", [](DisplayLayout *) {}, true, true},
+    {"the virtual screen moved", [](DisplayLayout *d) { OffsetRect(&d->virtualScreen, -1, 0); }, false, true},
+    {"a monitor resized", [](DisplayLayout *d) { d->monitors[1].bottom = 600; }, false, false},
+    {"a monitor moved", [](DisplayLayout *d) { OffsetRect(&d->monitors[0], 1, 0); }, false, false},
+    {"the monitors swapped", [](DisplayLayout *d) { std::swap(d->monitors[0], d->monitors[1]); }, false, false},
+    {"another main monitor", [](DisplayLayout *d) { d->mainIndex = 1; }, false, true},
+    {"a monitor fewer", [](DisplayLayout *d) { d->count = 1; }, false, false},
+    {"a monitor more", [](DisplayLayout *d) { d->monitors[d->count++] = {600, 0, 900, 200}; }, false, false},
+    {"a rectangle past the count", [](DisplayLayout *d) { d->monitors[5].right = 9; }, true, true},
+    {"another colour depth", [](DisplayLayout *d) { d->bitsPerPixel = 16; }, false, true},
 };
 
 TEST(SameDisplays, EveryRectangleTheMainMonitorAndTheCountCount)
@@ -1264,7 +1269,33 @@ TEST(SameDisplays, EveryRectangleTheMainMonitorAndTheCountCount)
         c.change(&changed);
         EXPECT_EQ(SameDisplays(&fakeDisplay, &changed) != FALSE, c.same);
         EXPECT_EQ(SameDisplays(&changed, &fakeDisplay) != FALSE, c.same);
+        EXPECT_EQ(SameMonitorRects(&fakeDisplay, &changed) != FALSE, c.sameRects);
+        EXPECT_EQ(SameMonitorRects(&changed, &fakeDisplay) != FALSE, c.sameRects);
     }
+}
+
+// The tick compares the monitors' rectangles every second and reads the displays whole once
+// a minute: a change only the whole reading shows (the colour depth), whose message was lost,
+// is followed within a minute's ticks, and not at the first of them.
+TEST_F(SaverMonitors, AColourDepthChangeWhoseMessageWasLostIsFollowedWithinAMinute)
+{
+    SetFakeDisplay(oneVirtual, oneMonitor, 0);
+    fakeDisplay.bitsPerPixel = 32;
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    ASSERT_TRUE(WaitForFaces(window));
+    fakeDisplay.bitsPerPixel = 16;
+    SendMessageA(window, WM_TIMER, 1, 0);
+    EXPECT_TRUE(SaverFacesDrawn()) << "the first tick made the clocks again";
+    int ticks = 1;
+    while (SaverFacesDrawn() && ticks < 61) {
+        SendMessageA(window, WM_TIMER, 1, 0);
+        ++ticks;
+    }
+    EXPECT_FALSE(SaverFacesDrawn()) << "61 ticks did not make the clocks again";
+    EXPECT_LE(ticks, 60);
+    EXPECT_TRUE(WaitForFaces(window));
+    ExpectClocks(oneVirtual, oneMonitor);
+    EXPECT_FALSE(TornDown());
 }
 
 // A time that moves on by 17 seconds at every reading: a clock that read the time for itself
