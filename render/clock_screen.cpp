@@ -1,6 +1,26 @@
 #include "render/clock_screen.h"
 
+#include <string.h>
+
 #include "render/picture_shift.h"
+
+enum {
+    FaceBandRows = 32   // the rows of two faces compared at a time
+};
+
+// Clock `index`'s face changed or is gone: no clock copies its seconds from it, and it and the
+// clocks after it that have no twin compare their faces again at their next whole frame.
+static void ForgetFaceTwins(ClockScreen *screen, int index)
+{
+    screen->faceTwins[index] = 0;
+    screen->facesCompared[index] = FALSE;
+    for (int i = index + 1; i < MaxMonitors; ++i) {
+        if (screen->faceTwins[i] == index + 1 || screen->faceTwins[i] == 0) {
+            screen->faceTwins[i] = 0;
+            screen->facesCompared[i] = FALSE;
+        }
+    }
+}
 
 // Makes the buffers of clock `index` of the layout already in `screen`, of width x height;
 // with `shift` its face gets the margin its picture moves within.
@@ -53,6 +73,7 @@ void MarkClockFacesDirty(ClockScreen *screen)
             screen->clocks[i].faceDimmed = FALSE;
         }
         screen->frames[i].drawn = FALSE;
+        ForgetFaceTwins(screen, i);
     }
 }
 
@@ -62,6 +83,7 @@ void MarkClockFaceDrawn(ClockScreen *screen, int index)
         return;
     screen->clocks[index].faceDirty = FALSE;
     screen->frames[index].drawn = FALSE;
+    ForgetFaceTwins(screen, index);
 }
 
 void ForgetClockFrames(ClockScreen *screen)
@@ -117,6 +139,7 @@ static void DrawFacesOf(ClockScreen *screen, const ClockLook *looks, int lookSte
         ClockBuffers *clock = &screen->clocks[i];
         clock->faceDirty = FALSE;
         screen->frames[i].drawn = FALSE;
+        ForgetFaceTwins(screen, i);
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
     }
     ReleaseClockPictures(&pictures);
@@ -176,6 +199,7 @@ int SwapInNextFaces(ClockScreen *screen, ClockScreen *next)
         clock->faceDimmed = FALSE;
         // A new face: the next drawing draws the frame whole.
         screen->frames[i].drawn = FALSE;
+        ForgetFaceTwins(screen, i);
         face->faceDC = faceDC;
         face->faceBitmap = faceBitmap;
         ++swapped;
@@ -194,6 +218,7 @@ void DimClockScreen(ClockScreen *screen)
         if (DimClockFace(clock->faceDC, clock->width + 2 * clock->margin, clock->height + 2 * clock->margin)) {
             clock->faceDimmed = TRUE;
             screen->frames[i].drawn = FALSE;
+            ForgetFaceTwins(screen, i);
         }
     }
 }
@@ -206,23 +231,134 @@ POINT ClockOffsetAt(const ClockBuffers *clock, const SYSTEMTIME *time)
     return ShiftOffset(time->wHour * 60 + time->wMinute, clock->width, clock->height);
 }
 
+// Whether two clocks' buffers have the same sizes and margins.
+static BOOL SameClockSizes(const ClockBuffers *a, const ClockBuffers *b)
+{
+    return a->width == b->width && a->height == b->height && a->margin == b->margin;
+}
+
+// Whether two frames show the same: the same time, place, colours and patch, both drawn.
+static BOOL SameFrameRecords(const ClockFrameRecord *a, const ClockFrameRecord *b)
+{
+    return a->drawn && b->drawn && a->hour == b->hour && a->minute == b->minute && a->second == b->second
+        && a->offset.x == b->offset.x && a->offset.y == b->offset.y && a->overlay == b->overlay
+        && a->fullColor == b->fullColor && a->darkColor == b->darkColor && EqualRect(&a->patch, &b->patch);
+}
+
+// Whether two faces of the same size hold the same pixels, copied a band of rows at a time
+// into a bitmap of their own. FALSE when that bitmap cannot be made.
+static BOOL SameFacePixels(const ClockBuffers *a, const ClockBuffers *b)
+{
+    int width = a->width + 2 * a->margin;
+    int height = a->height + 2 * a->margin;
+    BITMAPINFO info;
+    ZeroMemory(&info, sizeof(info));
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -2 * FaceBandRows;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC bandDC = CreateCompatibleDC(a->faceDC);
+    void *bits = NULL;
+    HBITMAP band = bandDC != NULL ? CreateDIBSection(bandDC, &info, DIB_RGB_COLORS, &bits, NULL, 0) : NULL;
+    BOOL same = band != NULL && bits != NULL;
+    if (same) {
+        HGDIOBJ previous = SelectObject(bandDC, band);
+        const BYTE *first = (const BYTE *)bits;
+        const BYTE *second = first + (size_t)FaceBandRows * width * 4;
+        for (int y = 0; y < height && same; y += FaceBandRows) {
+            int rows = height - y < FaceBandRows ? height - y : FaceBandRows;
+            BitBlt(bandDC, 0, 0, width, rows, a->faceDC, 0, y, SRCCOPY);
+            BitBlt(bandDC, 0, FaceBandRows, width, rows, b->faceDC, 0, y, SRCCOPY);
+            GdiFlush();
+            same = memcmp(first, second, (size_t)rows * width * 4) == 0;
+        }
+        SelectObject(bandDC, previous);
+    }
+    if (band != NULL)
+        DeleteObject(band);
+    if (bandDC != NULL)
+        DeleteDC(bandDC);
+    return same;
+}
+
+// Clock `index` was just drawn whole: unless its face was compared since it changed, it is
+// compared with the earlier clocks of its size drawn whole to the same frame in this drawing.
+static void FindFaceTwin(ClockScreen *screen, int index, const FrameChange *drawnAs)
+{
+    if (screen->facesCompared[index])
+        return;
+    screen->facesCompared[index] = TRUE;
+    screen->faceTwins[index] = 0;
+    const ClockBuffers *clock = &screen->clocks[index];
+    for (int i = 0; i < index; ++i) {
+        if (drawnAs[i] == FrameWhole && SameClockSizes(&screen->clocks[i], clock)
+            && SameFrameRecords(&screen->frames[i], &screen->frames[index])
+            && SameFacePixels(&screen->clocks[i], clock)) {
+            screen->faceTwins[index] = i + 1;
+            return;
+        }
+    }
+}
+
+// Clock `index`'s second copied from its twin's frame, which showed what it shows (`before`)
+// and has just drawn only the second again: the same areas copied, the same record taken.
+// FALSE when it has no such twin (or the copy could not be clipped): it draws for itself.
+static BOOL CopyTwinSecond(ClockScreen *screen, int index, const ClockFrameRecord *before,
+                           const FrameChange *drawnAs)
+{
+    int twin = screen->faceTwins[index] - 1;
+    if (twin < 0 || twin >= index || drawnAs[twin] != FrameSecondOnly
+        || !SameClockSizes(&screen->clocks[twin], &screen->clocks[index])
+        || !SameFrameRecords(&before[twin], &before[index]))
+        return FALSE;
+    const ClockAreas *areas = &screen->changes.frames[twin];
+    HRGN region = CreateClockAreasRegion(areas, 0, 0);
+    if (region == NULL)
+        return FALSE;
+    const ClockBuffers *clock = &screen->clocks[index];
+    SelectClipRgn(clock->frameDC, region);
+    BitBlt(clock->frameDC, 0, 0, clock->width, clock->height, screen->clocks[twin].frameDC, 0, 0, SRCCOPY);
+    SelectClipRgn(clock->frameDC, NULL);
+    DeleteObject(region);
+    screen->frames[index] = screen->frames[twin];
+    screen->changes.frames[index] = *areas;
+    return TRUE;
+}
+
 const ClockScreenChanges *DrawClockScreenFrames(ClockScreen *screen, const ClockInputs *inputs,
                                                 const SYSTEMTIME *time)
 {
     ClockScreenChanges *changes = &screen->changes;
     changes->clockCount = screen->layout.clockCount;
+    // What each frame showed before this drawing, and how it got to the time (unchanged when
+    // it was not drawn).
+    ClockFrameRecord before[MaxMonitors];
+    FrameChange drawnAs[MaxMonitors];
     for (int i = 0; i < screen->layout.clockCount; ++i) {
         const ClockBuffers *clock = &screen->clocks[i];
         ClearClockAreas(&changes->frames[i]);
+        before[i] = screen->frames[i];
+        drawnAs[i] = FrameUnchanged;
         if (!ClockFaceDrawn(screen, i)) {
             // Whatever the frame held, it is drawn whole once its face is there.
             screen->frames[i].drawn = FALSE;
+            continue;
+        }
+        if (CopyTwinSecond(screen, i, before, drawnAs)) {
+            drawnAs[i] = FrameSecondOnly;
             continue;
         }
         ClockPatch patch = ClockBuffersPatch(clock);
         DrawClockFrameSince(clock->faceDC, clock->frameDC, clock->width, clock->height, clock->margin,
                             ClockOffsetAt(clock, time), inputs, time, &patch, &screen->frames[i],
                             &screen->frames[i], &changes->frames[i]);
+        if (!screen->frames[i].drawn)
+            continue;
+        drawnAs[i] = ChooseFrameChange(&before[i], &screen->frames[i]);
+        if (drawnAs[i] == FrameWhole)
+            FindFaceTwin(screen, i, drawnAs);
     }
     return changes;
 }

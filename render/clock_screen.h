@@ -22,6 +22,12 @@ struct ClockScreen {
     BOOL blackPending;                  // what no clock shows is still to be painted black
     ClockFrameRecord frames[MaxMonitors];   // what each clock's frame shows, for the next drawing
     ClockScreenChanges changes;         // what the last DrawClockScreenFrames changed
+    // For each clock, 1 + the index of an earlier clock of the same size whose face holds the
+    // same pixels (0: none, or not known): while both frames show the same, its seconds are
+    // copied from that clock's frame instead of drawn again. Known once compared at a whole
+    // frame of both; forgotten when either face changes.
+    int faceTwins[MaxMonitors];
+    BOOL facesCompared[MaxMonitors];    // compared since the clock's face last changed
 };
 
 // Full screen: a clock for each monitor of `display` (or for the main one only), in buffers of

@@ -286,6 +286,130 @@ const ChangesCase patchCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PatchChanges, ::testing::ValuesIn(patchCases), CaseName);
 
+// Monitors of one size whose faces are the same copy their seconds from the first of them;
+// one of another size or with another face draws its own. Every frame of every clock equals
+// its own whole frame, second after second across new minutes, while one face changes alone in
+// the middle of a minute (as the face job draws it), the faces dim, and the frames are forgotten.
+class TwinChanges : public ::testing::Test {
+protected:
+    enum { Clocks = 4, Width = 320, Height = 240 };
+
+    void SetUp() override
+    {
+        Settings settings;
+        ZeroMemory(&settings, sizeof(settings));
+        SetDefaultSettings(&settings);
+        std::wstring pictures = BuildPath(L"pictures");
+        wcsncpy(settings.installFolder, pictures.c_str(), ARRAYSIZE(settings.installFolder) - 1);
+        ClockLookFromSettings(&settings, TestTypeface(), &look);
+        other = look;
+        wcsncpy(other.caption, L"Another face", ARRAYSIZE(other.caption) - 1);
+        // Three of one size side by side, the third with another face; a portrait after them.
+        const RECT monitors[Clocks] = {{0, 0, Width, Height},
+                                       {Width, 0, 2 * Width, Height},
+                                       {2 * Width, 0, 3 * Width, Height},
+                                       {3 * Width, 0, 3 * Width + Height, Width}};
+        DisplayLayout display;
+        DisplaysOfMonitors(monitors, Clocks, &display);
+        HDC screenDC = GetDC(NULL);
+        ZeroMemory(&screen, sizeof(screen));
+        ASSERT_TRUE(BuildMonitorClocks(screenDC, &display, FALSE, TRUE, &screen));
+        ASSERT_EQ(screen.layout.clockCount, (int)Clocks);
+        reference.dc = CreateCompatibleDC(screenDC);
+        reference.bitmap = CreateCompatibleBitmap(screenDC, Width, Width);
+        ReleaseDC(NULL, screenDC);
+        ASSERT_NE(reference.bitmap, nullptr);
+        reference.previous = SelectObject(reference.dc, reference.bitmap);
+        ASSERT_TRUE(MakeSurface(&shown, Width, Width, RGB(0, 0, 0)));
+        ASSERT_TRUE(MakeSurface(&whole, Width, Width, RGB(0, 0, 0)));
+        ZeroMemory(&inputs, sizeof(inputs));
+        inputs.look = &look;
+        inputs.homePageOverlay = TRUE;
+        for (int i = 0; i < Clocks; ++i)
+            looks[i] = i == 2 ? other : look;
+        DrawClockScreenFacesEach(&screen, looks);
+    }
+
+    void TearDown() override
+    {
+        FreeSurface(&shown);
+        FreeSurface(&whole);
+        if (reference.dc != NULL) {
+            SelectObject(reference.dc, reference.previous);
+            DeleteDC(reference.dc);
+        }
+        if (reference.bitmap != NULL)
+            DeleteObject(reference.bitmap);
+        ReleaseClockScreen(&screen);
+    }
+
+    // How many pixels of clock `index`'s frame differ from its whole frame for `time`.
+    int DifferentPixels(int index, const SYSTEMTIME &time)
+    {
+        const ClockBuffers *clock = &screen.clocks[index];
+        PatBlt(shown.dc, 0, 0, shown.width, shown.height, BLACKNESS);
+        PatBlt(whole.dc, 0, 0, whole.width, whole.height, BLACKNESS);
+        DrawClockFrameAt(clock->faceDC, reference.dc, clock->width, clock->height, clock->margin,
+                         ClockOffsetAt(clock, &time), &inputs, &time);
+        BitBlt(shown.dc, 0, 0, clock->width, clock->height, clock->frameDC, 0, 0, SRCCOPY);
+        BitBlt(whole.dc, 0, 0, clock->width, clock->height, reference.dc, 0, 0, SRCCOPY);
+        GdiFlush();
+        int different = 0;
+        for (size_t i = 0; i < (size_t)shown.width * shown.height; ++i)
+            different += shown.bits[i] != whole.bits[i] ? 1 : 0;
+        return different;
+    }
+
+    ClockLook look;
+    ClockLook other;
+    ClockLook looks[Clocks];
+    ClockScreen screen;
+    ClockInputs inputs;
+    Reference reference;
+    Surface shown = {};
+    Surface whole = {};
+};
+
+TEST_F(TwinChanges, EqualFacesShareTheirSecondsAndEveryFrameEqualsItsWholeFrame)
+{
+    SYSTEMTIME time = ClockTime(10, 6, 45);
+    // At 10:07:05 clock 0 gets the other face alone (clock 1 keeps its own, clock 2 has that
+    // one too); at 10:08:10 clock 0 gets its face back and the faces dim; at 10:08:40 the
+    // frames are forgotten.
+    enum { OwnFaceAt = 20, NextMinute = 75, BackAndDimAt = 85, ForgetAt = 115, Steps = 140 };
+    int copied = 0;
+    for (int step = 0; step < Steps; ++step, time = NextSecond(time)) {
+        if (step == OwnFaceAt || step == BackAndDimAt) {
+            looks[0] = step == OwnFaceAt ? other : look;
+            screen.clocks[0].faceDirty = TRUE;
+            DrawClockScreenFacesEach(&screen, looks);
+            EXPECT_EQ(screen.faceTwins[1], 0) << "a twin of a face that changed";
+        }
+        if (step == BackAndDimAt) {
+            inputs.dimmed = TRUE;
+            DimClockScreen(&screen);
+        }
+        if (step == ForgetAt)
+            ForgetClockFrames(&screen);
+        DrawClockScreenFrames(&screen, &inputs, &time);
+        // Another size never has a twin. Clock 1 has clock 0 while their faces are the same,
+        // known at once where both change (the first frame, the dimming); clock 2 gets clock 0
+        // at the first whole frame after clock 0 got its face, until that face changes again.
+        ASSERT_EQ(screen.faceTwins[3], 0) << TimeText(time);
+        bool sameFaces = step < OwnFaceAt || step >= BackAndDimAt;
+        ASSERT_EQ(screen.faceTwins[1], sameFaces ? 1 : 0) << TimeText(time);
+        ASSERT_EQ(screen.faceTwins[2], step >= NextMinute && step < BackAndDimAt ? 1 : 0) << TimeText(time);
+        for (int i = 0; i < Clocks; ++i) {
+            int twin = screen.faceTwins[i] - 1;
+            if (twin >= 0 && time.wSecond != 0 && step != 0 && step != OwnFaceAt && step != BackAndDimAt
+                && step != ForgetAt)
+                ++copied;
+            ASSERT_EQ(DifferentPixels(i, time), 0) << "clock " << i << " at " << TimeText(time);
+        }
+    }
+    EXPECT_GT(copied, 70);
+}
+
 // The reach the farthest-moving case relies on.
 TEST(FrameChangesSizes, TheLargestCaseMovesItsPictureTwentyFourPixels)
 {
