@@ -283,9 +283,11 @@ static BOOL SameFacePixels(const ClockBuffers *a, const ClockBuffers *b)
     return same;
 }
 
-// Clock `index` was just drawn whole: unless its face was compared since it changed, it is
-// compared with the earlier clocks of its size drawn whole to the same frame in this drawing.
-static void FindFaceTwin(ClockScreen *screen, int index, const FrameChange *drawnAs)
+// Clock `index` was just drawn: unless its face was compared since it changed, it is compared
+// with the earlier clocks of its size whose frames show the same time, place and colours (a
+// frame drawn in part holds the same pixels as one drawn whole, so the frames are the same
+// where the faces are).
+static void FindFaceTwin(ClockScreen *screen, int index)
 {
     if (screen->facesCompared[index])
         return;
@@ -293,7 +295,7 @@ static void FindFaceTwin(ClockScreen *screen, int index, const FrameChange *draw
     screen->faceTwins[index] = 0;
     const ClockBuffers *clock = &screen->clocks[index];
     for (int i = 0; i < index; ++i) {
-        if (drawnAs[i] == FrameWhole && SameClockSizes(&screen->clocks[i], clock)
+        if (SameClockSizes(&screen->clocks[i], clock)
             && SameFrameRecords(&screen->frames[i], &screen->frames[index])
             && SameFacePixels(&screen->clocks[i], clock)) {
             screen->faceTwins[index] = i + 1;
@@ -357,8 +359,7 @@ const ClockScreenChanges *DrawClockScreenFrames(ClockScreen *screen, const Clock
         if (!screen->frames[i].drawn)
             continue;
         drawnAs[i] = ChooseFrameChange(&before[i], &screen->frames[i]);
-        if (drawnAs[i] == FrameWhole)
-            FindFaceTwin(screen, i, drawnAs);
+        FindFaceTwin(screen, i);
     }
     return changes;
 }

@@ -374,9 +374,10 @@ TEST_F(TwinChanges, EqualFacesShareTheirSecondsAndEveryFrameEqualsItsWholeFrame)
 {
     SYSTEMTIME time = ClockTime(10, 6, 45);
     // At 10:07:05 clock 0 gets the other face alone (clock 1 keeps its own, clock 2 has that
-    // one too); at 10:08:10 clock 0 gets its face back and the faces dim; at 10:08:40 the
-    // frames are forgotten.
-    enum { OwnFaceAt = 20, NextMinute = 75, BackAndDimAt = 85, ForgetAt = 115, Steps = 140 };
+    // one too); at 10:07:35 clock 2's face is drawn again alone, as the face job draws one
+    // face after another, while clock 0 draws only its second; at 10:08:10 clock 0 gets its
+    // face back and the faces dim; at 10:08:40 the frames are forgotten.
+    enum { OwnFaceAt = 20, AloneAt = 50, BackAndDimAt = 85, ForgetAt = 115, Steps = 140 };
     int copied = 0;
     for (int step = 0; step < Steps; ++step, time = NextSecond(time)) {
         if (step == OwnFaceAt || step == BackAndDimAt) {
@@ -385,6 +386,11 @@ TEST_F(TwinChanges, EqualFacesShareTheirSecondsAndEveryFrameEqualsItsWholeFrame)
             DrawClockScreenFacesEach(&screen, looks);
             EXPECT_EQ(screen.faceTwins[1], 0) << "a twin of a face that changed";
         }
+        if (step == AloneAt) {
+            screen.clocks[2].faceDirty = TRUE;
+            DrawClockScreenFacesEach(&screen, looks);
+            EXPECT_EQ(screen.faceTwins[2], 0) << "a twin of a face drawn again";
+        }
         if (step == BackAndDimAt) {
             inputs.dimmed = TRUE;
             DimClockScreen(&screen);
@@ -392,17 +398,17 @@ TEST_F(TwinChanges, EqualFacesShareTheirSecondsAndEveryFrameEqualsItsWholeFrame)
         if (step == ForgetAt)
             ForgetClockFrames(&screen);
         DrawClockScreenFrames(&screen, &inputs, &time);
-        // Another size never has a twin. Clock 1 has clock 0 while their faces are the same,
-        // known at once where both change (the first frame, the dimming); clock 2 gets clock 0
-        // at the first whole frame after clock 0 got its face, until that face changes again.
+        // Another size never has a twin. Clock 1 has clock 0 while their faces are the same;
+        // clock 2 has it while clock 0 has clock 2's face. Each is known at the first drawing
+        // after a face changed.
         ASSERT_EQ(screen.faceTwins[3], 0) << TimeText(time);
         bool sameFaces = step < OwnFaceAt || step >= BackAndDimAt;
         ASSERT_EQ(screen.faceTwins[1], sameFaces ? 1 : 0) << TimeText(time);
-        ASSERT_EQ(screen.faceTwins[2], step >= NextMinute && step < BackAndDimAt ? 1 : 0) << TimeText(time);
+        ASSERT_EQ(screen.faceTwins[2], sameFaces ? 0 : 1) << TimeText(time);
         for (int i = 0; i < Clocks; ++i) {
             int twin = screen.faceTwins[i] - 1;
-            if (twin >= 0 && time.wSecond != 0 && step != 0 && step != OwnFaceAt && step != BackAndDimAt
-                && step != ForgetAt)
+            if (twin >= 0 && time.wSecond != 0 && step != 0 && step != OwnFaceAt && step != AloneAt
+                && step != BackAndDimAt && step != ForgetAt)
                 ++copied;
             ASSERT_EQ(DifferentPixels(i, time), 0) << "clock " << i << " at " << TimeText(time);
         }
