@@ -45,3 +45,5 @@ function(tickabee_test_in_locale name program filter)
 endfunction()
 tickabee_test_in_locale(translations_choice translations_tests ResourceLanguageChoice.TheProcessShowsTheLanguageOfItsUiLanguage)
 tickabee_test_in_locale(translations_dialogs translations_dialog_tests "*" REGISTRY FIXTURES translations_dialog_tests_wine)
+# The date the saver draws, in the user's own locale, under each locale.
+tickabee_test_in_locale(date_locale render_drawing_tests DateInTheUsersLocale.*)
