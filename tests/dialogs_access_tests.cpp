@@ -27,17 +27,9 @@ namespace {
 
 ::testing::Environment *const gdiplus = UseGdiplusInTests();
 
-// Set in the processes the DPI table starts: the DPI the prefix's LogPixels gives them.
-const char childDpiVariable[] = "TICKABEE_TEST_DPI";
-// Each within the test program's own time limit, so that LogPixels is always put back.
+// Each child of the DPI table within the test program's own time limit, so that LogPixels is
+// always put back.
 const DWORD childLimitMs = 45000;
-
-UINT ChildDpi()
-{
-    char value[16];
-    DWORD length = GetEnvironmentVariableA(childDpiVariable, value, sizeof(value));
-    return length > 0 && length < sizeof(value) ? (UINT)atoi(value) : 0;
-}
 
 std::string TextWithoutPrefix(const char *text)
 {
@@ -418,35 +410,19 @@ TEST_F(DialogAtSystemDpi, LaysOutScalesAndDrawsItsThumbnailsWhole)
     EXPECT_TRUE(found);
 }
 
-const wchar_t desktopKey[] = L"Control Panel\\Desktop";
-
 // The DPI table: each DPI set as the prefix's LogPixels (as a user sets the text size), and
 // the dialog's checks run in a new process of this program, which reads it as it starts.
 TEST(DialogDpiTable, At96And120And144And192Dpi)
 {
     if (ChildDpi() != 0)
         GTEST_SKIP() << "the table's own process";
-    WCHAR program[MAX_PATH];
-    ASSERT_GT(GetModuleFileNameW(NULL, program, ARRAYSIZE(program)), 0u);
     for (DWORD dpi : {96u, 120u, 144u, 192u}) {
         SCOPED_TRACE(dpi);
-        ASSERT_TRUE(SetRegistryValue(HKEY_CURRENT_USER, desktopKey, L"LogPixels", REG_DWORD, &dpi, sizeof(dpi)));
-        char value[16];
-        StringCchPrintfA(value, ARRAYSIZE(value), "%lu", (unsigned long)dpi);
-        SetEnvironmentVariableA(childDpiVariable, value);
-        std::wstring errors = BuildPath(L"tests\\dialogs-dpi-") + std::to_wstring(dpi) + L".txt";
-        ChildProcess child = {};
-        bool started = StartChildWithErrors(
-            CommandLineOf(program, L"--gtest_color=no --gtest_filter=DialogAtSystemDpi.*"), errors, &child);
-        SetEnvironmentVariableA(childDpiVariable, NULL);
-        DWORD exitCode = started ? WaitChild(&child, childLimitMs) : (DWORD)-1;
-        KillChild(&child);
-        DeleteRegistryValue(HKEY_CURRENT_USER, desktopKey, L"LogPixels");
-        ASSERT_TRUE(started);
-        std::string output = ReadTextFile(errors);
+        std::string output;
+        DWORD exitCode = RunThisProgramAtDpi(dpi, L"DialogAtSystemDpi.*", childLimitMs, &output);
+        ASSERT_NE(exitCode, (DWORD)-1) << output;
         EXPECT_EQ(exitCode, 0u) << output;
         EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-        DeleteFileW(errors.c_str());
     }
 }
 
