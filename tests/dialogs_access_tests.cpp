@@ -224,8 +224,9 @@ TEST_F(AccessTest, ListsEditAndColourButtonHaveTheirNames)
     EXPECT_EQ(WindowTextA(GetDlgItem(dialog, IDC_COLOR_BUTTON)), "Base color");
     // Every button and check box is named by its text.
     for (const DialogControl &control : optionsControls) {
-        if (lstrcmpiA(control.className, "Button") == 0 && control.id != IDC_COLOR_BUTTON)
+        if (lstrcmpiA(control.className, "Button") == 0 && control.id != IDC_COLOR_BUTTON) {
             EXPECT_FALSE(TextWithoutPrefix(WindowTextA(GetDlgItem(dialog, control.id)).c_str()).empty());
+        }
     }
     // Each thumbnail is named by its file's name, without its folder.
     for (int listId : {IDC_IMAGE_LIST, IDC_WALLPAPER_LIST}) {
@@ -309,15 +310,6 @@ SIZE TextExtent(HWND control, const std::string &text)
     ReleaseDC(control, dc);
     SIZE size = {rect.right - rect.left, rect.bottom - rect.top};
     return size;
-}
-
-RECT RectInDialog(HWND dialog, HWND control)
-{
-    RECT rect;
-    ZeroMemory(&rect, sizeof(rect));
-    GetWindowRect(control, &rect);
-    MapWindowPoints(NULL, dialog, (POINT *)&rect, 2);
-    return rect;
 }
 
 // The dialog at the DPI of this process, whatever it is: every control inside the dialog and

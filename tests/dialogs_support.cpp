@@ -308,6 +308,15 @@ void ExpectStringValuesStoredWhole()
     }
 }
 
+RECT RectInDialog(HWND dialog, HWND control)
+{
+    RECT rect;
+    ZeroMemory(&rect, sizeof(rect));
+    GetWindowRect(control, &rect);
+    MapWindowPoints(NULL, dialog, (POINT *)&rect, 2);
+    return rect;
+}
+
 namespace {
 const char childDpiVariable[] = "TICKABEE_TEST_DPI";
 }

@@ -109,6 +109,9 @@ bool UserSettingsKeyExists();
 void ExpectStringValuesStoredWhole();
 std::wstring UserString(const wchar_t *name);
 
+// Where a control is, in its dialog's client coordinates.
+RECT RectInDialog(HWND dialog, HWND control);
+
 // The DPI tables: this program's tests of `filter` run again in a new process with the
 // prefix's LogPixels set to `dpi` (as a user sets the text size; a process reads it as it
 // starts), LogPixels deleted again afterwards. The child finds the DPI it was started for in

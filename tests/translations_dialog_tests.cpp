@@ -186,15 +186,6 @@ void ExpectTextsFitAndKeysUnique(HWND dialog)
     }
 }
 
-RECT RectInDialog(HWND dialog, HWND control)
-{
-    RECT rect;
-    ZeroMemory(&rect, sizeof(rect));
-    GetWindowRect(control, &rect);
-    MapWindowPoints(NULL, dialog, (POINT *)&rect, 2);
-    return rect;
-}
-
 // Every visible control (and the line about the organization's settings) inside the dialog's
 // client area and over no other; a drop-down list counts with its closed height.
 void ExpectControlsInsideAndApart(HWND dialog)
