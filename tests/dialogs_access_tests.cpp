@@ -27,17 +27,9 @@ namespace {
 
 ::testing::Environment *const gdiplus = UseGdiplusInTests();
 
-// Set in the processes the DPI table starts: the DPI the prefix's LogPixels gives them.
-const char childDpiVariable[] = "TICKABEE_TEST_DPI";
-// Each within the test program's own time limit, so that LogPixels is always put back.
+// Each child of the DPI table within the test program's own time limit, so that LogPixels is
+// always put back.
 const DWORD childLimitMs = 45000;
-
-UINT ChildDpi()
-{
-    char value[16];
-    DWORD length = GetEnvironmentVariableA(childDpiVariable, value, sizeof(value));
-    return length > 0 && length < sizeof(value) ? (UINT)atoi(value) : 0;
-}
 
 std::string TextWithoutPrefix(const char *text)
 {
@@ -232,8 +224,9 @@ TEST_F(AccessTest, ListsEditAndColourButtonHaveTheirNames)
     EXPECT_EQ(WindowTextA(GetDlgItem(dialog, IDC_COLOR_BUTTON)), "Base color");
     // Every button and check box is named by its text.
     for (const DialogControl &control : optionsControls) {
-        if (lstrcmpiA(control.className, "Button") == 0 && control.id != IDC_COLOR_BUTTON)
+        if (lstrcmpiA(control.className, "Button") == 0 && control.id != IDC_COLOR_BUTTON) {
             EXPECT_FALSE(TextWithoutPrefix(WindowTextA(GetDlgItem(dialog, control.id)).c_str()).empty());
+        }
     }
     // Each thumbnail is named by its file's name, without its folder.
     for (int listId : {IDC_IMAGE_LIST, IDC_WALLPAPER_LIST}) {
@@ -317,15 +310,6 @@ SIZE TextExtent(HWND control, const std::string &text)
     ReleaseDC(control, dc);
     SIZE size = {rect.right - rect.left, rect.bottom - rect.top};
     return size;
-}
-
-RECT RectInDialog(HWND dialog, HWND control)
-{
-    RECT rect;
-    ZeroMemory(&rect, sizeof(rect));
-    GetWindowRect(control, &rect);
-    MapWindowPoints(NULL, dialog, (POINT *)&rect, 2);
-    return rect;
 }
 
 // The dialog at the DPI of this process, whatever it is: every control inside the dialog and
@@ -418,35 +402,19 @@ TEST_F(DialogAtSystemDpi, LaysOutScalesAndDrawsItsThumbnailsWhole)
     EXPECT_TRUE(found);
 }
 
-const wchar_t desktopKey[] = L"Control Panel\\Desktop";
-
 // The DPI table: each DPI set as the prefix's LogPixels (as a user sets the text size), and
 // the dialog's checks run in a new process of this program, which reads it as it starts.
 TEST(DialogDpiTable, At96And120And144And192Dpi)
 {
     if (ChildDpi() != 0)
         GTEST_SKIP() << "the table's own process";
-    WCHAR program[MAX_PATH];
-    ASSERT_GT(GetModuleFileNameW(NULL, program, ARRAYSIZE(program)), 0u);
     for (DWORD dpi : {96u, 120u, 144u, 192u}) {
         SCOPED_TRACE(dpi);
-        ASSERT_TRUE(SetRegistryValue(HKEY_CURRENT_USER, desktopKey, L"LogPixels", REG_DWORD, &dpi, sizeof(dpi)));
-        char value[16];
-        StringCchPrintfA(value, ARRAYSIZE(value), "%lu", (unsigned long)dpi);
-        SetEnvironmentVariableA(childDpiVariable, value);
-        std::wstring errors = BuildPath(L"tests\\dialogs-dpi-") + std::to_wstring(dpi) + L".txt";
-        ChildProcess child = {};
-        bool started = StartChildWithErrors(
-            CommandLineOf(program, L"--gtest_color=no --gtest_filter=DialogAtSystemDpi.*"), errors, &child);
-        SetEnvironmentVariableA(childDpiVariable, NULL);
-        DWORD exitCode = started ? WaitChild(&child, childLimitMs) : (DWORD)-1;
-        KillChild(&child);
-        DeleteRegistryValue(HKEY_CURRENT_USER, desktopKey, L"LogPixels");
-        ASSERT_TRUE(started);
-        std::string output = ReadTextFile(errors);
+        std::string output;
+        DWORD exitCode = RunThisProgramAtDpi(dpi, L"DialogAtSystemDpi.*", childLimitMs, &output);
+        ASSERT_NE(exitCode, (DWORD)-1) << output;
         EXPECT_EQ(exitCode, 0u) << output;
         EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-        DeleteFileW(errors.c_str());
     }
 }
 

@@ -1,6 +1,8 @@
 #include "dialogs_support.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <strsafe.h>
 
 #include "settings/settings.h"
 #include "support/test_support.h"
@@ -304,4 +306,55 @@ void ExpectStringValuesStoredWhole()
         for (size_t i = length; i < SettingsTextChars; ++i)
             ASSERT_EQ(characters[i], L'\0') << "character " << i;
     }
+}
+
+RECT RectInDialog(HWND dialog, HWND control)
+{
+    RECT rect;
+    ZeroMemory(&rect, sizeof(rect));
+    GetWindowRect(control, &rect);
+    MapWindowPoints(NULL, dialog, (POINT *)&rect, 2);
+    return rect;
+}
+
+namespace {
+const char childDpiVariable[] = "TICKABEE_TEST_DPI";
+}
+
+UINT ChildDpi()
+{
+    char value[16];
+    DWORD length = GetEnvironmentVariableA(childDpiVariable, value, sizeof(value));
+    return length > 0 && length < sizeof(value) ? (UINT)atoi(value) : 0;
+}
+
+DWORD RunThisProgramAtDpi(DWORD dpi, const wchar_t *filter, DWORD limitMs, std::string *output)
+{
+    const wchar_t desktopKey[] = L"Control Panel\\Desktop";
+    output->clear();
+    WCHAR program[MAX_PATH];
+    DWORD length = GetModuleFileNameW(NULL, program, ARRAYSIZE(program));
+    if (length == 0 || length >= ARRAYSIZE(program)) {
+        *output = "this program's path is not known";
+        return (DWORD)-1;
+    }
+    if (!SetRegistryValue(HKEY_CURRENT_USER, desktopKey, L"LogPixels", REG_DWORD, &dpi, sizeof(dpi))) {
+        *output = "LogPixels could not be set";
+        return (DWORD)-1;
+    }
+    char value[16];
+    StringCchPrintfA(value, ARRAYSIZE(value), "%lu", (unsigned long)dpi);
+    SetEnvironmentVariableA(childDpiVariable, value);
+    const WCHAR *name = wcsrchr(program, L'\\') != NULL ? wcsrchr(program, L'\\') + 1 : program;
+    std::wstring errors = BuildPath(L"tests\\") + name + L"-dpi-" + std::to_wstring(dpi) + L".txt";
+    ChildProcess child = {};
+    bool started = StartChildWithErrors(CommandLineOf(program, std::wstring(L"--gtest_color=no --gtest_filter=") + filter),
+                                        errors, &child);
+    SetEnvironmentVariableA(childDpiVariable, NULL);
+    DWORD exitCode = started ? WaitChild(&child, limitMs) : (DWORD)-1;
+    KillChild(&child);
+    DeleteRegistryValue(HKEY_CURRENT_USER, desktopKey, L"LogPixels");
+    *output = started ? ReadTextFile(errors) : std::string("the child did not start");
+    DeleteFileW(errors.c_str());
+    return exitCode;
 }

@@ -108,3 +108,15 @@ bool UserSettingsKeyExists();
 // zeros after the string's terminator.
 void ExpectStringValuesStoredWhole();
 std::wstring UserString(const wchar_t *name);
+
+// Where a control is, in its dialog's client coordinates.
+RECT RectInDialog(HWND dialog, HWND control);
+
+// The DPI tables: this program's tests of `filter` run again in a new process with the
+// prefix's LogPixels set to `dpi` (as a user sets the text size; a process reads it as it
+// starts), LogPixels deleted again afterwards. The child finds the DPI it was started for in
+// ChildDpi() (0 in a process the table did not start). Returns the child's exit code,
+// STILL_ACTIVE when it outran limitMs (it is ended then), or (DWORD)-1 when LogPixels could not
+// be set or the child not started; *output is what it printed, or why it did not run.
+UINT ChildDpi();
+DWORD RunThisProgramAtDpi(DWORD dpi, const wchar_t *filter, DWORD limitMs, std::string *output);

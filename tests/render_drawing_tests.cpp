@@ -919,6 +919,12 @@ TEST_F(DateDrawing, EachLocaleGivesItsOwnLongDateWithoutTheYear)
         {L"en-US", L"Friday, December 18"},
         {L"en-GB", L"Friday, 18 December"},
         {L"de-DE", L"Freitag, 18. Dezember"},
+        {L"fr-FR", L"vendredi 18 d\u00e9cembre"},
+        {L"es-ES", L"viernes, 18 de diciembre"},
+        {L"it-IT", L"venerd\u00ec 18 dicembre"},
+        {L"nl-NL", L"vrijdag 18 december"},
+        {L"pt-BR", L"sexta-feira, 18 de dezembro"},
+        {L"pl-PL", L"pi\u0105tek, 18 grudnia"},
         {L"ja-JP", L"12\u670818\u65e5"},
     };
     for (const auto &c : cases) {
@@ -941,6 +947,32 @@ TEST_F(DateDrawing, EachLocaleGivesItsOwnLongDateWithoutTheYear)
     WCHAR small[4];
     EXPECT_FALSE(FormatClockDate(L"en-US", &date, small, ARRAYSIZE(small)));
     EXPECT_EQ(small[0], L'\0');
+}
+
+// The saver formats the date in the user's own locale: run once under each language's locale
+// (tests/translations.cmake), the date it draws is that locale's, the one the table above checks
+// by name, and not English where the user is not.
+TEST(DateInTheUsersLocale, TheSaversDateIsTheLongDateOfTheUsersLocale)
+{
+    WCHAR asked[16];
+    if (GetEnvironmentVariableW(L"TICKABEE_TEST_UI_LANGUAGE", asked, ARRAYSIZE(asked)) == 0)
+        GTEST_SKIP() << "runs under a locale given by the test's environment";
+    LANGID language = (LANGID)wcstoul(asked, NULL, 16);
+    // A locale glibc lacks gives English without a word: the run must have the one it asked for.
+    ASSERT_EQ(LANGIDFROMLCID(GetUserDefaultLCID()), language) << "the process does not run in the locale it was given";
+    WCHAR name[LOCALE_NAME_MAX_LENGTH];
+    ASSERT_GT(LCIDToLocaleName(MAKELCID(language, SORT_DEFAULT), name, ARRAYSIZE(name), 0), 0);
+    SYSTEMTIME date = Friday18December();
+    WCHAR shown[ClockDateChars];
+    WCHAR expected[ClockDateChars];
+    ASSERT_TRUE(FormatClockDate(LOCALE_NAME_USER_DEFAULT, &date, shown, ARRAYSIZE(shown)));
+    ASSERT_TRUE(FormatClockDate(name, &date, expected, ARRAYSIZE(expected))) << Narrow(name);
+    EXPECT_EQ(std::wstring(shown), std::wstring(expected)) << Narrow(name);
+    WCHAR english[ClockDateChars];
+    ASSERT_TRUE(FormatClockDate(L"en-US", &date, english, ARRAYSIZE(english)));
+    if (PRIMARYLANGID(language) != LANG_ENGLISH) {
+        EXPECT_NE(std::wstring(shown), std::wstring(english)) << Narrow(name);
+    }
 }
 
 TEST_F(DateDrawing, TheDateIsInsideTheDialClearOfTheNumeralsTheCaptionAndTheCapsAtThreeSizes)

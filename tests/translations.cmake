@@ -35,13 +35,26 @@ function(tickabee_test_in_locale name program filter)
     list(GET parts 1 ui)
     string(REGEX REPLACE "\\..*" "" short ${locale})
     add_test(NAME ${name}_${short} COMMAND ${program} --gtest_color=no --gtest_filter=${filter})
-    set_tests_properties(${name}_${short} PROPERTIES TIMEOUT 120
+    set_tests_properties(${name}_${short} PROPERTIES TIMEOUT 120 RESOURCE_LOCK user_locale
       FIXTURES_REQUIRED "translation_locales;${L_FIXTURES}"
       ENVIRONMENT "LOCPATH=${TRANSLATION_LOCALES_DIR};LC_ALL=${locale};TICKABEE_TEST_UI_LANGUAGE=${ui}")
     if(L_REGISTRY)
-      set_tests_properties(${name}_${short} PROPERTIES RESOURCE_LOCK registry)
+      set_tests_properties(${name}_${short} PROPERTIES RESOURCE_LOCK "user_locale;registry")
     endif()
   endforeach()
 endfunction()
 tickabee_test_in_locale(translations_choice translations_tests ResourceLanguageChoice.TheProcessShowsTheLanguageOfItsUiLanguage)
 tickabee_test_in_locale(translations_dialogs translations_dialog_tests "*" REGISTRY FIXTURES translations_dialog_tests_wine)
+# The date the saver draws, in the user's own locale, under each locale.
+tickabee_test_in_locale(date_locale render_drawing_tests DateInTheUsersLocale.*)
+
+# Each Wine process writes its own locale's formats into the prefix user's Control Panel\International
+# as it starts, and every process of that user's locale reads them from there (as Windows reads
+# the user's own changes). So no test that starts programs under another locale runs beside a
+# test that compares dates it formats in the user's locale.
+foreach(test render_drawing_tests render_tool_tests docs_pictures installer_tests installer_language_tests
+             installer_pairs_tests)
+  if(TEST ${test})
+    set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK user_locale)
+  endif()
+endforeach()

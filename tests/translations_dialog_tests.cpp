@@ -186,15 +186,6 @@ void ExpectTextsFitAndKeysUnique(HWND dialog)
     }
 }
 
-RECT RectInDialog(HWND dialog, HWND control)
-{
-    RECT rect;
-    ZeroMemory(&rect, sizeof(rect));
-    GetWindowRect(control, &rect);
-    MapWindowPoints(NULL, dialog, (POINT *)&rect, 2);
-    return rect;
-}
-
 // Every visible control (and the line about the organization's settings) inside the dialog's
 // client area and over no other; a drop-down list counts with its closed height.
 void ExpectControlsInsideAndApart(HWND dialog)
@@ -244,16 +235,8 @@ void ExpectTextsOfLanguage(HWND dialog, UINT id, const TranslatedLanguage &langu
     }
 }
 
-// Set in the processes the DPI table starts: the DPI the prefix's LogPixels gives them.
-const char childDpiVariable[] = "TICKABEE_TEST_DPI";
+// Each child of the DPI table within the test program's own time limit.
 const DWORD childLimitMs = 60000;
-
-UINT ChildDpi()
-{
-    char value[16];
-    DWORD length = GetEnvironmentVariableA(childDpiVariable, value, sizeof(value));
-    return length > 0 && length < sizeof(value) ? (UINT)atoi(value) : 0;
-}
 
 class TranslatedDialogs : public ::testing::Test {
 protected:
@@ -317,28 +300,13 @@ TEST(TranslatedDialogsDpiTable, At96And144Dpi)
 {
     if (ChildDpi() != 0)
         GTEST_SKIP() << "the table's own process";
-    const wchar_t desktopKey[] = L"Control Panel\\Desktop";
-    WCHAR program[MAX_PATH];
-    ASSERT_GT(GetModuleFileNameW(NULL, program, ARRAYSIZE(program)), 0u);
     for (DWORD dpi : {96u, 144u}) {
         SCOPED_TRACE(dpi);
-        ASSERT_TRUE(SetRegistryValue(HKEY_CURRENT_USER, desktopKey, L"LogPixels", REG_DWORD, &dpi, sizeof(dpi)));
-        char value[16];
-        StringCchPrintfA(value, ARRAYSIZE(value), "%lu", (unsigned long)dpi);
-        SetEnvironmentVariableA(childDpiVariable, value);
-        std::wstring errors = BuildPath(L"tests\\translations-dpi-") + std::to_wstring(dpi) + L".txt";
-        ChildProcess child = {};
-        bool started = StartChildWithErrors(
-            CommandLineOf(program, L"--gtest_color=no --gtest_filter=TranslatedDialogs.*"), errors, &child);
-        SetEnvironmentVariableA(childDpiVariable, NULL);
-        DWORD exitCode = started ? WaitChild(&child, childLimitMs) : (DWORD)-1;
-        KillChild(&child);
-        DeleteRegistryValue(HKEY_CURRENT_USER, desktopKey, L"LogPixels");
-        ASSERT_TRUE(started);
-        std::string output = ReadTextFile(errors);
+        std::string output;
+        DWORD exitCode = RunThisProgramAtDpi(dpi, L"TranslatedDialogs.*", childLimitMs, &output);
+        ASSERT_NE(exitCode, (DWORD)-1) << output;
         EXPECT_EQ(exitCode, 0u) << output;
         EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
-        DeleteFileW(errors.c_str());
     }
 }
 

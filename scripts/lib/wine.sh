@@ -105,9 +105,6 @@ wine_session_start() {
     wineserver -w
   fi
   wineserver -p
-  # Prefixes made before the saver carried its own typeface mapped "BD Cartoon Shout" to
-  # another font: gone, so that the tests draw what users see.
-  wine reg delete 'HKCU\Software\Wine\Fonts\Replacements' /v 'BD Cartoon Shout' /f >/dev/null 2>&1 || true
   # Never show Wine's crash dialog: a crashing test program just fails.
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 }
