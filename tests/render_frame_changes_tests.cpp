@@ -46,12 +46,49 @@ std::string CaseName(const ::testing::TestParamInfo<ChangesCase> &info)
     return info.param.name;
 }
 
-// A compatible bitmap as large as a clock's frame, for the frame drawn whole.
+// A compatible bitmap as large as a clock's frame, for the frame drawn whole, and the two
+// surfaces the frame shown and the whole frame are compared in.
 struct Reference {
     HDC dc = NULL;
     HBITMAP bitmap = NULL;
     HGDIOBJ previous = NULL;
+    Surface shown = {};
+    Surface whole = {};
 };
+
+bool MakeReference(HDC screenDC, int width, int height, Reference *reference)
+{
+    reference->dc = CreateCompatibleDC(screenDC);
+    reference->bitmap = CreateCompatibleBitmap(screenDC, width, height);
+    if (reference->dc == NULL || reference->bitmap == NULL)
+        return false;
+    reference->previous = SelectObject(reference->dc, reference->bitmap);
+    return MakeSurface(&reference->shown, width, height, RGB(0, 0, 0))
+        && MakeSurface(&reference->whole, width, height, RGB(0, 0, 0));
+}
+
+void FreeReference(Reference *reference)
+{
+    FreeSurface(&reference->shown);
+    FreeSurface(&reference->whole);
+    if (reference->dc != NULL) {
+        SelectObject(reference->dc, reference->previous);
+        DeleteDC(reference->dc);
+    }
+    if (reference->bitmap != NULL)
+        DeleteObject(reference->bitmap);
+}
+
+// The default look, with our pictures.
+void DefaultLook(ClockLook *look)
+{
+    Settings settings;
+    ZeroMemory(&settings, sizeof(settings));
+    SetDefaultSettings(&settings);
+    std::wstring pictures = BuildPath(L"pictures");
+    wcsncpy(settings.installFolder, pictures.c_str(), ARRAYSIZE(settings.installFolder) - 1);
+    ClockLookFromSettings(&settings, TestTypeface(), look);
+}
 
 SYSTEMTIME NextSecond(SYSTEMTIME time)
 {
@@ -71,26 +108,18 @@ protected:
     void SetUp() override
     {
         const ChangesCase &c = GetParam();
-        Settings settings;
-        ZeroMemory(&settings, sizeof(settings));
-        SetDefaultSettings(&settings);
-        std::wstring pictures = BuildPath(L"pictures");
-        wcsncpy(settings.installFolder, pictures.c_str(), ARRAYSIZE(settings.installFolder) - 1);
-        ClockLookFromSettings(&settings, TestTypeface(), &look);
+        DefaultLook(&look);
 
         RECT monitor = {0, 0, c.width, c.height};
         DisplayLayout display;
         DisplaysOfMonitors(&monitor, 1, &display);
         HDC screenDC = GetDC(NULL);
         ZeroMemory(&screen, sizeof(screen));
-        ASSERT_TRUE(BuildMonitorClocks(screenDC, &display, FALSE, c.shift, &screen));
-        reference.dc = CreateCompatibleDC(screenDC);
-        reference.bitmap = CreateCompatibleBitmap(screenDC, c.width, c.height);
+        bool built = BuildMonitorClocks(screenDC, &display, FALSE, c.shift, &screen) != FALSE;
+        bool made = MakeReference(screenDC, c.width, c.height, &reference);
         ReleaseDC(NULL, screenDC);
-        ASSERT_NE(reference.bitmap, nullptr);
-        reference.previous = SelectObject(reference.dc, reference.bitmap);
-        ASSERT_TRUE(MakeSurface(&shown, c.width, c.height, RGB(0, 0, 0)));
-        ASSERT_TRUE(MakeSurface(&whole, c.width, c.height, RGB(0, 0, 0)));
+        ASSERT_TRUE(built);
+        ASSERT_TRUE(made);
 
         ZeroMemory(&inputs, sizeof(inputs));
         inputs.look = &look;
@@ -103,14 +132,7 @@ protected:
 
     void TearDown() override
     {
-        FreeSurface(&shown);
-        FreeSurface(&whole);
-        if (reference.dc != NULL) {
-            SelectObject(reference.dc, reference.previous);
-            DeleteDC(reference.dc);
-        }
-        if (reference.bitmap != NULL)
-            DeleteObject(reference.bitmap);
+        FreeReference(&reference);
         ReleaseClockScreen(&screen);
     }
 
@@ -121,6 +143,8 @@ protected:
         const ClockBuffers *clock = &screen.clocks[0];
         DrawClockFrameAt(clock->faceDC, reference.dc, clock->width, clock->height, clock->margin,
                          ClockOffsetAt(clock, &time), &inputs, &time);
+        const Surface &shown = reference.shown;
+        const Surface &whole = reference.whole;
         BitBlt(shown.dc, 0, 0, shown.width, shown.height, clock->frameDC, 0, 0, SRCCOPY);
         BitBlt(whole.dc, 0, 0, whole.width, whole.height, reference.dc, 0, 0, SRCCOPY);
         GdiFlush();
@@ -143,8 +167,6 @@ protected:
     ClockScreen screen;
     ClockInputs inputs;
     Reference reference;
-    Surface shown = {};
-    Surface whole = {};
 };
 
 TEST_P(FrameChanges, EverySecondEqualsTheWholeFrameDrawnAfresh)
@@ -296,12 +318,7 @@ protected:
 
     void SetUp() override
     {
-        Settings settings;
-        ZeroMemory(&settings, sizeof(settings));
-        SetDefaultSettings(&settings);
-        std::wstring pictures = BuildPath(L"pictures");
-        wcsncpy(settings.installFolder, pictures.c_str(), ARRAYSIZE(settings.installFolder) - 1);
-        ClockLookFromSettings(&settings, TestTypeface(), &look);
+        DefaultLook(&look);
         other = look;
         wcsncpy(other.caption, L"Another face", ARRAYSIZE(other.caption) - 1);
         // Three of one size side by side, the third with another face; a portrait after them.
@@ -313,15 +330,12 @@ protected:
         DisplaysOfMonitors(monitors, Clocks, &display);
         HDC screenDC = GetDC(NULL);
         ZeroMemory(&screen, sizeof(screen));
-        ASSERT_TRUE(BuildMonitorClocks(screenDC, &display, FALSE, TRUE, &screen));
-        ASSERT_EQ(screen.layout.clockCount, (int)Clocks);
-        reference.dc = CreateCompatibleDC(screenDC);
-        reference.bitmap = CreateCompatibleBitmap(screenDC, Width, Width);
+        bool built = BuildMonitorClocks(screenDC, &display, FALSE, TRUE, &screen) != FALSE;
+        bool made = MakeReference(screenDC, Width, Width, &reference);
         ReleaseDC(NULL, screenDC);
-        ASSERT_NE(reference.bitmap, nullptr);
-        reference.previous = SelectObject(reference.dc, reference.bitmap);
-        ASSERT_TRUE(MakeSurface(&shown, Width, Width, RGB(0, 0, 0)));
-        ASSERT_TRUE(MakeSurface(&whole, Width, Width, RGB(0, 0, 0)));
+        ASSERT_TRUE(built);
+        ASSERT_TRUE(made);
+        ASSERT_EQ(screen.layout.clockCount, (int)Clocks);
         ZeroMemory(&inputs, sizeof(inputs));
         inputs.look = &look;
         inputs.homePageOverlay = TRUE;
@@ -332,14 +346,7 @@ protected:
 
     void TearDown() override
     {
-        FreeSurface(&shown);
-        FreeSurface(&whole);
-        if (reference.dc != NULL) {
-            SelectObject(reference.dc, reference.previous);
-            DeleteDC(reference.dc);
-        }
-        if (reference.bitmap != NULL)
-            DeleteObject(reference.bitmap);
+        FreeReference(&reference);
         ReleaseClockScreen(&screen);
     }
 
@@ -347,6 +354,8 @@ protected:
     int DifferentPixels(int index, const SYSTEMTIME &time)
     {
         const ClockBuffers *clock = &screen.clocks[index];
+        const Surface &shown = reference.shown;
+        const Surface &whole = reference.whole;
         PatBlt(shown.dc, 0, 0, shown.width, shown.height, BLACKNESS);
         PatBlt(whole.dc, 0, 0, whole.width, whole.height, BLACKNESS);
         DrawClockFrameAt(clock->faceDC, reference.dc, clock->width, clock->height, clock->margin,
@@ -366,8 +375,6 @@ protected:
     ClockScreen screen;
     ClockInputs inputs;
     Reference reference;
-    Surface shown = {};
-    Surface whole = {};
 };
 
 TEST_F(TwinChanges, EqualFacesShareTheirSecondsAndEveryFrameEqualsItsWholeFrame)
