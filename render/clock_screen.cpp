@@ -9,7 +9,7 @@ enum {
 };
 
 // Clock `index`'s face changed or is gone: no clock copies its seconds from it, and it and the
-// clocks after it that have no twin compare their faces again at their next whole frame.
+// clocks after it that have no twin compare their faces again at their next drawing.
 static void ForgetFaceTwins(ClockScreen *screen, int index)
 {
     screen->faceTwins[index] = 0;

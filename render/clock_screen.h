@@ -24,8 +24,8 @@ struct ClockScreen {
     ClockScreenChanges changes;         // what the last DrawClockScreenFrames changed
     // For each clock, 1 + the index of an earlier clock of the same size whose face holds the
     // same pixels (0: none, or not known): while both frames show the same, its seconds are
-    // copied from that clock's frame instead of drawn again. Known once compared at a whole
-    // frame of both; forgotten when either face changes.
+    // copied from that clock's frame instead of drawn again. Known from the clock's first
+    // drawing after its face changed; forgotten when either face changes.
     int faceTwins[MaxMonitors];
     BOOL facesCompared[MaxMonitors];    // compared since the clock's face last changed
 };
