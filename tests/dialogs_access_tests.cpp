@@ -314,7 +314,7 @@ SIZE TextExtent(HWND control, const std::string &text)
 
 // The dialog at the DPI of this process, whatever it is: every control inside the dialog and
 // over no other, every text inside its control, the thumbnails square and whole, the frame
-// and the swatch at this DPI, the dialog inside a 1920 x 1080 screen's work area up to 144 DPI,
+// and the swatch at this DPI, the dialog on the screens users have at this DPI (and this one's),
 // and the about box's logo at this DPI. Run by the DPI table in a process of each DPI.
 void CheckDialogAtSystemDpi(HWND dialog, UINT dpi)
 {
@@ -347,13 +347,7 @@ void CheckDialogAtSystemDpi(HWND dialog, UINT dpi)
         EXPECT_LE(extent.cy, rect.bottom - rect.top) << "the text is " << extent.cy << " pixels high";
     }
 
-    RECT window;
-    GetWindowRect(dialog, &window);
-    if (dpi <= 144) {
-        // A 1920 x 1080 screen less a taskbar of 40 pixels at 96 DPI.
-        EXPECT_LE(window.right - window.left, 1920);
-        EXPECT_LE(window.bottom - window.top, 1080 - ScaleToDpi(40, dpi));
-    }
+    ExpectDialogFitsScreens(dialog, dpi);
 
     ExpectWholePictureInFirstItem(GetDlgItem(dialog, IDC_IMAGE_LIST), dpi);
     HWND wallpapers = GetDlgItem(dialog, IDC_WALLPAPER_LIST);

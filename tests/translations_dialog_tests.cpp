@@ -6,7 +6,8 @@
 // are unique. Without TICKABEE_TEST_UI_LANGUAGE the program shows
 // each language in turn; with it (tests/translations.cmake runs it under each language's
 // locale) it shows the language the saver chooses by itself. The DPI table runs the same
-// checks at 96 and 144 DPI, each in a process of its own started with the prefix's LogPixels.
+// checks at 96, 120, 144 and 192 DPI, each in a process of its own started with the prefix's
+// LogPixels, the dialog on the screens users have at each.
 #include <windows.h>
 #include <strsafe.h>
 
@@ -272,6 +273,8 @@ TEST_F(TranslatedDialogs, TheOptionsDialogShowsItsLanguageWithEveryTextWithinIts
         ExpectTextsOfLanguage(dialog, IDD_OPTIONS, language);
         ExpectTextsFitAndKeysUnique(dialog);
         ExpectControlsInsideAndApart(dialog);
+        if (UINT dpi = ChildDpi())
+            ExpectDialogFitsScreens(dialog, dpi);
         DestroyWindow(dialog);
     }
 }
@@ -296,11 +299,11 @@ TEST_F(TranslatedDialogs, TheAboutBoxShowsItsLanguageWithEveryLineWithinItsContr
 // The DPI table: each DPI set as the prefix's LogPixels (as a user sets the text size), and the
 // dialogs' checks run in a new process of this program (in this process's locale), which reads
 // it as it starts.
-TEST(TranslatedDialogsDpiTable, At96And144Dpi)
+TEST(TranslatedDialogsDpiTable, At96And120And144And192Dpi)
 {
     if (ChildDpi() != 0)
         GTEST_SKIP() << "the table's own process";
-    for (DWORD dpi : {96u, 144u}) {
+    for (DWORD dpi : {96u, 120u, 144u, 192u}) {
         SCOPED_TRACE(dpi);
         std::string output;
         DWORD exitCode = RunThisProgramAtDpi(dpi, L"TranslatedDialogs.*", childLimitMs, &output);
