@@ -252,7 +252,8 @@ int FrameWidthShown(const Surface &surface, const RECT &item)
 }
 
 // The first item of the picture list (01.bmp: 400 x 200, red left, blue right) shows whole,
-// fitted in its square item inside the margin of `dpi`, with the selection frame of `dpi`.
+// fitted in its item's square picture area inside the margin of `dpi`, with the selection frame
+// of `dpi`; the name's strip under the picture.
 void ExpectWholePictureInFirstItem(HWND list, UINT dpi)
 {
     RECT client, item, second;
@@ -262,13 +263,22 @@ void ExpectWholePictureInFirstItem(HWND list, UINT dpi)
     GetClientRect(list, &client);
     SendMessageW(list, LB_GETITEMRECT, 0, (LPARAM)&item);
     SendMessageW(list, LB_GETITEMRECT, 1, (LPARAM)&second);
-    int side = item.bottom - item.top;
-    // Square, as high as the list, each column as wide as an item.
-    EXPECT_EQ(item.right - item.left, side);
-    EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), side);
+    int side = item.right - item.left;
+    int height = item.bottom - item.top;
+    // As high as the list, a square picture with a line of text under it, each column as wide
+    // as an item.
+    EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), height);
+    TEXTMETRICW metrics;
+    HDC dc = GetDC(list);
+    HGDIOBJ previous = SelectObject(dc, (HGDIOBJ)SendMessageW(list, WM_GETFONT, 0, 0));
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(list, dc);
+    EXPECT_GE(height - side, metrics.tmHeight);
+    EXPECT_LE(height - side, height / 4);
     EXPECT_EQ(second.left, item.right);
     EXPECT_LE(item.bottom, client.bottom);
-    EXPECT_GT(side, client.bottom * 3 / 4);
+    EXPECT_GT(height, client.bottom * 3 / 4);
 
     ThumbnailSizes sizes = ThumbnailSizesFor(dpi);
     ThumbnailRect fit = FitThumbnail(side, side, 400, 200, sizes.margin);
@@ -313,7 +323,7 @@ SIZE TextExtent(HWND control, const std::string &text)
 }
 
 // The dialog at the DPI of this process, whatever it is: every control inside the dialog and
-// over no other, every text inside its control, the thumbnails square and whole, the frame
+// over no other, every text inside its control, the thumbnails whole, the frame
 // and the swatch at this DPI, the dialog on the screens users have at this DPI (and this one's),
 // and the about box's logo at this DPI. Run by the DPI table in a process of each DPI.
 void CheckDialogAtSystemDpi(HWND dialog, UINT dpi)
@@ -353,7 +363,7 @@ void CheckDialogAtSystemDpi(HWND dialog, UINT dpi)
     HWND wallpapers = GetDlgItem(dialog, IDC_WALLPAPER_LIST);
     RECT item;
     SendMessageW(wallpapers, LB_GETITEMRECT, 0, (LPARAM)&item);
-    EXPECT_EQ(item.right - item.left, item.bottom - item.top);
+    EXPECT_LT(item.right - item.left, item.bottom - item.top);   // the name under the square
 
     ExpectSwatchFillsTheButton(dialog);
 }

@@ -102,7 +102,8 @@ TEST_F(DialogsTest, PostedMessagesWithPointersAreNotRead)
     EXPECT_TRUE(Ended());
 }
 
-TEST_F(DialogsTest, ListItemsAreSquaresAsHighAsTheList)
+// Each item is as high as the list: its picture's square, and a line for its name under it.
+TEST_F(DialogsTest, ListItemsAreAsHighAsTheListASquareOverTheName)
 {
     ASSERT_NE(Open(), nullptr);
     for (int id : {IDC_IMAGE_LIST, IDC_WALLPAPER_LIST}) {
@@ -114,13 +115,99 @@ TEST_F(DialogsTest, ListItemsAreSquaresAsHighAsTheList)
         EXPECT_EQ(SendMessageW(List(id), LB_GETITEMHEIGHT, 0, 0), item.bottom - item.top) << id;
         EXPECT_GT(item.bottom - item.top, 100) << id;
         EXPECT_LE(item.bottom - item.top, client.bottom) << id;
-        // Each column as wide as an item: no item cropped, no gap between two.
-        EXPECT_EQ(item.right - item.left, item.bottom - item.top) << id;
+        // The name's strip: at least a line of the dialog's font.
+        TEXTMETRICW metrics;
+        HDC dc = GetDC(List(id));
+        HGDIOBJ previous = SelectObject(dc, (HGDIOBJ)SendMessageW(List(id), WM_GETFONT, 0, 0));
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+        ReleaseDC(List(id), dc);
+        int strip = (item.bottom - item.top) - (item.right - item.left);
+        EXPECT_GE(strip, metrics.tmHeight) << id;
+        EXPECT_LE(strip, 2 * metrics.tmHeight) << id;
         RECT second;
         ZeroMemory(&second, sizeof(second));
         SendMessageW(List(id), LB_GETITEMRECT, 1, (LPARAM)&second);
         EXPECT_EQ(second.left, item.right) << id;
     }
+}
+
+// Every item of both lists shows its file's name without the extension under its picture, in
+// the list's font, the window-text colour on the window colour, centred, and a name too long
+// for the item cut with an ellipsis: the strip inside the frame is what DrawText draws there.
+TEST_F(DialogsTest, EveryItemShowsItsNameUnderItsPicture)
+{
+    AddBitmapFile(&pictures, L"Image\\A very long name for the picture of our garden.bmp", 20, 20,
+                  [](int, int) { return green; });
+    const struct {
+        const wchar_t *file;
+        const wchar_t *name;
+    } names[] = {
+        {L"01.bmp", L"01"}, {L"02.bmp", L"02"}, {L"10.bmp", L"10"}, {L"apple.bmp", L"apple"}, {L"Bee.bmp", L"Bee"},
+        {L"notes.txt", L"notes"}, {L"A very long name for the picture of our garden.bmp",
+                                   L"A very long name for the picture of our garden"},
+        {L"tile.bmp", L"tile"}, {L"31.bmp", L"31"}, {L"Stripes.bmp", L"Stripes"},
+    };
+    ASSERT_NE(Open(), nullptr);
+    ThumbnailSizes sizes = ThumbnailSizesFor(96);
+    int drawn = 0;
+    bool cut = false;
+    for (int listId : {IDC_IMAGE_LIST, IDC_WALLPAPER_LIST}) {
+        HWND list = List(listId);
+        int count = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
+        for (int index = 0; index < count; ++index) {
+            std::wstring file = ListText(list, index);
+            SCOPED_TRACE(Narrow(file));
+            const wchar_t *name = NULL;
+            for (const auto &entry : names)
+                if (file == entry.file)
+                    name = entry.name;
+            ASSERT_NE(name, nullptr);
+            SendMessageW(list, LB_SETTOPINDEX, (WPARAM)index, 0);
+            RedrawWindow(list, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+            ASSERT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+            RECT client, item;
+            GetClientRect(list, &client);
+            SendMessageW(list, LB_GETITEMRECT, (WPARAM)index, (LPARAM)&item);
+            ASSERT_TRUE(item.left >= 0 && item.right <= client.right) << "item " << index << " not in view";
+            int side = item.right - item.left;
+            int inset = sizes.frameWidth + sizes.focusWidth;
+            RECT text = {item.left + inset, item.top + side, item.right - inset, item.bottom - inset};
+            int width = text.right - text.left, height = text.bottom - text.top;
+            ASSERT_GT(height, 0);
+            // What the name looks like drawn there.
+            Surface expected;
+            MakeSurface(&expected, width, height, GetSysColor(COLOR_WINDOW));
+            HGDIOBJ previous = SelectObject(expected.dc, (HGDIOBJ)SendMessageW(list, WM_GETFONT, 0, 0));
+            SetTextColor(expected.dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkMode(expected.dc, TRANSPARENT);
+            RECT box = {0, 0, width, height};
+            DrawTextW(expected.dc, name, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            RECT whole = {0, 0, 0, 0};
+            DrawTextW(expected.dc, name, -1, &whole, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+            cut = cut || whole.right > width;
+            SelectObject(expected.dc, previous);
+            Surface shown;
+            ReadListFromScreen(&shown, list);
+            int ink = 0, differ = 0;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    COLORREF want = SurfacePixel(expected, x, y);
+                    if (want != GetSysColor(COLOR_WINDOW))
+                        ++ink;
+                    if (SurfacePixel(shown, text.left + x, text.top + y) != want)
+                        ++differ;
+                }
+            }
+            EXPECT_GT(ink, 10) << "nothing to compare";
+            EXPECT_EQ(differ, 0) << "pixels of the name's strip differ from the name drawn there";
+            ++drawn;
+            FreeSurface(&shown);
+            FreeSurface(&expected);
+        }
+    }
+    EXPECT_EQ(drawn, (int)ARRAYSIZE(names));
+    EXPECT_TRUE(cut) << "the long name fits: the ellipsis is not tested";
 }
 
 // A stored picture far along its list shows whole when the dialog opens: the list scrolls to it.
@@ -851,15 +938,16 @@ TEST_F(DialogsTest, WallpaperThumbnailTilesFromTheItemsCornerInsideAWhiteMargin)
 
 // Whether the selection frame, `width` pixels of the highlight colour, runs along every edge
 // of the item at (left, top).
-bool ShowsSelectionFrame(const Surface &surface, int left, int top, int side, int width)
+bool ShowsSelectionFrame(const Surface &surface, int left, int top, int itemWidth, int itemHeight, int width)
 {
     COLORREF frame = GetSysColor(COLOR_HIGHLIGHT);
+    int side = itemWidth < itemHeight ? itemWidth : itemHeight;
     for (int d = 0; d < width; ++d) {
         for (int along : {width, side / 3, side / 2, side - 1 - width}) {
             const POINT points[] = {{left + along, top + d},
-                                    {left + along, top + side - 1 - d},
+                                    {left + along, top + itemHeight - 1 - d},
                                     {left + d, top + along},
-                                    {left + side - 1 - d, top + along}};
+                                    {left + itemWidth - 1 - d, top + along}};
             for (const POINT &p : points) {
                 if (SurfacePixel(surface, p.x, p.y) != frame)
                     return false;
@@ -893,7 +981,7 @@ TEST_F(DialogsTest, SelectedItemIsFramedInTheHighlightColourAndTheFocusedOneShow
         Surface surface;
         MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
         DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", ODA_DRAWENTIRE, c.state);
-        EXPECT_EQ(ShowsSelectionFrame(surface, 0, 0, 100, 3), c.framed);
+        EXPECT_EQ(ShowsSelectionFrame(surface, 0, 0, 100, 100, 3), c.framed);
         // Not wider than three pixels: the fourth ring is the margin or the focus.
         EXPECT_NE(SurfacePixel(surface, 50, 3), GetSysColor(COLOR_HIGHLIGHT));
         if (!c.framed) {
@@ -927,7 +1015,7 @@ TEST_F(DialogsTest, SelectionAndFocusChangesDrawTheItemWithItsCues)
         Surface surface;
         MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
         DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", c.action, c.state);
-        EXPECT_EQ(ShowsSelectionFrame(surface, 0, 0, 100, 3), c.framed);
+        EXPECT_EQ(ShowsSelectionFrame(surface, 0, 0, 100, 100, 3), c.framed);
         EXPECT_EQ(RingShowsSomething(surface, 0, 0, 100, 100, 3), c.focusShown);
         EXPECT_TRUE(Near(SurfacePixel(surface, 50, 50), green));
         FreeSurface(&surface);
@@ -956,7 +1044,7 @@ void ExpectFrameOn(HWND list, int framed, std::initializer_list<int> others)
     RECT item;
     ZeroMemory(&item, sizeof(item));
     SendMessageW(list, LB_GETITEMRECT, framed, (LPARAM)&item);
-    EXPECT_TRUE(ShowsSelectionFrame(surface, item.left, item.top, item.bottom - item.top, 3))
+    EXPECT_TRUE(ShowsSelectionFrame(surface, item.left, item.top, item.right - item.left, item.bottom - item.top, 3))
         << "item " << framed << " not framed on the screen";
     FreeSurface(&surface);
 }
@@ -1004,8 +1092,7 @@ TEST_F(DialogsTest, ClickAndArrowKeysMoveTheFrameOnTheScreenAtOnce)
         RECT item;
         ZeroMemory(&item, sizeof(item));
         SendMessageW(list, LB_GETITEMRECT, 0, (LPARAM)&item);
-        int side = item.bottom - item.top;
-        EXPECT_TRUE(RingShowsSomething(surface, item.left, item.top, side, side, 3));
+        EXPECT_TRUE(RingShowsSomething(surface, item.left, item.top, item.right - item.left, item.bottom - item.top, 3));
         FreeSurface(&surface);
     }
 }
@@ -1038,8 +1125,9 @@ TEST_F(DialogsTest, ListShowsThePicturesInItsItems)
     RECT item;
     ZeroMemory(&item, sizeof(item));
     SendMessageW(list, LB_GETITEMRECT, 0, (LPARAM)&item);
-    int side = item.bottom - item.top;
-    ThumbnailRect fit = FitThumbnail(item.right - item.left, side, 400, 200);
+    // The picture's square at the top of the item, the name under it.
+    int side = item.right - item.left;
+    ThumbnailRect fit = FitThumbnail(side, side, 400, 200);
     int middleY = item.top + fit.y + fit.height / 2;
     EXPECT_EQ(Hex(SurfacePixel(surface, item.left + fit.x + fit.width / 4, middleY)), Hex(red));
     EXPECT_EQ(Hex(SurfacePixel(surface, item.left + fit.x + fit.width * 3 / 4, middleY)), Hex(blue));
