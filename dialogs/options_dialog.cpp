@@ -13,6 +13,7 @@
 
 #include "dialogs/own_pictures_dialog.h"
 #include "dialogs/picture_lists.h"
+#include "dialogs/text_box_font.h"
 #include "dialogs/thumbnail_list.h"
 #include "dialogs/window_dpi.h"
 #include "render/clock.h"
@@ -265,6 +266,7 @@ static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
     ShowManagedSettings(dialog, optionsDialog.settings.managed);
     // Limited after the text is set: a longer stored text is shown whole, only typing stops at 20.
     SendDlgItemMessageW(dialog, IDC_TEXT_EDIT, EM_LIMITTEXT, TypedTextLimit, 0);
+    FitTextBoxFont(dialog, IDC_TEXT_EDIT);
     // The system sets the focus.
     return TRUE;
 }
@@ -361,6 +363,11 @@ static BOOL OnCommand(HWND dialog, WPARAM wParam)
     case IDC_ADD_WALLPAPERS:
         AddPicturesFromOpenDialog(dialog, IDC_WALLPAPER_LIST, &optionsDialog.ownPictures);
         return TRUE;
+    case IDC_TEXT_EDIT:
+        // What is typed shows in a font that has its characters; the dialog manager goes on.
+        if (HIWORD(wParam) == EN_CHANGE)
+            FitTextBoxFont(dialog, IDC_TEXT_EDIT);
+        return FALSE;
     case IDC_HOME_PAGE:
         // Only the built-in address: nothing the user or a file supplies is ever opened.
         ShellExecuteA(dialog, "open", homePageAddress, NULL, NULL, SW_SHOWNORMAL);
@@ -382,6 +389,7 @@ static BOOL OnRescale(HWND dialog, UINT dpi)
 {
     RescaleThumbnailLists(dialog, dpi != 0 ? dpi : WindowDpi(dialog));
     UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, optionsDialog.shownColor);
+    FitTextBoxFont(dialog, IDC_TEXT_EDIT);
     return TRUE;
 }
 
@@ -412,6 +420,7 @@ static BOOL OnDestroy(HWND dialog)
     optionsDialog.dialog = NULL;
     StopAddingPictures(dialog);
     CloseThumbnailLists(dialog);
+    ReleaseTextBoxFont(dialog, IDC_TEXT_EDIT);
     // The button does not delete the swatch it was given.
     HGDIOBJ swatch = (HGDIOBJ)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_SETIMAGE, IMAGE_BITMAP, 0);
     if (swatch != NULL)

@@ -210,6 +210,74 @@ TEST_F(DialogsTest, EveryItemShowsItsNameUnderItsPicture)
     EXPECT_TRUE(cut) << "the long name fits: the ellipsis is not tested";
 }
 
+// The text box as it shows now, read back through its own painting.
+void PrintTextBox(Surface *surface, HWND edit)
+{
+    RECT client;
+    GetClientRect(edit, &client);
+    MakeSurface(surface, client.right, client.bottom, RGB(1, 2, 3));
+    PrintWindow(edit, surface->dc, PW_CLIENTONLY);
+}
+
+int PixelsThatDiffer(const Surface &a, const Surface &b)
+{
+    int differ = 0;
+    for (int y = 0; y < a.height && y < b.height; ++y)
+        for (int x = 0; x < a.width && x < b.width; ++x)
+            if (SurfacePixel(a, x, y) != SurfacePixel(b, x, y))
+                ++differ;
+    return differ;
+}
+
+// Typed into the text box, Japanese, Greek and Cyrillic show as themselves: the box's font has
+// a glyph for every character (none is the missing glyph, an empty box), and two different
+// texts of one script and length look different. Latin text keeps the dialog's own font.
+TEST_F(DialogsTest, TextBoxShowsJapaneseGreekAndCyrillicAsTyped)
+{
+    ASSERT_NE(Open(), nullptr);
+    HWND edit = GetDlgItem(dialog, IDC_TEXT_EDIT);
+    const struct {
+        const char *script;
+        const wchar_t *first;
+        const wchar_t *second;
+    } cases[] = {
+        {"Japanese", L"\x3053\x3093\x306B\x3061\x306F", L"\x65E5\x672C\x8A9E\x3067\x3059"},
+        {"Japanese, katakana", L"\x30AB\x30BF\x30AB\x30CA", L"\x30C6\x30B9\x30C8\x30AF"},
+        {"Greek", L"\x039A\x03B1\x03BB\x03B7\x03BC", L"\x0395\x03BB\x03BB\x03AC\x03C2"},
+        {"Cyrillic", L"\x041F\x0440\x0438\x0432\x0435\x0442", L"\x041C\x043E\x0441\x043A\x0432\x0430"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.script);
+        Surface shown[2];
+        const wchar_t *texts[2] = {c.first, c.second};
+        for (int i = 0; i < 2; ++i) {
+            // Typed, as the keyboard types: the box emptied, then a character at a time.
+            SetWindowTextW(edit, L"");
+            for (const wchar_t *character = texts[i]; *character != L'\0'; ++character)
+                SendMessageW(edit, WM_CHAR, (WPARAM)*character, 1);
+            PumpDialog(30);
+            EXPECT_EQ(ControlText(dialog, IDC_TEXT_EDIT), std::wstring(texts[i]));
+            HDC dc = GetDC(edit);
+            HGDIOBJ previous = SelectObject(dc, (HGDIOBJ)SendMessageW(edit, WM_GETFONT, 0, 0));
+            WORD glyphs[16];
+            int length = lstrlenW(texts[i]);
+            ASSERT_NE(GetGlyphIndicesW(dc, texts[i], length, glyphs, GGI_MARK_NONEXISTING_GLYPHS), GDI_ERROR);
+            for (int g = 0; g < length; ++g)
+                EXPECT_NE(glyphs[g], 0xFFFF) << "character " << g << " has no glyph in the box's font";
+            SelectObject(dc, previous);
+            ReleaseDC(edit, dc);
+            RedrawWindow(edit, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+            PrintTextBox(&shown[i], edit);
+        }
+        EXPECT_GT(PixelsThatDiffer(shown[0], shown[1]), 20) << "two texts look alike";
+        FreeSurface(&shown[0]);
+        FreeSurface(&shown[1]);
+    }
+    SetWindowTextW(edit, L"Hello Baby!");
+    PumpDialog(30);
+    EXPECT_EQ((HFONT)SendMessageW(edit, WM_GETFONT, 0, 0), (HFONT)SendMessageW(dialog, WM_GETFONT, 0, 0));
+}
+
 // A stored picture far along its list shows whole when the dialog opens: the list scrolls to it.
 TEST_F(DialogsTest, StoredPictureFarAlongItsListShowsWholeAtOpening)
 {
