@@ -11,6 +11,7 @@
 #include <strsafe.h>
 #include <wchar.h>
 
+#include "dialogs/clock_preview.h"
 #include "dialogs/own_pictures_dialog.h"
 #include "dialogs/picture_lists.h"
 #include "dialogs/text_box_font.h"
@@ -215,6 +216,18 @@ static void ControlsToSettings(HWND dialog, Settings *settings)
     }
 }
 
+// The preview shows the controls' choices (the dialog's record with them, nothing stored).
+static void ShowControlsInPreview(HWND dialog, BOOL force)
+{
+    Settings *shown = (Settings *)HeapAlloc(GetProcessHeap(), 0, sizeof(Settings));
+    if (shown == NULL)
+        return;
+    *shown = optionsDialog.settings;
+    ControlsToSettings(dialog, shown);
+    ShowChoicesInPreview(dialog, shown, force);
+    HeapFree(GetProcessHeap(), 0, shown);
+}
+
 // The settings a policy fixes show its values in controls the user cannot change, and one
 // line says why; a managed list takes no drops either.
 static void ShowManagedSettings(HWND dialog, DWORD managed)
@@ -274,6 +287,8 @@ static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
     // Limited after the text is set: a longer stored text is shown whole, only typing stops at 20.
     SendDlgItemMessageW(dialog, IDC_TEXT_EDIT, EM_LIMITTEXT, TypedTextLimit, 0);
     FitTextBoxFont(dialog, IDC_TEXT_EDIT);
+    OpenClockPreview(dialog, IDC_PREVIEW, optionsDialog.instance);
+    ShowControlsInPreview(dialog, TRUE);
     // The system sets the focus.
     return TRUE;
 }
@@ -334,7 +349,7 @@ static void ResetToDefaults(HWND dialog)
 
 // The buttons' commands are handled (TRUE); the lists', the edit's and the check box's
 // notifications are left to the dialog manager (FALSE).
-static BOOL OnCommand(HWND dialog, WPARAM wParam)
+static BOOL HandleCommand(HWND dialog, WPARAM wParam)
 {
     switch (LOWORD(wParam)) {
     case IDOK:
@@ -373,6 +388,34 @@ static BOOL OnCommand(HWND dialog, WPARAM wParam)
     }
 }
 
+// Any command may change a choice (a list's selection, the text typed, a box checked, the
+// defaults): the preview looks at the choices a moment later and draws what changed.
+static BOOL OnCommand(HWND dialog, WPARAM wParam)
+{
+    BOOL handled = HandleCommand(dialog, wParam);
+    if (optionsDialog.dialog == dialog && LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL)
+        ClockPreviewChoicesChanged(dialog);
+    return handled;
+}
+
+static BOOL DrawItem(HWND dialog, const DRAWITEMSTRUCT *item)
+{
+    if (item->CtlID == IDC_PREVIEW)
+        return DrawClockPreview(item);
+    return DrawThumbnailItem(dialog, item);
+}
+
+static BOOL OnTimer(HWND dialog, WPARAM timerId)
+{
+    if (ClockPreviewChangeDue(dialog, timerId)) {
+        ShowControlsInPreview(dialog, FALSE);
+        return TRUE;
+    }
+    if (ClockPreviewOnTimer(dialog, timerId))
+        return TRUE;
+    return DecodeThumbnailOnTimer(dialog, timerId);
+}
+
 // The system resizes a dialog's controls and fonts for a monitor of another DPI by itself
 // (after this message); the lists' items, their frames and the swatch follow once it has.
 static BOOL OnDpiChanged(HWND dialog, WPARAM wParam)
@@ -385,6 +428,7 @@ static BOOL OnRescale(HWND dialog, UINT dpi)
 {
     RescaleThumbnailLists(dialog, dpi != 0 ? dpi : WindowDpi(dialog));
     UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, optionsDialog.shownColor);
+    ShowControlsInPreview(dialog, TRUE);
     FitTextBoxFont(dialog, IDC_TEXT_EDIT);
     return TRUE;
 }
@@ -414,6 +458,7 @@ static BOOL OnUpdateUiState(HWND dialog, WPARAM wParam)
 static BOOL OnDestroy(HWND dialog)
 {
     optionsDialog.dialog = NULL;
+    CloseClockPreview(dialog);
     StopAddingPictures(dialog);
     CloseThumbnailLists(dialog);
     ReleaseTextBoxFont(dialog, IDC_TEXT_EDIT);
@@ -429,8 +474,8 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     switch (message) {
     case WM_INITDIALOG:   return OnInitDialog(dialog, (const OptionsDialogInputs *)lParam);
     case WM_MEASUREITEM:  return MeasureThumbnailItem(dialog, (MEASUREITEMSTRUCT *)lParam);
-    case WM_DRAWITEM:     return DrawThumbnailItem(dialog, (const DRAWITEMSTRUCT *)lParam);
-    case WM_TIMER:        return DecodeThumbnailOnTimer(dialog, wParam);
+    case WM_DRAWITEM:     return DrawItem(dialog, (const DRAWITEMSTRUCT *)lParam);
+    case WM_TIMER:        return OnTimer(dialog, wParam);
     case WM_COMMAND:      return OnCommand(dialog, wParam);
     case WM_CONTEXTMENU:  return ShowPictureMenu(dialog, (HWND)wParam, lParam, &optionsDialog.ownPictures);
     case WM_DPICHANGED:   return OnDpiChanged(dialog, wParam);
@@ -441,7 +486,9 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     case WM_DESTROY:      return OnDestroy(dialog);
     case OwnPictureAddedMessage:
         OnOwnPictureAdded(dialog, wParam);
+        ClockPreviewChoicesChanged(dialog);
         return TRUE;
+    case ClockPreviewFaceMessage: return ClockPreviewOnFace(dialog, wParam, lParam);
     default:              return FALSE;
     }
 }

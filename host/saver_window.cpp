@@ -3,7 +3,7 @@
 
 #include <stdlib.h>
 
-#include "host/face_worker.h"
+#include "render/face_worker.h"
 #include "host/password.h"
 #include "host/process_state.h"
 #include "render/clock_screen.h"

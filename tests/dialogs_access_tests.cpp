@@ -222,6 +222,8 @@ TEST_F(AccessTest, ListsEditAndColourButtonHaveTheirNames)
     }
     RecordProperty("AccessibleNames", accessibleNames);
     EXPECT_EQ(WindowTextA(GetDlgItem(dialog, IDC_COLOR_BUTTON)), "Base color");
+    // The preview draws itself; its text is its name.
+    EXPECT_EQ(WindowTextA(GetDlgItem(dialog, IDC_PREVIEW)), "Preview");
     // Every button and check box is named by its text.
     for (const DialogControl &control : optionsControls) {
         if (lstrcmpiA(control.className, "Button") == 0 && control.id != IDC_COLOR_BUTTON) {

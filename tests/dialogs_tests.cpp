@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/clock_preview.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/thumbnail.h"
 #include "dialogs/thumbnail_cache.h"
@@ -1782,6 +1783,7 @@ TEST_F(DialogsTest, OptionsDialogAnswersTrueToWhatItHandledAndFalseToTheRest)
         {"Set to default", WM_COMMAND, IDC_SET_DEFAULT, TRUE},
         {"Cancel", WM_COMMAND, IDCANCEL, TRUE},
         {"WM_DESTROY", WM_DESTROY, 0, TRUE},
+        {"the preview's face drawn", ClockPreviewFaceMessage, 0, TRUE},
         // Notifications the dialog leaves alone.
         {"the picture list's notifications", WM_COMMAND, IDC_IMAGE_LIST, FALSE},
         {"the check box's click", WM_COMMAND, IDC_EVERY_MONITOR, FALSE},
@@ -1798,7 +1800,8 @@ TEST_F(DialogsTest, OptionsDialogAnswersTrueToWhatItHandledAndFalseToTheRest)
     size_t others = 0;
     for (const Answer &a : all) {
         if (a.message == WM_INITDIALOG || a.message == WM_MEASUREITEM || a.message == WM_DRAWITEM
-            || a.message == WM_TIMER || a.message == WM_COMMAND || a.message == WM_DESTROY)
+            || a.message == WM_TIMER || a.message == WM_COMMAND || a.message == WM_DESTROY
+            || a.message == ClockPreviewFaceMessage)
             continue;
         ++others;
         EXPECT_EQ(a.result, FALSE) << "message 0x" << std::hex << a.message;

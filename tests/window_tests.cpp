@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/face_worker.h"
+#include "render/face_worker.h"
 #include "host/host.h"
 #include "host/password.h"
 #include "host/saver_window.h"

@@ -1,4 +1,4 @@
-#include "host/face_worker.h"
+#include "render/face_worker.h"
 
 // What a job is doing, changed only with interlocked operations: the window abandons a
 // running job, or the job finishes; whichever comes second knows who releases the buffers.
