@@ -340,9 +340,12 @@ static BOOL OnCommand(HWND dialog, WPARAM wParam)
 {
     switch (LOWORD(wParam)) {
     case IDOK:
+        // What is selected at the click is stored; the files not yet copied are not.
+        StopAddingPictures(dialog, 0);
         StoreAndClose(dialog);
         return TRUE;
     case IDCANCEL:
+        StopAddingPictures(dialog, 0);
         EndDialog(dialog, IDCANCEL);
         return TRUE;
     case IDC_COLOR_BUTTON:
@@ -410,7 +413,7 @@ static BOOL OnUpdateUiState(HWND dialog, WPARAM wParam)
 static BOOL OnDestroy(HWND dialog)
 {
     optionsDialog.dialog = NULL;
-    StopAddingPictures(dialog);
+    StopAddingPictures(dialog, AddingStopWaitMs);
     CloseThumbnailLists(dialog);
     // The button does not delete the swatch it was given.
     HGDIOBJ swatch = (HGDIOBJ)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_SETIMAGE, IMAGE_BITMAP, 0);

@@ -598,6 +598,157 @@ TEST_F(OwnPicturesTest, ClosingTheDialogWhileFilesAreCopiedStopsTheCopying)
     EXPECT_LE(TreeListing(userFolder + L"\\Image").size(), 1u) << "the copying went on after the dialog closed";
 }
 
+// Posted by another program during an add, the dialog's "files done" message with a count the
+// thread has not reached (0xFFFFFFFF, or just ahead of it) lists nothing and harms nothing;
+// the add then ends as usual, each file listed once.
+TEST_F(OwnPicturesTest, AForgedFilesDoneMessageDuringAnAddIsIgnored)
+{
+    std::vector<std::wstring> paths;
+    for (int i = 1; i <= 6; ++i) {
+        std::wstring name = L"forged " + std::to_wstring(i) + L".png";
+        ASSERT_TRUE(SaveSolidPicture(Chosen(name.c_str()), 16, 16, Argb(i % 2 ? pink : teal), L"image/png"));
+        paths.push_back(Chosen(name.c_str()));
+    }
+    before = TreeListing(pictures.root, L"user");
+    addingGate = CreateEventW(NULL, TRUE, FALSE, NULL);
+    filesHeld = 0;
+    SetAddingHook(HoldAdding);
+    ASSERT_NE(Open(), nullptr);
+    int count = (int)SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0);
+    DropWithoutWaiting(IDC_IMAGE_LIST, paths);
+    ASSERT_TRUE(OwnPicturesBeingAdded());
+    for (WPARAM forged : {(WPARAM)0xFFFFFFFF, (WPARAM)-1, (WPARAM)1, (WPARAM)6, (WPARAM)7}) {
+        PostMessageW(dialog, OwnPictureAddedMessage, forged, 0);
+        PumpDialog(50);
+        ASSERT_TRUE(IsWindow(dialog));
+        EXPECT_EQ(SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0), count) << forged;
+        EXPECT_TRUE(OwnPicturesBeingAdded()) << forged;
+    }
+    SetEvent(addingGate);
+    DWORD start = GetTickCount();
+    while (OwnPicturesBeingAdded() && GetTickCount() - start < nestedLimitMs)
+        PumpDialog(20);
+    SetAddingHook(NULL);
+    CloseHandle(addingGate);
+    EXPECT_FALSE(OwnPicturesBeingAdded());
+    // Forged again after the end: nothing is running, nothing happens.
+    PostMessageW(dialog, OwnPictureAddedMessage, 0xFFFFFFFF, 0);
+    PumpDialog(50);
+    EXPECT_EQ(SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0), count + 6) << Items(List(IDC_IMAGE_LIST));
+    EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"forged 6.png");
+    EXPECT_EQ(TreeListing(userFolder + L"\\Image").size(), 6u);
+}
+
+// Small pictures, each of its own content, written fast: a 2 x 2 BMP whose pixels carry the
+// number. Returns their paths.
+std::vector<std::wstring> WriteManyPhotos(const std::wstring &folder, int count)
+{
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < count; ++i) {
+        BITMAPFILEHEADER file;
+        BITMAPINFOHEADER info;
+        ZeroMemory(&file, sizeof(file));
+        ZeroMemory(&info, sizeof(info));
+        unsigned char pixels[16] = {(unsigned char)i, (unsigned char)(i >> 8), 200, 0, 0, 0, 40, 80,
+                                    120, 0,          0,                       0,   9, 8, 7, 0};
+        file.bfType = 0x4D42;
+        file.bfOffBits = sizeof(file) + sizeof(info);
+        file.bfSize = file.bfOffBits + sizeof(pixels);
+        info.biSize = sizeof(info);
+        info.biWidth = 2;
+        info.biHeight = 2;
+        info.biPlanes = 1;
+        info.biBitCount = 24;
+        std::string bytes((const char *)&file, sizeof(file));
+        bytes.append((const char *)&info, sizeof(info));
+        bytes.append((const char *)pixels, sizeof(pixels));
+        std::wstring path = folder + L"\\photo " + std::to_wstring(10000 + i) + L".bmp";
+        HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        DWORD written = 0;
+        WriteFile(handle, bytes.data(), (DWORD)bytes.size(), &written, NULL);
+        CloseHandle(handle);
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+// Handles this thread's messages for `ms`, one at a time as the modal loop does (PumpDialog
+// drains the queue first, which a timer that is always due never lets end).
+void PumpFor(HWND dialog, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        MSG message;
+        if (!PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
+            continue;
+        }
+        if (!IsDialogMessageW(dialog, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+// A key pressed as the keyboard presses it: through the system's input queue, which the
+// dialog reads only once its posted messages are handled.
+void PressKey(WORD key)
+{
+    INPUT input[2];
+    ZeroMemory(input, sizeof(input));
+    input[0].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = key;
+    input[1] = input[0];
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+// 2,000 photos dropped at once: Esc (from the keyboard) and OK act at once, the copying stops
+// within a file, and OK stores the picture selected at the click, not the last one added.
+TEST_F(OwnPicturesTest, EscAndOkDuringALargeAddActAtOnceAndStopTheCopying)
+{
+    AddSubFolder(&pictures, L"chosen\\many");
+    std::vector<std::wstring> photos = WriteManyPhotos(chosen + L"\\many", 2000);
+    before = TreeListing(pictures.root, L"user");
+    for (int key : {VK_ESCAPE, VK_RETURN}) {
+        ASSERT_NE(Open(), nullptr);
+        SetForegroundWindow(dialog);
+        SetFocus(List(IDC_IMAGE_LIST));
+        ClickItem(IDC_IMAGE_LIST, ItemIndex(IDC_IMAGE_LIST, L"Bee.bmp"));
+        SendMessageW(List(IDC_IMAGE_LIST), WM_DROPFILES, (WPARAM)MakeDrop(photos), 0);
+        PumpFor(dialog, 300);
+        ASSERT_TRUE(OwnPicturesBeingAdded()) << "the add ended before the key: too few photos "
+                                             << TreeListing(userFolder + L"\\Image").size();
+        ASSERT_EQ(GetForegroundWindow(), dialog);
+        DWORD pressed = GetTickCount();
+        PressKey((WORD)key);
+        while (!Ended() && GetTickCount() - pressed < 10000)
+            PumpFor(dialog, 10);
+        DWORD took = GetTickCount() - pressed;
+        ASSERT_TRUE(Ended()) << key;
+        EXPECT_LT(took, 2000u) << key;
+        size_t copied = TreeListing(userFolder + L"\\Image").size();
+        PumpFor(dialog, 500);
+        size_t later = TreeListing(userFolder + L"\\Image").size();
+        EXPECT_LE(later, copied + 1) << key << ": the copying went on after the dialog closed";
+        EXPECT_LT(later, photos.size()) << key;
+        EXPECT_FALSE(OwnPicturesBeingAdded());
+        CloseEnded();
+        if (key == VK_RETURN)
+            EXPECT_EQ(UserString(L"fileDial"), L"Bee.bmp");
+        // The next round adds them all again, as new.
+        std::wstring folder = userFolder + L"\\Image";
+        SHFILEOPSTRUCTW remove;
+        ZeroMemory(&remove, sizeof(remove));
+        std::wstring from = folder + L'\0';
+        remove.wFunc = FO_DELETE;
+        remove.pFrom = from.c_str();
+        remove.fFlags = FOF_NO_UI;
+        SHFileOperationW(&remove);
+        ASSERT_FALSE(Exists(folder));
+    }
+}
+
 // Each reason a file could not be added is said in its own words: the folder cannot be written
 // (a file in its place), the name is too long for it, not a picture; long lists wrap.
 TEST_F(OwnPicturesTest, WhyFilesCouldNotBeAddedIsSaidAndLongListsWrap)
