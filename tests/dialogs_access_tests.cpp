@@ -466,6 +466,38 @@ TEST_F(AccessTest, DpiChangeRescalesItemsFramesAndSwatch)
     EXPECT_TRUE(found);
 }
 
+// The rescale that WM_DPICHANGED posts to itself, posted by another program with a DPI the
+// system never gave, changes nothing: the items, the swatch and the about box's logo stay.
+TEST_F(AccessTest, ARescaleMessageWithoutADpiChangeIsIgnored)
+{
+    ASSERT_NE(Open(), nullptr);
+    for (WPARAM dpi : {(WPARAM)192, (WPARAM)1, (WPARAM)0xFFFF, (WPARAM)0xFFFFFFFF})
+        PostMessageW(dialog, WM_APP + 1, dpi, 0);
+    PumpDialog(100);
+    ASSERT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+    RedrawWindow(List(IDC_IMAGE_LIST), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+    ExpectWholePictureInFirstItem(List(IDC_IMAGE_LIST), 96);
+    ExpectSwatchFillsTheButton(dialog);
+
+    bool found = RunNestedDialog([&] { Click(IDC_ABOUT); }, "About",
+                                 [&](HWND about) {
+                                     for (WPARAM dpi : {(WPARAM)192, (WPARAM)0xFFFF})
+                                         PostMessageW(about, WM_APP + 1, dpi, 0);
+                                     PumpMessages(50);
+                                     BITMAP bitmap;
+                                     ZeroMemory(&bitmap, sizeof(bitmap));
+                                     HGDIOBJ logo = (HGDIOBJ)SendDlgItemMessageW(about, IDC_ABOUT_LOGO, STM_GETIMAGE,
+                                                                                 IMAGE_BITMAP, 0);
+                                     GetObjectW(logo, sizeof(bitmap), &bitmap);
+                                     EXPECT_EQ(bitmap.bmWidth, 203);
+                                     EXPECT_EQ(bitmap.bmHeight, 61);
+                                     PostMessageW(about, WM_COMMAND, IDOK, 0);
+                                 },
+                                 dialog, nestedLimitMs);
+    EXPECT_TRUE(found);
+}
+
 // The lists take the system's colours as they change (WM_SYSCOLORCHANGE): the frame in the
 // new highlight colour, and the kept thumbnails drawn again.
 TEST_F(AccessTest, SelectionFrameFollowsTheSystemsHighlightColour)
