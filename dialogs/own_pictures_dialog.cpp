@@ -23,12 +23,39 @@ enum {
     ProgressHeight = 10
 };
 
-// Why files could not be added, each said in its own words.
+// What became of the files that were not copied, each said in its own words, in this order.
 enum RefusedReason {
-    RefusedNotShown,       // not pictures, or not copied for another reason
+    RefusedAlreadyThere,   // the user's folder holds the same picture: not copied again
+    RefusedNotAPicture,    // not pictures Tickabee shows
+    RefusedTooLarge,       // pictures over the size limits
+    RefusedUnreadable,     // files that could not be read
     RefusedFolder,         // the user's folder cannot be written
+    RefusedNotWritten,     // the copy could not be written
     RefusedNameTooLong,    // no name that fits the user's folder
+    RefusedOther,          // a name that is no plain file name
     RefusedReasons
+};
+
+// The reason of each result that copies nothing (PictureAdded and PictureSkipped have none).
+static RefusedReason ReasonOf(AddPictureResult result)
+{
+    switch (result) {
+    case PictureAlreadyThere:      return RefusedAlreadyThere;
+    case PictureNotAPicture:       return RefusedNotAPicture;
+    case PictureTooLarge:          return RefusedTooLarge;
+    case PictureUnreadable:        return RefusedUnreadable;
+    case PictureFolderNotWritable: return RefusedFolder;
+    case PictureNotCopied:         return RefusedNotWritten;
+    case PictureNameTooLong:       return RefusedNameTooLong;
+    default:                       return RefusedOther;
+    }
+}
+
+// The table's text that says each reason, its one %s the names (the folder's, two: the folder,
+// then the names).
+static const UINT reasonTexts[RefusedReasons] = {
+    IDS_ADD_ALREADY_THERE, IDS_ADD_NOT_PICTURES,  IDS_ADD_TOO_LARGE,     IDS_ADD_UNREADABLE,
+    IDS_ADD_FOLDER_FAILED, IDS_ADD_NOT_WRITTEN,   IDS_ADD_NAME_TOO_LONG, IDS_ADD_FAILED,
 };
 
 // The names refused for one reason, "a.txt, b.doc", wrapped into lines of RefusedLineChars.
@@ -167,7 +194,8 @@ static void NoteRefused(AddingPictures *adding, RefusedReason reason, const WCHA
     }
 }
 
-// What one file's add did to the list and the names refused.
+// What one file's add did to the list and the names refused. A picture already there is
+// selected at the end as an added one is.
 static void TakeAddedFile(AddingPictures *adding, const WCHAR *path, AddPictureResult result, const WCHAR *name)
 {
     switch (result) {
@@ -180,14 +208,13 @@ static void TakeAddedFile(AddingPictures *adding, const WCHAR *path, AddPictureR
     }
     case PictureSkipped:
         break;
-    case PictureFolderNotWritable:
-        NoteRefused(adding, RefusedFolder, path);
-        break;
-    case PictureNameTooLong:
-        NoteRefused(adding, RefusedNameTooLong, path);
+    case PictureAlreadyThere:
+        StringCchCopyW(adding->lastAdded, ARRAYSIZE(adding->lastAdded), name);
+        ++adding->added;
+        NoteRefused(adding, RefusedAlreadyThere, path);
         break;
     default:
-        NoteRefused(adding, RefusedNotShown, path);
+        NoteRefused(adding, ReasonOf(result), path);
         break;
     }
 }
@@ -221,9 +248,8 @@ static void AppendRefusedParagraph(WCHAR *message, size_t chars, const AddingPic
     StringCchCatW(message, chars, paragraph);
 }
 
-// Selects the last picture added (which scrolls it into view) and names the files that could
-// not be added, in one message: those that are no pictures, those the user's folder could not
-// take, and those whose names are too long for it.
+// Selects the last picture added (which scrolls it into view) and says, in one message, what
+// became of the files not copied: each reason in its own paragraph, naming its files.
 static void FinishAdding(AddingPictures *adding)
 {
     if (adding->busy)
@@ -238,22 +264,24 @@ static void FinishAdding(AddingPictures *adding)
     }
     WCHAR message[MessageChars];
     message[0] = L'\0';
-    if (adding->refused[RefusedNotShown].names[0] != L'\0')
-        AppendRefusedParagraph(message, ARRAYSIZE(message), adding, IDS_ADD_FAILED,
-                               adding->refused[RefusedNotShown].names, NULL);
-    if (adding->refused[RefusedFolder].names[0] != L'\0') {
+    BOOL refused = FALSE;
+    for (int reason = 0; reason < RefusedReasons; ++reason) {
+        const WCHAR *names = adding->refused[reason].names;
+        if (names[0] == L'\0')
+            continue;
+        refused = refused || reason != RefusedAlreadyThere;
+        if (reason != RefusedFolder) {
+            AppendRefusedParagraph(message, ARRAYSIZE(message), adding, reasonTexts[reason], names, NULL);
+            continue;
+        }
         WCHAR folder[PicturePathChars];
         const WCHAR *userFolder = adding->context->folders->userFolder;
         if (FAILED(StringCchPrintfW(folder, ARRAYSIZE(folder), L"%s\\%s", userFolder, ListSubfolder(adding->listId))))
             StringCchCopyW(folder, ARRAYSIZE(folder), userFolder);
-        AppendRefusedParagraph(message, ARRAYSIZE(message), adding, IDS_ADD_FOLDER_FAILED,
-                               adding->refused[RefusedFolder].names, folder);
+        AppendRefusedParagraph(message, ARRAYSIZE(message), adding, reasonTexts[reason], names, folder);
     }
-    if (adding->refused[RefusedNameTooLong].names[0] != L'\0')
-        AppendRefusedParagraph(message, ARRAYSIZE(message), adding, IDS_ADD_NAME_TOO_LONG,
-                               adding->refused[RefusedNameTooLong].names, NULL);
     if (message[0] != L'\0')
-        ShowMessage(adding->dialog, adding->context, message, MB_OK | MB_ICONWARNING);
+        ShowMessage(adding->dialog, adding->context, message, MB_OK | (refused ? MB_ICONWARNING : MB_ICONINFORMATION));
 }
 
 static void FreePathList(PathList *paths)

@@ -442,21 +442,66 @@ TEST_F(OwnPicturesTest, NameUsedInEitherFolderGetsTheNextNumber)
     ASSERT_NE(Open(), nullptr);
     Drop(IDC_IMAGE_LIST, {Chosen(L"01.bmp")});
     EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"01 (2).bmp");
-    Drop(IDC_IMAGE_LIST, {Chosen(L"01.bmp"), Chosen(L"leaf.jpg")});
+    // Another picture of that name (the same one again is not copied twice).
+    AddSubFolder(&pictures, L"chosen\\other");
+    ASSERT_TRUE(SaveSolidPicture(Chosen(L"other\\01.bmp"), 20, 20, Argb(teal), L"image/bmp"));
+    before = TreeListing(pictures.root, L"user");
+    Drop(IDC_IMAGE_LIST, {Chosen(L"other\\01.bmp"), Chosen(L"leaf.jpg")});
     EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"leaf (2).jpg");
     std::vector<std::wstring> images = {L"01.bmp",  L"02.bmp",    L"10.bmp",
                                         L"apple.bmp", L"Bee.bmp", L"notes.txt",
                                         L"01 (2).bmp (user)", L"01 (3).bmp (user)", L"leaf (2).jpg (user)",
                                         L"leaf.jpg (user)"};
     EXPECT_EQ(ItemsWithFolders(List(IDC_IMAGE_LIST)), images);
-    for (const wchar_t *copy : {L"01 (2).bmp", L"01 (3).bmp"})
-        EXPECT_EQ(FileBytes(UserImage(copy)), FileBytes(Chosen(L"01.bmp"))) << Narrow(copy);
+    EXPECT_EQ(FileBytes(UserImage(L"01 (2).bmp")), FileBytes(Chosen(L"01.bmp")));
+    EXPECT_EQ(FileBytes(UserImage(L"01 (3).bmp")), FileBytes(Chosen(L"other\\01.bmp")));
     EXPECT_EQ(FileBytes(UserImage(L"leaf (2).jpg")), FileBytes(Chosen(L"leaf.jpg")));
     EXPECT_EQ(FileBytes(UserImage(L"leaf.jpg")), earlier);
     // Through the Open dialog the same.
+    ASSERT_TRUE(SaveSolidPicture(Chosen(L"01.bmp"), 20, 20, Argb(pink), L"image/bmp"));
+    before = TreeListing(pictures.root, L"user");
     AddThroughOpenDialog(IDC_ADD_PICTURES, L"\"01.bmp\"");
     EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"01 (4).bmp");
     EXPECT_EQ(FileBytes(UserImage(L"01 (4).bmp")), FileBytes(Chosen(L"01.bmp")));
+}
+
+// A picture whose bytes the user's folder already holds, under its own name or another, is
+// not copied again: the user is told so, and that picture is selected; the same bytes go to
+// the other list's folder as a new picture.
+TEST_F(OwnPicturesTest, APictureAlreadyInTheFolderIsNotCopiedAgainAndTheUserIsTold)
+{
+    ASSERT_TRUE(CopyFileW(Chosen(L"sunny.png").c_str(), Chosen(L"sunny copy.png").c_str(), TRUE));
+    before = TreeListing(pictures.root, L"user");
+    ASSERT_NE(Open(), nullptr);
+    Drop(IDC_IMAGE_LIST, {Chosen(L"sunny.png"), Chosen(L"01.bmp")});
+    ClickItem(IDC_IMAGE_LIST, ItemIndex(IDC_IMAGE_LIST, L"Bee.bmp"));
+    int count = (int)SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0);
+    std::string text;
+    bool found = RunNestedDialog([&] { Drop(IDC_IMAGE_LIST, {Chosen(L"sunny.png"), Chosen(L"sunny copy.png")}); },
+                                 "Tickabee",
+                                 [&](HWND box) {
+                                     text = MessageBoxText(box);
+                                     PostMessageW(box, WM_COMMAND, IDOK, 0);
+                                 },
+                                 dialog, nestedLimitMs);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(text, "These pictures are already in your pictures folder and were not copied again: "
+                    "sunny.png, sunny copy.png");
+    EXPECT_EQ(TreeListing(userFolder + L"\\Image").size(), 2u);
+    EXPECT_EQ(SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0), count);
+    EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"sunny.png");
+    EXPECT_EQ(ListItemFolder(List(IDC_IMAGE_LIST), (int)SendMessageW(List(IDC_IMAGE_LIST), LB_GETCURSEL, 0, 0)),
+              ItemInUserFolder);
+    // A picture of the same name but other bytes is a new one, numbered.
+    AddSubFolder(&pictures, L"chosen\\other");
+    ASSERT_TRUE(SaveSolidPicture(Chosen(L"other\\sunny.png"), 40, 30, Argb(teal), L"image/png"));
+    before = TreeListing(pictures.root, L"user");
+    Drop(IDC_IMAGE_LIST, {Chosen(L"other\\sunny.png")});
+    EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"sunny (2).png");
+    // The wallpapers' folder is another: there it is new.
+    Drop(IDC_WALLPAPER_LIST, {Chosen(L"sunny.png")});
+    EXPECT_EQ(SelectedText(List(IDC_WALLPAPER_LIST)), L"sunny.png");
+    EXPECT_EQ(FileBytes(UserWallpaper(L"sunny.png")), FileBytes(Chosen(L"sunny.png")));
 }
 
 // A file that is no picture, one over the size limits, one that cannot be read (another
@@ -474,7 +519,9 @@ TEST_F(OwnPicturesTest, FilesThatCannotBeShownAreNamedInOneMessageAndNotCopied)
         IDC_IMAGE_LIST, {Chosen(L"notes.txt"), Chosen(L"sunny.png"), Chosen(L"huge.bmp"), Chosen(L"locked.png"),
                          Chosen(L"a folder"), Chosen(L"leaf.jpg")});
     CloseHandle(locked);
-    EXPECT_EQ(message, "These files could not be added: notes.txt, huge.bmp, locked.png, a folder");
+    EXPECT_EQ(message, "These files are not pictures that can be shown: notes.txt, a folder\n\n"
+                       "These pictures are larger than the limit of what can be shown: huge.bmp\n\n"
+                       "These files could not be read: locked.png");
     EXPECT_EQ(TreeListing(userFolder + L"\\Image").size(), 2u);
     EXPECT_TRUE(Exists(UserImage(L"sunny.png")));
     EXPECT_TRUE(Exists(UserImage(L"leaf.jpg")));
@@ -497,7 +544,7 @@ TEST_F(OwnPicturesTest, FilesThatCannotBeShownAreNamedInOneMessageAndNotCopied)
                                       }}},
                                     dialog, nestedLimitMs);
     EXPECT_EQ(steps, 2u);
-    EXPECT_EQ(text, "These files could not be added: notes.txt");
+    EXPECT_EQ(text, "These files are not pictures that can be shown: notes.txt");
     EXPECT_FALSE(Exists(UserImage(L"notes.txt")));
     EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"01 (2).bmp");
 }
@@ -525,7 +572,7 @@ TEST_F(OwnPicturesTest, ManyFilesAreCopiedOnAThreadWithAProgressBarWhileTheDialo
     std::vector<std::wstring> paths;
     for (int i = 1; i <= 7; ++i) {
         std::wstring name = L"many " + std::to_wstring(i) + L".png";
-        ASSERT_TRUE(SaveSolidPicture(Chosen(name.c_str()), 16, 16, Argb(i % 2 ? pink : teal), L"image/png"));
+        ASSERT_TRUE(SaveSolidPicture(Chosen(name.c_str()), 16, 16, Argb(RGB(30 * i, 100, 200)), L"image/png"));
         paths.push_back(Chosen(name.c_str()));
     }
     paths.insert(paths.begin() + 3, Chosen(L"notes.txt"));
@@ -559,7 +606,7 @@ TEST_F(OwnPicturesTest, ManyFilesAreCopiedOnAThreadWithAProgressBarWhileTheDialo
     SetAddingHook(NULL);
     CloseHandle(addingGate);
     EXPECT_TRUE(found);
-    EXPECT_EQ(text, "These files could not be added: notes.txt");
+    EXPECT_EQ(text, "These files are not pictures that can be shown: notes.txt");
     EXPECT_FALSE(OwnPicturesBeingAdded());
     EXPECT_FALSE(IsWindowVisible(progress));
     EXPECT_EQ(SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0), count + 7);
@@ -574,7 +621,7 @@ TEST_F(OwnPicturesTest, ClosingTheDialogWhileFilesAreCopiedStopsTheCopying)
     std::vector<std::wstring> paths;
     for (int i = 1; i <= 6; ++i) {
         std::wstring name = L"closing " + std::to_wstring(i) + L".png";
-        ASSERT_TRUE(SaveSolidPicture(Chosen(name.c_str()), 16, 16, Argb(pink), L"image/png"));
+        ASSERT_TRUE(SaveSolidPicture(Chosen(name.c_str()), 16, 16, Argb(RGB(30 * i, 100, 200)), L"image/png"));
         paths.push_back(Chosen(name.c_str()));
     }
     before = TreeListing(pictures.root, L"user");
@@ -606,7 +653,7 @@ TEST_F(OwnPicturesTest, AForgedFilesDoneMessageDuringAnAddIsIgnored)
     std::vector<std::wstring> paths;
     for (int i = 1; i <= 6; ++i) {
         std::wstring name = L"forged " + std::to_wstring(i) + L".png";
-        ASSERT_TRUE(SaveSolidPicture(Chosen(name.c_str()), 16, 16, Argb(i % 2 ? pink : teal), L"image/png"));
+        ASSERT_TRUE(SaveSolidPicture(Chosen(name.c_str()), 16, 16, Argb(RGB(30 * i, 100, 200)), L"image/png"));
         paths.push_back(Chosen(name.c_str()));
     }
     before = TreeListing(pictures.root, L"user");
@@ -770,7 +817,7 @@ TEST_F(OwnPicturesTest, WhyFilesCouldNotBeAddedIsSaidAndLongListsWrap)
     userFolder = longFolder;
     ASSERT_NE(Open(), nullptr);
     message = DropExpectingMessage(IDC_IMAGE_LIST, {Chosen(L"sunny.png"), Chosen(L"notes.txt")});
-    EXPECT_EQ(message, "These files could not be added: notes.txt\n\n"
+    EXPECT_EQ(message, "These files are not pictures that can be shown: notes.txt\n\n"
                        "These names are too long for your pictures folder: sunny.png");
     CloseEnded();
 
@@ -786,7 +833,7 @@ TEST_F(OwnPicturesTest, WhyFilesCouldNotBeAddedIsSaidAndLongListsWrap)
     before = TreeListing(pictures.root, L"user");
     ASSERT_NE(Open(), nullptr);
     message = DropExpectingMessage(IDC_IMAGE_LIST, refused);
-    const std::string prefix = "These files could not be added: ";
+    const std::string prefix = "These files are not pictures that can be shown: ";
     ASSERT_EQ(message.compare(0, prefix.size(), prefix), 0) << message;
     std::string names = message.substr(prefix.size());
     size_t lines = 0;
