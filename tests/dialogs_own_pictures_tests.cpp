@@ -271,6 +271,19 @@ protected:
         EXPECT_TRUE(found) << "no Open dialog titled " << title;
     }
 
+    // `count` small pictures "stem 1.png", "stem 2.png", ..., each of its own colour (the same
+    // bytes twice would be one picture), among the chosen files.
+    std::vector<std::wstring> WriteNumberedPictures(const std::wstring &stem, int count)
+    {
+        std::vector<std::wstring> paths;
+        for (int i = 1; i <= count; ++i) {
+            std::wstring path = Chosen((stem + L" " + std::to_wstring(i) + L".png").c_str());
+            EXPECT_TRUE(SaveSolidPicture(path, 16, 16, Argb(RGB(30 * i, 100, 200)), L"image/png"));
+            paths.push_back(path);
+        }
+        return paths;
+    }
+
     std::wstring chosen;
     std::vector<std::wstring> before;
     bool hadPictures = false;
@@ -569,12 +582,7 @@ DWORD WINAPI OpenAddingGateSoon(void *)
 // meanwhile; each is listed as it is copied, and the refused are named once at the end.
 TEST_F(OwnPicturesTest, ManyFilesAreCopiedOnAThreadWithAProgressBarWhileTheDialogAnswers)
 {
-    std::vector<std::wstring> paths;
-    for (int i = 1; i <= 7; ++i) {
-        std::wstring name = L"many " + std::to_wstring(i) + L".png";
-        ASSERT_TRUE(SaveSolidPicture(Chosen(name.c_str()), 16, 16, Argb(RGB(30 * i, 100, 200)), L"image/png"));
-        paths.push_back(Chosen(name.c_str()));
-    }
+    std::vector<std::wstring> paths = WriteNumberedPictures(L"many", 7);
     paths.insert(paths.begin() + 3, Chosen(L"notes.txt"));
     before = TreeListing(pictures.root, L"user");
     addingGate = CreateEventW(NULL, TRUE, FALSE, NULL);
@@ -618,12 +626,7 @@ TEST_F(OwnPicturesTest, ManyFilesAreCopiedOnAThreadWithAProgressBarWhileTheDialo
 // The dialog closed while many files are copied: the copying stops, and nothing is left half.
 TEST_F(OwnPicturesTest, ClosingTheDialogWhileFilesAreCopiedStopsTheCopying)
 {
-    std::vector<std::wstring> paths;
-    for (int i = 1; i <= 6; ++i) {
-        std::wstring name = L"closing " + std::to_wstring(i) + L".png";
-        ASSERT_TRUE(SaveSolidPicture(Chosen(name.c_str()), 16, 16, Argb(RGB(30 * i, 100, 200)), L"image/png"));
-        paths.push_back(Chosen(name.c_str()));
-    }
+    std::vector<std::wstring> paths = WriteNumberedPictures(L"closing", 6);
     before = TreeListing(pictures.root, L"user");
     addingGate = CreateEventW(NULL, TRUE, FALSE, NULL);
     filesHeld = 0;
@@ -650,12 +653,7 @@ TEST_F(OwnPicturesTest, ClosingTheDialogWhileFilesAreCopiedStopsTheCopying)
 // the add then ends as usual, each file listed once.
 TEST_F(OwnPicturesTest, AForgedFilesDoneMessageDuringAnAddIsIgnored)
 {
-    std::vector<std::wstring> paths;
-    for (int i = 1; i <= 6; ++i) {
-        std::wstring name = L"forged " + std::to_wstring(i) + L".png";
-        ASSERT_TRUE(SaveSolidPicture(Chosen(name.c_str()), 16, 16, Argb(RGB(30 * i, 100, 200)), L"image/png"));
-        paths.push_back(Chosen(name.c_str()));
-    }
+    std::vector<std::wstring> paths = WriteNumberedPictures(L"forged", 6);
     before = TreeListing(pictures.root, L"user");
     addingGate = CreateEventW(NULL, TRUE, FALSE, NULL);
     filesHeld = 0;
