@@ -56,6 +56,7 @@ struct OptionsDialogState {
     COLORREF shownColor;        // the colour the colour button shows; OK stores it
     OwnPicturesContext ownPictures;   // the lists' adding and removing: the record's folders, the module
     HWND dialog;                // the dialog once WM_INITDIALOG has set it up
+    UINT rescaleDpi;            // the DPI the last WM_DPICHANGED gave: the rescale it posts carries it
 };
 
 static OptionsDialogState optionsDialog;
@@ -353,9 +354,12 @@ static BOOL HandleCommand(HWND dialog, WPARAM wParam)
 {
     switch (LOWORD(wParam)) {
     case IDOK:
+        // What is selected at the click is stored; the files not yet copied are not.
+        StopAddingPictures(dialog, 0);
         StoreAndClose(dialog);
         return TRUE;
     case IDCANCEL:
+        StopAddingPictures(dialog, 0);
         EndDialog(dialog, IDCANCEL);
         return TRUE;
     case IDC_COLOR_BUTTON:
@@ -420,12 +424,16 @@ static BOOL OnTimer(HWND dialog, WPARAM timerId)
 // (after this message); the lists' items, their frames and the swatch follow once it has.
 static BOOL OnDpiChanged(HWND dialog, WPARAM wParam)
 {
+    optionsDialog.rescaleDpi = HIWORD(wParam);
     PostMessageW(dialog, WM_RESCALE_AFTER_DPI_CHANGE, (WPARAM)HIWORD(wParam), 0);
     return FALSE;
 }
 
-static BOOL OnRescale(HWND dialog, UINT dpi)
+static BOOL OnRescale(HWND dialog, WPARAM dpi)
 {
+    // Only the DPI the system gave: another program can post this message with any number.
+    if (dpi != optionsDialog.rescaleDpi)
+        return TRUE;
     RescaleThumbnailLists(dialog, dpi != 0 ? dpi : WindowDpi(dialog));
     UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, optionsDialog.shownColor);
     ShowControlsInPreview(dialog, TRUE);
@@ -459,7 +467,7 @@ static BOOL OnDestroy(HWND dialog)
 {
     optionsDialog.dialog = NULL;
     CloseClockPreview(dialog);
-    StopAddingPictures(dialog);
+    StopAddingPictures(dialog, AddingStopWaitMs);
     CloseThumbnailLists(dialog);
     ReleaseTextBoxFont(dialog, IDC_TEXT_EDIT);
     // The button does not delete the swatch it was given.
@@ -479,7 +487,7 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     case WM_COMMAND:      return OnCommand(dialog, wParam);
     case WM_CONTEXTMENU:  return ShowPictureMenu(dialog, (HWND)wParam, lParam, &optionsDialog.ownPictures);
     case WM_DPICHANGED:   return OnDpiChanged(dialog, wParam);
-    case WM_RESCALE_AFTER_DPI_CHANGE: return OnRescale(dialog, (UINT)wParam);
+    case WM_RESCALE_AFTER_DPI_CHANGE: return OnRescale(dialog, wParam);
     case WM_SYSCOLORCHANGE: return OnColorsChanged(dialog);
     case WM_SETTINGCHANGE: return OnSettingChange(dialog, wParam);
     case WM_UPDATEUISTATE: return OnUpdateUiState(dialog, wParam);
