@@ -15,6 +15,12 @@ enum {
     WM_RESCALE_LOGO = WM_APP + 1
 };
 
+// The DPI the box was laid out at when it opened, and its OK button's place then: a DPI change
+// the system has not laid the box out for again (the controls where they were) gives the logo
+// the room the box would have at the new DPI.
+static UINT layoutDpi;
+static RECT layoutOk;
+
 // The logo this code gave the box's static control (drawn for the box's DPI, or the resource's
 // again after a move back to 96 DPI), deleted with the box; NULL while the control shows the
 // bitmap it loaded itself.
@@ -63,12 +69,12 @@ static RECT ControlRect(HWND dialog, int id)
     return rect;
 }
 
-// The space the logo has in the box as its font lays it out: from its top left corner to the
-// template's margin (7 dialog units) before the OK button and above the first line. 0 each way
-// where a control is missing.
+// The space the logo has in the box as its font lays it out: from its top left corner to a
+// dialog unit before the OK button and above the first line (the template leaves 7 where its
+// font is the one it was made for). 0 each way where a control is missing.
 static SIZE LogoRoom(HWND dialog)
 {
-    RECT margin = {0, 0, 7, 7};
+    RECT margin = {0, 0, 1, 1};
     MapDialogRect(dialog, &margin);
     RECT logo = ControlRect(dialog, IDC_ABOUT_LOGO);
     RECT ok = ControlRect(dialog, IDOK);
@@ -138,7 +144,13 @@ static HBITMAP MakeScaledLogo(HINSTANCE instance, UINT dpi, SIZE room)
 // are narrower than the DPI alone would make them).
 static void ScaleLogo(HWND dialog, HINSTANCE instance, UINT dpi)
 {
-    HBITMAP logo = MakeScaledLogo(instance, dpi, LogoRoom(dialog));
+    SIZE room = LogoRoom(dialog);
+    RECT ok = ControlRect(dialog, IDOK);
+    if (layoutDpi != 0 && dpi != layoutDpi && EqualRect(&ok, &layoutOk)) {
+        room.cx = MulDiv(room.cx, (int)dpi, (int)layoutDpi);
+        room.cy = MulDiv(room.cy, (int)dpi, (int)layoutDpi);
+    }
+    HBITMAP logo = MakeScaledLogo(instance, dpi, room);
     if (logo == NULL && scaledLogo == NULL)
         return;
     HBITMAP shown =
@@ -177,7 +189,9 @@ static BOOL OnInitAboutBox(HWND dialog, HINSTANCE instance)
     LoadResourceTextW(instance, IDS_COPYRIGHT, line, AboutTextChars);
     SetDlgItemTextW(dialog, IDC_ABOUT_COPYRIGHT, line);
     SetWindowLongPtrW(dialog, DWLP_USER, (LONG_PTR)instance);
-    ScaleLogo(dialog, instance, WindowDpi(dialog));
+    layoutDpi = WindowDpi(dialog);
+    layoutOk = ControlRect(dialog, IDOK);
+    ScaleLogo(dialog, instance, layoutDpi);
     return TRUE;
 }
 

@@ -448,18 +448,26 @@ TEST_F(AccessTest, DpiChangeRescalesItemsFramesAndSwatch)
     ExpectSwatchFillsTheButton(dialog);
     EXPECT_EQ(Hex(ShownColor(dialog)), Hex(0xFF8000));
 
-    // The about box's logo follows its box's DPI too.
+    // The about box's logo follows its box's DPI too: the size it had at 96 DPI (the resource's
+    // own, or less where the box's font leaves it less room) enlarged by the new DPI.
+    auto logoSize = [](HWND about) {
+        BITMAP bitmap;
+        ZeroMemory(&bitmap, sizeof(bitmap));
+        HGDIOBJ logo = (HGDIOBJ)SendDlgItemMessageW(about, IDC_ABOUT_LOGO, STM_GETIMAGE, IMAGE_BITMAP, 0);
+        GetObjectW(logo, sizeof(bitmap), &bitmap);
+        SIZE size = {bitmap.bmWidth, bitmap.bmHeight};
+        return size;
+    };
     bool found = RunNestedDialog([&] { Click(IDC_ABOUT); }, "About",
                                  [&](HWND about) {
+                                     SIZE at96 = logoSize(about);
+                                     EXPECT_LE(at96.cx, 203);
+                                     EXPECT_GT(at96.cx, 100);
                                      SendMessageW(about, WM_DPICHANGED, MAKEWPARAM(144, 144), (LPARAM)&suggested);
                                      PumpMessages(50);
-                                     BITMAP bitmap;
-                                     ZeroMemory(&bitmap, sizeof(bitmap));
-                                     HGDIOBJ logo = (HGDIOBJ)SendDlgItemMessageW(about, IDC_ABOUT_LOGO, STM_GETIMAGE,
-                                                                                 IMAGE_BITMAP, 0);
-                                     GetObjectW(logo, sizeof(bitmap), &bitmap);
-                                     EXPECT_EQ(bitmap.bmWidth, ScaleToDpi(203, 144));
-                                     EXPECT_EQ(bitmap.bmHeight, ScaleToDpi(61, 144));
+                                     SIZE at144 = logoSize(about);
+                                     EXPECT_NEAR(at144.cx, ScaleToDpi(at96.cx, 144), 1);
+                                     EXPECT_NEAR(at144.cy, ScaleToDpi(at96.cy, 144), 1);
                                      PostMessageW(about, WM_COMMAND, IDOK, 0);
                                  },
                                  dialog, nestedLimitMs);
