@@ -418,6 +418,16 @@ TEST(DialogDpiTable, At96And120And144And192Dpi)
     }
 }
 
+// The bitmap the about box's logo shows.
+BITMAP AboutLogo(HWND about)
+{
+    BITMAP bitmap;
+    ZeroMemory(&bitmap, sizeof(bitmap));
+    HGDIOBJ logo = (HGDIOBJ)SendDlgItemMessageW(about, IDC_ABOUT_LOGO, STM_GETIMAGE, IMAGE_BITMAP, 0);
+    GetObjectW(logo, sizeof(bitmap), &bitmap);
+    return bitmap;
+}
+
 // Moved to a monitor of 144 DPI: once the system has resized the controls (which this test
 // does, as Wine sends no DPI messages), the items are as high as the lists again, the columns
 // as wide, the frame and the margin at 144 DPI, each thumbnail drawn again at its new size,
@@ -450,24 +460,44 @@ TEST_F(AccessTest, DpiChangeRescalesItemsFramesAndSwatch)
 
     // The about box's logo follows its box's DPI too: the size it had at 96 DPI (the resource's
     // own, or less where the box's font leaves it less room) enlarged by the new DPI.
-    auto logoSize = [](HWND about) {
-        BITMAP bitmap;
-        ZeroMemory(&bitmap, sizeof(bitmap));
-        HGDIOBJ logo = (HGDIOBJ)SendDlgItemMessageW(about, IDC_ABOUT_LOGO, STM_GETIMAGE, IMAGE_BITMAP, 0);
-        GetObjectW(logo, sizeof(bitmap), &bitmap);
-        SIZE size = {bitmap.bmWidth, bitmap.bmHeight};
-        return size;
-    };
     bool found = RunNestedDialog([&] { Click(IDC_ABOUT); }, "About",
                                  [&](HWND about) {
-                                     SIZE at96 = logoSize(about);
-                                     EXPECT_LE(at96.cx, 203);
-                                     EXPECT_GT(at96.cx, 100);
+                                     BITMAP at96 = AboutLogo(about);
+                                     EXPECT_LE(at96.bmWidth, 203);
+                                     EXPECT_GT(at96.bmWidth, 100);
                                      SendMessageW(about, WM_DPICHANGED, MAKEWPARAM(144, 144), (LPARAM)&suggested);
                                      PumpMessages(50);
-                                     SIZE at144 = logoSize(about);
-                                     EXPECT_NEAR(at144.cx, ScaleToDpi(at96.cx, 144), 1);
-                                     EXPECT_NEAR(at144.cy, ScaleToDpi(at96.cy, 144), 1);
+                                     BITMAP at144 = AboutLogo(about);
+                                     EXPECT_NEAR(at144.bmWidth, ScaleToDpi(at96.bmWidth, 144), 1);
+                                     EXPECT_NEAR(at144.bmHeight, ScaleToDpi(at96.bmHeight, 144), 1);
+                                     PostMessageW(about, WM_COMMAND, IDOK, 0);
+                                 },
+                                 dialog, nestedLimitMs);
+    EXPECT_TRUE(found);
+}
+
+// The rescale that WM_DPICHANGED posts to itself, posted by another program with a DPI the
+// system never gave, changes nothing: the items, the swatch and the about box's logo stay.
+TEST_F(AccessTest, ARescaleMessageWithoutADpiChangeIsIgnored)
+{
+    ASSERT_NE(Open(), nullptr);
+    for (WPARAM dpi : {(WPARAM)192, (WPARAM)1, (WPARAM)0xFFFF, (WPARAM)0xFFFFFFFF})
+        PostMessageW(dialog, WM_APP + 1, dpi, 0);
+    PumpDialog(100);
+    ASSERT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+    RedrawWindow(List(IDC_IMAGE_LIST), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+    ExpectWholePictureInFirstItem(List(IDC_IMAGE_LIST), 96);
+    ExpectSwatchFillsTheButton(dialog);
+
+    bool found = RunNestedDialog([&] { Click(IDC_ABOUT); }, "About",
+                                 [&](HWND about) {
+                                     for (WPARAM dpi : {(WPARAM)192, (WPARAM)0xFFFF})
+                                         PostMessageW(about, WM_APP + 1, dpi, 0);
+                                     PumpMessages(50);
+                                     BITMAP bitmap = AboutLogo(about);
+                                     EXPECT_EQ(bitmap.bmWidth, 203);
+                                     EXPECT_EQ(bitmap.bmHeight, 61);
                                      PostMessageW(about, WM_COMMAND, IDOK, 0);
                                  },
                                  dialog, nestedLimitMs);
