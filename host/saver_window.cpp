@@ -260,10 +260,18 @@ static void LooksAt(const ClockScreen *screen, const SYSTEMTIME *time, ClockLook
     BOOL changes = PictureChanges(&saverWindow.settings, InSaverMode());
     long long slot = ChangeSlot(time, saverWindow.settings.changeEvery);
     for (int i = 0; i < screen->layout.clockCount; ++i) {
-        ClockLookAt(&saverWindow.settings, saverWindow.look.typeface, &saverWindow.cycle, InSaverMode(), time, i, &looks[i]);
-        pictures[i] = changes ? CyclePictureIndex(saverWindow.cycle.count, saverWindow.cycle.chosen,
-                                                  saverWindow.cycle.failed, slot, i)
-                              : -1;
+        // A file whose first bytes show it is no picture is marked failed before any face is
+        // drawn for it, and the next one taken: failed pictures cost no drawing.
+        for (int tries = 0; tries <= saverWindow.cycle.count; ++tries) {
+            ClockLookAt(&saverWindow.settings, saverWindow.look.typeface, &saverWindow.cycle, InSaverMode(), time, i,
+                        &looks[i]);
+            pictures[i] = changes ? CyclePictureIndex(saverWindow.cycle.count, saverWindow.cycle.chosen,
+                                                      saverWindow.cycle.failed, slot, i)
+                                  : -1;
+            if (pictures[i] < 0 || ClockPictureMayDecode(&looks[i]))
+                break;
+            saverWindow.cycle.failed[pictures[i]] = 1;
+        }
     }
 }
 

@@ -44,6 +44,16 @@ GpImage *LoadClockPicture(const ClockLook *look)
     return LoadLookPicture(look, imageFolderName, look->pictureName, look->pictureIsPath);
 }
 
+BOOL ClockPictureMayDecode(const ClockLook *look)
+{
+    if (look->pictureIsPath)
+        return PictureFileMayDecode(look->pictureName);
+    WCHAR path[PicturePathChars];
+    return FindPicturePath(path, ARRAYSIZE(path), look->userFolder, look->installFolder, imageFolderName,
+                           look->pictureName)
+        && PictureFileMayDecode(path);
+}
+
 void ReleaseClockPicture(ClockPictures *pictures)
 {
     if (pictures->picture != NULL)

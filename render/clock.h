@@ -46,6 +46,10 @@ void LoadClockWallpaper(const ClockLook *look, ClockPictures *pictures);
 void LoadClockMiddlePicture(const ClockLook *look, ClockPictures *pictures);
 void ReleaseClockPictures(ClockPictures *pictures);
 // The look's middle picture alone (NULL as above), and its release from `pictures`.
+// Whether the middle picture `look` names may be chosen at all: its file found as
+// LoadClockPicture finds it, and its first bytes those of a picture a decoder may be given
+// (PictureFileMayDecode). Cheap, no decoding: an empty or headerless file is never drawn.
+BOOL ClockPictureMayDecode(const ClockLook *look);
 GpImage *LoadClockPicture(const ClockLook *look);
 void ReleaseClockPicture(ClockPictures *pictures);
 // Whether two looks name the same middle picture.

@@ -246,7 +246,11 @@ void DrawDate(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRa
 {
     const ClockGeometry *g = &inputs->geometry;
     GpStringFormat *format = NULL;
-    GdipCreateStringFormat(StringFormatFlagsNoWrap, LANG_NEUTRAL, &format);
+    // A Hebrew or Arabic date is a right-to-left line: its words and numbers in their order.
+    INT flags = StringFormatFlagsNoWrap;
+    if (TextReadsRightToLeft(date, ClockDateChars))
+        flags |= StringFormatFlagsDirectionRightToLeft;
+    GdipCreateStringFormat(flags, LANG_NEUTRAL, &format);
     GpPath *path = NULL;
     GdipCreatePath(FillModeAlternate, &path);
     // One line from the corner: the box only needs to be larger than any date.

@@ -1,6 +1,7 @@
 #include "render/picture_loading.h"
 
 #include <objbase.h>
+#include <wchar.h>
 #include <wincodec.h>
 #include <wincodecsdk.h>
 
@@ -407,6 +408,37 @@ GpImage *LoadWithinLimits(const WCHAR *path, UINT cornerWidth, UINT cornerHeight
 }
 
 }  // namespace
+
+// Whether `name` ends in an extension of one of the four formats whose headers are read.
+static BOOL NamedAsHeaderFormat(const WCHAR *name)
+{
+    static const WCHAR *const extensions[] = {L".png", L".jpg", L".jpeg", L".jpe", L".jfif", L".gif", L".bmp", L".dib"};
+    const WCHAR *dot = wcsrchr(name, L'.');
+    if (dot == NULL || wcschr(dot, L'\\') != NULL)
+        return FALSE;
+    for (const WCHAR *extension : extensions) {
+        if (CompareStringOrdinal(dot, -1, extension, -1, TRUE) == CSTR_EQUAL)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL PictureStartMayDecode(const WCHAR *name, const PictureFileStart *start)
+{
+    if (start == NULL || start->count == 0 || !HeaderAllowsDecoding(start->header))
+        return FALSE;
+    return start->header.result != PictureHeaderOther || name == NULL || !NamedAsHeaderFormat(name);
+}
+
+BOOL PictureFileMayDecode(const WCHAR *path)
+{
+    PictureFileStart start;
+    if (!ReadPictureFileStart(path, &start))
+        return FALSE;
+    BOOL may = PictureStartMayDecode(path, &start);
+    ReleasePictureFileStart(&start);
+    return may;
+}
 
 BOOL PictureSizeAcceptable(UINT width, UINT height)
 {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "render/gdiplus_flat.h"
+#include "render/picture_header.h"
 
 enum {
     MaxPictureSide = 16384   // pixels, either side
@@ -49,3 +50,13 @@ GpImage *LoadPreviewPicture(const WCHAR *path, int longerSide, UINT *width, UINT
 // The reduction LoadPreviewPicture picks for a JPEG: the largest of 1, 2, 4 and 8 that leaves the picture's
 // longer side, rounded up, at least `longerSide` long.
 int ChooseReduction(UINT width, UINT height, int longerSide);
+
+// Whether a file named `name` whose first bytes are `start` may be given to a decoder at all,
+// as a picture to choose (no decoding, nothing more read): not empty; a PNG, JPEG, GIF or BMP
+// only with a header that states a size within the limits; and a file named as one of those
+// four (.png, .jpg, .jpeg, .jpe, .jfif, .gif, .bmp, .dib) whose bytes are none of them is
+// no picture either. Other files are the imaging component's to try.
+BOOL PictureStartMayDecode(const WCHAR *name, const PictureFileStart *start);
+
+// The same for the file at `path`, its first bytes read (64 KB or so).
+BOOL PictureFileMayDecode(const WCHAR *path);

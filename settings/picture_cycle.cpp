@@ -124,19 +124,22 @@ int CyclePictureIndex(int count, int chosen, const BYTE *failed, long long slot,
     return ShownPicture(count, failed, first, (int)rank);
 }
 
-// Growing arrays of the names read so far.
+// Growing arrays of the names read so far, at most `limit` of them.
 struct NameList {
     int count;
     int capacity;
+    int limit;
     WCHAR *names;
 };
 
 static BOOL AddName(NameList *list, const WCHAR *name)
 {
+    if (list->count >= list->limit)
+        return FALSE;
     if (list->count == list->capacity) {
         int capacity = list->capacity == 0 ? 64 : list->capacity * 2;
-        if (capacity > (1 << 20))
-            return FALSE;
+        if (capacity > list->limit)
+            capacity = list->limit;
         SIZE_T bytes = (SIZE_T)capacity * PicturePathChars * sizeof(WCHAR);
         WCHAR *names = list->names == NULL ? (WCHAR *)HeapAlloc(GetProcessHeap(), 0, bytes)
                                            : (WCHAR *)HeapReAlloc(GetProcessHeap(), 0, list->names, bytes);
@@ -168,6 +171,9 @@ static int AddFolderPictures(NameList *list, const WCHAR *folder)
     do {
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsPlainFileName(found.cFileName))
             continue;
+        // An empty file is no picture: it never takes a place (nor memory) in the list.
+        if (found.nFileSizeLow == 0 && found.nFileSizeHigh == 0)
+            continue;
         if (!AddName(list, found.cFileName))
             break;
         ++added;
@@ -178,10 +184,16 @@ static int AddFolderPictures(NameList *list, const WCHAR *folder)
 
 void ReadPictureCycle(const Settings *settings, PictureCycle *cycle)
 {
+    ReadPictureCycleOf(settings, MaxCyclePictures, cycle);
+}
+
+void ReadPictureCycleOf(const Settings *settings, int limit, PictureCycle *cycle)
+{
     ZeroMemory(cycle, sizeof(*cycle));
     cycle->chosen = -1;
     NameList list;
     ZeroMemory(&list, sizeof(list));
+    list.limit = limit > 0 ? limit : 1;
     int own = AddFolderPictures(&list, settings->userFolder);
     if (own == 0 || settings->changeOwnOnly == ChangeAllPictures)
         AddFolderPictures(&list, settings->installFolder);

@@ -41,10 +41,20 @@ struct PictureCycle {
     BYTE *failed;      // count flags: set for a picture that could not be shown in this run
 };
 
+enum {
+    // The most files the picture changes through: a folder of 200,000 files costs no more
+    // memory (5 MB of names) nor time than one of this many.
+    MaxCyclePictures = 10000
+};
+
 // The files of "Image" the picture changes through: the user's own only when changeOwnOnly is
 // set and the user has some, else the install folder's and the user's (a name in both once).
-// Empty (count 0) where the memory for them cannot be had.
+// Empty files are no pictures and are left out; of the rest, the first MaxCyclePictures the
+// folders list are taken (the user's first). Empty (count 0) where the memory for them cannot
+// be had.
 void ReadPictureCycle(const Settings *settings, PictureCycle *cycle);
+// The same with at most `limit` files (1 or more).
+void ReadPictureCycleOf(const Settings *settings, int limit, PictureCycle *cycle);
 void ReleasePictureCycle(PictureCycle *cycle);
 const WCHAR *CyclePictureName(const PictureCycle *cycle, int index);
 

@@ -464,14 +464,18 @@ TEST_F(AccessTest, DpiChangeRescalesItemsFramesAndSwatch)
     ExpectSwatchFillsTheButton(dialog);
     EXPECT_EQ(Hex(ShownColor(dialog)), Hex(0xFF8000));
 
-    // The about box's logo follows its box's DPI too.
+    // The about box's logo follows its box's DPI too: the size it had at 96 DPI (the resource's
+    // own, or less where the box's font leaves it less room) enlarged by the new DPI.
     bool found = RunNestedDialog([&] { Click(IDC_ABOUT); }, "About",
                                  [&](HWND about) {
+                                     BITMAP at96 = AboutLogo(about);
+                                     EXPECT_LE(at96.bmWidth, 203);
+                                     EXPECT_GT(at96.bmWidth, 100);
                                      SendMessageW(about, WM_DPICHANGED, MAKEWPARAM(144, 144), (LPARAM)&suggested);
                                      PumpMessages(50);
-                                     BITMAP bitmap = AboutLogo(about);
-                                     EXPECT_EQ(bitmap.bmWidth, ScaleToDpi(203, 144));
-                                     EXPECT_EQ(bitmap.bmHeight, ScaleToDpi(61, 144));
+                                     BITMAP at144 = AboutLogo(about);
+                                     EXPECT_NEAR(at144.bmWidth, ScaleToDpi(at96.bmWidth, 144), 1);
+                                     EXPECT_NEAR(at144.bmHeight, ScaleToDpi(at96.bmHeight, 144), 1);
                                      PostMessageW(about, WM_COMMAND, IDOK, 0);
                                  },
                                  dialog, nestedLimitMs);

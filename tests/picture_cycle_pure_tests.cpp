@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
+#include <windows.h>
+#define STRSAFE_NO_DEPRECATE   // the older tests below copy with wcscpy
+#include <strsafe.h>
+
+#include "render/picture_path.h"
 #include "settings/picture_cycle.h"
 
 namespace {
@@ -223,6 +229,74 @@ TEST(PictureOrder, WhatDecidesAFaceAndWhenItChanges)
     EXPECT_FALSE(PictureChanges(&settings, TRUE));
     settings.managed = 0;
     EXPECT_TRUE(PictureChanges(&settings, TRUE));
+}
+
+// A folder of the test's own with an "Image" folder of `full` pictures' worth of bytes and
+// `empty` empty files, removed at the end.
+struct CycleFolder {
+    std::wstring root;
+    std::vector<std::wstring> files;
+    CycleFolder(int full, int empty)
+    {
+        WCHAR temp[MAX_PATH];
+        GetTempPathW(ARRAYSIZE(temp), temp);
+        root = std::wstring(temp) + L"cycle_" + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(root.c_str(), NULL);
+        CreateDirectoryW((root + L"\\Image").c_str(), NULL);
+        for (int i = 0; i < full + empty; ++i) {
+            std::wstring name = (i < full ? L"photo-" : L"empty-") + std::to_wstring(100 + i) + L".jpg";
+            std::wstring path = root + L"\\Image\\" + name;
+            HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+            if (i < full) {
+                DWORD written = 0;
+                WriteFile(file, "\xFF\xD8\xFF", 3, &written, NULL);
+            }
+            CloseHandle(file);
+            files.push_back(path);
+        }
+    }
+    ~CycleFolder()
+    {
+        for (const std::wstring &file : files)
+            DeleteFileW(file.c_str());
+        RemoveDirectoryW((root + L"\\Image").c_str());
+        RemoveDirectoryW(root.c_str());
+    }
+};
+
+Settings CycleSettings(const std::wstring &folder)
+{
+    Settings settings;
+    ZeroMemory(&settings, sizeof(settings));
+    SetDefaultSettings(&settings);
+    StringCchCopyW(settings.installFolder, ARRAYSIZE(settings.installFolder), folder.c_str());
+    settings.userFolder[0] = L'\0';
+    return settings;
+}
+
+// Empty files never take a place in the list, and the list holds at most its limit however
+// many files the folder has: its names' memory is bounded.
+TEST(PictureList, EmptyFilesAreLeftOutAndTheListIsBounded)
+{
+    CycleFolder folder(6, 5);
+    Settings settings = CycleSettings(folder.root);
+    PictureCycle cycle;
+    ReadPictureCycle(&settings, &cycle);
+    EXPECT_EQ(cycle.count, 6);
+    for (int i = 0; i < cycle.count; ++i)
+        EXPECT_EQ(wcsncmp(CyclePictureName(&cycle, i), L"photo-", 6), 0) << i;
+    ReleasePictureCycle(&cycle);
+    for (int limit : {1, 4, 6, 50}) {
+        SCOPED_TRACE(limit);
+        ReadPictureCycleOf(&settings, limit, &cycle);
+        EXPECT_EQ(cycle.count, limit < 6 ? limit : 6);
+        for (int i = 0; i < cycle.count; ++i)
+            EXPECT_EQ(wcsncmp(CyclePictureName(&cycle, i), L"photo-", 6), 0) << i;
+        ReleasePictureCycle(&cycle);
+    }
+    EXPECT_GE((int)MaxCyclePictures, 1000);
+    EXPECT_LE((unsigned long long)MaxCyclePictures * PicturePathChars * sizeof(WCHAR), 8ull << 20)
+        << "the names of a full list take more than 8 MB";
 }
 
 }  // namespace

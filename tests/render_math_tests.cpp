@@ -473,6 +473,37 @@ TEST(DatePicture, TheYearGoesWithTheSeparatorThatTiesItToTheRest)
     EXPECT_EQ(small[0], L'\0');
 }
 
+struct DirectionCase {
+    const wchar_t *text;
+    BOOL rightToLeft;
+};
+
+// The direction of a date's line is its first letter's: Hebrew and Arabic read from the right,
+// whatever digits and punctuation come before.
+const DirectionCase directionCases[] = {
+    {L"Monday, 4 January", FALSE},
+    {L"\x05d9\x05d5\x05dd \x05e9\x05e0\x05d9, 4 \x05d1\x05d9\x05e0\x05d5\x05d0\x05e8", TRUE},   // Hebrew
+    {L"\x0627\x0644\x0627\x062b\x0646\x064a\x0646\x060c 4 \x064a\x0646\x0627\x064a\x0631", TRUE},   // Arabic
+    {L"4 \x05d1\x05d9\x05e0\x05d5\x05d0\x05e8", TRUE},      // a number first
+    {L"04. \x064a\x0646\x0627\x064a\x0631", TRUE},
+    {L"1\x6708""4\x65e5 \x6708\x66dc\x65e5", FALSE},        // Japanese
+    {L"4. Januar \x05d0", FALSE},                          // a Latin letter first
+    {L"4, 5.", FALSE},                                     // no letter at all
+    {L"", FALSE},
+};
+
+TEST(DateDirection, AHebrewOrArabicDateIsARightToLeftLine)
+{
+    for (const DirectionCase &c : directionCases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        EXPECT_EQ(TextReadsRightToLeft(c.text, ClockDateChars), c.rightToLeft);
+    }
+    EXPECT_FALSE(TextReadsRightToLeft(NULL, ClockDateChars));
+    // Past the first 64 characters too.
+    std::wstring late = std::wstring(70, L' ') + L"\x05d0";
+    EXPECT_TRUE(TextReadsRightToLeft(late.c_str(), late.size() + 1));
+}
+
 // The date's room on a 1920x1080 dial as Windows lays out its numerals (6 centred at cy + 365)
 // and the caption (centred at cy + 205): ink 10 em wide, 1 em high at an em of 1.
 DateRoom Room1080(float pictureBottom)

@@ -1847,41 +1847,57 @@ void CountFace(int)
     InterlockedIncrement(&facesDrawn);
 }
 
-// A picture that cannot be shown is skipped for the next, and not tried again in the run.
+// A picture that cannot be shown, whichever way it fails.
+struct BrokenPicture {
+    const char *what;
+    std::string bytes;
+    LONG faces;   // drawn in four changes
+};
+
+// A picture that cannot be shown is skipped for the next, and not tried again in the run. A
+// file whose first bytes show it is no picture costs no face at all: the first face, one ahead
+// of each of the four changes. One whose header is a picture's but whose pixels cannot be
+// decoded is found out by the face that tries it: one face more, drawn again without it.
 TEST_F(SaverChanges, APictureThatCannotBeShownIsSkippedAndNotTriedAgain)
 {
-    // Slot by slot the order is chosen-first rounds; break whichever picture comes second.
-    SYSTEMTIME first = On18December(12, 0, 30);
-    long long slot = ChangeSlot(&first, 1);
-    int broken = CyclePictureIndex(3, 0, NULL, slot + 1, 0);
-    ASSERT_NE(broken, 0);
-    const wchar_t *names[] = {L"a.png", L"b.png", L"c.png"};
-    HANDLE file = CreateFileW((folder + L"\\Image\\" + names[broken]).c_str(), GENERIC_WRITE, 0, NULL,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, "not a picture", 13, &written, NULL);
-    CloseHandle(file);
-    // The slot a round starts in shows the chosen one: start just before the broken one's slot.
-    changeNow = On18December(first.wHour, first.wMinute, 30);
-    if (CyclePictureIndex(3, 0, NULL, slot, 0) == broken)
-        FAIL() << "the chosen one is never broken here";
-    facesDrawn = 0;
-    SetFaceJobHook(CountFace);
-    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
-    for (int s = 31; s <= 60 * 4; ++s) {
-        SYSTEMTIME now = On18December(12, s / 60, s % 60);
-        TickAt(now);
-        COLORREF picture = PicturePixel();
-        EXPECT_NE(picture, RGB(255, 255, 255)) << "a face without its picture at 12:0" << s / 60 << ":" << s % 60;
-        const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 192, 0), RGB(0, 0, 255)};
-        EXPECT_NE(picture, colours[broken]);
+    const char pngHeader[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x40\x08\x06\0\0\0\0\0\0\0";
+    const BrokenPicture brokenPictures[] = {
+        {"words, no picture's header", "not a picture", 5},
+        {"a PNG's header, then no pixels", std::string(pngHeader, sizeof(pngHeader) - 1) + std::string(64, '\x55'), 6},
+    };
+    for (const BrokenPicture &b : brokenPictures) {
+        SCOPED_TRACE(b.what);
+        // Slot by slot the order is chosen-first rounds; break whichever picture comes second.
+        SYSTEMTIME first = On18December(12, 0, 30);
+        long long slot = ChangeSlot(&first, 1);
+        int broken = CyclePictureIndex(3, 0, NULL, slot + 1, 0);
+        ASSERT_NE(broken, 0);
+        const wchar_t *names[] = {L"a.png", L"b.png", L"c.png"};
+        std::wstring brokenPath = folder + L"\\Image\\" + names[broken];
+        HANDLE file = CreateFileW(brokenPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, b.bytes.data(), (DWORD)b.bytes.size(), &written, NULL);
+        CloseHandle(file);
+        // The slot a round starts in shows the chosen one: start just before the broken one's slot.
+        changeNow = On18December(first.wHour, first.wMinute, 30);
+        if (CyclePictureIndex(3, 0, NULL, slot, 0) == broken)
+            FAIL() << "the chosen one is never broken here";
+        facesDrawn = 0;
+        SetFaceJobHook(CountFace);
+        ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+        for (int s = 31; s <= 60 * 4; ++s) {
+            SYSTEMTIME now = On18December(12, s / 60, s % 60);
+            TickAt(now);
+            COLORREF picture = PicturePixel();
+            EXPECT_NE(picture, RGB(255, 255, 255)) << "a face without its picture at 12:0" << s / 60 << ":" << s % 60;
+            const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 192, 0), RGB(0, 0, 255)};
+            EXPECT_NE(picture, colours[broken]);
+        }
+        SetFaceJobHook(NULL);
+        EXPECT_EQ(facesDrawn, b.faces);
+        EXPECT_FALSE(TornDown());
     }
-    SetFaceJobHook(NULL);
-    // The first face, one ahead of each of the four changes, and one again for the change
-    // whose picture failed: the broken one is not drawn again in the later rounds.
-    EXPECT_EQ(facesDrawn, 6);
-    EXPECT_FALSE(TornDown());
 }
 
 // With the date shown, the face is drawn again at midnight (ahead, as a change), and after a
