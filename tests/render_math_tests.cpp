@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "render/clock_date.h"
+#include "render/clock.h"
 #include "render/clock_math.h"
 #include "render/monitor_layout.h"
 #include "render/picture_loading.h"
@@ -809,6 +810,42 @@ TEST(PictureLimits, ReductionKeepsTheLongerSideAtLeastAsLongAsDrawn)
     for (const ReductionCase &c : cases)
         EXPECT_EQ(ChooseReduction(c.width, c.height, c.longerSide), c.reduction)
             << c.width << " x " << c.height << " for " << c.longerSide;
+}
+
+struct DecodedSizeCase {
+    PictureScaling scaling;
+    int box;
+    UINT width, height;
+    UINT decodedWidth, decodedHeight;
+};
+
+// A picture is decoded at the size the face draws it (as FitPicture places it), never larger
+// than it is.
+TEST(PictureLimits, DecodedSizeIsTheSizeDrawnNeverLarger)
+{
+    const DecodedSizeCase cases[] = {
+        {PictureFittedInSquare, 615, 4000, 3000, 615, 461},    // a camera photo at 1920 x 1080
+        {PictureFittedInSquare, 615, 3000, 4000, 461, 615},    // the same, upright
+        {PictureFittedInSquare, 615, 6000, 2000, 614, 204},    // a panorama, a pixel short as FitPicture draws it
+        {PictureFittedInSquare, 615, 800, 600, 615, 461},      // as FitPicture draws it
+        {PictureFittedInSquare, 436, 700, 700, 435, 435},      // its single-precision scale, a pixel short
+        {PictureFittedInSquare, 615, 300, 200, 300, 200},      // fits as it is: decoded whole
+        {PictureFittedInSquare, 615, 615, 400, 615, 400},      // exactly the box
+        {PictureFittedInSquare, 615, 100000, 10, 615, 1},      // a sliver keeps a pixel
+        {PictureFittedInSquare, 0, 4000, 3000, 4000, 3000},    // no box: whole
+        {PictureAtOwnSize, 615, 4000, 3000, 4000, 3000},
+        {PictureFittedInSquare, 615, 0, 3000, 0, 0},           // no picture
+    };
+    for (const DecodedSizeCase &c : cases) {
+        PictureTarget target = {c.scaling, c.box, c.box};
+        UINT width = 12345;
+        UINT height = 12345;
+        ChooseDecodedSize(&target, c.width, c.height, &width, &height);
+        EXPECT_EQ(width, c.decodedWidth) << c.width << " x " << c.height << " in " << c.box;
+        EXPECT_EQ(height, c.decodedHeight) << c.width << " x " << c.height << " in " << c.box;
+    }
+    EXPECT_EQ(ClockPictureBox(1920, 1080), 615);
+    EXPECT_EQ(ClockPictureBox(1024, 768), 436);
 }
 
 struct ShiftReachCase {
