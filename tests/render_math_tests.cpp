@@ -436,6 +436,43 @@ TEST(RenderArguments, ADateGoesWithTheTimeAndWithoutOneTheToolTakesToday)
     }
 }
 
+// The round of middle pictures starts at the time itself unless given: undated on the time's
+// day, dated only beside a dated time; once, before or after --preview.
+TEST(RenderArguments, TheRoundStartsAtTheTimeUnlessGiven)
+{
+    const struct {
+        std::vector<std::wstring> arguments;
+        BOOL accepted;
+        BOOL given;
+        WORD day, hour, minute;
+    } cases[] = {
+        {{L"640x480", L"2026-12-18T10:08:30", L"a.png"}, TRUE, FALSE, 18, 10, 8},
+        {{L"640x480", L"2026-12-18T10:08:30", L"a.png", L"--round-start=09:58:00"}, TRUE, TRUE, 18, 9, 58},
+        {{L"640x480", L"2026-12-18T10:08:30", L"a.png", L"--round-start=2026-12-17T23:00:00"}, TRUE, TRUE, 17, 23, 0},
+        {{L"152x112", L"10:08:30", L"a.png", L"--round-start=10:00:00", L"--preview"}, TRUE, TRUE, 0, 10, 0},
+        {{L"152x112", L"10:08:30", L"a.png", L"--preview", L"--round-start=10:00:00"}, TRUE, TRUE, 0, 10, 0},
+        {{L"640x480", L"10:08:30", L"a.png", L"--round-start=2026-12-17T23:00:00"}, FALSE, FALSE, 0, 0, 0},
+        {{L"640x480", L"10:08:30", L"a.png", L"--round-start=25:00:00"}, FALSE, FALSE, 0, 0, 0},
+        {{L"640x480", L"10:08:30", L"a.png", L"--round-start="}, FALSE, FALSE, 0, 0, 0},
+        {{L"640x480", L"10:08:30", L"a.png", L"--round-start=1:0:0", L"--round-start=2:0:0"}, FALSE, FALSE, 0, 0, 0},
+        {{L"640x480", L"10:08:30", L"a.png", L"--preview", L"--preview"}, FALSE, FALSE, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        std::vector<const WCHAR *> pointers;
+        for (const std::wstring &a : c.arguments)
+            pointers.push_back(a.c_str());
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        RenderRequest request;
+        ASSERT_EQ(ParseRenderArguments((int)pointers.size(), pointers.data(), &request), c.accepted);
+        if (!c.accepted)
+            continue;
+        EXPECT_EQ(request.roundStartGiven, c.given);
+        EXPECT_EQ(request.roundStart.wDay, c.day);
+        EXPECT_EQ(request.roundStart.wHour, c.hour);
+        EXPECT_EQ(request.roundStart.wMinute, c.minute);
+    }
+}
+
 // The long date's picture without its year, for the pictures locales use.
 TEST(DatePicture, TheYearGoesWithTheSeparatorThatTiesItToTheRest)
 {
