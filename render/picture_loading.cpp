@@ -389,8 +389,9 @@ BOOL HeaderAllowsDecoding(const PictureHeader &header)
 // What the loading functions share: the picture opened and decoded once by the imaging
 // component where it knows the file (only the part that becomes the upright picture's
 // top-left corner when cornerWidth and cornerHeight are not 0; reduced for a preview when
-// longerSide is not 0), turned upright, else loaded by the drawing platform. The upright
-// picture's own size goes to *width and *height.
+// longerSide is not 0; decoded no larger than `target` draws it when that is not NULL),
+// turned upright, else loaded by the drawing platform. The upright picture's own size goes to
+// *width and *height.
 GpImage *LoadWithinLimits(const WCHAR *path, UINT cornerWidth, UINT cornerHeight, int longerSide,
                           const PictureTarget *target, UINT *width, UINT *height)
 {

@@ -476,26 +476,21 @@ TEST_F(RenderTool, ADateAndTimeShowThatTimesPictureOnEachMonitorAndItsDate)
     PictureCycle cycle;
     ReadPictureCycle(&settings, &cycle);
     ASSERT_GE(cycle.count, 3);
+    // On 18 December 2026.
+    auto on18December = [](int hour, int minute, int second) {
+        SYSTEMTIME time = ClockTime(hour, minute, second);
+        time.wYear = 2026;
+        time.wMonth = 12;
+        time.wDay = 18;
+        return time;
+    };
     // The round started at 09:58: two changes before the first time.
-    SYSTEMTIME roundStart;
-    ZeroMemory(&roundStart, sizeof(roundStart));
-    roundStart.wYear = 2026;
-    roundStart.wMonth = 12;
-    roundStart.wDay = 18;
-    roundStart.wHour = 9;
-    roundStart.wMinute = 58;
+    SYSTEMTIME roundStart = on18December(9, 58, 0);
     StartPictureCycle(&cycle, NULL, &settings, &roundStart);
     const wchar_t *times[] = {L"2026-12-18T10:00:30", L"2026-12-18T10:01:30", L"2026-12-18T10:02:30"};
     for (const wchar_t *time : times) {
         SCOPED_TRACE(Narrow(time));
-        SYSTEMTIME at;
-        ZeroMemory(&at, sizeof(at));
-        at.wYear = 2026;
-        at.wMonth = 12;
-        at.wDay = 18;
-        at.wHour = 10;
-        at.wMinute = (WORD)(time[15] - L'0');
-        at.wSecond = 30;
+        SYSTEMTIME at = on18December(10, time[15] - L'0', 30);
         PicturePixels changing;
         ASSERT_TRUE(Render(L"800x600+0+0,800x600+800+0", time, L" --round-start=2026-12-18T09:58:00", &changing));
         // Each monitor as a still clock of that change's picture for that monitor.
