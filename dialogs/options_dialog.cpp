@@ -249,6 +249,19 @@ static void ShowManagedSettings(HWND dialog, DWORD managed)
     ShowWindow(GetDlgItem(dialog, IDC_MANAGED), managed != 0 ? SW_SHOWNA : SW_HIDE);
 }
 
+// "Only my own pictures" says which pictures the middle one changes through: it applies (and
+// can be changed) only while the picture changes, and no policy fixes it.
+static void ShowWhatApplies(HWND dialog)
+{
+    for (const SettingValue &value : settingValues) {
+        if (value.control.id != IDC_CHANGE_EVERY)
+            continue;
+        DWORD minutes = SelectedMinutes(dialog, &value.control, SettingNumberOf(&optionsDialog.settings, &value));
+        BOOL managed = (optionsDialog.settings.managed & ManagedChangeOwnOnly) != 0;
+        EnableWindow(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY), minutes != 0 && !managed);
+    }
+}
+
 // `inputs` is the OptionsDialogInputs the dialog's creator passed; without one the lists
 // stay empty and the texts come from the module of the dialog's template.
 static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
@@ -285,6 +298,7 @@ static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
     }
     SettingsToControls(dialog, &optionsDialog.settings);
     ShowManagedSettings(dialog, optionsDialog.settings.managed);
+    ShowWhatApplies(dialog);
     // Limited after the text is set: a longer stored text is shown whole, only typing stops at 20.
     SendDlgItemMessageW(dialog, IDC_TEXT_EDIT, EM_LIMITTEXT, TypedTextLimit, 0);
     FitTextBoxFont(dialog, IDC_TEXT_EDIT);
@@ -344,6 +358,7 @@ static void ResetToDefaults(HWND dialog)
     SetDefaultSettings(&optionsDialog.settings);
     ApplyPolicies(&optionsDialog.settings);
     SettingsToControls(dialog, &optionsDialog.settings);
+    ShowWhatApplies(dialog);
     // No WS_CLIPCHILDREN: the lists redraw whole too, which moves their selection frames.
     InvalidateRect(dialog, NULL, FALSE);
 }
@@ -387,6 +402,10 @@ static BOOL HandleCommand(HWND dialog, WPARAM wParam)
         // Only the built-in address: nothing the user or a file supplies is ever opened.
         ShellExecuteA(dialog, "open", homePageAddress, NULL, NULL, SW_SHOWNORMAL);
         return TRUE;
+    case IDC_CHANGE_EVERY:
+        if (HIWORD(wParam) == CBN_SELCHANGE)
+            ShowWhatApplies(dialog);
+        return FALSE;
     default:
         return FALSE;
     }

@@ -47,6 +47,32 @@ GpImage *LoadPictureCorner(const WCHAR *path, int width, int height);
 // did not load.
 GpImage *LoadPreviewPicture(const WCHAR *path, int longerSide, UINT *width, UINT *height);
 
+// How a picture is to be drawn, for decoding it no larger than drawn: whole (nothing is
+// known of its size on screen), or shrunk to fit a square box as the dial's middle picture is
+// (FitPicture, never enlarged).
+enum PictureScaling {
+    PictureAtOwnSize,
+    PictureFittedInSquare
+};
+struct PictureTarget {
+    PictureScaling scaling;
+    int boxWidth;    // the box's side for PictureFittedInSquare
+    int boxHeight;
+};
+
+// The size a picture whose upright size is width x height is decoded at for `target`: the
+// size it is drawn at where that is smaller than its own, else its own (a picture is never
+// decoded larger than it is). 0 x 0 for a picture with a side of 0.
+void ChooseDecodedSize(const PictureTarget *target, UINT width, UINT height, UINT *decodedWidth, UINT *decodedHeight);
+
+// The picture as LoadLimitedPicture loads it (the same header checks and limits first), but
+// decoded at the size ChooseDecodedSize gives for `target`: through the JPEG decoder's own
+// scaling by 2, 4 or 8 where the imaging component has it (to the smallest reduction not
+// smaller than that size, the rest left to the drawing), else reduced by the component's
+// scaler on the way out of the decoder, its transparency kept. The upright picture's own size
+// goes to width and height, whatever size it was decoded at; 0 when it did not load.
+GpImage *LoadScaledPicture(const WCHAR *path, const PictureTarget *target, UINT *width, UINT *height);
+
 // The reduction LoadPreviewPicture picks for a JPEG: the largest of 1, 2, 4 and 8 that leaves the picture's
 // longer side, rounded up, at least `longerSide` long.
 int ChooseReduction(UINT width, UINT height, int longerSide);

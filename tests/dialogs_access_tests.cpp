@@ -59,6 +59,15 @@ HWND FocusedControl()
 
 class AccessTest : public DialogsTest {
 protected:
+    // With the picture changing every control applies ("Only my own pictures" is disabled, out
+    // of the tab order and its access key's reach, while it never changes); nothing is stored.
+    void LetThePictureChange()
+    {
+        HWND change = GetDlgItem(dialog, IDC_CHANGE_EVERY);
+        SendMessageW(change, CB_SETCURSEL, 1, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CHANGE_EVERY, CBN_SELCHANGE), (LPARAM)change);
+    }
+
     // Alt and a letter, as TranslateMessage makes it of the keys.
     void PressAltLetter(char letter)
     {
@@ -73,6 +82,7 @@ protected:
 TEST_F(AccessTest, TabVisitsTheControlsInTheLayoutsOrder)
 {
     ASSERT_NE(Open(), nullptr);
+    LetThePictureChange();
     std::vector<int> expected;
     for (const DialogControl &control : optionsControls) {
         if (control.tabStop)
@@ -122,6 +132,7 @@ LRESULT CALLBACK RecordingDialogProc(HWND window, UINT message, WPARAM wParam, L
 TEST_F(AccessTest, EachAccessKeyReachesItsControl)
 {
     ASSERT_NE(Open(), nullptr);
+    LetThePictureChange();
     std::string keys;
     for (const DialogControl &control : optionsControls) {
         std::string text = WindowTextA(GetDlgItem(dialog, control.id));

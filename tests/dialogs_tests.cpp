@@ -712,6 +712,13 @@ TEST_F(DialogsTest, TheChangeDropDownOffersNeverAndFiveIntervalsAndTheBoxesTheir
         EXPECT_STREQ(text, t.text);
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, t.id)));
     }
+    // "Only my own pictures" applies only while the picture changes: disabled with "never",
+    // its choice still shown; enabled once an interval is chosen, disabled again with "never".
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY)));
+    SelectDim(dialog, 0, IDC_CHANGE_EVERY);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY)));
+    SelectDim(dialog, 1, IDC_CHANGE_EVERY);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY)));
     // The label comes just before its drop-down, the boxes after it, in the tab order.
     EXPECT_EQ(GetWindow(GetDlgItem(dialog, IDC_CHANGE_EVERY_LABEL), GW_HWNDNEXT), combo);
     EXPECT_EQ(GetNextDlgTabItem(dialog, combo, FALSE), GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY));
@@ -811,8 +818,10 @@ TEST_F(DialogsTest, ChangeAndDateChosenAreStoredByOkNotByCancelAndSetToDefaultPu
     EXPECT_EQ(ChangeText(dialog), "every 60 minutes");
     EXPECT_FALSE(Checked(dialog, IDC_CHANGE_OWN_ONLY));
     EXPECT_TRUE(Checked(dialog, IDC_SHOW_DATE));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY))) << "stored: every 60 minutes";
     Click(IDC_SET_DEFAULT);
     EXPECT_EQ(ChangeText(dialog), "never");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY))) << "the default never changes";
     EXPECT_TRUE(Checked(dialog, IDC_CHANGE_OWN_ONLY));
     EXPECT_FALSE(Checked(dialog, IDC_SHOW_DATE));
     EXPECT_EQ(UserDwordText(L"showDate"), "1") << "Set to default stores nothing";

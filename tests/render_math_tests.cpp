@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "render/clock_date.h"
+#include "render/clock.h"
 #include "render/clock_math.h"
 #include "render/monitor_layout.h"
 #include "render/picture_loading.h"
@@ -435,6 +436,43 @@ TEST(RenderArguments, ADateGoesWithTheTimeAndWithoutOneTheToolTakesToday)
     }
 }
 
+// The round of middle pictures starts at the time itself unless given: undated on the time's
+// day, dated only beside a dated time; once, before or after --preview.
+TEST(RenderArguments, TheRoundStartsAtTheTimeUnlessGiven)
+{
+    const struct {
+        std::vector<std::wstring> arguments;
+        BOOL accepted;
+        BOOL given;
+        WORD day, hour, minute;
+    } cases[] = {
+        {{L"640x480", L"2026-12-18T10:08:30", L"a.png"}, TRUE, FALSE, 18, 10, 8},
+        {{L"640x480", L"2026-12-18T10:08:30", L"a.png", L"--round-start=09:58:00"}, TRUE, TRUE, 18, 9, 58},
+        {{L"640x480", L"2026-12-18T10:08:30", L"a.png", L"--round-start=2026-12-17T23:00:00"}, TRUE, TRUE, 17, 23, 0},
+        {{L"152x112", L"10:08:30", L"a.png", L"--round-start=10:00:00", L"--preview"}, TRUE, TRUE, 0, 10, 0},
+        {{L"152x112", L"10:08:30", L"a.png", L"--preview", L"--round-start=10:00:00"}, TRUE, TRUE, 0, 10, 0},
+        {{L"640x480", L"10:08:30", L"a.png", L"--round-start=2026-12-17T23:00:00"}, FALSE, FALSE, 0, 0, 0},
+        {{L"640x480", L"10:08:30", L"a.png", L"--round-start=25:00:00"}, FALSE, FALSE, 0, 0, 0},
+        {{L"640x480", L"10:08:30", L"a.png", L"--round-start="}, FALSE, FALSE, 0, 0, 0},
+        {{L"640x480", L"10:08:30", L"a.png", L"--round-start=1:0:0", L"--round-start=2:0:0"}, FALSE, FALSE, 0, 0, 0},
+        {{L"640x480", L"10:08:30", L"a.png", L"--preview", L"--preview"}, FALSE, FALSE, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        std::vector<const WCHAR *> pointers;
+        for (const std::wstring &a : c.arguments)
+            pointers.push_back(a.c_str());
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        RenderRequest request;
+        ASSERT_EQ(ParseRenderArguments((int)pointers.size(), pointers.data(), &request), c.accepted);
+        if (!c.accepted)
+            continue;
+        EXPECT_EQ(request.roundStartGiven, c.given);
+        EXPECT_EQ(request.roundStart.wDay, c.day);
+        EXPECT_EQ(request.roundStart.wHour, c.hour);
+        EXPECT_EQ(request.roundStart.wMinute, c.minute);
+    }
+}
+
 // The long date's picture without its year, for the pictures locales use.
 TEST(DatePicture, TheYearGoesWithTheSeparatorThatTiesItToTheRest)
 {
@@ -840,6 +878,42 @@ TEST(PictureLimits, ReductionKeepsTheLongerSideAtLeastAsLongAsDrawn)
     for (const ReductionCase &c : cases)
         EXPECT_EQ(ChooseReduction(c.width, c.height, c.longerSide), c.reduction)
             << c.width << " x " << c.height << " for " << c.longerSide;
+}
+
+struct DecodedSizeCase {
+    PictureScaling scaling;
+    int box;
+    UINT width, height;
+    UINT decodedWidth, decodedHeight;
+};
+
+// A picture is decoded at the size the face draws it (as FitPicture places it), never larger
+// than it is.
+TEST(PictureLimits, DecodedSizeIsTheSizeDrawnNeverLarger)
+{
+    const DecodedSizeCase cases[] = {
+        {PictureFittedInSquare, 615, 4000, 3000, 615, 461},    // a camera photo at 1920 x 1080
+        {PictureFittedInSquare, 615, 3000, 4000, 461, 615},    // the same, upright
+        {PictureFittedInSquare, 615, 6000, 2000, 614, 204},    // a panorama, a pixel short as FitPicture draws it
+        {PictureFittedInSquare, 615, 800, 600, 615, 461},      // as FitPicture draws it
+        {PictureFittedInSquare, 436, 700, 700, 435, 435},      // its single-precision scale, a pixel short
+        {PictureFittedInSquare, 615, 300, 200, 300, 200},      // fits as it is: decoded whole
+        {PictureFittedInSquare, 615, 615, 400, 615, 400},      // exactly the box
+        {PictureFittedInSquare, 615, 100000, 10, 615, 1},      // a sliver keeps a pixel
+        {PictureFittedInSquare, 0, 4000, 3000, 4000, 3000},    // no box: whole
+        {PictureAtOwnSize, 615, 4000, 3000, 4000, 3000},
+        {PictureFittedInSquare, 615, 0, 3000, 0, 0},           // no picture
+    };
+    for (const DecodedSizeCase &c : cases) {
+        PictureTarget target = {c.scaling, c.box, c.box};
+        UINT width = 12345;
+        UINT height = 12345;
+        ChooseDecodedSize(&target, c.width, c.height, &width, &height);
+        EXPECT_EQ(width, c.decodedWidth) << c.width << " x " << c.height << " in " << c.box;
+        EXPECT_EQ(height, c.decodedHeight) << c.width << " x " << c.height << " in " << c.box;
+    }
+    EXPECT_EQ(ClockPictureBox(1920, 1080), 615);
+    EXPECT_EQ(ClockPictureBox(1024, 768), 436);
 }
 
 struct ShiftReachCase {
