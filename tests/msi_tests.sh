@@ -13,7 +13,7 @@
 # refused (1603, nothing changed, and with an interface a message) as the user's own picture
 # folder or a folder inside it, and when too long for the package's files; the longest that
 # fits works; a file of our name already in INSTALLDIR is neither overwritten nor removed.
-# Run by ctest inside the Wine session of scripts/test (it uses that session's display).
+# Run by ctest beside the Wine session of scripts/test, in a session of its own.
 #   msi_tests.sh BUILD_DIR PREFIX PROBE_EXE WINDOW_TOOL_EXE VERSION SAVER64
 set -uo pipefail
 build=${1:?usage: msi_tests.sh BUILD_DIR PREFIX PROBE_EXE WINDOW_TOOL_EXE VERSION SAVER64}
@@ -33,12 +33,12 @@ if [ ! -f "$saver64" ]; then
   exit 77
 fi
 
-# A fresh prefix with a wineserver of its own, on the display of the running session.
+# A fresh prefix with a wineserver and an Xvfb of its own. The probe reads the saver's pixels
+# from the screen: on the display of the running session any window of a test running beside
+# this one (the other wineserver's windows know nothing of this one's z-order) could cover them.
 rm -rf "$prefix"
 . "$here/../scripts/lib/wine.sh"
-if [ -n "${DISPLAY:-}" ]; then
-  export USE_DISPLAY=1
-fi
+export USE_DISPLAY=0
 trap wine_session_stop EXIT
 wine_session_start "$prefix" >/dev/null
 . "$here/installer_checks.sh"

@@ -15,7 +15,7 @@
 #   signed uninstaller and starts nothing; the unsigned one, over it, the same unsigned; the
 #   silent uninstall starts nothing either, nor do the signed MSI's silent install (which
 #   writes the signed saver) and removal.
-# Run by ctest inside the Wine session of scripts/test (it uses that session's display).
+# Run by ctest beside the Wine session of scripts/test: its installs run in a session of their own.
 #   release_packages_tests.sh SOURCE_DIR BUILD_DIR BUILD64_DIR PREFIX WINDOW_TOOL_EXE VERSION
 set -uo pipefail
 source_dir=${1:?usage: release_packages_tests.sh SOURCE_DIR BUILD_DIR BUILD64_DIR PREFIX WINDOW_TOOL_EXE VERSION}
@@ -155,9 +155,9 @@ check_pe_flags_can_fail "$build64/tickabee.scr" 64 "$work"
 echo "== silent installs in a fresh prefix"
 rm -rf "$prefix"
 . "$here/../scripts/lib/wine.sh"
-if [ -n "${DISPLAY:-}" ]; then
-  export USE_DISPLAY=1
-fi
+# An Xvfb of its own as well: the windows of this wineserver would otherwise share the screen
+# with those of the running session, whose tests read what it shows.
+export USE_DISPLAY=0
 trap wine_session_stop EXIT
 wine_session_start "$prefix" >/dev/null
 drive_c=$WINEPREFIX/drive_c

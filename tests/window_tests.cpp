@@ -848,8 +848,12 @@ TEST_F(SaverWindow, TheWindowKeepsWhatItWasMadeWith)
 }
 
 // The run's start moved back in place of a wait: past dimAfter minutes the clocks show at 40%.
+// The clock shows 10:08:30, its hands away from the dial's point read (at the real time the
+// minute hand covers that point during every hour's minute 43).
 TEST_F(SaverWindow, TheClocksDimAfterTheSettingsMinutesOfARun)
 {
+    testTime = ClockTime(10, 8, 30);
+    SetTimeReader(ReadTestTime);
     const struct {
         DWORD dimAfter;
         DWORD minutesRun;

@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <sddl.h>
+#include <stdio.h>
 #include <strsafe.h>
 #include <wchar.h>
 
@@ -173,6 +174,15 @@ LONG SetUserSettingsWritable(bool writable)
     return result;
 }
 
+// Says why a child did not start, for the test's log (a bare false tells nothing).
+static void ReportStartFailure(const std::wstring &commandLine)
+{
+    DWORD error = GetLastError();
+    fprintf(stderr, "CreateProcess failed with error %lu for %s\n", error, Narrow(commandLine).c_str());
+    fflush(stderr);
+    SetLastError(error);
+}
+
 bool StartChild(const std::wstring &commandLine, ChildProcess *child)
 {
     STARTUPINFOW startup;
@@ -180,7 +190,10 @@ bool StartChild(const std::wstring &commandLine, ChildProcess *child)
     startup.cb = sizeof(startup);
     ZeroMemory(&child->info, sizeof(child->info));
     std::wstring mutableLine = commandLine;
-    return CreateProcessW(NULL, &mutableLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &child->info) != 0;
+    if (CreateProcessW(NULL, &mutableLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &child->info))
+        return true;
+    ReportStartFailure(commandLine);
+    return false;
 }
 
 bool StartChildWithErrors(const std::wstring &commandLine, const std::wstring &errorPath, ChildProcess *child)
@@ -203,6 +216,8 @@ bool StartChildWithErrors(const std::wstring &commandLine, const std::wstring &e
     ZeroMemory(&child->info, sizeof(child->info));
     std::wstring mutableLine = commandLine;
     BOOL started = CreateProcessW(NULL, &mutableLine[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &child->info);
+    if (!started)
+        ReportStartFailure(commandLine);
     CloseHandle(errors);
     return started != 0;
 }
