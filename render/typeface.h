@@ -46,3 +46,7 @@ int TextCodePoints(const WCHAR *text, UINT32 *codePoints, int capacity);
 // installed), else the one that has most. NULL when neither "BD Cartoon Shout" nor
 // Tickabee's typeface is there: then no text is drawn. The caller deletes the family.
 GpFontFamily *ChooseTextFamily(const WCHAR *text, const ClockTypeface *typeface);
+
+// The style a family's text is drawn in: regular where the family has it, else bold (Tickabee's
+// own typeface is its bold face alone, and a family asked for a style it lacks draws nothing).
+INT TextStyleOf(GpFontFamily *family);

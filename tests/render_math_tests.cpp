@@ -937,7 +937,7 @@ TEST(CaptionFit, ShrinksAndMovesOnlyWhatReachesPastTheDial)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        CaptionFit fit = FitCaption(c.left, c.top, c.width, c.height, &g, r80);
+        CaptionFit fit = FitCaption(c.left, c.top, c.width, c.height, &g, r80, 0.0);
         EXPECT_NEAR(fit.scale, c.scale, 1e-9);
         EXPECT_NEAR(fit.dx, c.dx, 1e-9);
         EXPECT_NEAR(fit.dy, c.dy, 1e-9);
