@@ -372,14 +372,50 @@ TEST_F(ClockDrawing, HomePageBandAtMinuteSevenInSaverModeOnly)
         }
         EXPECT_EQ(dark > 30, c.shown) << dark << " dark pixels in the band";
         EXPECT_EQ(darkBelowBand, 0);
-        // The text ends at the right edge of the frame.
-        int darkAtRight = 0;
-        for (int y = 0; y < 40; ++y)
-            for (int x = 1024 - 20; x < 1024; ++x)
+        // The text ends a margin in from the right edge of the frame, on its plate: none of it
+        // in the margin, some just inside it.
+        int darkInMargin = 0, darkInside = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 1024 - 40; x < 1024; ++x) {
                 if (GreenOf(Frame(x, y)) < 100)
-                    ++darkAtRight;
-        EXPECT_EQ(darkAtRight > 0, c.shown);
+                    ++(x >= 1024 - HomePageMargin - HomePagePadding ? darkInMargin : darkInside);
+            }
+        }
+        EXPECT_EQ(darkInMargin, 0);
+        EXPECT_EQ(darkInside > 0, c.shown);
         EXPECT_EQ(Face(1020, 20), white) << "the overlay never reaches the face";
+    }
+}
+
+// The hands show on every base colour: across the second hand, and across the hour hand, the
+// pixels differ clearly from the white dial beside them, however light the colour (white and
+// yellow were invisible before their edge), and the edge stands out against the hand.
+TEST_F(ClockDrawing, HandsStandOutFromTheDialInEveryColour)
+{
+    const struct {
+        const char *what;
+        COLORREF color;
+    } colours[] = {{"white", 0xFFFFFF}, {"yellow", 0x00FFFF}, {"light grey", 0xC0C0C0}, {"black", 0x000000},
+                   {"the default", 0xFF8000}};
+    SetTime(3, 0, 0);   // the second hand points straight up from (393, 293), the hour hand right
+    for (const auto &c : colours) {
+        SCOPED_TRACE(c.what);
+        settings.baseColor = c.color;
+        Draw(800, 600, TRUE);
+        // A row across the second hand, halfway up it (x 393 at y 210), clear of the minute hand's
+        // tip: the most any pixel there differs from the dial's white.
+        int most = 0;
+        for (int x = 393 - 12; x <= 393 + 12; ++x)
+            most = std::max(most, ChannelDistance(Frame(x, 210), white));
+        EXPECT_GE(most, 120) << "the second hand vanishes into the dial";
+        // Its edge against its own colour: a light hand has a dark edge, a dark one a light edge.
+        ARGB edge = HandEdgeColor(FullColorFrom(c.color));
+        EXPECT_GE(ChannelDistance(edge, FullColorFrom(c.color)), 120);
+        // A column across the hour hand (from (393, 293) to the right).
+        most = 0;
+        for (int y = 293 - 20; y <= 293 + 20; ++y)
+            most = std::max(most, ChannelDistance(Frame(460, y), white));
+        EXPECT_GE(most, 120) << "the hour hand vanishes into the dial";
     }
 }
 
