@@ -191,6 +191,8 @@ static void SettingsToControls(HWND dialog, const Settings *settings)
     CheckDlgButton(dialog, IDC_CHANGE_OWN_ONLY,
                    settings->changeOwnOnly == ChangeAllPictures ? BST_UNCHECKED : BST_CHECKED);
     CheckDlgButton(dialog, IDC_SHOW_DATE, settings->showDate == DateShown ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_SHOW_HOME_PAGE,
+                   settings->showHomePage == HomePageHidden ? BST_UNCHECKED : BST_CHECKED);
 }
 
 // The controls each setting a policy may fix is shown and chosen with.
@@ -208,6 +210,7 @@ static const struct {
     {ManagedChangeEvery, {IDC_CHANGE_EVERY, 0}},
     {ManagedChangeOwnOnly, {IDC_CHANGE_OWN_ONLY, 0}},
     {ManagedShowDate, {IDC_SHOW_DATE, 0}},
+    {ManagedShowHomePage, {IDC_SHOW_HOME_PAGE, 0}},
 };
 
 // The settings a policy fixes show its values in controls the user cannot change, and one
@@ -291,6 +294,8 @@ static void StoreAndClose(HWND dialog)
     settings->changeOwnOnly =
         IsDlgButtonChecked(dialog, IDC_CHANGE_OWN_ONLY) == BST_CHECKED ? ChangeOwnOnly : ChangeAllPictures;
     settings->showDate = IsDlgButtonChecked(dialog, IDC_SHOW_DATE) == BST_CHECKED ? DateShown : DateHidden;
+    settings->showHomePage =
+        IsDlgButtonChecked(dialog, IDC_SHOW_HOME_PAGE) == BST_CHECKED ? HomePageShown : HomePageHidden;
     DWORD error = SaveSettings(settings);
     if (error != ERROR_SUCCESS) {
         WCHAR message[SaveFailureTextChars];

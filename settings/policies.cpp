@@ -60,6 +60,7 @@ static PolicyField FieldOf(Settings *settings, DWORD managedBit)
     case ManagedChangeEvery:   field.number = &settings->changeEvery; break;
     case ManagedChangeOwnOnly: field.number = &settings->changeOwnOnly; break;
     case ManagedShowDate:      field.number = &settings->showDate; break;
+    case ManagedShowHomePage:  field.number = &settings->showHomePage; break;
     default:               break;
     }
     return field;

@@ -15,4 +15,5 @@ const SettingValue settingValues[SettingValueCount] = {
     {L"changeEvery", REG_DWORD, 0, MaxChangeEveryMinutes, ManagedChangeEvery},
     {L"changeOwnOnly", REG_DWORD, ChangeAllPictures, ChangeOwnOnly, ManagedChangeOwnOnly},
     {L"showDate", REG_DWORD, DateHidden, DateShown, ManagedShowDate},
+    {L"showHomePage", REG_DWORD, HomePageHidden, HomePageShown, ManagedShowHomePage},
 };

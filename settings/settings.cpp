@@ -54,6 +54,11 @@ DWORD ShowDateFromStoredValue(DWORD value)
     return value == DateShown ? DateShown : DateHidden;
 }
 
+DWORD ShowHomePageFromStoredValue(DWORD value)
+{
+    return value == HomePageHidden ? HomePageHidden : HomePageShown;
+}
+
 void TrimInstallPath(WCHAR *path)
 {
     size_t length = 0;
@@ -135,6 +140,7 @@ void SetDefaultSettings(Settings *settings)
     settings->changeEvery = 0;
     settings->changeOwnOnly = ChangeOwnOnly;
     settings->showDate = DateHidden;
+    settings->showHomePage = HomePageShown;
     // The defaults are no policy's.
     settings->managed = 0;
 }
@@ -174,6 +180,9 @@ static void LoadUserValues(Settings *settings)
     DWORD showDate = DateHidden;
     if (QueryDwordValue(key, L"showDate", &showDate))
         settings->showDate = ShowDateFromStoredValue(showDate);
+    DWORD showHomePage = HomePageShown;
+    if (QueryDwordValue(key, L"showHomePage", &showHomePage))
+        settings->showHomePage = ShowHomePageFromStoredValue(showHomePage);
     RegCloseKey(key);
 }
 
@@ -238,6 +247,8 @@ DWORD SaveSettings(const Settings *settings)
         KeepFirstFailure(WriteDwordValue(key, L"changeOwnOnly", settings->changeOwnOnly), &result);
     if (!(managed & ManagedShowDate))
         KeepFirstFailure(WriteDwordValue(key, L"showDate", settings->showDate), &result);
+    if (!(managed & ManagedShowHomePage))
+        KeepFirstFailure(WriteDwordValue(key, L"showHomePage", settings->showHomePage), &result);
     RegCloseKey(key);
     return (DWORD)result;
 }
