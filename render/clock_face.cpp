@@ -1,6 +1,7 @@
 // The static dial face, drawn into the face buffer once per buffer.
 #include "render/clock_parts.h"
 
+#include <limits.h>
 #include <strsafe.h>
 
 #include "render/clock_date.h"
@@ -61,12 +62,15 @@ void DrawDial(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRa
     GdipFillEllipseI(graphics, (GpBrush *)inputs->brush, cx - r->r85, cy - r->r85, 2 * r->r85, 2 * r->r85);
 }
 
-// The picture in the middle of the dial; its lower edge (cy when nothing was drawn).
-int DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r, GpImage *picture)
+// The picture in the middle of the dial, its lower edge no lower than `maxBottom`; its lower
+// edge (cy when nothing was drawn).
+int DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r, GpImage *picture,
+                      int maxBottom)
 {
     PictureRect rect;
     if (!FitPicture(inputs->geometry.centerX, inputs->geometry.centerY, r->pictureBox, PictureWidth(picture),
-                    PictureHeight(picture), &rect))
+                    PictureHeight(picture), &rect)
+        || !LimitPictureBottom(&rect, inputs->geometry.centerX, inputs->geometry.centerY, maxBottom))
         return inputs->geometry.centerY;
     GdipDrawImageRectI(graphics, picture, rect.x, rect.y, rect.width, rect.height);
     return rect.y + rect.height;
@@ -332,6 +336,35 @@ void DrawCaption(GpGraphics *graphics, int width, const ClockFrameInputs *inputs
 // The em size the date's ink is measured at before it is scaled into its place.
 const REAL dateMeasureEm = 100.0f;
 
+// The date's digits: 9u tall where there is room, never under 7u (half the numerals' 14u).
+const float dateLargestDigitUnits = 9.0f;
+const float dateSmallestDigitUnits = 7.0f;
+
+// The lowest the middle picture may reach so that the date, at its smallest, fits between it
+// and the 6 with a gap on either side: the 6's top (its 14u digits and outline about its
+// place) less the date's smallest ink height and two gaps.
+int DateRoomTop(const ClockFrameInputs *inputs, const FaceRadii *r, const WCHAR *date, GpFontFamily *family)
+{
+    int u = inputs->geometry.unit;
+    GpStringFormat *format = NULL;
+    if (GdipCreateStringFormat(StringFormatFlagsNoWrap, LANG_NEUTRAL, &format) != Ok)
+        return INT_MAX;
+    float digits = DigitHeightAtUnitEm(family, format);
+    GpPath *path = LayOutText(date, family, dateMeasureEm, 100000.0f, format);
+    TextInk ink;
+    BOOL measured = MeasureInk(path, &ink);
+    if (path != NULL)
+        GdipDeletePath(path);
+    GdipDeleteStringFormat(format);
+    if (!measured || !(digits > 0.05f))
+        return INT_MAX;
+    float smallestHeight = dateSmallestDigitUnits * u / digits * (ink.height / dateMeasureEm);
+    TextPlace six = NumeralPlace(&inputs->geometry, r->numeralRadius, 6);
+    float sixTop = six.y - numeralDigitUnits * u / 2.0f - TextOutlineWidth(u);
+    // Two gaps of 2u, and a pixel for rounding.
+    return (int)(sixTop - smallestHeight - 4 * u - 1);
+}
+
 // The date line above the 6, below the middle picture (or over its lower part where the room
 // there is too small), clear of the numerals, the caption and the caps, as the numerals and
 // the caption actually came out. Laid out from its own top-left corner on one line, then
@@ -361,12 +394,11 @@ void DrawDate(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRa
                                                    : (float)(g->centerX - r->numeralRadius);
     room.fiveLeft = numerals->five.width > 0.0f ? numerals->five.x : (float)(g->centerX + r->numeralRadius);
     room.gap = (float)(2 * g->unit);
-    // The date's digits 9u tall where there is room, never under 7u: half the numerals' 14u.
     float digits = DigitHeightAtUnitEm(family, format);
     if (!(digits > 0.05f))
         digits = 0.7f;
-    room.largestEm = 9.0f * g->unit / digits;
-    room.smallestEm = 7.0f * g->unit / digits;
+    room.largestEm = dateLargestDigitUnits * g->unit / digits;
+    room.smallestEm = dateSmallestDigitUnits * g->unit / digits;
     DateInk ink = {bounds.x / dateMeasureEm, bounds.y / dateMeasureEm, bounds.width / dateMeasureEm,
                    bounds.height / dateMeasureEm};
     DatePlacement placement = PlaceClockDate(&room, &ink);
@@ -395,7 +427,15 @@ void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFra
 
     DrawWallpaper(graphics, width, height, margin, pictures->wallpaper);
     DrawDial(graphics, inputs, &radii);
-    int pictureBottom = DrawMiddlePicture(graphics, inputs, &radii, pictures->picture);
+    // With the date, the picture leaves it room above the 6 (DateRoomTop).
+    int maxPictureBottom = INT_MAX;
+    GpFontFamily *dateFamily = NULL;
+    if (look->date[0] != L'\0') {
+        dateFamily = ChooseTextFamily(look->date, look->typeface);
+        if (dateFamily != NULL)
+            maxPictureBottom = DateRoomTop(inputs, &radii, look->date, dateFamily);
+    }
+    int pictureBottom = DrawMiddlePicture(graphics, inputs, &radii, pictures->picture, maxPictureBottom);
     DrawRings(graphics, inputs, &radii);
 
     // Without a typeface the families stay NULL and neither numerals nor caption appear.
@@ -424,12 +464,9 @@ void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFra
     }
     // The date has a family of its own too, chosen as the caption's is: a Japanese date is
     // drawn in a system family that has its characters.
-    if (look->date[0] != L'\0') {
-        GpFontFamily *dateFamily = ChooseTextFamily(look->date, look->typeface);
-        if (dateFamily != NULL) {
-            DrawDate(graphics, inputs, &radii, look->date, dateFamily, format, pictureBottom, &caption, &numerals);
-            GdipDeleteFontFamily(dateFamily);
-        }
+    if (dateFamily != NULL) {
+        DrawDate(graphics, inputs, &radii, look->date, dateFamily, format, pictureBottom, &caption, &numerals);
+        GdipDeleteFontFamily(dateFamily);
     }
 
     if (format != NULL)

@@ -113,6 +113,26 @@ BOOL FitPicture(int centerX, int centerY, int box, UINT pictureWidth, UINT pictu
     return TRUE;
 }
 
+BOOL LimitPictureBottom(PictureRect *rect, int centerX, int centerY, int maxBottom)
+{
+    if (rect->y + rect->height <= maxBottom)
+        return TRUE;
+    int halfRoom = maxBottom - centerY;
+    if (halfRoom <= 0 || rect->height <= 0)
+        return FALSE;
+    // The same shape in a height of 2 x halfRoom, its sides truncated as FitPicture does.
+    double scale = (2.0 * halfRoom) / rect->height;
+    int w = (int)(rect->width * scale);
+    int h = 2 * halfRoom;
+    if (w <= 0)
+        return FALSE;
+    rect->x = centerX - w / 2;
+    rect->y = centerY - h / 2;
+    rect->width = w;
+    rect->height = h;
+    return TRUE;
+}
+
 HandLengths ComputeHandLengths(int dialRadius)
 {
     HandLengths lengths;

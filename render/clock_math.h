@@ -86,6 +86,11 @@ NumeralBox ComputeNumeralBox(const ClockGeometry *geometry, int numeralRadius, i
 BOOL FitPicture(int centerX, int centerY, int box, UINT pictureWidth, UINT pictureHeight,
                 PictureRect *rect);
 
+// A picture's rectangle about (centerX, centerY) shrunk, keeping its shape and centre, until
+// its lower edge is at most `maxBottom` (the date's room above the 6 needs the space). A
+// rectangle already above it is left as it is; FALSE when nothing of it would be left.
+BOOL LimitPictureBottom(PictureRect *rect, int centerX, int centerY, int maxBottom);
+
 HandLengths ComputeHandLengths(int dialRadius);
 
 // Radians, clockwise from 12 o'clock.

@@ -1030,3 +1030,30 @@ TEST(CaptionFit, AnInsetKeepsTheHaloWithinTheBox)
 }
 
 }  // namespace
+
+namespace {
+
+// The middle picture gives the date its room: shrunk about its centre, shape kept, only where
+// its lower edge would pass the limit.
+TEST(PictureFit, ThePictureIsShrunkToLeaveTheDateItsRoom)
+{
+    PictureRect square = {294, 166, 436, 436};   // 1024 x 768: B 436 about (512, 384), lower edge 602
+    PictureRect rect = square;
+    EXPECT_TRUE(LimitPictureBottom(&rect, 512, 384, 700));
+    EXPECT_EQ(rect.y + rect.height, 602) << "already above the limit";
+    EXPECT_EQ(rect.width, 436);
+    rect = square;
+    EXPECT_TRUE(LimitPictureBottom(&rect, 512, 384, 584));
+    EXPECT_EQ(rect.height, 400);
+    EXPECT_EQ(rect.width, 400);
+    EXPECT_EQ(rect.x, 312);
+    EXPECT_EQ(rect.y, 184);
+    PictureRect wide = {294, 275, 436, 218};
+    EXPECT_TRUE(LimitPictureBottom(&wide, 512, 384, 454));
+    EXPECT_EQ(wide.height, 140);
+    EXPECT_EQ(wide.width, 280);
+    rect = square;
+    EXPECT_FALSE(LimitPictureBottom(&rect, 512, 384, 384)) << "no room at all";
+}
+
+}  // namespace
