@@ -18,6 +18,7 @@
 #include "render/clock.h"
 #include "render/picture_path.h"
 #include "resources/resource.h"
+#include "settings/setting_values.h"
 #include "settings/settings.h"
 #include "settings/string_table.h"
 
@@ -37,9 +38,6 @@ void ChooserCustomColorsWith(COLORREF current, COLORREF colors[16])
     }
     colors[15] = current;
 }
-
-// The dim drop-down's choices, in minutes (0: never); a stored number of others is added.
-static const DWORD dimChoices[] = {0, 15, 30, 60, 120};
 
 enum {
     DimChoiceChars = 64,        // a drop-down item's text, terminator included
@@ -98,29 +96,11 @@ static void UpdateColorSwatch(HWND dialog, int buttonId, COLORREF color)
     DeleteDC(memoryDC);
 }
 
-// A drop-down of minutes: its control and the texts of its items.
-struct MinutesChoices {
-    int comboId;
-    UINT neverText;     // the item for 0
-    UINT oneText;       // the item for 1 minute, or 0 to use manyText
-    UINT manyText;      // a format with one %lu
-    const DWORD *choices;
-    int choiceCount;
-};
-
-// The change drop-down's choices, in minutes (0: never); a stored number of others is added.
-static const DWORD changeChoices[] = {0, 1, 5, 15, 30, 60};
-
-static const MinutesChoices dimMinutes = {IDC_DIM_AFTER, IDS_DIM_NEVER, 0, IDS_DIM_AFTER_MINUTES, dimChoices,
-                                          ARRAYSIZE(dimChoices)};
-static const MinutesChoices changeMinutes = {IDC_CHANGE_EVERY, IDS_CHANGE_NEVER, IDS_CHANGE_EVERY_MINUTE,
-                                             IDS_CHANGE_EVERY_MINUTES, changeChoices, ARRAYSIZE(changeChoices)};
-
 // A minutes drop-down's item for `minutes`, added in its place when the list has none yet
 // (a number stored by hand or by a policy); its index.
-static int MinutesItemFor(HWND dialog, const MinutesChoices *kind, DWORD minutes)
+static int MinutesItemFor(HWND dialog, const SettingControl *kind, DWORD minutes)
 {
-    HWND combo = GetDlgItem(dialog, kind->comboId);
+    HWND combo = GetDlgItem(dialog, kind->id);
     int count = (int)SendMessageW(combo, CB_GETCOUNT, 0, 0);
     int place = count;
     for (int i = 0; i < count; ++i) {
@@ -146,24 +126,24 @@ static int MinutesItemFor(HWND dialog, const MinutesChoices *kind, DWORD minutes
     return index;
 }
 
-static void FillMinutesChoices(HWND dialog, const MinutesChoices *kind)
+static void FillMinutesChoices(HWND dialog, const SettingControl *kind)
 {
     for (int i = 0; i < kind->choiceCount; ++i)
         MinutesItemFor(dialog, kind, kind->choices[i]);
 }
 
 // The minutes of a minutes drop-down's selection; `kept` when there is none.
-static DWORD SelectedMinutes(HWND dialog, const MinutesChoices *kind, DWORD kept)
+static DWORD SelectedMinutes(HWND dialog, const SettingControl *kind, DWORD kept)
 {
-    LRESULT selected = SendDlgItemMessageW(dialog, kind->comboId, CB_GETCURSEL, 0, 0);
+    LRESULT selected = SendDlgItemMessageW(dialog, kind->id, CB_GETCURSEL, 0, 0);
     if (selected == CB_ERR)
         return kept;
-    return (DWORD)SendDlgItemMessageW(dialog, kind->comboId, CB_GETITEMDATA, (WPARAM)selected, 0);
+    return (DWORD)SendDlgItemMessageW(dialog, kind->id, CB_GETITEMDATA, (WPARAM)selected, 0);
 }
 
-static void SelectMinutes(HWND dialog, const MinutesChoices *kind, DWORD minutes)
+static void SelectMinutes(HWND dialog, const SettingControl *kind, DWORD minutes)
 {
-    SendDlgItemMessageW(dialog, kind->comboId, CB_SETCURSEL, (WPARAM)MinutesItemFor(dialog, kind, minutes), 0);
+    SendDlgItemMessageW(dialog, kind->id, CB_SETCURSEL, (WPARAM)MinutesItemFor(dialog, kind, minutes), 0);
 }
 
 // Selects a list's stored picture; a policy's that is none of the list's (a full path, a
@@ -176,56 +156,78 @@ static void SelectPicture(HWND dialog, int listId, const WCHAR *name, BOOL manag
 // Shows a settings record in the controls.
 static void SettingsToControls(HWND dialog, const Settings *settings)
 {
-    SetDlgItemTextW(dialog, IDC_TEXT_EDIT, settings->text);
-    SelectPicture(dialog, IDC_WALLPAPER_LIST, settings->fileBack, (settings->managed & ManagedFileBack) != 0);
-    SelectPicture(dialog, IDC_IMAGE_LIST, settings->fileDial, (settings->managed & ManagedFileDial) != 0);
-    // The colour is kept by the dialog, not in the button's text: that is its name ("Base
-    // color"), which screen readers announce.
-    optionsDialog.shownColor = settings->baseColor;
-    UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, optionsDialog.shownColor);
-    CheckDlgButton(dialog, IDC_EVERY_MONITOR,
-                   settings->monitors == MonitorsMainOnly ? BST_UNCHECKED : BST_CHECKED);
-    CheckDlgButton(dialog, IDC_SHIFT, settings->shift == ShiftStill ? BST_UNCHECKED : BST_CHECKED);
-    SelectMinutes(dialog, &dimMinutes, settings->dimAfter);
-    SelectMinutes(dialog, &changeMinutes, settings->changeEvery);
-    CheckDlgButton(dialog, IDC_CHANGE_OWN_ONLY,
-                   settings->changeOwnOnly == ChangeAllPictures ? BST_UNCHECKED : BST_CHECKED);
-    CheckDlgButton(dialog, IDC_SHOW_DATE, settings->showDate == DateShown ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, IDC_SHOW_HOME_PAGE,
-                   settings->showHomePage == HomePageHidden ? BST_UNCHECKED : BST_CHECKED);
+    for (const SettingValue &value : settingValues) {
+        const SettingControl *control = &value.control;
+        switch (control->kind) {
+        case SettingEdit:
+            SetDlgItemTextW(dialog, control->id, SettingTextOf(settings, &value));
+            break;
+        case SettingPictureList:
+            SelectPicture(dialog, control->id, SettingTextOf(settings, &value), (settings->managed & value.managed) != 0);
+            break;
+        case SettingColorButton:
+            // The colour is kept by the dialog, not in the button's text: that is its name ("Base
+            // color"), which screen readers announce.
+            optionsDialog.shownColor = SettingNumberOf(settings, &value);
+            UpdateColorSwatch(dialog, control->id, optionsDialog.shownColor);
+            break;
+        case SettingCheckBox: {
+            // What the number stands for, as when it was read: checked for the box's meaning.
+            DWORD meaning = value.fromStored(SettingNumberOf(settings, &value));
+            CheckDlgButton(dialog, control->id, meaning == control->checked ? BST_CHECKED : BST_UNCHECKED);
+            break;
+        }
+        case SettingMinutes:
+            SelectMinutes(dialog, control, SettingNumberOf(settings, &value));
+            break;
+        default:
+            break;
+        }
+    }
 }
 
-// The controls each setting a policy may fix is shown and chosen with.
-static const struct {
-    DWORD managed;
-    int controls[2];   // 0: no second control
-} managedControls[] = {
-    {ManagedFileDial, {IDC_IMAGE_LIST, IDC_ADD_PICTURES}},
-    {ManagedFileBack, {IDC_WALLPAPER_LIST, IDC_ADD_WALLPAPERS}},
-    {ManagedBaseColor, {IDC_COLOR_BUTTON, 0}},
-    {ManagedText, {IDC_TEXT_EDIT, 0}},
-    {ManagedMonitors, {IDC_EVERY_MONITOR, 0}},
-    {ManagedShift, {IDC_SHIFT, 0}},
-    {ManagedDimAfter, {IDC_DIM_AFTER, 0}},
-    {ManagedChangeEvery, {IDC_CHANGE_EVERY, 0}},
-    {ManagedChangeOwnOnly, {IDC_CHANGE_OWN_ONLY, 0}},
-    {ManagedShowDate, {IDC_SHOW_DATE, 0}},
-    {ManagedShowHomePage, {IDC_SHOW_HOME_PAGE, 0}},
-};
+// Takes the controls' choices into a settings record.
+static void ControlsToSettings(HWND dialog, Settings *settings)
+{
+    for (const SettingValue &value : settingValues) {
+        const SettingControl *control = &value.control;
+        switch (control->kind) {
+        case SettingEdit:
+            GetDlgItemTextW(dialog, control->id, SettingText(settings, &value), SettingsTextChars);
+            break;
+        case SettingPictureList:
+            ReadSelectedName(dialog, control->id, SettingText(settings, &value));
+            break;
+        case SettingColorButton:
+            *SettingNumber(settings, &value) = optionsDialog.shownColor;
+            break;
+        case SettingCheckBox:
+            *SettingNumber(settings, &value) =
+                IsDlgButtonChecked(dialog, control->id) == BST_CHECKED ? control->checked : control->unchecked;
+            break;
+        case SettingMinutes:
+            *SettingNumber(settings, &value) = SelectedMinutes(dialog, control, SettingNumberOf(settings, &value));
+            break;
+        default:
+            break;
+        }
+    }
+}
 
 // The settings a policy fixes show its values in controls the user cannot change, and one
 // line says why; a managed list takes no drops either.
 static void ShowManagedSettings(HWND dialog, DWORD managed)
 {
-    for (const auto &entry : managedControls) {
-        if (!(managed & entry.managed))
+    for (const SettingValue &value : settingValues) {
+        if (!(managed & value.managed))
             continue;
-        for (int id : entry.controls) {
+        const int ids[] = {value.control.id, value.control.second};
+        for (int id : ids) {
             HWND control = id != 0 ? GetDlgItem(dialog, id) : NULL;
             if (control == NULL)
                 continue;
             EnableWindow(control, FALSE);
-            if (id == IDC_IMAGE_LIST || id == IDC_WALLPAPER_LIST)
+            if (id == value.control.id && value.control.kind == SettingPictureList)
                 DragAcceptFiles(control, FALSE);
         }
     }
@@ -262,8 +264,10 @@ static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
         FillPictureList(list, &optionsDialog.settings);
         WatchPictureList(list, &optionsDialog.ownPictures);
     }
-    FillMinutesChoices(dialog, &dimMinutes);
-    FillMinutesChoices(dialog, &changeMinutes);
+    for (const SettingValue &value : settingValues) {
+        if (value.control.kind == SettingMinutes)
+            FillMinutesChoices(dialog, &value.control);
+    }
     SettingsToControls(dialog, &optionsDialog.settings);
     ShowManagedSettings(dialog, optionsDialog.settings.managed);
     // Limited after the text is set: a longer stored text is shown whole, only typing stops at 20.
@@ -282,20 +286,7 @@ BOOL OptionsDialogDecodingThumbnails()
 static void StoreAndClose(HWND dialog)
 {
     Settings *settings = &optionsDialog.settings;
-    settings->baseColor = optionsDialog.shownColor;
-    GetDlgItemTextW(dialog, IDC_TEXT_EDIT, settings->text, ARRAYSIZE(settings->text));
-    ReadSelectedName(dialog, IDC_WALLPAPER_LIST, settings->fileBack);
-    ReadSelectedName(dialog, IDC_IMAGE_LIST, settings->fileDial);
-    BOOL everyMonitor = IsDlgButtonChecked(dialog, IDC_EVERY_MONITOR) == BST_CHECKED;
-    settings->monitors = everyMonitor ? MonitorsEvery : MonitorsMainOnly;
-    settings->shift = IsDlgButtonChecked(dialog, IDC_SHIFT) == BST_CHECKED ? ShiftMove : ShiftStill;
-    settings->dimAfter = SelectedMinutes(dialog, &dimMinutes, settings->dimAfter);
-    settings->changeEvery = SelectedMinutes(dialog, &changeMinutes, settings->changeEvery);
-    settings->changeOwnOnly =
-        IsDlgButtonChecked(dialog, IDC_CHANGE_OWN_ONLY) == BST_CHECKED ? ChangeOwnOnly : ChangeAllPictures;
-    settings->showDate = IsDlgButtonChecked(dialog, IDC_SHOW_DATE) == BST_CHECKED ? DateShown : DateHidden;
-    settings->showHomePage =
-        IsDlgButtonChecked(dialog, IDC_SHOW_HOME_PAGE) == BST_CHECKED ? HomePageShown : HomePageHidden;
+    ControlsToSettings(dialog, settings);
     DWORD error = SaveSettings(settings);
     if (error != ERROR_SUCCESS) {
         WCHAR message[SaveFailureTextChars];

@@ -29,6 +29,11 @@ BOOL IsFullPicturePath(const WCHAR *name)
     return last != NULL && last[1] != L'\0' && wcschr(name + 2, L'/') == NULL;
 }
 
+BOOL IsPolicyPictureName(const WCHAR *name)
+{
+    return name[0] != L'\0' && (IsPlainFileName(name) || IsFullPicturePath(name));
+}
+
 // A policy number: a 4-byte REG_DWORD, as the user's numbers are read, within the value's range.
 static BOOL ReadPolicyDword(HKEY key, const SettingValue *value, DWORD *number)
 {
@@ -39,33 +44,6 @@ static BOOL ReadPolicyDword(HKEY key, const SettingValue *value, DWORD *number)
     return TRUE;
 }
 
-// The field a setting's value goes into: a string field or a number field.
-struct PolicyField {
-    WCHAR *text;      // a string field, or NULL
-    DWORD *number;    // a number field, or NULL
-};
-
-static PolicyField FieldOf(Settings *settings, DWORD managedBit)
-{
-    PolicyField field;
-    ZeroMemory(&field, sizeof(field));
-    switch (managedBit) {
-    case ManagedFileDial:  field.text = settings->fileDial; break;
-    case ManagedFileBack:  field.text = settings->fileBack; break;
-    case ManagedBaseColor: field.number = &settings->baseColor; break;
-    case ManagedText:      field.text = settings->text; break;
-    case ManagedMonitors:  field.number = &settings->monitors; break;
-    case ManagedShift:     field.number = &settings->shift; break;
-    case ManagedDimAfter:  field.number = &settings->dimAfter; break;
-    case ManagedChangeEvery:   field.number = &settings->changeEvery; break;
-    case ManagedChangeOwnOnly: field.number = &settings->changeOwnOnly; break;
-    case ManagedShowDate:      field.number = &settings->showDate; break;
-    case ManagedShowHomePage:  field.number = &settings->showHomePage; break;
-    default:               break;
-    }
-    return field;
-}
-
 // Applies the valid values of one policy key to the fields no policy fixed yet.
 static void ApplyPolicyKey(HKEY root, Settings *settings)
 {
@@ -73,30 +51,21 @@ static void ApplyPolicyKey(HKEY root, Settings *settings)
     // Reading is all this does; Group Policy writes the machine's key in the 64-bit view.
     if (RegOpenKeyExW(root, policyKeyPath, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
         return;
-    for (int i = 0; i < SettingValueCount; ++i) {
-        const SettingValue *value = &settingValues[i];
-        PolicyField field = FieldOf(settings, value->managed);
-        if (settings->managed & value->managed)
+    for (const SettingValue &value : settingValues) {
+        if (settings->managed & value.managed)
             continue;
-        if (field.text != NULL) {
+        if (value.type == REG_SZ) {
             WCHAR text[SettingsTextChars];
-            if (!QueryStringValue(key, value->name, text))
+            if (!QueryStringValue(key, value.name, text) || (value.policyText != NULL && !value.policyText(text)))
                 continue;
-            // A picture: a plain name of the picture folders, or a full path of the administrator's;
-            // an empty one names no picture and is no policy.
-            BOOL picture = value->managed == ManagedFileDial || value->managed == ManagedFileBack;
-            if (picture && (text[0] == L'\0' || (!IsPlainFileName(text) && !IsFullPicturePath(text))))
-                continue;
-            StringCchCopyW(field.text, SettingsTextChars, text);
-        } else if (field.number != NULL) {
-            DWORD number = 0;
-            if (!ReadPolicyDword(key, value, &number))
-                continue;
-            *field.number = number;
+            StringCchCopyW(SettingText(settings, &value), SettingsTextChars, text);
         } else {
-            continue;
+            DWORD number = 0;
+            if (!ReadPolicyDword(key, &value, &number))
+                continue;
+            *SettingNumber(settings, &value) = number;
         }
-        settings->managed |= value->managed;
+        settings->managed |= value.managed;
     }
     RegCloseKey(key);
 }

@@ -2,13 +2,10 @@
 
 #include <strsafe.h>
 
+#include "settings/setting_values.h"
+
 const WCHAR settingsKeyPath[] = L"Software\\Morvell\\Tickabee";
 const WCHAR installPathValueName[] = L"Install path";
-const COLORREF defaultBaseColor = 0xFF8000;
-
-static const WCHAR defaultFileBack[] = L"31.bmp";
-static const WCHAR defaultFileDial[] = L"01.bmp";
-static const WCHAR defaultText[] = L"Hello Baby!";
 
 BOOL CopyRegistryString(const BYTE *data, DWORD size, WCHAR *destination)
 {
@@ -27,6 +24,12 @@ COLORREF ColorFromStoredValue(DWORD value)
 {
     // The high byte would make GDI take the value for a palette entry (or nothing at all).
     return value & 0x00FFFFFF;
+}
+
+DWORD MonitorsFromStoredValue(DWORD value)
+{
+    // Only 1 asks for the main monitor alone; any other number means every monitor.
+    return value == MonitorsMainOnly ? MonitorsMainOnly : MonitorsEvery;
 }
 
 DWORD ShiftFromStoredValue(DWORD value)
@@ -130,59 +133,30 @@ int ReadInstallFolder(WCHAR *destination)
 
 void SetDefaultSettings(Settings *settings)
 {
-    StringCchCopyW(settings->fileBack, ARRAYSIZE(settings->fileBack), defaultFileBack);
-    StringCchCopyW(settings->fileDial, ARRAYSIZE(settings->fileDial), defaultFileDial);
-    StringCchCopyW(settings->text, ARRAYSIZE(settings->text), defaultText);
-    settings->baseColor = defaultBaseColor;
-    settings->monitors = MonitorsEvery;
-    settings->shift = ShiftMove;
-    settings->dimAfter = 0;
-    settings->changeEvery = 0;
-    settings->changeOwnOnly = ChangeOwnOnly;
-    settings->showDate = DateHidden;
-    settings->showHomePage = HomePageShown;
+    for (const SettingValue &value : settingValues) {
+        if (value.type == REG_SZ)
+            StringCchCopyW(SettingText(settings, &value), SettingsTextChars, value.defaultText);
+        else
+            *SettingNumber(settings, &value) = value.defaultNumber;
+    }
     // The defaults are no policy's.
     settings->managed = 0;
 }
 
-// The user's own values over the defaults, each on its own.
+// The user's own values over the defaults, each on its own: a REG_SZ or a 4-byte REG_DWORD
+// only (QueryStringValue, QueryDwordValue), any other type or size keeps the default.
 static void LoadUserValues(Settings *settings)
 {
     HKEY key = NULL;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return;
-
-    // As for "monitors", only a REG_DWORD of 4 bytes is a colour: a shorter one would read as black.
-    DWORD color = 0;
-    if (QueryDwordValue(key, L"baseColor", &color))
-        settings->baseColor = ColorFromStoredValue(color);
-
-    QueryStringValue(key, L"text", settings->text);
-    QueryStringValue(key, L"fileBack", settings->fileBack);
-    QueryStringValue(key, L"fileDial", settings->fileDial);
-    // Only 1 asks for the main monitor alone; any other number means every monitor.
-    DWORD monitors = MonitorsEvery;
-    if (QueryDwordValue(key, L"monitors", &monitors) && monitors == MonitorsMainOnly)
-        settings->monitors = MonitorsMainOnly;
-    // Each of these as a 4-byte REG_DWORD only; any other type or size keeps the default.
-    DWORD shift = ShiftMove;
-    if (QueryDwordValue(key, L"shift", &shift))
-        settings->shift = ShiftFromStoredValue(shift);
-    DWORD dimAfter = 0;
-    if (QueryDwordValue(key, L"dimAfter", &dimAfter))
-        settings->dimAfter = DimAfterFromStoredValue(dimAfter);
-    DWORD changeEvery = 0;
-    if (QueryDwordValue(key, L"changeEvery", &changeEvery))
-        settings->changeEvery = ChangeEveryFromStoredValue(changeEvery);
-    DWORD changeOwnOnly = ChangeOwnOnly;
-    if (QueryDwordValue(key, L"changeOwnOnly", &changeOwnOnly))
-        settings->changeOwnOnly = ChangeOwnOnlyFromStoredValue(changeOwnOnly);
-    DWORD showDate = DateHidden;
-    if (QueryDwordValue(key, L"showDate", &showDate))
-        settings->showDate = ShowDateFromStoredValue(showDate);
-    DWORD showHomePage = HomePageShown;
-    if (QueryDwordValue(key, L"showHomePage", &showHomePage))
-        settings->showHomePage = ShowHomePageFromStoredValue(showHomePage);
+    for (const SettingValue &value : settingValues) {
+        DWORD stored = 0;
+        if (value.type == REG_SZ)
+            QueryStringValue(key, value.name, SettingText(settings, &value));
+        else if (QueryDwordValue(key, value.name, &stored))
+            *SettingNumber(settings, &value) = value.fromStored(stored);
+    }
     RegCloseKey(key);
 }
 
@@ -226,29 +200,14 @@ DWORD SaveSettings(const Settings *settings)
         return (DWORD)result;
     // Every value is written even after one failed: each stands on its own. What a policy
     // fixes is the organization's: the user's value of it is left as it is.
-    DWORD managed = settings->managed;
-    if (!(managed & ManagedBaseColor))
-        KeepFirstFailure(WriteDwordValue(key, L"baseColor", settings->baseColor), &result);
-    if (!(managed & ManagedText))
-        KeepFirstFailure(WriteStringValue(key, L"text", settings->text), &result);
-    if (!(managed & ManagedFileBack))
-        KeepFirstFailure(WriteStringValue(key, L"fileBack", settings->fileBack), &result);
-    if (!(managed & ManagedFileDial))
-        KeepFirstFailure(WriteStringValue(key, L"fileDial", settings->fileDial), &result);
-    if (!(managed & ManagedMonitors))
-        KeepFirstFailure(WriteDwordValue(key, L"monitors", settings->monitors), &result);
-    if (!(managed & ManagedShift))
-        KeepFirstFailure(WriteDwordValue(key, L"shift", settings->shift), &result);
-    if (!(managed & ManagedDimAfter))
-        KeepFirstFailure(WriteDwordValue(key, L"dimAfter", settings->dimAfter), &result);
-    if (!(managed & ManagedChangeEvery))
-        KeepFirstFailure(WriteDwordValue(key, L"changeEvery", settings->changeEvery), &result);
-    if (!(managed & ManagedChangeOwnOnly))
-        KeepFirstFailure(WriteDwordValue(key, L"changeOwnOnly", settings->changeOwnOnly), &result);
-    if (!(managed & ManagedShowDate))
-        KeepFirstFailure(WriteDwordValue(key, L"showDate", settings->showDate), &result);
-    if (!(managed & ManagedShowHomePage))
-        KeepFirstFailure(WriteDwordValue(key, L"showHomePage", settings->showHomePage), &result);
+    for (const SettingValue &value : settingValues) {
+        if (settings->managed & value.managed)
+            continue;
+        if (value.type == REG_SZ)
+            KeepFirstFailure(WriteStringValue(key, value.name, SettingTextOf(settings, &value)), &result);
+        else
+            KeepFirstFailure(WriteDwordValue(key, value.name, SettingNumberOf(settings, &value)), &result);
+    }
     RegCloseKey(key);
     return (DWORD)result;
 }

@@ -79,7 +79,7 @@ struct Settings {
 
 extern const WCHAR settingsKeyPath[];        // "Software\Morvell\Tickabee", in both hives
 extern const WCHAR installPathValueName[];   // "Install path" under HKEY_LOCAL_MACHINE
-extern const COLORREF defaultBaseColor;      // 0xFF8000, azure
+const COLORREF defaultBaseColor = 0xFF8000;  // azure
 
 void SetDefaultSettings(Settings *settings);
 // The install folder of the machine hive, trimmed (TrimInstallPath); 0 when there is none or
@@ -104,11 +104,14 @@ DWORD SaveSettings(const Settings *settings);
 // else of the user (HKEY_CURRENT_USER), replaces its field and marks it managed. A value is
 // valid as the user's are (its type and size), and in its range (settingValues); the two
 // picture names may also be full paths (a drive's or a share's), which only policies can
-// give. The keys are only read.
+// give (IsPolicyPictureName). The keys are only read.
 void ApplyPolicies(Settings *settings);
 
 // Whether `name` is a full path, a drive's ("C:\...") or a share's ("\\server\share\...").
 BOOL IsFullPicturePath(const WCHAR *name);
+// Whether a policy's picture is one: a plain name of the picture folders or a full path of the
+// administrator's; an empty one names no picture.
+BOOL IsPolicyPictureName(const WCHAR *name);
 
 // The two readers every value goes through, the user's and the policies': a REG_SZ of at
 // most SettingsTextBytes into a SettingsTextChars field, and a REG_DWORD of exactly 4 bytes.
@@ -126,6 +129,9 @@ BOOL CopyRegistryString(const BYTE *data, DWORD size, WCHAR *destination);
 
 // The colour a stored "baseColor" stands for: its low 24 bits, 0x00BBGGRR.
 COLORREF ColorFromStoredValue(DWORD value);
+
+// What a stored "monitors" stands for: MonitorsMainOnly for 1, MonitorsEvery for anything else.
+DWORD MonitorsFromStoredValue(DWORD value);
 
 // What a stored "shift" stands for: ShiftStill for 0, ShiftMove for anything else.
 DWORD ShiftFromStoredValue(DWORD value);
