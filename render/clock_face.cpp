@@ -168,21 +168,18 @@ void KeepWithinDial(GpPath *path, const ClockFrameInputs *inputs, int r80, int i
     GdipDeleteMatrix(matrix);
 }
 
-// The bounds of a path's ink: of the path flattened to lines, so that no curve's control
-// point counts. FALSE, with `ink` empty, for an empty path.
+// The bounds of a path's ink: of its points. A glyph's outline has points on its curves at
+// their extremes, so its control points reach no further than its ink. (The path is not
+// flattened first: Wine's 64-bit GdipFlattenPath recurses without end on a degenerate curve far
+// from the origin, and overflows the stack.) FALSE, with `ink` empty, for an empty path.
 BOOL MeasureInk(GpPath *path, TextInk *ink)
 {
     ZeroMemory(ink, sizeof(*ink));
     INT points = 0;
     if (path == NULL || GdipGetPointCount(path, &points) != Ok || points <= 0)
         return FALSE;
-    GpPath *flat = NULL;
-    if (GdipClonePath(path, &flat) != Ok)
-        return FALSE;
     RectF bounds = {0.0f, 0.0f, 0.0f, 0.0f};
-    BOOL measured = GdipFlattenPath(flat, NULL, 0.25f) == Ok && GdipGetPathWorldBounds(flat, &bounds, NULL, NULL) == Ok;
-    GdipDeletePath(flat);
-    if (!measured || bounds.Width <= 0.0f || bounds.Height <= 0.0f)
+    if (GdipGetPathWorldBounds(path, &bounds, NULL, NULL) != Ok || bounds.Width <= 0.0f || bounds.Height <= 0.0f)
         return FALSE;
     ink->x = bounds.X;
     ink->y = bounds.Y;
