@@ -19,6 +19,8 @@ enum {
 // again after a move back to 96 DPI), deleted with the box; NULL while the control shows the
 // bitmap it loaded itself.
 static HBITMAP scaledLogo;
+// The DPI the box's last WM_DPICHANGED gave: the rescale it posts carries it.
+static UINT logoDpi;
 
 // The logo resource (its size at 96 DPI) smoothly enlarged or reduced to `dpi`; NULL where it
 // could not be made.
@@ -122,13 +124,17 @@ static BOOL OnAboutCommand(HWND dialog, WPARAM wParam)
 // the logo follows once it has.
 static BOOL OnAboutDpiChanged(HWND dialog, WPARAM wParam)
 {
+    logoDpi = HIWORD(wParam);
     PostMessageW(dialog, WM_RESCALE_LOGO, (WPARAM)HIWORD(wParam), 0);
     return FALSE;
 }
 
-static BOOL OnRescaleLogo(HWND dialog, UINT dpi)
+static BOOL OnRescaleLogo(HWND dialog, WPARAM dpi)
 {
-    ScaleLogo(dialog, (HINSTANCE)GetWindowLongPtrW(dialog, DWLP_USER), dpi);
+    // Only the DPI the system gave: another program can post this message with any number.
+    if (dpi != logoDpi)
+        return TRUE;
+    ScaleLogo(dialog, (HINSTANCE)GetWindowLongPtrW(dialog, DWLP_USER), (UINT)dpi);
     return TRUE;
 }
 
@@ -144,7 +150,7 @@ INT_PTR CALLBACK AboutBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     case WM_INITDIALOG:   return OnInitAboutBox(dialog, (HINSTANCE)lParam);
     case WM_COMMAND:      return OnAboutCommand(dialog, wParam);
     case WM_DPICHANGED:   return OnAboutDpiChanged(dialog, wParam);
-    case WM_RESCALE_LOGO: return OnRescaleLogo(dialog, (UINT)wParam);
+    case WM_RESCALE_LOGO: return OnRescaleLogo(dialog, wParam);
     case WM_DESTROY:      return OnAboutDestroy(dialog);
     default:              return FALSE;
     }

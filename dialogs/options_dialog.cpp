@@ -54,6 +54,7 @@ struct OptionsDialogState {
     COLORREF shownColor;        // the colour the colour button shows; OK stores it
     OwnPicturesContext ownPictures;   // the lists' adding and removing: the record's folders, the module
     HWND dialog;                // the dialog once WM_INITDIALOG has set it up
+    UINT rescaleDpi;            // the DPI the last WM_DPICHANGED gave: the rescale it posts carries it
 };
 
 static OptionsDialogState optionsDialog;
@@ -336,9 +337,12 @@ static BOOL OnCommand(HWND dialog, WPARAM wParam)
 {
     switch (LOWORD(wParam)) {
     case IDOK:
+        // What is selected at the click is stored; the files not yet copied are not.
+        StopAddingPictures(dialog, 0);
         StoreAndClose(dialog);
         return TRUE;
     case IDCANCEL:
+        StopAddingPictures(dialog, 0);
         EndDialog(dialog, IDCANCEL);
         return TRUE;
     case IDC_COLOR_BUTTON:
@@ -370,12 +374,16 @@ static BOOL OnCommand(HWND dialog, WPARAM wParam)
 // (after this message); the lists' items, their frames and the swatch follow once it has.
 static BOOL OnDpiChanged(HWND dialog, WPARAM wParam)
 {
+    optionsDialog.rescaleDpi = HIWORD(wParam);
     PostMessageW(dialog, WM_RESCALE_AFTER_DPI_CHANGE, (WPARAM)HIWORD(wParam), 0);
     return FALSE;
 }
 
-static BOOL OnRescale(HWND dialog, UINT dpi)
+static BOOL OnRescale(HWND dialog, WPARAM dpi)
 {
+    // Only the DPI the system gave: another program can post this message with any number.
+    if (dpi != optionsDialog.rescaleDpi)
+        return TRUE;
     RescaleThumbnailLists(dialog, dpi != 0 ? dpi : WindowDpi(dialog));
     UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, optionsDialog.shownColor);
     return TRUE;
@@ -406,7 +414,7 @@ static BOOL OnUpdateUiState(HWND dialog, WPARAM wParam)
 static BOOL OnDestroy(HWND dialog)
 {
     optionsDialog.dialog = NULL;
-    StopAddingPictures(dialog);
+    StopAddingPictures(dialog, AddingStopWaitMs);
     CloseThumbnailLists(dialog);
     // The button does not delete the swatch it was given.
     HGDIOBJ swatch = (HGDIOBJ)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_SETIMAGE, IMAGE_BITMAP, 0);
@@ -425,7 +433,7 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     case WM_COMMAND:      return OnCommand(dialog, wParam);
     case WM_CONTEXTMENU:  return ShowPictureMenu(dialog, (HWND)wParam, lParam, &optionsDialog.ownPictures);
     case WM_DPICHANGED:   return OnDpiChanged(dialog, wParam);
-    case WM_RESCALE_AFTER_DPI_CHANGE: return OnRescale(dialog, (UINT)wParam);
+    case WM_RESCALE_AFTER_DPI_CHANGE: return OnRescale(dialog, wParam);
     case WM_SYSCOLORCHANGE: return OnColorsChanged(dialog);
     case WM_SETTINGCHANGE: return OnSettingChange(dialog, wParam);
     case WM_UPDATEUISTATE: return OnUpdateUiState(dialog, wParam);

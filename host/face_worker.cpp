@@ -19,7 +19,7 @@ struct FaceJob {
     ClockBuffers clocks[MaxMonitors];   // the screen's buffers (the same handles)
     BOOL toDraw[MaxMonitors];
     BOOL pictureFailed[MaxMonitors];    // written by the job before its last message
-    BOOL drawn[MaxMonitors];            // written by the job before it finishes, read after it
+    volatile LONG drawn[MaxMonitors];   // set by the job once a face is drawn, before its message
 };
 
 enum {
@@ -82,7 +82,7 @@ static void DrawFaces(FaceJob *job)
         const ClockBuffers *clock = &job->clocks[i];
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
         GdiFlush();
-        job->drawn[i] = TRUE;
+        InterlockedExchange(&job->drawn[i], TRUE);
         PostMessageA(job->window, job->message, job->number, i);
     }
     ReleaseClockPictures(&pictures);
@@ -175,6 +175,13 @@ void AbandonFaceJob(FaceJob *job, ClockScreen *screen)
     ReleaseFaceJob(job);
 }
 
+BOOL FaceJobDrewFace(FaceJob *job, int clockIndex)
+{
+    if (job == NULL || clockIndex < 0 || clockIndex >= job->clockCount)
+        return FALSE;
+    return InterlockedCompareExchange(&job->drawn[clockIndex], 0, 0) != 0;
+}
+
 BOOL FaceJobEnded(FaceJob *job)
 {
     return job != NULL && InterlockedCompareExchange(&job->state, FaceJobFinished, FaceJobFinished) == FaceJobFinished;
@@ -186,7 +193,7 @@ void EndFaceJob(FaceJob *job, ClockScreen *screen)
         return;
     // Each face the job drew is shown, also one whose own message was lost.
     for (int i = 0; i < job->clockCount && i < screen->layout.clockCount; ++i) {
-        if (job->drawn[i] && screen->clocks[i].faceDirty)
+        if (job->drawn[i] != 0 && screen->clocks[i].faceDirty)
             MarkClockFaceDrawn(screen, i);
     }
     ReleaseFaceJob(job);

@@ -326,12 +326,16 @@ static void EndCurrentFaceJob(HWND window)
 // A face of the current job is drawn (its clock's frames may be drawn now), or the job ended.
 static LRESULT OnFaceDrawn(HWND window, WPARAM number, LPARAM index)
 {
+    // Only what the job has done: any program can post these messages, with any numbers.
     if (number != saverWindow.faceJobNumber || saverWindow.faceJob == NULL)
         return 0;
     if (index < 0) {
-        EndCurrentFaceJob(window);
+        if (FaceJobEnded(saverWindow.faceJob))
+            EndCurrentFaceJob(window);
         return 0;
     }
+    if (index >= MaxMonitors || !FaceJobDrewFace(saverWindow.faceJob, (int)index))
+        return 0;
     MarkClockFaceDrawn(&saverWindow.screen, (int)index);
     InvalidateRect(window, NULL, FALSE);
     return 0;
@@ -424,9 +428,12 @@ static LRESULT OnNextFaceDrawn(HWND window, WPARAM number, LPARAM index)
     if (number != saverWindow.nextJobNumber || saverWindow.nextJob == NULL)
         return 0;
     if (index >= 0) {
-        MarkClockFaceDrawn(&saverWindow.nextFaces, (int)index);
+        if (index < MaxMonitors && FaceJobDrewFace(saverWindow.nextJob, (int)index))
+            MarkClockFaceDrawn(&saverWindow.nextFaces, (int)index);
         return 0;
     }
+    if (!FaceJobEnded(saverWindow.nextJob))
+        return 0;
     BOOL failed = PictureChanges(&saverWindow.settings, InSaverMode())
         && MarkFailedPictures(saverWindow.nextJob, saverWindow.nextFaces.layout.clockCount, saverWindow.nextPictures);
     EndFaceJob(saverWindow.nextJob, &saverWindow.nextFaces);

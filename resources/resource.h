@@ -36,6 +36,13 @@
 #define IDS_ADD_FOLDER_FAILED   188
 #define IDS_ADD_NAME_TOO_LONG   189
 
+// What became of the files an add did not copy.
+#define IDS_ADD_ALREADY_THERE   340
+#define IDS_ADD_NOT_PICTURES    341
+#define IDS_ADD_TOO_LARGE       342
+#define IDS_ADD_UNREADABLE      343
+#define IDS_ADD_NOT_WRITTEN     344
+
 // Dialog templates
 #define IDD_ABOUT               133
 #define IDD_OPTIONS             209

@@ -418,6 +418,16 @@ TEST(DialogDpiTable, At96And120And144And192Dpi)
     }
 }
 
+// The bitmap the about box's logo shows.
+BITMAP AboutLogo(HWND about)
+{
+    BITMAP bitmap;
+    ZeroMemory(&bitmap, sizeof(bitmap));
+    HGDIOBJ logo = (HGDIOBJ)SendDlgItemMessageW(about, IDC_ABOUT_LOGO, STM_GETIMAGE, IMAGE_BITMAP, 0);
+    GetObjectW(logo, sizeof(bitmap), &bitmap);
+    return bitmap;
+}
+
 // Moved to a monitor of 144 DPI: once the system has resized the controls (which this test
 // does, as Wine sends no DPI messages), the items are as high as the lists again, the columns
 // as wide, the frame and the margin at 144 DPI, each thumbnail drawn again at its new size,
@@ -453,13 +463,37 @@ TEST_F(AccessTest, DpiChangeRescalesItemsFramesAndSwatch)
                                  [&](HWND about) {
                                      SendMessageW(about, WM_DPICHANGED, MAKEWPARAM(144, 144), (LPARAM)&suggested);
                                      PumpMessages(50);
-                                     BITMAP bitmap;
-                                     ZeroMemory(&bitmap, sizeof(bitmap));
-                                     HGDIOBJ logo = (HGDIOBJ)SendDlgItemMessageW(about, IDC_ABOUT_LOGO, STM_GETIMAGE,
-                                                                                 IMAGE_BITMAP, 0);
-                                     GetObjectW(logo, sizeof(bitmap), &bitmap);
+                                     BITMAP bitmap = AboutLogo(about);
                                      EXPECT_EQ(bitmap.bmWidth, ScaleToDpi(203, 144));
                                      EXPECT_EQ(bitmap.bmHeight, ScaleToDpi(61, 144));
+                                     PostMessageW(about, WM_COMMAND, IDOK, 0);
+                                 },
+                                 dialog, nestedLimitMs);
+    EXPECT_TRUE(found);
+}
+
+// The rescale that WM_DPICHANGED posts to itself, posted by another program with a DPI the
+// system never gave, changes nothing: the items, the swatch and the about box's logo stay.
+TEST_F(AccessTest, ARescaleMessageWithoutADpiChangeIsIgnored)
+{
+    ASSERT_NE(Open(), nullptr);
+    for (WPARAM dpi : {(WPARAM)192, (WPARAM)1, (WPARAM)0xFFFF, (WPARAM)0xFFFFFFFF})
+        PostMessageW(dialog, WM_APP + 1, dpi, 0);
+    PumpDialog(100);
+    ASSERT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+    RedrawWindow(List(IDC_IMAGE_LIST), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+    ExpectWholePictureInFirstItem(List(IDC_IMAGE_LIST), 96);
+    ExpectSwatchFillsTheButton(dialog);
+
+    bool found = RunNestedDialog([&] { Click(IDC_ABOUT); }, "About",
+                                 [&](HWND about) {
+                                     for (WPARAM dpi : {(WPARAM)192, (WPARAM)0xFFFF})
+                                         PostMessageW(about, WM_APP + 1, dpi, 0);
+                                     PumpMessages(50);
+                                     BITMAP bitmap = AboutLogo(about);
+                                     EXPECT_EQ(bitmap.bmWidth, 203);
+                                     EXPECT_EQ(bitmap.bmHeight, 61);
                                      PostMessageW(about, WM_COMMAND, IDOK, 0);
                                  },
                                  dialog, nestedLimitMs);

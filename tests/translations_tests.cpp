@@ -65,6 +65,11 @@ const struct Buffer {
     {IDS_ADD_WALLPAPERS_TITLE, 256, false, 0},
     {IDS_ADD_FOLDER_FAILED, 256, false, 0},
     {IDS_ADD_NAME_TOO_LONG, 256, false, 0},
+    {IDS_ADD_ALREADY_THERE, 256, false, 0},
+    {IDS_ADD_NOT_PICTURES, 256, false, 0},
+    {IDS_ADD_TOO_LARGE, 256, false, 0},
+    {IDS_ADD_UNREADABLE, 256, false, 0},
+    {IDS_ADD_NOT_WRITTEN, 256, false, 0},
 };
 
 const UINT dialogIds[] = {IDD_OPTIONS, IDD_ABOUT};

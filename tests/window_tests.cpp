@@ -1437,6 +1437,32 @@ TEST_F(HeldFaces, AKeyEndsTheSaverWhileItsFacesAreStillBeingDrawn)
     EXPECT_EQ(InterlockedCompareExchange(&facesHeld, 0, 0), 1) << "no face is drawn after the tear-down";
 }
 
+// Another program posts the window's "face drawn" and "job ended" messages with the numbers a
+// job would use, while the job still draws the first face: the window believes none of them
+// (no face shows before it is drawn, no second job starts beside the one that draws), and
+// shows the faces once the job has really drawn them.
+TEST_F(HeldFaces, ForgedFaceMessagesAreNotBelieved)
+{
+    SetFakeDisplay(threeVirtual, threeMonitors, 0);
+    ASSERT_NE(OpenHeld(), nullptr);
+    ASSERT_EQ(InterlockedCompareExchange(&facesHeld, 0, 0), 1);
+    for (UINT message : {(UINT)FaceDrawnMessage, (UINT)NextFaceDrawnMessage})
+        for (WPARAM number = 0; number < 4; ++number)
+            for (LPARAM index : {(LPARAM)-1, (LPARAM)0, (LPARAM)1, (LPARAM)2, (LPARAM)MaxMonitors, (LPARAM)0x7FFFFFFF})
+                PostMessageA(window, message, number, index);
+    PumpMessages(100);
+    EXPECT_FALSE(SaverFacesDrawn()) << "a forged message showed a face not drawn";
+    SendMessageA(window, WM_TIMER, 1, 0);
+    PumpMessages(100);
+    EXPECT_EQ(InterlockedCompareExchange(&facesHeld, 0, 0), 1) << "a forged end started another job";
+    EXPECT_FALSE(TornDown());
+    LetFacesGo();
+    DWORD start = GetTickCount();
+    while (!SaverFacesDrawn() && GetTickCount() - start < 10000)
+        PumpMessages(20);
+    EXPECT_TRUE(SaverFacesDrawn());
+}
+
 // A face whose drawing does not end (a picture that hangs its decoder) is drawn once: the ticks
 // never start it again, nor any other face meanwhile, and the window goes on answering.
 TEST_F(HeldFaces, AFaceThatDoesNotFinishIsNotStartedAgainAtTheTicks)
