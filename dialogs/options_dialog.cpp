@@ -11,8 +11,10 @@
 #include <strsafe.h>
 #include <wchar.h>
 
+#include "dialogs/clock_preview.h"
 #include "dialogs/own_pictures_dialog.h"
 #include "dialogs/picture_lists.h"
+#include "dialogs/text_box_font.h"
 #include "dialogs/thumbnail_list.h"
 #include "dialogs/window_dpi.h"
 #include "render/clock.h"
@@ -215,6 +217,18 @@ static void ControlsToSettings(HWND dialog, Settings *settings)
     }
 }
 
+// The preview shows the controls' choices (the dialog's record with them, nothing stored).
+static void ShowControlsInPreview(HWND dialog, BOOL force)
+{
+    Settings *shown = (Settings *)HeapAlloc(GetProcessHeap(), 0, sizeof(Settings));
+    if (shown == NULL)
+        return;
+    *shown = optionsDialog.settings;
+    ControlsToSettings(dialog, shown);
+    ShowChoicesInPreview(dialog, shown, force);
+    HeapFree(GetProcessHeap(), 0, shown);
+}
+
 // The settings a policy fixes show its values in controls the user cannot change, and one
 // line says why; a managed list takes no drops either.
 static void ShowManagedSettings(HWND dialog, DWORD managed)
@@ -233,6 +247,19 @@ static void ShowManagedSettings(HWND dialog, DWORD managed)
         }
     }
     ShowWindow(GetDlgItem(dialog, IDC_MANAGED), managed != 0 ? SW_SHOWNA : SW_HIDE);
+}
+
+// "Only my own pictures" says which pictures the middle one changes through: it applies (and
+// can be changed) only while the picture changes, and no policy fixes it.
+static void ShowWhatApplies(HWND dialog)
+{
+    for (const SettingValue &value : settingValues) {
+        if (value.control.id != IDC_CHANGE_EVERY)
+            continue;
+        DWORD minutes = SelectedMinutes(dialog, &value.control, SettingNumberOf(&optionsDialog.settings, &value));
+        BOOL managed = (optionsDialog.settings.managed & ManagedChangeOwnOnly) != 0;
+        EnableWindow(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY), minutes != 0 && !managed);
+    }
 }
 
 // `inputs` is the OptionsDialogInputs the dialog's creator passed; without one the lists
@@ -271,8 +298,12 @@ static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
     }
     SettingsToControls(dialog, &optionsDialog.settings);
     ShowManagedSettings(dialog, optionsDialog.settings.managed);
+    ShowWhatApplies(dialog);
     // Limited after the text is set: a longer stored text is shown whole, only typing stops at 20.
     SendDlgItemMessageW(dialog, IDC_TEXT_EDIT, EM_LIMITTEXT, TypedTextLimit, 0);
+    FitTextBoxFont(dialog, IDC_TEXT_EDIT);
+    OpenClockPreview(dialog, IDC_PREVIEW, optionsDialog.instance);
+    ShowControlsInPreview(dialog, TRUE);
     // The system sets the focus.
     return TRUE;
 }
@@ -327,13 +358,14 @@ static void ResetToDefaults(HWND dialog)
     SetDefaultSettings(&optionsDialog.settings);
     ApplyPolicies(&optionsDialog.settings);
     SettingsToControls(dialog, &optionsDialog.settings);
+    ShowWhatApplies(dialog);
     // No WS_CLIPCHILDREN: the lists redraw whole too, which moves their selection frames.
     InvalidateRect(dialog, NULL, FALSE);
 }
 
 // The buttons' commands are handled (TRUE); the lists', the edit's and the check box's
 // notifications are left to the dialog manager (FALSE).
-static BOOL OnCommand(HWND dialog, WPARAM wParam)
+static BOOL HandleCommand(HWND dialog, WPARAM wParam)
 {
     switch (LOWORD(wParam)) {
     case IDOK:
@@ -361,13 +393,50 @@ static BOOL OnCommand(HWND dialog, WPARAM wParam)
     case IDC_ADD_WALLPAPERS:
         AddPicturesFromOpenDialog(dialog, IDC_WALLPAPER_LIST, &optionsDialog.ownPictures);
         return TRUE;
+    case IDC_TEXT_EDIT:
+        // What is typed shows in a font that has its characters; the dialog manager goes on.
+        if (HIWORD(wParam) == EN_CHANGE)
+            FitTextBoxFont(dialog, IDC_TEXT_EDIT);
+        return FALSE;
     case IDC_HOME_PAGE:
         // Only the built-in address: nothing the user or a file supplies is ever opened.
         ShellExecuteA(dialog, "open", homePageAddress, NULL, NULL, SW_SHOWNORMAL);
         return TRUE;
+    case IDC_CHANGE_EVERY:
+        if (HIWORD(wParam) == CBN_SELCHANGE)
+            ShowWhatApplies(dialog);
+        return FALSE;
     default:
         return FALSE;
     }
+}
+
+// Any command may change a choice (a list's selection, the text typed, a box checked, the
+// defaults): the preview looks at the choices a moment later and draws what changed.
+static BOOL OnCommand(HWND dialog, WPARAM wParam)
+{
+    BOOL handled = HandleCommand(dialog, wParam);
+    if (optionsDialog.dialog == dialog && LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL)
+        ClockPreviewChoicesChanged(dialog);
+    return handled;
+}
+
+static BOOL DrawItem(HWND dialog, const DRAWITEMSTRUCT *item)
+{
+    if (item->CtlID == IDC_PREVIEW)
+        return DrawClockPreview(item);
+    return DrawThumbnailItem(dialog, item);
+}
+
+static BOOL OnTimer(HWND dialog, WPARAM timerId)
+{
+    if (ClockPreviewChangeDue(dialog, timerId)) {
+        ShowControlsInPreview(dialog, FALSE);
+        return TRUE;
+    }
+    if (ClockPreviewOnTimer(dialog, timerId))
+        return TRUE;
+    return DecodeThumbnailOnTimer(dialog, timerId);
 }
 
 // The system resizes a dialog's controls and fonts for a monitor of another DPI by itself
@@ -386,6 +455,8 @@ static BOOL OnRescale(HWND dialog, WPARAM dpi)
         return TRUE;
     RescaleThumbnailLists(dialog, dpi != 0 ? dpi : WindowDpi(dialog));
     UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, optionsDialog.shownColor);
+    ShowControlsInPreview(dialog, TRUE);
+    FitTextBoxFont(dialog, IDC_TEXT_EDIT);
     return TRUE;
 }
 
@@ -414,8 +485,10 @@ static BOOL OnUpdateUiState(HWND dialog, WPARAM wParam)
 static BOOL OnDestroy(HWND dialog)
 {
     optionsDialog.dialog = NULL;
+    CloseClockPreview(dialog);
     StopAddingPictures(dialog, AddingStopWaitMs);
     CloseThumbnailLists(dialog);
+    ReleaseTextBoxFont(dialog, IDC_TEXT_EDIT);
     // The button does not delete the swatch it was given.
     HGDIOBJ swatch = (HGDIOBJ)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_SETIMAGE, IMAGE_BITMAP, 0);
     if (swatch != NULL)
@@ -428,8 +501,8 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     switch (message) {
     case WM_INITDIALOG:   return OnInitDialog(dialog, (const OptionsDialogInputs *)lParam);
     case WM_MEASUREITEM:  return MeasureThumbnailItem(dialog, (MEASUREITEMSTRUCT *)lParam);
-    case WM_DRAWITEM:     return DrawThumbnailItem(dialog, (const DRAWITEMSTRUCT *)lParam);
-    case WM_TIMER:        return DecodeThumbnailOnTimer(dialog, wParam);
+    case WM_DRAWITEM:     return DrawItem(dialog, (const DRAWITEMSTRUCT *)lParam);
+    case WM_TIMER:        return OnTimer(dialog, wParam);
     case WM_COMMAND:      return OnCommand(dialog, wParam);
     case WM_CONTEXTMENU:  return ShowPictureMenu(dialog, (HWND)wParam, lParam, &optionsDialog.ownPictures);
     case WM_DPICHANGED:   return OnDpiChanged(dialog, wParam);
@@ -440,7 +513,9 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     case WM_DESTROY:      return OnDestroy(dialog);
     case OwnPictureAddedMessage:
         OnOwnPictureAdded(dialog, wParam);
+        ClockPreviewChoicesChanged(dialog);
         return TRUE;
+    case ClockPreviewFaceMessage: return ClockPreviewOnFace(dialog, wParam, lParam);
     default:              return FALSE;
     }
 }

@@ -1,5 +1,5 @@
-// The options dialog's two owner-drawn thumbnail lists: their items' size (square, as high as
-// the list, each column as wide as an item), the drawing of each item with the selection frame
+// The options dialog's two owner-drawn thumbnail lists: their items' size (as high as the list:
+// a square picture with the file's name under it, each column as wide as an item), the drawing of each item with the selection frame
 // and the focus rectangle, and the decoding of the pictures in view one at a time from the
 // dialog's timer. The dialog procedure hands its WM_MEASUREITEM, WM_DRAWITEM and WM_TIMER here.
 // One dialog at a time: the state is this module's own.
@@ -12,7 +12,7 @@ enum {
     ThumbnailDecodeTimer = 1   // the dialog's timer id this module sets and answers
 };
 
-// Items square and as high as the list's client area: the size WM_MEASUREITEM asks for while
+// Items as high as the list's client area and as wide as that less the name's strip: the size WM_MEASUREITEM asks for while
 // the list is created.
 BOOL MeasureThumbnailItem(HWND dialog, MEASUREITEMSTRUCT *measure);
 

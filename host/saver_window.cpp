@@ -3,7 +3,7 @@
 
 #include <stdlib.h>
 
-#include "host/face_worker.h"
+#include "render/face_worker.h"
 #include "host/password.h"
 #include "host/process_state.h"
 #include "render/clock_screen.h"
@@ -258,13 +258,30 @@ static void TearDown(HWND window)
 static void LooksAt(const ClockScreen *screen, const SYSTEMTIME *time, ClockLook *looks, int *pictures)
 {
     BOOL changes = PictureChanges(&saverWindow.settings, InSaverMode());
-    long long slot = ChangeSlot(time, saverWindow.settings.changeEvery);
     for (int i = 0; i < screen->layout.clockCount; ++i) {
-        ClockLookAt(&saverWindow.settings, saverWindow.look.typeface, &saverWindow.cycle, InSaverMode(), time, i, &looks[i]);
-        pictures[i] = changes ? CyclePictureIndex(saverWindow.cycle.count, saverWindow.cycle.chosen,
-                                                  saverWindow.cycle.failed, slot, i)
-                              : -1;
+        // A file whose first bytes show it is no picture is marked failed before any face is
+        // drawn for it, and the next one taken: failed pictures cost no drawing.
+        for (int tries = 0; tries <= saverWindow.cycle.count; ++tries) {
+            ClockLookAt(&saverWindow.settings, saverWindow.look.typeface, &saverWindow.cycle, InSaverMode(), time, i,
+                        &looks[i]);
+            pictures[i] = changes ? CyclePictureAt(&saverWindow.cycle, time, saverWindow.settings.changeEvery, i) : -1;
+            if (pictures[i] < 0 || ClockPictureMayDecode(&looks[i]))
+                break;
+            saverWindow.cycle.failed[pictures[i]] = 1;
+        }
     }
+}
+
+// Remembers for the user where the pictures stand once every clock shows its picture of
+// `time`: the next run goes on from there.
+static void SaveCyclePlace(const SYSTEMTIME *time)
+{
+    if (!PictureChanges(&saverWindow.settings, InSaverMode()) || saverWindow.cycle.count == 0)
+        return;
+    static SlideshowPlace place;   // only ever used here, on the window's thread
+    CyclePlaceAt(&saverWindow.cycle, time, saverWindow.settings.changeEvery, saverWindow.screen.layout.clockCount,
+                 saverWindow.settings.fileDial, &place);
+    SaveSlideshowPlace(&place);
 }
 
 // Marks the cycle's pictures a job's faces could not show: no face tries them again this run.
@@ -306,6 +323,7 @@ static void BuildClocks(HWND window, const DisplayLayout *display)
     saverWindow.faceKeyStale = FALSE;
     static ClockLook looks[MaxMonitors];   // only ever used here, on the window's thread
     LooksAt(&saverWindow.screen, &now, looks, saverWindow.facePictures);
+    SaveCyclePlace(&now);
     // The faces are drawn away from this thread; each shows once it is drawn.
     saverWindow.faceJob = StartFaceJob(window, FaceDrawnMessage, ++saverWindow.faceJobNumber, &saverWindow.screen,
                                        looks);
@@ -358,9 +376,10 @@ static void StartNextFaces(HWND window, const SYSTEMTIME *time, const FaceKey *k
     saverWindow.nextReady = saverWindow.nextJob == NULL;
 }
 
-// The faces of the change go in: the clocks show them from this paint on.
-static void SwapInFaces(void)
+// The faces of the change (those for `time`) go in: the clocks show them from this paint on.
+static void SwapInFaces(const SYSTEMTIME *time)
 {
+    SaveCyclePlace(time);
     SwapInNextFaces(&saverWindow.screen, &saverWindow.nextFaces);
     for (int i = 0; i < MaxMonitors; ++i)
         saverWindow.facePictures[i] = saverWindow.nextPictures[i];
@@ -403,12 +422,12 @@ static void FollowFaces(HWND window)
     if (!SameFaceKey(&key, &saverWindow.faceKey) || saverWindow.faceKeyStale) {
         if (SameFaceKey(&key, &saverWindow.nextKey) && (saverWindow.nextReady || saverWindow.nextJob != NULL)) {
             if (saverWindow.nextReady)
-                SwapInFaces();
+                SwapInFaces(&now);
             return;
         }
         StartNextFaces(window, &now, &key);
         if (saverWindow.nextReady)
-            SwapInFaces();
+            SwapInFaces(&now);
         return;
     }
     int seconds = SecondsToNextFace(&saverWindow.settings, fullScreen, &now);
@@ -454,8 +473,15 @@ static LRESULT OnCreate(HWND window)
     if (InSaverMode())
         ReadSaverDisplays(&display);
     ReleasePictureCycle(&saverWindow.cycle);
-    if (PictureChanges(&saverWindow.settings, InSaverMode()))
+    if (PictureChanges(&saverWindow.settings, InSaverMode())) {
         ReadPictureCycle(&saverWindow.settings, &saverWindow.cycle);
+        // From where the last run left off, or from the picture chosen since.
+        static SlideshowPlace place;   // only ever used here, on the window's thread
+        LoadSlideshowPlace(&place);
+        SYSTEMTIME now;
+        ReadSaverTime(&now);
+        StartPictureCycle(&saverWindow.cycle, &place, &saverWindow.settings, &now);
+    }
     BuildClocks(window, &display);
     saverWindow.closing = FALSE;
     saverWindow.displayOff = FALSE;

@@ -63,13 +63,21 @@ void DrawDial(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRa
 }
 
 // The picture in the middle of the dial, its lower edge no lower than `maxBottom`; its lower
-// edge (cy when nothing was drawn).
-int DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r, GpImage *picture,
-                      int maxBottom)
+// edge (cy when nothing was drawn). It is fitted by its own size: it may have been decoded at
+// the size drawn, or near it.
+int DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r,
+                      const ClockPictures *pictures, int maxBottom)
 {
+    GpImage *picture = pictures->picture;
+    UINT width = pictures->pictureWidth;
+    UINT height = pictures->pictureHeight;
+    if (width == 0 || height == 0) {
+        width = PictureWidth(picture);
+        height = PictureHeight(picture);
+    }
     PictureRect rect;
-    if (!FitPicture(inputs->geometry.centerX, inputs->geometry.centerY, r->pictureBox, PictureWidth(picture),
-                    PictureHeight(picture), &rect)
+    if (picture == NULL
+        || !FitPicture(inputs->geometry.centerX, inputs->geometry.centerY, r->pictureBox, width, height, &rect)
         || !LimitPictureBottom(&rect, inputs->geometry.centerX, inputs->geometry.centerY, maxBottom))
         return inputs->geometry.centerY;
     GdipDrawImageRectI(graphics, picture, rect.x, rect.y, rect.width, rect.height);
@@ -333,6 +341,19 @@ void DrawCaption(GpGraphics *graphics, int width, const ClockFrameInputs *inputs
 // The em size the date's ink is measured at before it is scaled into its place.
 const REAL dateMeasureEm = 100.0f;
 
+// The date's one line: a Hebrew or Arabic date reads right to left, its words and numbers in
+// their order. The caller deletes the format (NULL when none could be made).
+GpStringFormat *CreateDateFormat(const WCHAR *date)
+{
+    INT flags = StringFormatFlagsNoWrap;
+    if (TextReadsRightToLeft(date, ClockDateChars))
+        flags |= StringFormatFlagsDirectionRightToLeft;
+    GpStringFormat *format = NULL;
+    if (GdipCreateStringFormat(flags, LANG_NEUTRAL, &format) != Ok)
+        return NULL;
+    return format;
+}
+
 // The date's digits: 9u tall where there is room, never under 7u (half the numerals' 14u).
 const float dateLargestDigitUnits = 9.0f;
 const float dateSmallestDigitUnits = 7.0f;
@@ -347,7 +368,10 @@ int DateRoomTop(const ClockFrameInputs *inputs, const FaceRadii *r, const WCHAR 
     if (GdipCreateStringFormat(StringFormatFlagsNoWrap, LANG_NEUTRAL, &format) != Ok)
         return INT_MAX;
     float digits = DigitHeightAtUnitEm(family, format);
-    GpPath *path = LayOutText(date, family, dateMeasureEm, 100000.0f, format);
+    GpStringFormat *dateFormat = CreateDateFormat(date);
+    GpPath *path = LayOutText(date, family, dateMeasureEm, 100000.0f, dateFormat);
+    if (dateFormat != NULL)
+        GdipDeleteStringFormat(dateFormat);
     TextInk ink;
     BOOL measured = MeasureInk(path, &ink);
     if (path != NULL)
@@ -372,7 +396,10 @@ void DrawDate(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRa
               const NumeralInk *numerals)
 {
     const ClockGeometry *g = &inputs->geometry;
-    GpPath *path = LayOutText(date, family, dateMeasureEm, 100000.0f, format);
+    GpStringFormat *dateFormat = CreateDateFormat(date);
+    GpPath *path = LayOutText(date, family, dateMeasureEm, 100000.0f, dateFormat);
+    if (dateFormat != NULL)
+        GdipDeleteStringFormat(dateFormat);
     TextInk bounds;
     MeasureInk(path, &bounds);
 
@@ -432,7 +459,7 @@ void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFra
         if (dateFamily != NULL)
             maxPictureBottom = DateRoomTop(inputs, &radii, look->date, dateFamily);
     }
-    int pictureBottom = DrawMiddlePicture(graphics, inputs, &radii, pictures->picture, maxPictureBottom);
+    int pictureBottom = DrawMiddlePicture(graphics, inputs, &radii, pictures, maxPictureBottom);
     DrawRings(graphics, inputs, &radii);
 
     // Without a typeface the families stay NULL and neither numerals nor caption appear.

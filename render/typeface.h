@@ -50,3 +50,13 @@ GpFontFamily *ChooseTextFamily(const WCHAR *text, const ClockTypeface *typeface)
 // The style a family's text is drawn in: regular where the family has it, else bold (Tickabee's
 // own typeface is its bold face alone, and a family asked for a style it lacks draws nothing).
 INT TextStyleOf(GpFontFamily *family);
+
+// For text a control draws through GDI (the options dialog's text box): whether the installed
+// family `family` has every character of `text`, read from its character map.
+BOOL FamilyHasText(const WCHAR *family, const WCHAR *text);
+
+// The installed family to show the whole of `text` in a control: the first of the system's
+// families that has every character (the ones Windows ships for each script first, then any
+// installed), else the one that has most. Its name goes into `name` (LF_FACESIZE characters);
+// FALSE when no family could be read.
+BOOL ChooseSystemFamilyName(const WCHAR *text, WCHAR *name);

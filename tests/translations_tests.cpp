@@ -277,6 +277,31 @@ TEST_F(Translations, EveryDialogHasTheSameControlsIdsAndStylesInEveryLanguage)
     }
 }
 
+// The options dialog has one layout, the English one, in every language: the same size and
+// every control in the same place at the same size, so that one layout is kept and tested.
+TEST_F(Translations, TheOptionsDialogHasOneLayoutInEveryLanguage)
+{
+    DialogTemplate original = ReadDialogTemplate(module, IDD_OPTIONS, english);
+    ASSERT_TRUE(original.read);
+    for (const TranslatedLanguage &language : translatedLanguages) {
+        SCOPED_TRACE(language.name);
+        DialogTemplate dialog = ReadDialogTemplate(module, IDD_OPTIONS, language.id);
+        ASSERT_TRUE(dialog.read);
+        EXPECT_EQ(dialog.cx, original.cx);
+        EXPECT_EQ(dialog.cy, original.cy);
+        ASSERT_EQ(dialog.controls.size(), original.controls.size());
+        for (size_t i = 0; i < dialog.controls.size(); ++i) {
+            const TemplateControl &control = dialog.controls[i];
+            const TemplateControl &model = original.controls[i];
+            SCOPED_TRACE("control " + std::to_string(i) + ", id " + std::to_string((int)model.id));
+            EXPECT_EQ(control.x, model.x);
+            EXPECT_EQ(control.y, model.y);
+            EXPECT_EQ(control.cx, model.cx);
+            EXPECT_EQ(control.cy, model.cy);
+        }
+    }
+}
+
 TEST_F(Translations, AccessKeysAreUniqueWithinEachDialogInEveryLanguage)
 {
     for (UINT id : dialogIds) {

@@ -1,4 +1,4 @@
-#include "host/face_worker.h"
+#include "render/face_worker.h"
 
 // What a job is doing, changed only with interlocked operations: the window abandons a
 // running job, or the job finishes; whichever comes second knows who releases the buffers.
@@ -67,9 +67,12 @@ static void DrawFaces(FaceJob *job)
         if (!JobRunning(job))
             break;
         const ClockLook *look = &job->looks[i];
-        if (decoded == NULL || !SameClockPicture(decoded, look)) {
+        const ClockBuffers *clock = &job->clocks[i];
+        // Decoded at the size this clock draws it; again for a clock of another size that shows it next.
+        int box = ClockPictureBox(clock->width, clock->height);
+        if (decoded == NULL || !SameClockPicture(decoded, look) || !ClockPictureServes(&pictures, box)) {
             ReleaseClockPicture(&pictures);
-            LoadClockMiddlePicture(look, &pictures);
+            LoadClockMiddlePicture(look, box, &pictures);
             decoded = look;
             if (!JobRunning(job))
                 break;
@@ -79,7 +82,6 @@ static void DrawFaces(FaceJob *job)
         ZeroMemory(&inputs, sizeof(inputs));
         inputs.look = look;
         inputs.pictures = &pictures;
-        const ClockBuffers *clock = &job->clocks[i];
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
         GdiFlush();
         InterlockedExchange(&job->drawn[i], TRUE);
