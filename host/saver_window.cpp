@@ -508,7 +508,8 @@ static void UpdateClocks(HWND window)
     ClockInputs inputs;
     ZeroMemory(&inputs, sizeof(inputs));
     inputs.look = &saverWindow.look;
-    inputs.homePageOverlay = InSaverMode();
+    // Full screen only, and only where the user (or a policy) has not turned the address off.
+    inputs.homePageOverlay = InSaverMode() && saverWindow.settings.showHomePage != HomePageHidden;
     inputs.dimmed = RunDimmed();
     // Dimmed, each face is darkened once; the frames then copy the dark face.
     if (inputs.dimmed)

@@ -140,9 +140,11 @@ static BOOL BeginClockDrawing(int width, int height, const ClockInputs *inputs, 
     GdipCreateSolidFill(0xFFFFFFFF, &frame->brush);
     frame->fullColor = FullColorFrom(inputs->look->baseColor);
     frame->darkColor = DarkColorFrom(inputs->look->baseColor);
+    frame->edgeColor = HandEdgeColor(frame->fullColor);
     if (inputs->dimmed) {
         frame->fullColor = DimmedColor(frame->fullColor);
         frame->darkColor = DimmedColor(frame->darkColor);
+        frame->edgeColor = DimmedColor(frame->edgeColor);
     }
     return TRUE;
 }

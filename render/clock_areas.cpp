@@ -83,11 +83,14 @@ void ComputeSecondAreas(int centerX, int centerY, int dialRadius, int unit, int 
     double tailAngle = TailAngle(second);
     // The shadows turn about the centre, the hands about the point handsOffset up and left.
     const int pivots[2][2] = {{centerX, centerY}, {centerX - handsOffset, centerY - handsOffset}};
+    // The hands' edges make them wider by the edge on each side (the shadows are covered as
+    // wide: they lie within).
+    int edge = HandEdgeWidth(unit);
     for (const int *pivot : pivots) {
-        AddLineAreas(areas, pivot[0], pivot[1], lengths.minute, secondAngle, 2 * unit, width, height);
-        AddLineAreas(areas, pivot[0], pivot[1], lengths.tail, tailAngle, 4 * unit, width, height);
+        AddLineAreas(areas, pivot[0], pivot[1], lengths.minute, secondAngle, 2 * unit + 2 * edge, width, height);
+        AddLineAreas(areas, pivot[0], pivot[1], lengths.tail, tailAngle, 4 * unit + 2 * edge, width, height);
         // The outer cap (the shadow's only one) holds the inner cap too.
-        AddDiscArea(areas, pivot[0], pivot[1], 5 * unit, width, height);
+        AddDiscArea(areas, pivot[0], pivot[1], 5 * unit + edge, width, height);
     }
 }
 

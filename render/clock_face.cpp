@@ -1,9 +1,11 @@
 // The static dial face, drawn into the face buffer once per buffer.
 #include "render/clock_parts.h"
 
+#include <limits.h>
 #include <strsafe.h>
 
 #include "render/clock_date.h"
+#include "render/typeface.h"
 
 namespace {
 
@@ -13,6 +15,7 @@ const ARGB white = 0xFFFFFFFF;
 const ARGB dialShadowColor = 0x20000000;
 const ARGB outlineColor = 0xFF4B4B4B;
 const ARGB captionColor = 0xFFE6E6E6;
+const ARGB captionHaloColor = 0x70000000;   // black at alpha 112 of 255
 const int dialShadowOffset = 7;   // pixels, whatever the screen size
 
 UINT PictureWidth(GpImage *image)
@@ -59,10 +62,11 @@ void DrawDial(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRa
     GdipFillEllipseI(graphics, (GpBrush *)inputs->brush, cx - r->r85, cy - r->r85, 2 * r->r85, 2 * r->r85);
 }
 
-// The picture in the middle of the dial; its lower edge (cy when nothing was drawn).
-// It is fitted by its own size: it may have been decoded at the size drawn, or near it.
+// The picture in the middle of the dial, its lower edge no lower than `maxBottom`; its lower
+// edge (cy when nothing was drawn). It is fitted by its own size: it may have been decoded at
+// the size drawn, or near it.
 int DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r,
-                      const ClockPictures *pictures)
+                      const ClockPictures *pictures, int maxBottom)
 {
     GpImage *picture = pictures->picture;
     UINT width = pictures->pictureWidth;
@@ -73,7 +77,8 @@ int DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, cons
     }
     PictureRect rect;
     if (picture == NULL
-        || !FitPicture(inputs->geometry.centerX, inputs->geometry.centerY, r->pictureBox, width, height, &rect))
+        || !FitPicture(inputs->geometry.centerX, inputs->geometry.centerY, r->pictureBox, width, height, &rect)
+        || !LimitPictureBottom(&rect, inputs->geometry.centerX, inputs->geometry.centerY, maxBottom))
         return inputs->geometry.centerY;
     GdipDrawImageRectI(graphics, picture, rect.x, rect.y, rect.width, rect.height);
     return rect.y + rect.height;
@@ -156,12 +161,12 @@ GpPath *WithoutLoneFigures(GpPath *path)
 }
 
 // Shrinks and moves a caption's path, where it would reach past the dial, to lie within it.
-void KeepWithinDial(GpPath *path, const ClockFrameInputs *inputs, int r80)
+void KeepWithinDial(GpPath *path, const ClockFrameInputs *inputs, int r80, int inset)
 {
     RectF bounds = {0.0f, 0.0f, 0.0f, 0.0f};
     if (GdipGetPathWorldBounds(path, &bounds, NULL, NULL) != Ok)
         return;
-    CaptionFit fit = FitCaption(bounds.X, bounds.Y, bounds.Width, bounds.Height, &inputs->geometry, r80);
+    CaptionFit fit = FitCaption(bounds.X, bounds.Y, bounds.Width, bounds.Height, &inputs->geometry, r80, inset);
     if (fit.scale == 1.0 && fit.dx == 0.0 && fit.dy == 0.0)
         return;
     GpMatrix *matrix = NULL;
@@ -171,106 +176,232 @@ void KeepWithinDial(GpPath *path, const ClockFrameInputs *inputs, int r80)
     GdipDeleteMatrix(matrix);
 }
 
-// A path filled with the shared brush in `fill` and edged in grey; its bounds into `ink`
-// when asked for (empty for an empty path).
-void DrawOutlinedPath(GpGraphics *graphics, const ClockFrameInputs *inputs, GpPath *path, ARGB fill, RectF *ink)
+// The bounds of a path's ink: of its points. A glyph's outline has points on its curves at
+// their extremes, so its control points reach no further than its ink. (The path is not
+// flattened first: Wine's 64-bit GdipFlattenPath recurses without end on a degenerate curve far
+// from the origin, and overflows the stack.) FALSE, with `ink` empty, for an empty path.
+BOOL MeasureInk(GpPath *path, TextInk *ink)
 {
-    GdipSetSolidFillColor(inputs->brush, fill);
-    GpPen *pen = NULL;
-    GdipCreatePen1(outlineColor, 1.0f, UnitWorld, &pen);
-    GdipFillPath(graphics, (GpBrush *)inputs->brush, path);
-    GdipDrawPath(graphics, pen, path);
-    if (ink != NULL) {
-        ZeroMemory(ink, sizeof(*ink));
-        INT points = 0;
-        if (GdipGetPointCount(path, &points) == Ok && points > 0)
-            GdipGetPathWorldBounds(path, ink, NULL, NULL);
-    }
-    if (pen != NULL)
-        GdipDeletePen(pen);
+    ZeroMemory(ink, sizeof(*ink));
+    INT points = 0;
+    if (path == NULL || GdipGetPointCount(path, &points) != Ok || points <= 0)
+        return FALSE;
+    RectF bounds = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (GdipGetPathWorldBounds(path, &bounds, NULL, NULL) != Ok || bounds.Width <= 0.0f || bounds.Height <= 0.0f)
+        return FALSE;
+    ink->x = bounds.X;
+    ink->y = bounds.Y;
+    ink->width = bounds.Width;
+    ink->height = bounds.Height;
+    return TRUE;
 }
 
-// One text as an outlined path: filled with the shared brush in `fill`, edged in grey. With
-// `r80` above 0 (the caption), the text is kept within the dial of that inner radius. Its
-// bounds as drawn into `ink` when asked for.
-void DrawOutlinedText(GpGraphics *graphics, const ClockFrameInputs *inputs, const WCHAR *text,
-                      GpFontFamily *family, REAL emSize, const RectF *box, GpStringFormat *format,
-                      ARGB fill, int r80, RectF *ink)
+void TransformPath(GpPath *path, REAL scale, REAL dx, REAL dy)
+{
+    GpMatrix *matrix = NULL;
+    if (GdipCreateMatrix2(scale, 0.0f, 0.0f, scale, dx, dy, &matrix) != Ok)
+        return;
+    GdipTransformPath(path, matrix);
+    GdipDeleteMatrix(matrix);
+}
+
+// Moves a path so that its ink's centre lies on `place`; its ink as moved into `ink`.
+void CentrePathAt(GpPath *path, TextPlace place, TextInk *ink)
+{
+    if (!MeasureInk(path, ink))
+        return;
+    TextMove move = CentreInkAt(ink, place.x, place.y);
+    TransformPath(path, 1.0f, move.dx, move.dy);
+    ink->x += move.dx;
+    ink->y += move.dy;
+}
+
+// `ink` grown by `by` pixels on every side.
+TextInk Grown(const TextInk *ink, float by)
+{
+    TextInk grown = {ink->x - by, ink->y - by, ink->width + 2.0f * by, ink->height + 2.0f * by};
+    if (ink->width <= 0.0f || ink->height <= 0.0f)
+        ZeroMemory(&grown, sizeof(grown));
+    return grown;
+}
+
+// `text` as a path laid out from the origin in the family's own style (a family of Tickabee's
+// own may hold only its bold face): at the top left of a box `layoutWidth` wide, where the
+// format centres each line. Platforms differ in where they put a line within a box (Wine 8
+// centres vertically only in some boxes), so the caller places the path by its ink.
+GpPath *LayOutText(const WCHAR *text, GpFontFamily *family, REAL emSize, REAL layoutWidth, GpStringFormat *format)
 {
     GpPath *path = NULL;
-    GdipCreatePath(FillModeAlternate, &path);
-    GdipAddPathString(path, text, -1, family, FontStyleRegular, emSize, box, format);
-    if (path != NULL)
-        path = WithoutLoneFigures(path);
-    if (r80 > 0 && path != NULL)
-        KeepWithinDial(path, inputs, r80);
-    DrawOutlinedPath(graphics, inputs, path, fill, ink);
-    if (path != NULL)
-        GdipDeletePath(path);
+    if (GdipCreatePath(FillModeAlternate, &path) != Ok)
+        return NULL;
+    RectF layout = {0.0f, 0.0f, layoutWidth, 100000.0f};
+    GdipAddPathString(path, text, -1, family, TextStyleOf(family), emSize, &layout, format);
+    return WithoutLoneFigures(path);
 }
 
-// Where the numerals the date keeps clear of came out (as the platform laid them out).
+// A text's path drawn: a soft translucent halo `haloWidth` wide round its letters (none for
+// 0), a dark outline `outlineWidth` wide outside them, then the fill in `fill` over both, so
+// that the outline takes nothing from the letters' colour.
+// `boldWidth` above 0 thickens the letters by that much on each side, in their own colour.
+void DrawTextPath(GpGraphics *graphics, const ClockFrameInputs *inputs, GpPath *path, ARGB fill, int outlineWidth,
+                  int haloWidth, int boldWidth)
+{
+    if (path == NULL)
+        return;
+    GpPen *pen = NULL;
+    if (GdipCreatePen1(captionHaloColor, (REAL)haloWidth, UnitWorld, &pen) == Ok) {
+        GdipSetPenLineJoin(pen, LineJoinRound);
+        if (haloWidth > 0)
+            GdipDrawPath(graphics, pen, path);
+        GdipSetPenColor(pen, outlineColor);
+        GdipSetPenWidth(pen, (REAL)(2 * (outlineWidth + boldWidth)));
+        GdipDrawPath(graphics, pen, path);
+        if (boldWidth > 0) {
+            GdipSetPenColor(pen, fill);
+            GdipSetPenWidth(pen, (REAL)(2 * boldWidth));
+            GdipDrawPath(graphics, pen, path);
+        }
+        GdipDeletePen(pen);
+    }
+    GdipSetSolidFillColor(inputs->brush, fill);
+    GdipFillPath(graphics, (GpBrush *)inputs->brush, path);
+}
+
+// Where the numerals the date keeps clear of came out, their outlines included.
 struct NumeralInk {
-    RectF five;
-    RectF six;
-    RectF seven;
+    TextInk five;
+    TextInk six;
+    TextInk seven;
 };
 
-// 12 first, then 1 to 11, each in its own colour on the circle of radius Rn.
+// Whether a family is "BD Cartoon Shout", whose em size stays as it always was.
+BOOL IsInstalledTypeface(GpFontFamily *family)
+{
+    WCHAR name[LF_FACESIZE] = L"";
+    return GdipGetFamilyName(family, name, LANG_NEUTRAL) == Ok && lstrcmpiW(name, installedTypefaceName) == 0;
+}
+
+// The height of a family's digits' ink at an em size of 1 (0 where it cannot be measured).
+float DigitHeightAtUnitEm(GpFontFamily *family, GpStringFormat *format)
+{
+    const REAL measureEm = 100.0f;
+    GpPath *path = LayOutText(numeralCharacters, family, measureEm, 100000.0f, format);
+    TextInk ink;
+    BOOL measured = MeasureInk(path, &ink);
+    if (path != NULL)
+        GdipDeletePath(path);
+    return measured ? ink.height / measureEm : 0.0f;
+}
+
+// 12 first, then 1 to 11, each in its own colour, its ink centred on its place.
 void DrawNumerals(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r,
                   GpFontFamily *family, GpStringFormat *format, NumeralInk *ink)
 {
-    REAL emSize = (REAL)(20 * inputs->geometry.unit);
+    int u = inputs->geometry.unit;
+    int bold = NumeralBoldWidth(u);
+    REAL emSize = NumeralEmSize(u, DigitHeightAtUnitEm(family, format), IsInstalledTypeface(family));
+    int outline = TextOutlineWidth(u);
     for (int k = 0; k < 12; ++k) {
-        NumeralBox box = ComputeNumeralBox(&inputs->geometry, r->numeralRadius, k);
+        int numeral = k == 0 ? 12 : k;
         WCHAR text[8];
-        StringCchPrintfW(text, ARRAYSIZE(text), L"%d", box.numeral);
-        RectF layout = {box.left, box.top, box.width, box.height};
-        RectF *numeralInk = box.numeral == 5 ? &ink->five : box.numeral == 6 ? &ink->six
-                          : box.numeral == 7 ? &ink->seven : NULL;
-        DrawOutlinedText(graphics, inputs, text, family, emSize, &layout, format, NumeralColor(box.numeral), 0,
-                         numeralInk);
+        StringCchPrintfW(text, ARRAYSIZE(text), L"%d", numeral);
+        GpPath *path = LayOutText(text, family, emSize, 100000.0f, format);
+        TextInk drawn;
+        CentrePathAt(path, NumeralPlace(&inputs->geometry, r->numeralRadius, k), &drawn);
+        DrawTextPath(graphics, inputs, path, NumeralColor(numeral), outline, 0, bold);
+        TextInk *kept = numeral == 5 ? &ink->five : numeral == 6 ? &ink->six : numeral == 7 ? &ink->seven : NULL;
+        if (kept != NULL)
+            *kept = Grown(&drawn, (float)(outline + bold));
+        if (path != NULL)
+            GdipDeletePath(path);
     }
 }
 
-// The caption, centred across the buffer in the band from the centre down to cy + R80, and
-// kept within the dial however long it is (a policy may give 259 characters).
+// The caption, its ink centred on the line cy + R80 / 2 across the middle of the clock,
+// wrapped within the buffer's width and kept within the dial however long it is (a policy
+// may give 259 characters); its ink with outline and halo into `ink`.
 void DrawCaption(GpGraphics *graphics, int width, const ClockFrameInputs *inputs, const FaceRadii *r,
-                 const WCHAR *caption, GpFontFamily *family, GpStringFormat *format, RectF *ink)
+                 const WCHAR *caption, GpFontFamily *family, GpStringFormat *format, TextInk *ink)
 {
-    RectF layout = {0.0f, (REAL)inputs->geometry.centerY, (REAL)width, (REAL)r->r80};
-    DrawOutlinedText(graphics, inputs, caption, family, (REAL)(15 * inputs->geometry.unit), &layout,
-                     format, captionColor, r->r80, ink);
+    int u = inputs->geometry.unit;
+    GpPath *path = LayOutText(caption, family, CaptionEmSize(u), (REAL)width, format);
+    TextInk drawn;
+    CentrePathAt(path, CaptionPlace(&inputs->geometry, r->r80), &drawn);
+    if (path != NULL) {
+        // The halo reaches half its width past the letters, the outline less.
+        KeepWithinDial(path, inputs, r->r80, CaptionHaloWidth(u) / 2 + 1);
+        MeasureInk(path, &drawn);
+    }
+    DrawTextPath(graphics, inputs, path, captionColor, TextOutlineWidth(u), CaptionHaloWidth(u), 0);
+    *ink = Grown(&drawn, CaptionHaloWidth(u) / 2.0f);
+    if (path != NULL)
+        GdipDeletePath(path);
 }
 
 // The em size the date's ink is measured at before it is scaled into its place.
 const REAL dateMeasureEm = 100.0f;
 
+// The date's one line: a Hebrew or Arabic date reads right to left, its words and numbers in
+// their order. The caller deletes the format (NULL when none could be made).
+GpStringFormat *CreateDateFormat(const WCHAR *date)
+{
+    INT flags = StringFormatFlagsNoWrap;
+    if (TextReadsRightToLeft(date, ClockDateChars))
+        flags |= StringFormatFlagsDirectionRightToLeft;
+    GpStringFormat *format = NULL;
+    if (GdipCreateStringFormat(flags, LANG_NEUTRAL, &format) != Ok)
+        return NULL;
+    return format;
+}
+
+// The date's digits: 9u tall where there is room, never under 7u (half the numerals' 14u).
+const float dateLargestDigitUnits = 9.0f;
+const float dateSmallestDigitUnits = 7.0f;
+
+// The lowest the middle picture may reach so that the date, at its smallest, fits between it
+// and the 6 with a gap on either side: the 6's top (its 14u digits and outline about its
+// place) less the date's smallest ink height and two gaps.
+int DateRoomTop(const ClockFrameInputs *inputs, const FaceRadii *r, const WCHAR *date, GpFontFamily *family)
+{
+    int u = inputs->geometry.unit;
+    GpStringFormat *format = NULL;
+    if (GdipCreateStringFormat(StringFormatFlagsNoWrap, LANG_NEUTRAL, &format) != Ok)
+        return INT_MAX;
+    float digits = DigitHeightAtUnitEm(family, format);
+    GpStringFormat *dateFormat = CreateDateFormat(date);
+    GpPath *path = LayOutText(date, family, dateMeasureEm, 100000.0f, dateFormat);
+    if (dateFormat != NULL)
+        GdipDeleteStringFormat(dateFormat);
+    TextInk ink;
+    BOOL measured = MeasureInk(path, &ink);
+    if (path != NULL)
+        GdipDeletePath(path);
+    GdipDeleteStringFormat(format);
+    if (!measured || !(digits > 0.05f))
+        return INT_MAX;
+    float smallestHeight = dateSmallestDigitUnits * u / digits * (ink.height / dateMeasureEm);
+    TextPlace six = NumeralPlace(&inputs->geometry, r->numeralRadius, 6);
+    float sixTop = six.y - numeralDigitUnits * u / 2.0f - TextOutlineWidth(u);
+    // Two gaps of 2u, and a pixel for rounding.
+    return (int)(sixTop - smallestHeight - 4 * u - 1);
+}
+
 // The date line above the 6, below the middle picture (or over its lower part where the room
 // there is too small), clear of the numerals, the caption and the caps, as the numerals and
 // the caption actually came out. Laid out from its own top-left corner on one line, then
 // scaled and moved as a path, so that no platform's vertical centring decides where it goes.
+// Its digits are at least half as tall as the numerals'.
 void DrawDate(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r, const WCHAR *date,
-              GpFontFamily *family, int pictureBottom, const RectF *caption, const NumeralInk *numerals)
+              GpFontFamily *family, GpStringFormat *format, int pictureBottom, const TextInk *caption,
+              const NumeralInk *numerals)
 {
     const ClockGeometry *g = &inputs->geometry;
-    GpStringFormat *format = NULL;
-    // A Hebrew or Arabic date is a right-to-left line: its words and numbers in their order.
-    INT flags = StringFormatFlagsNoWrap;
-    if (TextReadsRightToLeft(date, ClockDateChars))
-        flags |= StringFormatFlagsDirectionRightToLeft;
-    GdipCreateStringFormat(flags, LANG_NEUTRAL, &format);
-    GpPath *path = NULL;
-    GdipCreatePath(FillModeAlternate, &path);
-    // One line from the corner: the box only needs to be larger than any date.
-    RectF layout = {0.0f, 0.0f, 100000.0f, 10000.0f};
-    GdipAddPathString(path, date, -1, family, FontStyleRegular, dateMeasureEm, &layout, format);
-    if (path != NULL)
-        path = WithoutLoneFigures(path);
-    RectF bounds = {0.0f, 0.0f, 0.0f, 0.0f};
-    INT points = 0;
-    if (GdipGetPointCount(path, &points) == Ok && points > 0)
-        GdipGetPathWorldBounds(path, &bounds, NULL, NULL);
+    GpStringFormat *dateFormat = CreateDateFormat(date);
+    GpPath *path = LayOutText(date, family, dateMeasureEm, 100000.0f, dateFormat);
+    if (dateFormat != NULL)
+        GdipDeleteStringFormat(dateFormat);
+    TextInk bounds;
+    MeasureInk(path, &bounds);
 
     DateRoom room;
     ZeroMemory(&room, sizeof(room));
@@ -278,34 +409,29 @@ void DrawDate(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRa
     room.centerY = (float)g->centerY;
     room.ringRadius = (float)r->r80;
     room.pictureBottom = (float)pictureBottom;
-    // The caps of the hands reach 5u below the pivot.
-    room.clearTop = (float)(g->centerY + 5 * g->unit);
-    if (caption->Height > 0.0f && caption->Y + caption->Height > room.clearTop)
-        room.clearTop = caption->Y + caption->Height;
-    room.sixTop = numerals->six.Height > 0.0f ? numerals->six.Y : (float)(g->centerY + r->numeralRadius);
-    room.sevenRight = numerals->seven.Width > 0.0f ? numerals->seven.X + numerals->seven.Width
+    // The caps of the hands reach 5u below the pivot, and their edges u more.
+    room.clearTop = (float)(g->centerY + 5 * g->unit + HandEdgeWidth(g->unit));
+    if (caption->height > 0.0f && caption->y + caption->height > room.clearTop)
+        room.clearTop = caption->y + caption->height;
+    room.sixTop = numerals->six.height > 0.0f ? numerals->six.y : (float)(g->centerY + r->numeralRadius);
+    room.sevenRight = numerals->seven.width > 0.0f ? numerals->seven.x + numerals->seven.width
                                                    : (float)(g->centerX - r->numeralRadius);
-    room.fiveLeft = numerals->five.Width > 0.0f ? numerals->five.X : (float)(g->centerX + r->numeralRadius);
+    room.fiveLeft = numerals->five.width > 0.0f ? numerals->five.x : (float)(g->centerX + r->numeralRadius);
     room.gap = (float)(2 * g->unit);
-    room.largestEm = (float)(10 * g->unit);
-    room.smallestEm = (float)(6 * g->unit);
-    DateInk ink = {bounds.X / dateMeasureEm, bounds.Y / dateMeasureEm, bounds.Width / dateMeasureEm,
-                   bounds.Height / dateMeasureEm};
+    float digits = DigitHeightAtUnitEm(family, format);
+    if (!(digits > 0.05f))
+        digits = 0.7f;
+    room.largestEm = dateLargestDigitUnits * g->unit / digits;
+    room.smallestEm = dateSmallestDigitUnits * g->unit / digits;
+    DateInk ink = {bounds.x / dateMeasureEm, bounds.y / dateMeasureEm, bounds.width / dateMeasureEm,
+                   bounds.height / dateMeasureEm};
     DatePlacement placement = PlaceClockDate(&room, &ink);
-    GpMatrix *matrix = NULL;
     if (placement.drawn && path != NULL) {
-        REAL scale = placement.emSize / dateMeasureEm;
-        GdipCreateMatrix2(scale, 0.0f, 0.0f, scale, placement.originX, placement.originY, &matrix);
-    }
-    if (matrix != NULL) {
-        GdipTransformPath(path, matrix);
-        DrawOutlinedPath(graphics, inputs, path, inputs->darkColor, NULL);
-        GdipDeleteMatrix(matrix);
+        TransformPath(path, placement.emSize / dateMeasureEm, placement.originX, placement.originY);
+        DrawTextPath(graphics, inputs, path, inputs->darkColor, 1, 0, 0);
     }
     if (path != NULL)
         GdipDeletePath(path);
-    if (format != NULL)
-        GdipDeleteStringFormat(format);
 }
 
 }  // namespace
@@ -325,19 +451,29 @@ void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFra
 
     DrawWallpaper(graphics, width, height, margin, pictures->wallpaper);
     DrawDial(graphics, inputs, &radii);
-    int pictureBottom = DrawMiddlePicture(graphics, inputs, &radii, pictures);
+    // With the date, the picture leaves it room above the 6 (DateRoomTop).
+    int maxPictureBottom = INT_MAX;
+    GpFontFamily *dateFamily = NULL;
+    if (look->date[0] != L'\0') {
+        dateFamily = ChooseTextFamily(look->date, look->typeface);
+        if (dateFamily != NULL)
+            maxPictureBottom = DateRoomTop(inputs, &radii, look->date, dateFamily);
+    }
+    int pictureBottom = DrawMiddlePicture(graphics, inputs, &radii, pictures, maxPictureBottom);
     DrawRings(graphics, inputs, &radii);
 
     // Without a typeface the families stay NULL and neither numerals nor caption appear.
     // The caption has a family of its own: a system family where it has characters the
-    // clock's typeface lacks.
+    // clock's typeface lacks. Every text is laid out from the origin and placed by its ink.
     GpStringFormat *format = NULL;
-    GdipCreateStringFormat(0, LANG_NEUTRAL, &format);
-    GdipSetStringFormatAlign(format, StringAlignmentCenter);
-    GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
+    GdipCreateStringFormat(StringFormatFlagsNoWrap, LANG_NEUTRAL, &format);
+    GpStringFormat *captionFormat = NULL;
+    GdipCreateStringFormat(0, LANG_NEUTRAL, &captionFormat);
+    GdipSetStringFormatAlign(captionFormat, StringAlignmentCenter);
     NumeralInk numerals;
     ZeroMemory(&numerals, sizeof(numerals));
-    RectF caption = {0.0f, 0.0f, 0.0f, 0.0f};
+    TextInk caption;
+    ZeroMemory(&caption, sizeof(caption));
     GpFontFamily *numeralFamily = ChooseTextFamily(numeralCharacters, look->typeface);
     if (numeralFamily != NULL) {
         DrawNumerals(graphics, inputs, &radii, numeralFamily, format, &numerals);
@@ -346,21 +482,20 @@ void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFra
     if (look->caption[0] != L'\0') {
         GpFontFamily *captionFamily = ChooseTextFamily(look->caption, look->typeface);
         if (captionFamily != NULL) {
-            DrawCaption(graphics, width, inputs, &radii, look->caption, captionFamily, format, &caption);
+            DrawCaption(graphics, width, inputs, &radii, look->caption, captionFamily, captionFormat, &caption);
             GdipDeleteFontFamily(captionFamily);
         }
     }
     // The date has a family of its own too, chosen as the caption's is: a Japanese date is
     // drawn in a system family that has its characters.
-    if (look->date[0] != L'\0') {
-        GpFontFamily *dateFamily = ChooseTextFamily(look->date, look->typeface);
-        if (dateFamily != NULL) {
-            DrawDate(graphics, inputs, &radii, look->date, dateFamily, pictureBottom, &caption, &numerals);
-            GdipDeleteFontFamily(dateFamily);
-        }
+    if (dateFamily != NULL) {
+        DrawDate(graphics, inputs, &radii, look->date, dateFamily, format, pictureBottom, &caption, &numerals);
+        GdipDeleteFontFamily(dateFamily);
     }
 
     if (format != NULL)
         GdipDeleteStringFormat(format);
+    if (captionFormat != NULL)
+        GdipDeleteStringFormat(captionFormat);
     GdipDeleteGraphics(graphics);
 }

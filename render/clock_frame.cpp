@@ -4,7 +4,7 @@
 namespace {
 
 const ARGB handShadowColor = 0x20000000;
-const int homePageBandHeight = 40;   // the address's band across the top of the frame
+const ARGB homePageBackingColor = 0xC0FFFFFF;   // white at alpha 192: the address reads on any wallpaper
 
 struct HandAngles {
     double hour;
@@ -76,33 +76,55 @@ void DrawSecondShadows(const FramePass *pass, const ClockFrameInputs *inputs, co
     FillCap(pass, cx, cy, 5 * u, handShadowColor);
 }
 
+// Each hand over an edge of the edge colour: the same line, wider by the edge on each side,
+// drawn first; the outer cap likewise over a disc larger by the edge.
 void DrawHands(const FramePass *pass, const ClockFrameInputs *inputs, const HandLengths *lengths,
                const HandAngles *angles)
 {
     int px = inputs->geometry.centerX - handsOffset;
     int py = inputs->geometry.centerY - handsOffset;
     int u = inputs->geometry.unit;
+    int e = 2 * HandEdgeWidth(u);
+    DrawHand(pass, px, py, lengths->hour, angles->hour, 9 * u + e, inputs->edgeColor);
     DrawHand(pass, px, py, lengths->hour, angles->hour, 9 * u, inputs->darkColor);
+    DrawHand(pass, px, py, lengths->minute, angles->minute, 6 * u + e, inputs->edgeColor);
     DrawHand(pass, px, py, lengths->minute, angles->minute, 6 * u, inputs->darkColor);
+    DrawHand(pass, px, py, lengths->minute, angles->second, 2 * u + e, inputs->edgeColor);
+    DrawHand(pass, px, py, lengths->tail, angles->tail, 4 * u + e, inputs->edgeColor);
     DrawHand(pass, px, py, lengths->minute, angles->second, 2 * u, inputs->fullColor);
     DrawHand(pass, px, py, lengths->tail, angles->tail, 4 * u, inputs->fullColor);
+    FillCap(pass, px, py, 5 * u + HandEdgeWidth(u), inputs->edgeColor);
     FillCap(pass, px, py, 5 * u, inputs->fullColor);
     FillCap(pass, px, py, 3 * u, inputs->darkColor);
 }
 
-// The maker's home-page address in a 40-pixel band at the top of `frame`, right aligned.
+// The maker's home-page address in the band at the top of `frame`: right-aligned a margin in
+// from the edge, on a translucent white plate, so that all of it shows on any wallpaper.
 void DrawHomePageOverlay(HDC frameDC, const RECT *frame)
 {
     HFONT font = CreateFontA(24, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0,
                              "Palatino Linotype");
     HGDIOBJ previousFont = SelectObject(frameDC, font);
-    RECT band;
-    SetRect(&band, 0, 0, frame->right, homePageBandHeight);
+    // The text's own size, overhangs included, as this font draws it.
+    RECT measured;
+    SetRect(&measured, 0, 0, 0, 0);
+    DrawTextA(frameDC, homePageAddress, -1, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    HomePageBoxes boxes = PlaceHomePage(frame->right, measured.right - measured.left, measured.bottom - measured.top);
+    GpGraphics *graphics = NULL;
+    if (GdipCreateFromHDC(frameDC, &graphics) == Ok) {
+        GpSolidFill *plate = NULL;
+        if (GdipCreateSolidFill(homePageBackingColor, &plate) == Ok) {
+            const RECT &b = boxes.backing;
+            GdipFillRectangleI(graphics, (GpBrush *)plate, b.left, b.top, b.right - b.left, b.bottom - b.top);
+            GdipDeleteBrush((GpBrush *)plate);
+        }
+        GdipDeleteGraphics(graphics);
+    }
     SetTextColor(frameDC, RGB(0, 0, 0));
     SetBkMode(frameDC, TRANSPARENT);
     SetTextAlign(frameDC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    DrawTextA(frameDC, homePageAddress, -1, &band, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    DrawTextA(frameDC, homePageAddress, -1, &boxes.text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(frameDC, previousFont);
     DeleteObject(font);
 }

@@ -113,6 +113,26 @@ BOOL FitPicture(int centerX, int centerY, int box, UINT pictureWidth, UINT pictu
     return TRUE;
 }
 
+BOOL LimitPictureBottom(PictureRect *rect, int centerX, int centerY, int maxBottom)
+{
+    if (rect->y + rect->height <= maxBottom)
+        return TRUE;
+    int halfRoom = maxBottom - centerY;
+    if (halfRoom <= 0 || rect->height <= 0)
+        return FALSE;
+    // The same shape in a height of 2 x halfRoom, its sides truncated as FitPicture does.
+    double scale = (2.0 * halfRoom) / rect->height;
+    int w = (int)(rect->width * scale);
+    int h = 2 * halfRoom;
+    if (w <= 0)
+        return FALSE;
+    rect->x = centerX - w / 2;
+    rect->y = centerY - h / 2;
+    rect->width = w;
+    rect->height = h;
+    return TRUE;
+}
+
 HandLengths ComputeHandLengths(int dialRadius)
 {
     HandLengths lengths;
@@ -224,13 +244,16 @@ static double ClampSpanCenter(double center, double length, double low, double h
     return center;
 }
 
-CaptionFit FitCaption(double left, double top, double width, double height, const ClockGeometry *geometry, int r80)
+CaptionFit FitCaption(double left, double top, double width, double height, const ClockGeometry *geometry, int r80,
+                      double inset)
 {
     CaptionFit fit = {1.0, 0.0, 0.0};
-    double boxLeft = geometry->centerX - 0.8 * r80;
-    double boxRight = geometry->centerX + 0.8 * r80;
-    double boxTop = geometry->centerY;
-    double boxBottom = geometry->centerY + 0.6 * r80;
+    double boxLeft = geometry->centerX - 0.8 * r80 + inset;
+    double boxRight = geometry->centerX + 0.8 * r80 - inset;
+    double boxTop = geometry->centerY + inset;
+    double boxBottom = geometry->centerY + 0.6 * r80 - inset;
+    if (boxRight <= boxLeft || boxBottom <= boxTop)
+        return fit;
     if (width <= 0.0 || height <= 0.0
         || (left >= boxLeft && left + width <= boxRight && top >= boxTop && top + height <= boxBottom))
         return fit;
@@ -245,4 +268,99 @@ CaptionFit FitCaption(double left, double top, double width, double height, cons
     fit.dx = centerX - scale * (left + width / 2);
     fit.dy = centerY - scale * (top + height / 2);
     return fit;
+}
+
+TextMove CentreInkAt(const TextInk *ink, float centerX, float centerY)
+{
+    TextMove move;
+    move.dx = centerX - (ink->x + ink->width / 2.0f);
+    move.dy = centerY - (ink->y + ink->height / 2.0f);
+    return move;
+}
+
+TextPlace NumeralPlace(const ClockGeometry *geometry, int numeralRadius, int k)
+{
+    NumeralBox box = ComputeNumeralBox(geometry, numeralRadius, k);
+    TextPlace place;
+    place.x = box.left + box.width / 2.0f;
+    place.y = box.top + box.height / 2.0f;
+    return place;
+}
+
+TextPlace CaptionPlace(const ClockGeometry *geometry, int r80)
+{
+    TextPlace place;
+    place.x = (float)geometry->centerX;
+    place.y = (float)geometry->centerY + r80 / 2.0f;
+    return place;
+}
+
+float NumeralEmSize(int unit, float digitHeightAtUnitEm, BOOL installedTypeface)
+{
+    if (installedTypeface || !(digitHeightAtUnitEm > 0.05f) || digitHeightAtUnitEm > 2.0f)
+        return (float)(20 * unit);
+    // Quarter pixels: the same size on every build, whatever precision its arithmetic carries.
+    float digits = (float)(numeralDigitUnits * unit - 2 * NumeralBoldWidth(unit));
+    return floorf(digits / digitHeightAtUnitEm * 4.0f) / 4.0f;
+}
+
+int NumeralBoldWidth(int unit)
+{
+    return unit / 2 > 1 ? unit / 2 : 1;
+}
+
+int TextOutlineWidth(int unit)
+{
+    return unit;
+}
+
+int CaptionHaloWidth(int unit)
+{
+    return 6 * unit;
+}
+
+float CaptionEmSize(int unit)
+{
+    return (float)(15 * unit);
+}
+
+int HandEdgeWidth(int unit)
+{
+    return unit;
+}
+
+int ColorLightness(ARGB color)
+{
+    int red = (color >> 16) & 0xFF;
+    int green = (color >> 8) & 0xFF;
+    int blue = color & 0xFF;
+    return (299 * red + 587 * green + 114 * blue) / 1000;
+}
+
+ARGB HandEdgeColor(ARGB fullColor)
+{
+    // A light hand gets a dark edge, a dark one a light edge; the edge keeps the hand's alpha.
+    ARGB alpha = fullColor & 0xFF000000;
+    return ColorLightness(fullColor) >= 128 ? alpha | 0x00202020 : alpha | 0x00F0F0F0;
+}
+
+HomePageBoxes PlaceHomePage(int frameWidth, int textWidth, int textHeight)
+{
+    HomePageBoxes boxes;
+    int inset = HomePageMargin + HomePagePadding;
+    int right = frameWidth - inset;
+    int left = right - textWidth;
+    if (left < inset)
+        left = inset;
+    if (right < left)
+        right = left;
+    int top = (homePageBandHeight - textHeight) / 2;
+    if (top < HomePagePadding)
+        top = HomePagePadding;
+    SetRect(&boxes.text, left, top, right, top + textHeight);
+    SetRect(&boxes.backing, left - HomePagePadding, top - HomePagePadding, right + HomePagePadding,
+            top + textHeight + HomePagePadding);
+    if (boxes.backing.bottom > homePageBandHeight)
+        boxes.backing.bottom = homePageBandHeight;
+    return boxes;
 }

@@ -86,6 +86,11 @@ NumeralBox ComputeNumeralBox(const ClockGeometry *geometry, int numeralRadius, i
 BOOL FitPicture(int centerX, int centerY, int box, UINT pictureWidth, UINT pictureHeight,
                 PictureRect *rect);
 
+// A picture's rectangle about (centerX, centerY) shrunk, keeping its shape and centre, until
+// its lower edge is at most `maxBottom` (the date's room above the 6 needs the space). A
+// rectangle already above it is left as it is; FALSE when nothing of it would be left.
+BOOL LimitPictureBottom(PictureRect *rect, int centerX, int centerY, int maxBottom);
+
 HandLengths ComputeHandLengths(int dialRadius);
 
 // Radians, clockwise from 12 o'clock.
@@ -139,11 +144,77 @@ DatePlacement PlaceClockDate(const DateRoom *room, const DateInk *inkAtUnitEm);
 // Where the caption goes to stay within the dial: a path whose bounds are left, top, width,
 // height is drawn scaled by `scale` and moved by dx, dy (x' = scale * x + dx). Bounds within
 // the box inscribed in the lower half of the dial's inner circle (cx - 0.8 R80 to cx + 0.8
-// R80 across, cy to cy + 0.6 R80 down) are left as they are; larger ones are shrunk to fit
-// it, and moved no further than it takes to bring them inside.
+// R80 across, cy to cy + 0.6 R80 down), less `inset` on every side (what the drawing adds round
+// the path: its halo), are left as they are; larger ones are shrunk to fit it, and moved no
+// further than it takes to bring them inside.
 struct CaptionFit {
     double scale;
     double dx;
     double dy;
 };
-CaptionFit FitCaption(double left, double top, double width, double height, const ClockGeometry *geometry, int r80);
+CaptionFit FitCaption(double left, double top, double width, double height, const ClockGeometry *geometry, int r80,
+                      double inset);
+
+// Where text goes by its ink. A text is laid out as a path, its ink measured (the bounds of
+// the flattened path), and the path moved by (dx, dy) so that the ink's centre lies on the
+// place: no platform's line alignment, nor the typeface's line spacing, decides where it goes.
+struct TextInk {
+    float x;
+    float y;
+    float width;
+    float height;
+};
+struct TextMove {
+    float dx;
+    float dy;
+};
+TextMove CentreInkAt(const TextInk *ink, float centerX, float centerY);
+
+// The centre of the k-th numeral's ink (k = 0 is 12): the centre of its layout box, on the
+// circle of radius Rn, moved down by 3u.
+struct TextPlace {
+    float x;
+    float y;
+};
+TextPlace NumeralPlace(const ClockGeometry *geometry, int numeralRadius, int k);
+// The centre of the caption's ink: across the middle of the clock, on the line cy + R80 / 2.
+TextPlace CaptionPlace(const ClockGeometry *geometry, int r80);
+
+// The numerals' digits are 14u tall in Tickabee's own typeface: its em size is the one that
+// makes digits of `digitHeightAtUnitEm` (their ink's height at an em of 1) that tall, with
+// their thickening (NumeralBoldWidth) on both sides. "BD
+// Cartoon Shout", where it is installed, keeps its em of 20u. Without a measure, 20u.
+const int numeralDigitUnits = 14;
+float NumeralEmSize(int unit, float digitHeightAtUnitEm, BOOL installedTypeface);
+// The numerals' letters are thickened by this much on each side (in their own colour, under
+// their fill): u / 2 pixels, at least 1. Their em size leaves room for it: the digits' ink,
+// thickened, is 14u tall.
+int NumeralBoldWidth(int unit);
+// The dark outline round the numerals and the caption, outside their fill: u pixels wide
+// (the pen that draws it is twice as wide and lies under the fill).
+int TextOutlineWidth(int unit);
+// The caption's soft translucent halo, under its outline: the pen's width.
+int CaptionHaloWidth(int unit);
+// The caption's em size: 15u.
+float CaptionEmSize(int unit);
+
+// The hands' edge: a line of `HandEdgeWidth` pixels on each side of every hand and round the
+// outer cap, in a colour that stands out against the base colour (dark for a light one, light
+// for a dark one), so that the hands show whatever their colour and whatever lies beneath.
+int HandEdgeWidth(int unit);
+ARGB HandEdgeColor(ARGB fullColor);
+// The perceived lightness of an ARGB colour, 0 to 255 (Rec. 601 weights).
+int ColorLightness(ARGB color);
+
+// The home-page address: its text's rectangle for a text of textWidth x textHeight in a frame
+// `frameWidth` wide, right-aligned `HomePageMargin` pixels in from the edge and centred in the
+// band across the top; `backing` is the translucent plate behind it, inside the band and the
+// frame. Where the frame is too narrow the text starts at the margin on the left.
+const int homePageBandHeight = 40;   // the band across the top of the frame
+const int HomePageMargin = 12;       // between the plate and the frame's edge
+const int HomePagePadding = 6;       // between the text and the plate's edge
+struct HomePageBoxes {
+    RECT text;
+    RECT backing;
+};
+HomePageBoxes PlaceHomePage(int frameWidth, int textWidth, int textHeight);

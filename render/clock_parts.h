@@ -12,6 +12,7 @@ struct ClockFrameInputs {
     ClockGeometry geometry;
     ARGB fullColor;
     ARGB darkColor;
+    ARGB edgeColor;       // the hands' edge: standing out against fullColor (HandEdgeColor)
     GpSolidFill *brush;   // the shared brush: created opaque white, recoloured by each use
 };
 

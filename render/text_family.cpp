@@ -187,8 +187,14 @@ GpFontFamily *ChooseTextFamily(const WCHAR *text, const ClockTypeface *typeface)
 
     BOOL done = OfferSystemFamily(&choice, installedTypefaceName);
     if (!done && typeface != NULL && typeface->collection != NULL) {
+        // The collection's one family itself, not looked up by name: Wine's GDI+ finds a
+        // family by name only where GDI enumerates it under that name, and it does not for a
+        // font whose full name ("Comfortaa Bold") is not its family's.
+        GpFontFamily *listed = NULL;
         GpFontFamily *own = NULL;
-        if (GdipCreateFontFamilyFromName(typeface->familyName, typeface->collection, &own) != Ok)
+        INT found = 0;
+        if (GdipGetFontCollectionFamilyList(typeface->collection, 1, &listed, &found) != Ok || found != 1
+            || GdipCloneFontFamily(listed, &own) != Ok)
             own = NULL;
         done = Offer(&choice, own, CountCovered(typeface->cmap, typeface->cmapSize, codePoints, choice.count));
     }
@@ -201,6 +207,15 @@ GpFontFamily *ChooseTextFamily(const WCHAR *text, const ClockTypeface *typeface)
     }
     DeleteDC(choice.dc);
     return choice.family;
+}
+
+INT TextStyleOf(GpFontFamily *family)
+{
+    BOOL available = FALSE;
+    if (family == NULL || GdipIsStyleAvailable(family, FontStyleRegular, &available) != Ok || available)
+        return FontStyleRegular;
+    return GdipIsStyleAvailable(family, FontStyleBold, &available) == Ok && available ? FontStyleBold
+                                                                                       : FontStyleRegular;
 }
 
 BOOL FamilyHasText(const WCHAR *family, const WCHAR *text)

@@ -47,6 +47,10 @@ int TextCodePoints(const WCHAR *text, UINT32 *codePoints, int capacity);
 // Tickabee's typeface is there: then no text is drawn. The caller deletes the family.
 GpFontFamily *ChooseTextFamily(const WCHAR *text, const ClockTypeface *typeface);
 
+// The style a family's text is drawn in: regular where the family has it, else bold (Tickabee's
+// own typeface is its bold face alone, and a family asked for a style it lacks draws nothing).
+INT TextStyleOf(GpFontFamily *family);
+
 // For text a control draws through GDI (the options dialog's text box): whether the installed
 // family `family` has every character of `text`, read from its character map.
 BOOL FamilyHasText(const WCHAR *family, const WCHAR *text);

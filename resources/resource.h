@@ -80,6 +80,8 @@
 #define IDC_CHANGE_EVERY        1070
 #define IDC_CHANGE_OWN_ONLY     1071
 #define IDC_SHOW_DATE           1072
+// The home-page address at minute 7
+#define IDC_SHOW_HOME_PAGE      1073
 #define IDC_PREVIEW_LABEL       1080
 #define IDC_PREVIEW             1081   // the live preview of the clock, owner-drawn
 

@@ -41,6 +41,8 @@ const SettingValue settingValues[SettingValueCount] = {
      CHECK(IDC_CHANGE_OWN_ONLY, ChangeOwnOnly, ChangeAllPictures)},
     {L"showDate", REG_DWORD, DateHidden, DateShown, ManagedShowDate, offsetof(Settings, showDate), NULL,
      DateHidden, ShowDateFromStoredValue, NULL, CHECK(IDC_SHOW_DATE, DateShown, DateHidden)},
+    {L"showHomePage", REG_DWORD, HomePageHidden, HomePageShown, ManagedShowHomePage, offsetof(Settings, showHomePage),
+     NULL, HomePageShown, ShowHomePageFromStoredValue, NULL, CHECK(IDC_SHOW_HOME_PAGE, HomePageShown, HomePageHidden)},
 };
 
 WCHAR *SettingText(Settings *settings, const SettingValue *value)

@@ -58,11 +58,11 @@ struct SettingValue {
 };
 
 enum {
-    SettingValueCount = 10
+    SettingValueCount = 11
 };
 
 // fileDial, fileBack, baseColor, text, monitors, shift, dimAfter, changeEvery, changeOwnOnly,
-// showDate.
+// showDate, showHomePage.
 extern const SettingValue settingValues[SettingValueCount];
 
 // The policy key's path, under HKEY_LOCAL_MACHINE (the machine's) and HKEY_CURRENT_USER (the

@@ -57,6 +57,11 @@ DWORD ShowDateFromStoredValue(DWORD value)
     return value == DateShown ? DateShown : DateHidden;
 }
 
+DWORD ShowHomePageFromStoredValue(DWORD value)
+{
+    return value == HomePageHidden ? HomePageHidden : HomePageShown;
+}
+
 void TrimInstallPath(WCHAR *path)
 {
     size_t length = 0;

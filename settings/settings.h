@@ -38,6 +38,12 @@ enum {
     DateShown = 1
 };
 
+// Whether the maker's home-page address shows during minute 7 of every hour (full screen only).
+enum {
+    HomePageHidden = 0,     // never (a stored 0)
+    HomePageShown = 1       // the default, also for any stored value but 0
+};
+
 // The settings a policy of the organization's may fix, one bit each (Settings.managed).
 enum {
     ManagedFileDial = 1 << 0,
@@ -49,7 +55,8 @@ enum {
     ManagedDimAfter = 1 << 6,
     ManagedChangeEvery = 1 << 7,
     ManagedChangeOwnOnly = 1 << 8,
-    ManagedShowDate = 1 << 9
+    ManagedShowDate = 1 << 9,
+    ManagedShowHomePage = 1 << 10
 };
 
 // User choices plus the install folder that holds "Wall paper" and "Image".
@@ -66,6 +73,7 @@ struct Settings {
     DWORD changeEvery;      // minutes each middle picture stays before the next; 0: never changes
     DWORD changeOwnOnly;    // ChangeOwnOnly or ChangeAllPictures
     DWORD showDate;         // DateShown or DateHidden
+    DWORD showHomePage;     // HomePageShown or HomePageHidden
     DWORD managed;          // Managed* bits: the settings a policy fixed (its value stands in the field)
 };
 
@@ -141,6 +149,9 @@ DWORD ChangeOwnOnlyFromStoredValue(DWORD value);
 
 // What a stored "showDate" stands for: DateShown for 1, DateHidden for anything else.
 DWORD ShowDateFromStoredValue(DWORD value);
+
+// What a stored "showHomePage" stands for: HomePageHidden for 0, HomePageShown for anything else.
+DWORD ShowHomePageFromStoredValue(DWORD value);
 
 // Removes one trailing backslash, if there is one.
 void TrimInstallPath(WCHAR *path);

@@ -547,8 +547,8 @@ TEST_F(DialogsTest, SetToDefaultChecksEveryMonitorAndStoresNothingUntilOk)
 
 // The controls added after the first ones, each clear of every other control and inside the dialog.
 const int addedControls[] = {IDC_SHIFT,        IDC_DIM_AFTER,       IDC_CHANGE_EVERY_LABEL, IDC_CHANGE_EVERY,
-                             IDC_CHANGE_OWN_ONLY, IDC_SHOW_DATE,   IDC_ADD_PICTURES,       IDC_ADD_WALLPAPERS,
-                             IDC_MANAGED};
+                             IDC_CHANGE_OWN_ONLY, IDC_SHOW_DATE,   IDC_SHOW_HOME_PAGE,     IDC_ADD_PICTURES,
+                             IDC_ADD_WALLPAPERS,  IDC_MANAGED};
 
 TEST_F(DialogsTest, ControlsSitWhereTheTemplatePutsThemWithTheCheckBoxAfterTheText)
 {
@@ -829,6 +829,37 @@ TEST_F(DialogsTest, ChangeAndDateChosenAreStoredByOkNotByCancelAndSetToDefaultPu
     EXPECT_EQ(UserDwordText(L"changeEvery"), "0");
     EXPECT_EQ(UserDwordText(L"changeOwnOnly"), "1");
     EXPECT_EQ(UserDwordText(L"showDate"), "0");
+}
+
+// The home-page address: shown by default, its box after the date's in the tab order with its
+// access key; unticked and OK stores 0, which the next opening shows; Set to default ticks it again.
+TEST_F(DialogsTest, TheHomePageAddressIsOnByDefaultAndOffOnceUntickedAndStored)
+{
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(Checked(dialog, IDC_SHOW_HOME_PAGE));
+    char text[64] = "";
+    GetDlgItemTextA(dialog, IDC_SHOW_HOME_PAGE, text, sizeof(text));
+    EXPECT_STREQ(text, "Show the home page add&ress");
+    EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, IDC_SHOW_DATE), FALSE),
+              GetDlgItem(dialog, IDC_SHOW_HOME_PAGE));
+    Click(IDC_SHOW_HOME_PAGE);
+    EXPECT_FALSE(Checked(dialog, IDC_SHOW_HOME_PAGE));
+    Click(IDCANCEL);
+    EXPECT_FALSE(UserSettingsKeyExists());
+    CloseEnded();
+
+    ASSERT_NE(Open(), nullptr);
+    Click(IDC_SHOW_HOME_PAGE);
+    Click(IDOK);
+    EXPECT_EQ(UserDwordText(L"showHomePage"), "0");
+    CloseEnded();
+
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_FALSE(Checked(dialog, IDC_SHOW_HOME_PAGE));
+    Click(IDC_SET_DEFAULT);
+    EXPECT_TRUE(Checked(dialog, IDC_SHOW_HOME_PAGE));
+    Click(IDOK);
+    EXPECT_EQ(UserDwordText(L"showHomePage"), "1");
 }
 
 TEST_F(DialogsTest, TheDimDropDownOffersNeverAndFourWaits)

@@ -78,8 +78,8 @@ check_font_license() {
     fail "FONT-LICENSE.txt is not installed in ${1#"$drive_c/"}"
     return
   fi
-  grep -q '"Tomson Talks"' "$license" && grep -q 'SIL OPEN FONT LICENSE Version 1.1' "$license" \
-    && pass "FONT-LICENSE.txt in ${1#"$drive_c/"} names Tomson Talks and its licence" \
+  grep -q '"Comfortaa"' "$license" && grep -q 'SIL OPEN FONT LICENSE Version 1.1' "$license" \
+    && pass "FONT-LICENSE.txt in ${1#"$drive_c/"} names Comfortaa and its licence" \
     || fail "FONT-LICENSE.txt does not name the typeface and its licence"
 }
 

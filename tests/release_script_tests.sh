@@ -179,10 +179,10 @@ cmp -s "$top/policy/tickabee.admx" "$source_dir/installer/policy/tickabee.admx" 
   || fail "the zip's administrative template differs from installer/policy"
 sed "s/@VERSION@/$version/g; s/\$/\r/" "$source_dir/installer/install-by-hand.txt" | cmp -s - "$top/README.txt" \
   && pass "README.txt is the read-me for installing by hand" || fail "README.txt is not installer/install-by-hand.txt"
-cmp -s "$top/FONT-LICENSE.txt" "$build/typeface/FONT-LICENSE.txt" && grep -q '"Tomson Talks"' "$top/FONT-LICENSE.txt" \
+cmp -s "$top/FONT-LICENSE.txt" "$build/typeface/FONT-LICENSE.txt" && grep -q '"Comfortaa"' "$top/FONT-LICENSE.txt" \
   && grep -q 'SIL OPEN FONT LICENSE Version 1.1' "$top/FONT-LICENSE.txt" \
   && pass "FONT-LICENSE.txt names the typeface the savers carry and holds its licence" \
-  || fail "FONT-LICENSE.txt is not the build's licence of Tomson Talks"
+  || fail "FONT-LICENSE.txt is not the build's licence of Comfortaa"
 grep -q 'FONT-LICENSE.txt' "$top/README.txt" && pass "README.txt names FONT-LICENSE.txt" \
   || fail "README.txt does not say what FONT-LICENSE.txt is"
 commit_time=$(git -C "$repo" log -1 --format=%ct HEAD)

@@ -292,11 +292,12 @@ TEST(SecondReach, HoldsEverySecondsAreasAndFitsThePatchAtEveryPlaceThePictureMov
         }
     }
     // At 1920 x 1080 (R 513, u 3) the second hand reaches 307 pixels from either pivot, with
-    // its pen, the padding and the hands' pivot 7 pixels up and left: about 630 pixels a side.
+    // its pen and its edge (u on each side), the padding and the hands' pivot 7 pixels up and
+    // left: about 640 pixels a side.
     ClockGeometry hd = ComputeClockGeometry(1920, 1080);
     SIZE hdSize = SecondReachSize(hd.dialRadius, hd.unit);
     EXPECT_GE(hdSize.cx, 2 * 307 + 7);
-    EXPECT_LE(hdSize.cx, 2 * 307 + 7 + 2 * (3 + AreaPadding + 1) + 4 + 2);
+    EXPECT_LE(hdSize.cx, 2 * 307 + 7 + 2 * (3 + HandEdgeWidth(3) + AreaPadding + 1) + 4 + 2);
 }
 
 ClockFrameRecord Record(int hour, int minute, int second)

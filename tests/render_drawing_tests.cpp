@@ -218,7 +218,7 @@ TEST_F(ClockDrawing, HandLengthsAndRoundCapsAtTheTipsAtThreeOClock)
         {"minute hand's cap, 4 px past the tip", 396, 119, Dark},
         {"past the minute hand's cap", 393, 113, NoHand},
         {"second hand just inside its tip", 393, 124, Full},
-        {"past the second hand's cap, on the minute hand's", 393, 118, Dark},
+        {"past the second hand's cap and its edge, on the minute hand's", 393, 117, Dark},
         {"tail just inside its tip (393, 335)", 393, 332, Full},
         {"tail's cap, 2 px past the tip", 393, 337, Full},
         {"past the tail's cap", 393, 342, NoHand},
@@ -317,20 +317,17 @@ TEST_F(ClockDrawing, TheCaptionStaysWithinTheDialAtEveryLength)
     }
 }
 
-// Numerals 12, 1 and 11, drawn as Windows draws them: centred in their 200 x 200 boxes, and
-// as high as the em size (20 u) makes them, u being 1 at 640 x 480, 2 at 1024 x 768 and 3 at
-// 1920 x 1080. Wine 8 centres these three only at the smaller sizes (at 1920 x 1080 it puts
-// them at the top of their boxes, as it does the other numerals everywhere): the centring is
-// checked where Wine centres, the heights at all three sizes.
+// Numerals 12, 1 and 11 centred on their places (the middles of their 200 x 200 boxes) at
+// every size, whatever the platform does with a box's line alignment (Wine 8 centres these
+// three only at the smaller sizes), and as tall as 14u makes them, u being 1 at 640 x 480, 2 at
+// 1024 x 768 and 3 at 1920 x 1080.
 TEST_F(ClockDrawing, NumeralsAreCentredInTheirBoxesAndGrowWithTheUnit)
 {
     const int ks[] = {0, 1, 11};
-    struct { SIZE size; bool platformCentres; } layouts[] = {
-        {{640, 480}, true}, {{1024, 768}, true}, {{1920, 1080}, false},
-    };
+    const SIZE sizes[] = {{640, 480}, {1024, 768}, {1920, 1080}};
     int heights[3][3] = {};
     for (int s = 0; s < 3; ++s) {
-        const SIZE &size = layouts[s].size;
+        const SIZE &size = sizes[s];
         SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
         Draw(size.cx, size.cy, TRUE);
         ClockGeometry g = ComputeClockGeometry(size.cx, size.cy);
@@ -341,10 +338,10 @@ TEST_F(ClockDrawing, NumeralsAreCentredInTheirBoxesAndGrowWithTheUnit)
             SCOPED_TRACE(box.numeral);
             Extent extent = NumeralExtent(buffers.faceDC, box, 20 * g.unit);
             ASSERT_LE(extent.top, extent.bottom) << "the numeral is missing";
-            if (layouts[s].platformCentres) {
-                EXPECT_NEAR((extent.top + extent.bottom) / 2.0, box.top + box.height / 2, 2 + 2 * g.unit);
-            }
+            EXPECT_NEAR((extent.top + extent.bottom) / 2.0, box.top + box.height / 2, 2);
             heights[s][i] = extent.bottom - extent.top + 1;
+            // The digits' fill is 14u tall, their outline u more on each side.
+            EXPECT_NEAR(heights[s][i], 16 * g.unit, 2 + g.unit);
         }
     }
     for (int i = 0; i < 3; ++i) {
@@ -375,14 +372,50 @@ TEST_F(ClockDrawing, HomePageBandAtMinuteSevenInSaverModeOnly)
         }
         EXPECT_EQ(dark > 30, c.shown) << dark << " dark pixels in the band";
         EXPECT_EQ(darkBelowBand, 0);
-        // The text ends at the right edge of the frame.
-        int darkAtRight = 0;
-        for (int y = 0; y < 40; ++y)
-            for (int x = 1024 - 20; x < 1024; ++x)
+        // The text ends a margin in from the right edge of the frame, on its plate: none of it
+        // in the margin, some just inside it.
+        int darkInMargin = 0, darkInside = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 1024 - 40; x < 1024; ++x) {
                 if (GreenOf(Frame(x, y)) < 100)
-                    ++darkAtRight;
-        EXPECT_EQ(darkAtRight > 0, c.shown);
+                    ++(x >= 1024 - HomePageMargin - HomePagePadding ? darkInMargin : darkInside);
+            }
+        }
+        EXPECT_EQ(darkInMargin, 0);
+        EXPECT_EQ(darkInside > 0, c.shown);
         EXPECT_EQ(Face(1020, 20), white) << "the overlay never reaches the face";
+    }
+}
+
+// The hands show on every base colour: across the second hand, and across the hour hand, the
+// pixels differ clearly from the white dial beside them, however light the colour (white and
+// yellow were invisible before their edge), and the edge stands out against the hand.
+TEST_F(ClockDrawing, HandsStandOutFromTheDialInEveryColour)
+{
+    const struct {
+        const char *what;
+        COLORREF color;
+    } colours[] = {{"white", 0xFFFFFF}, {"yellow", 0x00FFFF}, {"light grey", 0xC0C0C0}, {"black", 0x000000},
+                   {"the default", 0xFF8000}};
+    SetTime(3, 0, 0);   // the second hand points straight up from (393, 293), the hour hand right
+    for (const auto &c : colours) {
+        SCOPED_TRACE(c.what);
+        settings.baseColor = c.color;
+        Draw(800, 600, TRUE);
+        // A row across the second hand, halfway up it (x 393 at y 210), clear of the minute hand's
+        // tip: the most any pixel there differs from the dial's white.
+        int most = 0;
+        for (int x = 393 - 12; x <= 393 + 12; ++x)
+            most = std::max(most, ChannelDistance(Frame(x, 210), white));
+        EXPECT_GE(most, 120) << "the second hand vanishes into the dial";
+        // Its edge against its own colour: a light hand has a dark edge, a dark one a light edge.
+        ARGB edge = HandEdgeColor(FullColorFrom(c.color));
+        EXPECT_GE(ChannelDistance(edge, FullColorFrom(c.color)), 120);
+        // A column across the hour hand (from (393, 293) to the right).
+        most = 0;
+        for (int y = 293 - 20; y <= 293 + 20; ++y)
+            most = std::max(most, ChannelDistance(Frame(460, y), white));
+        EXPECT_GE(most, 120) << "the hour hand vanishes into the dial";
     }
 }
 
@@ -417,7 +450,9 @@ TEST_F(ClockDrawing, TinySizesDrawWithoutFailing)
     ASSERT_TRUE(SaveSolidPicture(ImagePath(L"picture.png"), 40, 30, 0xFF00FF00, L"image/png"));
     StringCchCopyW(settings.fileDial, ARRAYSIZE(settings.fileDial), L"picture.png");
     StringCchCopyW(settings.text, ARRAYSIZE(settings.text), L"Hello Baby!");
-    const COLORREF unpainted = RGB(255, 0, 255);
+    // A colour the clock never draws (magenta is the 11's): at these sizes the numerals lie
+    // over the few pixels there are.
+    const COLORREF unpainted = RGB(7, 251, 3);
     const SIZE sizes[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {7, 7}, {8, 8}, {9, 9}, {1, 600}, {600, 1}, {15, 15}};
     const SYSTEMTIME times[] = {ClockTime(0, 0, 0), ClockTime(10, 7, 30)};   // the second with the overlay
     for (const SIZE &s : sizes) {
@@ -1060,11 +1095,12 @@ TEST_F(DateDrawing, TheDateIsInsideTheDialClearOfTheNumeralsTheCaptionAndTheCaps
             double dx = x - g.centerX, dy = y - g.centerY;
             return dx * dx + dy * dy < (double)(r.r80 - 2) * (r.r80 - 2);
         };
-        // The top of the 6 as the platform drew it, in its layout box.
-        NumeralBox six = ComputeNumeralBox(&g, r.numeralRadius, 6);
+        // The top of the 6 as it was drawn: its digit (14u tall with its outline) is centred on
+        // its place, well below the caption, which ends above place - 12u.
+        TextPlace six = NumeralPlace(&g, r.numeralRadius, 6);
         int sixTop = INT_MAX;
-        for (int y = std::max(0, (int)six.top); y < std::min((int)size.cy, (int)(six.top + six.height)); ++y)
-            for (int x = g.centerX - 20 * g.unit; x <= g.centerX + 20 * g.unit; ++x)
+        for (int y = std::max(0, (int)six.y - 12 * g.unit); y < std::min((int)size.cy, (int)six.y + 12 * g.unit); ++y)
+            for (int x = g.centerX - 10 * g.unit; x <= g.centerX + 10 * g.unit; ++x)
                 if (inDial(x, y) && !IsWhite(without[(size_t)y * size.cx + x]))
                     sixTop = std::min(sixTop, y);
         ASSERT_NE(sixTop, INT_MAX) << "the 6 is missing";
@@ -1135,4 +1171,98 @@ TEST_F(DateDrawing, TheCaptionStillShowsAndNoDateDrawsNothing)
     EXPECT_EQ(keptCaptionPixels, captionPixels) << "the date drew over the caption";
     look.date[0] = L'\0';
     EXPECT_EQ(Face(width, height), caption);
+}
+
+// The box of the pixels of one colour (within `tolerance` of it), inside `area`.
+struct InkBox {
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    int pixels = 0;
+    double CenterX() const { return (left + right) / 2.0; }
+    double CenterY() const { return (top + bottom) / 2.0; }
+    bool Meets(const InkBox &o, int by) const
+    {
+        return left - by <= o.right && o.left - by <= right && top - by <= o.bottom && o.top - by <= bottom;
+    }
+};
+
+// With `within` above 0, only inside the circle of that radius about `center` (the dial's
+// inner ring, whose lower right is in the dark base colour too).
+InkBox ColourBox(const std::vector<COLORREF> &pixels, int width, const RECT &area, ARGB colour, int tolerance,
+                 POINT center = {0, 0}, int within = 0)
+{
+    InkBox box;
+    for (int y = std::max(0L, area.top); y < area.bottom; ++y) {
+        for (int x = std::max(0L, area.left); x < area.right; ++x) {
+            double dx = x - center.x, dy = y - center.y;
+            if (within > 0 && dx * dx + dy * dy >= (double)within * within)
+                continue;
+            if (ChannelDistance(ArgbFromColorref(pixels[(size_t)y * width + x]), colour) > tolerance)
+                continue;
+            ++box.pixels;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
+}
+
+// Every numeral's ink centred on its place (on the circle of radius Rn, 3u down) within 2
+// pixels (4 at 3840 x 2160), the caption's on its centre line cy + R80 / 2, and no numeral,
+// the caption and the date over one another, at every shape of screen. Each numeral is found
+// by its own colour (its fill lies evenly inside its outline), the caption by its light grey,
+// the date by the dark base colour.
+TEST_F(DateDrawing, NumeralsCaptionAndDateLieWhereTheyBelongAtEveryShapeOfScreen)
+{
+    SYSTEMTIME date = Friday18December();
+    ASSERT_TRUE(FormatClockDate(L"en-US", &date, look.date, ARRAYSIZE(look.date)));
+    const ARGB dark = DarkColorFrom(look.baseColor);
+    const SIZE sizes[] = {{800, 600}, {1024, 768}, {1920, 1080}, {3840, 2160}, {1080, 1920}, {2560, 1080}};
+    for (const SIZE &size : sizes) {
+        SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
+        ClockGeometry g = ComputeClockGeometry(size.cx, size.cy);
+        FaceRadii r = ComputeFaceRadii(g.dialRadius);
+        std::vector<COLORREF> face = Face(size.cx, size.cy);
+        ASSERT_FALSE(face.empty());
+        const double tolerance = size.cx == 3840 ? 4.0 : 2.0;
+        // Far enough round each place to hold its numeral, not its neighbours'.
+        const int reach = 14 * g.unit;
+        std::vector<InkBox> numerals;
+        for (int k = 0; k < 12; ++k) {
+            int numeral = k == 0 ? 12 : k;
+            SCOPED_TRACE(numeral);
+            TextPlace place = NumeralPlace(&g, r.numeralRadius, k);
+            RECT area = {(LONG)place.x - 2 * reach, (LONG)place.y - reach, (LONG)place.x + 2 * reach, (LONG)place.y + reach};
+            InkBox ink = ColourBox(face, size.cx, area, NumeralColor(numeral), 40);
+            ASSERT_GT(ink.pixels, 10 * g.unit * g.unit) << "the numeral is missing";
+            EXPECT_NEAR(ink.CenterX(), place.x, tolerance);
+            EXPECT_NEAR(ink.CenterY(), place.y, tolerance);
+            // The digits' fill about 14u tall.
+            EXPECT_NEAR(ink.bottom - ink.top + 1, 14 * g.unit, 2 + g.unit);
+            numerals.push_back(ink);
+        }
+        // The caption: light grey in the lower half of the dial, its centre on cx and cy + R80 / 2.
+        RECT lowerHalf = {g.centerX - r.r80, g.centerY, g.centerX + r.r80, g.centerY + r.r80};
+        POINT center = {g.centerX, g.centerY};
+        InkBox caption = ColourBox(face, size.cx, lowerHalf, 0xFFE6E6E6, 6, center, r.r80 - 2);
+        ASSERT_GT(caption.pixels, 50) << "no caption";
+        TextPlace line = CaptionPlace(&g, r.r80);
+        EXPECT_NEAR(caption.CenterX(), line.x, tolerance);
+        EXPECT_NEAR(caption.CenterY(), line.y, tolerance);
+        InkBox dateInk = ColourBox(face, size.cx, lowerHalf, dark, 24, center, r.r80 - 2);
+        ASSERT_GT(dateInk.pixels, 50) << "no date";
+        // At least half the numerals' 14u tall.
+        EXPECT_GE(dateInk.bottom - dateInk.top + 1, 7 * g.unit);
+        // Apart, their outlines (u) and the caption's halo (3u) included.
+        int outline = g.unit;
+        for (size_t i = 0; i < numerals.size(); ++i) {
+            for (size_t j = i + 1; j < numerals.size(); ++j)
+                EXPECT_FALSE(numerals[i].Meets(numerals[j], 2 * outline)) << "numerals " << i << " and " << j;
+            EXPECT_FALSE(numerals[i].Meets(caption, outline + 3 * g.unit)) << "numeral " << i << " and the caption";
+            EXPECT_FALSE(numerals[i].Meets(dateInk, 2 * outline)) << "numeral " << i << " and the date";
+        }
+        EXPECT_FALSE(caption.Meets(dateInk, outline + 3 * g.unit)) << "the caption and the date";
+        EXPECT_GT(dateInk.top, caption.bottom) << "the date below the caption";
+    }
 }

@@ -1042,7 +1042,7 @@ TEST(CaptionFit, ShrinksAndMovesOnlyWhatReachesPastTheDial)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        CaptionFit fit = FitCaption(c.left, c.top, c.width, c.height, &g, r80);
+        CaptionFit fit = FitCaption(c.left, c.top, c.width, c.height, &g, r80, 0.0);
         EXPECT_NEAR(fit.scale, c.scale, 1e-9);
         EXPECT_NEAR(fit.dx, c.dx, 1e-9);
         EXPECT_NEAR(fit.dy, c.dy, 1e-9);
@@ -1056,6 +1056,109 @@ TEST(CaptionFit, ShrinksAndMovesOnlyWhatReachesPastTheDial)
             EXPECT_LE(top + fit.scale * c.height, 540 + 0.6 * r80 + 1e-9);
         }
     }
+}
+
+// A text's ink moved onto its place; the places of the numerals and the caption.
+TEST(TextPlacement, InkIsMovedOntoItsPlace)
+{
+    TextInk ink = {10.0f, 20.0f, 30.0f, 40.0f};   // centre (25, 40)
+    TextMove move = CentreInkAt(&ink, 100.0f, 200.0f);
+    EXPECT_FLOAT_EQ(move.dx, 75.0f);
+    EXPECT_FLOAT_EQ(move.dy, 160.0f);
+    ClockGeometry g = ComputeClockGeometry(1920, 1080);   // u 3, Rn 356, R80 410
+    FaceRadii r = ComputeFaceRadii(g.dialRadius);
+    // The middles of the 200 x 200 boxes: 12 at (860, 93), 3 at (1232, 449), 6 at (860, 804).
+    const struct { int k; float x, y; } cases[] = {{0, 960, 193}, {3, 1332, 549}, {6, 960, 904}};
+    for (const auto &c : cases) {
+        TextPlace place = NumeralPlace(&g, r.numeralRadius, c.k);
+        EXPECT_FLOAT_EQ(place.x, c.x) << c.k;
+        EXPECT_FLOAT_EQ(place.y, c.y) << c.k;
+    }
+    TextPlace line = CaptionPlace(&g, r.r80);
+    EXPECT_FLOAT_EQ(line.x, 960.0f);
+    EXPECT_FLOAT_EQ(line.y, 745.0f);   // cy + R80 / 2
+}
+
+// Digits 14u tall (thickened u / 2 on each side, at least 1) in Tickabee's typeface; 20u for
+// "BD Cartoon Shout" and where nothing could be measured.
+TEST(TextPlacement, NumeralEmSizeMakesDigitsFourteenUnitsTall)
+{
+    EXPECT_FLOAT_EQ(NumeralEmSize(3, 0.75f, FALSE), 53.25f);   // (42 - 2) / 0.75 = 53.33, in quarters
+    EXPECT_NEAR(NumeralEmSize(3, 0.75f, FALSE) * 0.75f + 2 * NumeralBoldWidth(3), 42.0f, 0.25f);
+    EXPECT_FLOAT_EQ(NumeralEmSize(1, 0.5f, FALSE), 24.0f);     // (14 - 2) / 0.5
+    EXPECT_FLOAT_EQ(NumeralEmSize(3, 0.75f, TRUE), 60.0f);
+    EXPECT_FLOAT_EQ(NumeralEmSize(3, 0.0f, FALSE), 60.0f);
+    EXPECT_EQ(NumeralBoldWidth(1), 1);
+    EXPECT_EQ(NumeralBoldWidth(5), 2);
+    EXPECT_EQ(TextOutlineWidth(3), 3);
+}
+
+// The hands' edge: dark for a light base colour, light for a dark one, alpha kept.
+TEST(HandEdge, ContrastsWithTheBaseColour)
+{
+    const struct { ARGB full; ARGB edge; } cases[] = {
+        {0xFFFFFFFF, 0xFF202020}, {0xFFFFFF00, 0xFF202020}, {0xFFC0C0C0, 0xFF202020},
+        {0xFF000000, 0xFFF0F0F0}, {0xFF0080FF, 0xFFF0F0F0}, {0x80FFFFFF, 0x80202020},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HandEdgeColor(c.full), c.edge) << std::hex << c.full;
+    EXPECT_EQ(ColorLightness(0xFFFFFFFF), 255);
+    EXPECT_EQ(ColorLightness(0xFF000000), 0);
+}
+
+// The home-page address right-aligned a margin in from the frame's edge, on a plate inside the
+// band; in a frame too narrow for it, from the margin on the left.
+TEST(HomePagePlace, InsideTheFrameWithAMargin)
+{
+    HomePageBoxes boxes = PlaceHomePage(1024, 200, 24);
+    EXPECT_EQ(boxes.text.right, 1024 - HomePageMargin - HomePagePadding);
+    EXPECT_EQ(boxes.text.left, boxes.text.right - 200);
+    EXPECT_EQ(boxes.text.top, 8);
+    EXPECT_EQ(boxes.text.bottom, 32);
+    EXPECT_EQ(boxes.backing.right, 1024 - HomePageMargin);
+    EXPECT_EQ(boxes.backing.left, boxes.text.left - HomePagePadding);
+    EXPECT_GE(boxes.backing.top, 0);
+    EXPECT_LE(boxes.backing.bottom, homePageBandHeight);
+    HomePageBoxes narrow = PlaceHomePage(100, 200, 24);
+    EXPECT_EQ(narrow.text.left, HomePageMargin + HomePagePadding);
+}
+
+// A caption kept inside the box less an inset on every side (what its halo adds).
+TEST(CaptionFit, AnInsetKeepsTheHaloWithinTheBox)
+{
+    ClockGeometry g = ComputeClockGeometry(1920, 1080);
+    const int r80 = 410;
+    CaptionFit fit = FitCaption(632, 700, 656, 40, &g, r80, 9.0);   // as wide as the box without inset
+    EXPECT_LT(fit.scale, 1.0);
+    EXPECT_NEAR(fit.scale * 632 + fit.dx, 632 + 9.0, 1e-9);
+    EXPECT_NEAR(fit.scale * (632 + 656) + fit.dx, 1288 - 9.0, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// The middle picture gives the date its room: shrunk about its centre, shape kept, only where
+// its lower edge would pass the limit.
+TEST(PictureFit, ThePictureIsShrunkToLeaveTheDateItsRoom)
+{
+    PictureRect square = {294, 166, 436, 436};   // 1024 x 768: B 436 about (512, 384), lower edge 602
+    PictureRect rect = square;
+    EXPECT_TRUE(LimitPictureBottom(&rect, 512, 384, 700));
+    EXPECT_EQ(rect.y + rect.height, 602) << "already above the limit";
+    EXPECT_EQ(rect.width, 436);
+    rect = square;
+    EXPECT_TRUE(LimitPictureBottom(&rect, 512, 384, 584));
+    EXPECT_EQ(rect.height, 400);
+    EXPECT_EQ(rect.width, 400);
+    EXPECT_EQ(rect.x, 312);
+    EXPECT_EQ(rect.y, 184);
+    PictureRect wide = {294, 275, 436, 218};
+    EXPECT_TRUE(LimitPictureBottom(&wide, 512, 384, 454));
+    EXPECT_EQ(wide.height, 140);
+    EXPECT_EQ(wide.width, 280);
+    rect = square;
+    EXPECT_FALSE(LimitPictureBottom(&rect, 512, 384, 384)) << "no room at all";
 }
 
 }  // namespace

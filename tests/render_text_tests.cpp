@@ -199,15 +199,61 @@ TEST(Typeface, LoadsFromTheProgramsResources)
 {
     const ClockTypeface *typeface = TestTypeface();
     ASSERT_NE(typeface->collection, nullptr) << "the test program embeds the saver's resources";
-    EXPECT_STREQ(typeface->familyName, L"Tomson Talks");
+    EXPECT_STREQ(typeface->familyName, L"Comfortaa");
     INT families = 0;
     EXPECT_EQ(GdipGetFontCollectionFamilyCount(typeface->collection, &families), Ok);
     EXPECT_EQ(families, 1);
-    // Its own character map: basic Latin, some accents, no e acute.
+    // Its own character map: Latin, Greek and Cyrillic, no Japanese.
     EXPECT_TRUE(CmapHasCharacter(typeface->cmap, typeface->cmapSize, 'A'));
-    EXPECT_TRUE(CmapHasCharacter(typeface->cmap, typeface->cmapSize, 0xE4));
-    EXPECT_FALSE(CmapHasCharacter(typeface->cmap, typeface->cmapSize, 0xE9));
-    EXPECT_FALSE(CmapHasCharacter(typeface->cmap, typeface->cmapSize, 0x3B1));
+    EXPECT_TRUE(CmapHasCharacter(typeface->cmap, typeface->cmapSize, 0xE9));
+    EXPECT_TRUE(CmapHasCharacter(typeface->cmap, typeface->cmapSize, 0x3B1));
+    EXPECT_FALSE(CmapHasCharacter(typeface->cmap, typeface->cmapSize, 0x3042));
+}
+
+// Every letter of the languages Tickabee speaks but Japanese (en, de, fr, es, it, nl, pt-BR,
+// pl): all of Latin-1 and Latin Extended-A, the quotes and dashes typed in captions and dates.
+// Its one face is its bold one.
+TEST(Typeface, HasEveryLetterOfTheLatinLanguagesTickabeeSpeaks)
+{
+    const ClockTypeface *typeface = TestTypeface();
+    ASSERT_NE(typeface->collection, nullptr);
+    std::string missing;
+    auto check = [&](UINT32 c) {
+        if (!CmapHasCharacter(typeface->cmap, typeface->cmapSize, c))
+            missing += " U+" + std::to_string(c);
+    };
+    for (UINT32 c = 0x20; c < 0x7F; ++c)
+        check(c);
+    for (UINT32 c = 0xA1; c <= 0x17F; ++c)
+        if (c != 0xAD && c != 0x149)   // the soft hyphen draws nothing; U+0149 is deprecated
+            check(c);
+    for (UINT32 c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Au, 0x201Cu, 0x201Du, 0x201Eu, 0x2026u, 0x20ACu})
+        check(c);
+    EXPECT_EQ(missing, "") << "characters the typeface lacks";
+    // Captions in each of those languages keep the clock's typeface.
+    const wchar_t *captions[] = {L"Joyeux No\u00EBl, Zo\u00E9! Gar\u00E7on", L"Gr\u00FC\u00DFe aus K\u00F6ln",
+                                 L"\u00A1Feliz a\u00F1o!", L"Buon Natale, pap\u00E0", L"Fijne feestdagen, \u00E9\u00E9n",
+                                 L"Feliz Natal, S\u00E3o Jo\u00E3o, p\u00F5e", L"Weso\u0142ych \u015Bwi\u0105t, \u017C\u00F3\u0142w \u017Ar\u00F3d\u0142o \u0119"};
+    for (const wchar_t *caption : captions) {
+        GpFontFamily *family = ChooseTextFamily(caption, typeface);
+        EXPECT_EQ(FamilyName(family), L"Comfortaa") << Narrow(caption);
+        if (family != NULL) {
+            // Drawn in the style the clock asks for, it has outlines. (Windows' GDI+ knows that
+            // the family has its bold face alone; Wine 8's says regular, and draws the bold one.)
+            GpPath *path = NULL;
+            ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
+            GpStringFormat *format = NULL;
+            ASSERT_EQ(GdipCreateStringFormat(0, LANG_NEUTRAL, &format), Ok);
+            RectF box = {0.0f, 0.0f, 4000.0f, 400.0f};
+            EXPECT_EQ(GdipAddPathString(path, caption, -1, family, TextStyleOf(family), 40.0f, &box, format), Ok);
+            GdipDeleteStringFormat(format);
+            INT points = 0;
+            GdipGetPointCount(path, &points);
+            EXPECT_GT(points, 100) << Narrow(caption);
+            GdipDeletePath(path);
+            GdipDeleteFontFamily(family);
+        }
+    }
 }
 
 TEST(Typeface, AModuleWithoutItLoadsNothing)
@@ -221,39 +267,45 @@ TEST(Typeface, AModuleWithoutItLoadsNothing)
     EXPECT_EQ(typeface.collection, nullptr);
 }
 
-// Captions in the scripts users type, two of the same length in each.
+// Captions in the scripts users type, two of the same length in each, and whether Tickabee's
+// typeface has their letters (else a system family draws them).
 struct Caption {
     const char *script;
     const wchar_t *text;
     const wchar_t *other;
+    bool own;
 };
 const Caption captions[] = {
-    {"French", L"Caf\x00E9 cr\x00E8me", L"Tr\x00E8s \x00E9lev\x00E9"},
-    {"Polish", L"Za\x017C\x00F3\x0142\x0107", L"\x0179\x0064\x017A\x0062\x0142\x006F"},
-    {"Greek", L"\x039A\x03B1\x03BB\x03B7\x03BC\x03AD\x03C1\x03B1", L"\x0393\x03B5\x03B9\x03AC \x03C3\x03BF\x03C5"},
+    {"French", L"Caf\x00E9 cr\x00E8me", L"Tr\x00E8s \x00E9lev\x00E9", true},
+    {"Polish", L"Za\x017C\x00F3\x0142\x0107", L"\x0179\x0064\x017A\x0062\x0142\x006F", true},
+    {"Greek", L"\x039A\x03B1\x03BB\x03B7\x03BC\x03AD\x03C1\x03B1", L"\x0393\x03B5\x03B9\x03AC \x03C3\x03BF\x03C5", true},
     {"Russian", L"\x041F\x0440\x0438\x0432\x0435\x0442 \x043C\x0438\x0440",
-     L"\x0421\x043F\x0430\x0441\x0438\x0431\x043E \x0434\x0430"},
-    {"Japanese", L"\x3053\x3093\x306B\x3061\x306F", L"\x3042\x308A\x304C\x3068\x3046"},
-    {"emoji", L"I \x2764 you", L"I \x2600 you"},
+     L"\x0421\x043F\x0430\x0441\x0438\x0431\x043E \x0434\x0430", true},
+    {"Japanese", L"\x3053\x3093\x306B\x3061\x306F", L"\x3042\x308A\x304C\x3068\x3046", false},
+    {"emoji", L"I \x2764 you", L"I \x2600 you", false},
 };
 
 TEST(TextFamily, ALatinCaptionKeepsTickabeesTypeface)
 {
     for (const wchar_t *text : {L"Hello Baby!", L"0123456789", L"", L"  "}) {
         GpFontFamily *family = ChooseTextFamily(text, TestTypeface());
-        EXPECT_EQ(FamilyName(family), L"Tomson Talks");
+        EXPECT_EQ(FamilyName(family), L"Comfortaa");
         if (family != NULL)
             GdipDeleteFontFamily(family);
     }
 }
 
-TEST(TextFamily, ACaptionTheTypefaceLacksIsWhollyInOneSystemFamilyThatHasIt)
+TEST(TextFamily, ACaptionIsWhollyInTheTypefaceOrInOneSystemFamilyThatHasIt)
 {
     for (const Caption &c : captions) {
         SCOPED_TRACE(c.script);
         GpFontFamily *family = ChooseTextFamily(c.text, TestTypeface());
         std::wstring name = FamilyName(family);
-        EXPECT_NE(name, L"Tomson Talks");
+        if (c.own) {
+            EXPECT_EQ(name, L"Comfortaa");
+        } else {
+            EXPECT_NE(name, L"Comfortaa");
+        }
         EXPECT_NE(name, L"");
         EXPECT_TRUE(FamilyHasGlyphs(name, c.text)) << Narrow(name.c_str());
         if (family != NULL)
@@ -349,11 +401,11 @@ TEST_F(CaptionDrawing, EveryScriptIsDrawnWithRealGlyphs)
 
 TEST_F(CaptionDrawing, OneLetterTheTypefaceLacksMovesTheWholeCaption)
 {
-    // With one accented letter the whole caption is drawn in the fallback family: far more
-    // than that letter's pixels change.
+    // With one letter the typeface lacks (a Japanese one) the whole caption is drawn in the
+    // fallback family: far more than that letter's pixels change.
     std::vector<DWORD> hello = Face(L"Hello Baby!", TestTypeface());
     std::vector<DWORD> again = Face(L"Hello Baby!", TestTypeface());
-    std::vector<DWORD> accented = Face(L"H\x00E9llo Baby!", TestTypeface());
+    std::vector<DWORD> accented = Face(L"Hello Baby!\x3042", TestTypeface());
     EXPECT_EQ(Differing(hello, again), 0);
     EXPECT_GT(Differing(hello, accented), 300);
 }

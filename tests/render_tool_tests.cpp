@@ -227,13 +227,29 @@ TEST_F(RenderTool, PreviewIsShrunkToTheWindowSizeWithoutTheOverlay)
     EXPECT_EQ(dark, 0) << "no home-page text in the preview";
 }
 
+// During minute 7 only, unless the user's showHomePage or a policy turns the address off (0);
+// a policy that turns it on wins over the user's 0.
 TEST_F(RenderTool, SaverShowsTheHomePageDuringMinuteSeven)
 {
-    struct { const wchar_t *time; bool shown; } cases[] = {{L"10:07:00", true}, {L"10:08:00", false}};
+    enum Off { Shown, UserOff, PolicyOff, PolicyOnOverUserOff };
+    struct { const wchar_t *time; Off off; bool shown; } cases[] = {
+        {L"10:07:00", Shown, true}, {L"10:08:00", Shown, false}, {L"10:07:00", UserOff, false},
+        {L"10:07:00", PolicyOff, false}, {L"10:07:00", PolicyOnOverUserOff, true},
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.shown);
+        SCOPED_TRACE(std::to_string(c.off) + (c.shown ? " shown" : " not shown"));
+        DWORD zero = 0;
+        if (c.off == UserOff || c.off == PolicyOnOverUserOff)
+            SetUserValueRaw(L"showHomePage", REG_DWORD, &zero, sizeof(zero));
+        if (c.off == PolicyOff)
+            ASSERT_TRUE(SetPolicyDword(HKEY_LOCAL_MACHINE, L"showHomePage", 0));
+        if (c.off == PolicyOnOverUserOff)
+            ASSERT_TRUE(SetPolicyDword(HKEY_CURRENT_USER, L"showHomePage", 1));
         PicturePixels frame;
-        ASSERT_TRUE(Render(L"1024x768", c.time, L"", &frame));
+        bool rendered = Render(L"1024x768", c.time, L"", &frame);
+        DeletePolicies();
+        DeleteUserSettings();
+        ASSERT_TRUE(rendered);
         int black = 0;
         for (int y = 0; y < 40; ++y)
             for (int x = 524; x < 1024; ++x) {

@@ -39,6 +39,7 @@ void ExpectDefaults(const Settings &s)
     EXPECT_EQ(s.changeEvery, 0u);
     EXPECT_EQ(s.changeOwnOnly, (DWORD)ChangeOwnOnly);
     EXPECT_EQ(s.showDate, (DWORD)DateHidden);
+    EXPECT_EQ(s.showHomePage, (DWORD)HomePageShown);
 }
 
 TEST(SettingsDefaults, SetDefaultSettingsWritesTheDefaultsAndKeepsTheFolder)
@@ -366,6 +367,8 @@ DWORD LoadedDword(const Settings &s, const wchar_t *valueName)
         return s.changeOwnOnly;
     if (wcscmp(valueName, L"showDate") == 0)
         return s.showDate;
+    if (wcscmp(valueName, L"showHomePage") == 0)
+        return s.showHomePage;
     return s.dimAfter;
 }
 
@@ -463,7 +466,15 @@ INSTANTIATE_TEST_SUITE_P(
         DwordSettingCase{"date_as_string", L"showDate", true, REG_SZ, oneAsText, DateHidden},
         DwordSettingCase{"date_one_as_binary", L"showDate", true, REG_BINARY, Dword(1), DateHidden},
         DwordSettingCase{"date_one_too_long", L"showDate", true, REG_DWORD, {1, 0, 0, 0, 0}, DateHidden},
-        DwordSettingCase{"date_one_as_qword", L"showDate", true, REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, DateHidden}),
+        DwordSettingCase{"date_one_as_qword", L"showDate", true, REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, DateHidden},
+        // showHomePage: 0 alone turns the address off; the default shows it.
+        DwordSettingCase{"home_missing", L"showHomePage", false, REG_NONE, {}, HomePageShown},
+        DwordSettingCase{"home_zero", L"showHomePage", true, REG_DWORD, Dword(0), HomePageHidden},
+        DwordSettingCase{"home_one", L"showHomePage", true, REG_DWORD, Dword(1), HomePageShown},
+        DwordSettingCase{"home_two", L"showHomePage", true, REG_DWORD, Dword(2), HomePageShown},
+        DwordSettingCase{"home_zero_as_string", L"showHomePage", true, REG_SZ, {'0', 0, 0, 0}, HomePageShown},
+        DwordSettingCase{"home_zero_as_binary", L"showHomePage", true, REG_BINARY, Dword(0), HomePageShown},
+        DwordSettingCase{"home_zero_too_short", L"showHomePage", true, REG_DWORD, {0, 0}, HomePageShown}),
     [](const ::testing::TestParamInfo<DwordSettingCase> &info) { return std::string(info.param.name); });
 
 TEST(DwordSettings, StoredValuesAndWhatTheyStandFor)
@@ -477,6 +488,9 @@ TEST(DwordSettings, StoredValuesAndWhatTheyStandFor)
         EXPECT_EQ(ChangeOwnOnlyFromStoredValue(value), (DWORD)ChangeOwnOnly) << value;
     for (DWORD value : {0u, 2u, 0xFFFFFFFFu})
         EXPECT_EQ(ShowDateFromStoredValue(value), (DWORD)DateHidden) << value;
+    EXPECT_EQ(ShowHomePageFromStoredValue(0), (DWORD)HomePageHidden);
+    for (DWORD value : {1u, 2u, 0xFFFFFFFFu})
+        EXPECT_EQ(ShowHomePageFromStoredValue(value), (DWORD)HomePageShown) << value;
     const struct {
         DWORD stored, minutes;
     } changes[] = {{0, 0}, {1, 1}, {60, 60}, {1440, 1440}, {1441, 0}, {0x80000000u, 0}};
@@ -676,8 +690,9 @@ TEST_F(SettingsRegistry, SaveNeverWritesTheInstallFolder)
     EXPECT_NE(RegQueryValueExW(key, installPathValueName, NULL, NULL, NULL, NULL), ERROR_SUCCESS);
     DWORD values = 0;
     RegQueryInfoKeyW(key, NULL, NULL, NULL, NULL, NULL, NULL, &values, NULL, NULL, NULL, NULL);
-    // baseColor, text, fileBack, fileDial, monitors, shift, dimAfter, changeEvery, changeOwnOnly, showDate
-    EXPECT_EQ(values, 10u);
+    // baseColor, text, fileBack, fileDial, monitors, shift, dimAfter, changeEvery, changeOwnOnly, showDate,
+    // showHomePage
+    EXPECT_EQ(values, 11u);
     RegCloseKey(key);
 }
 
@@ -753,6 +768,8 @@ const PolicyCase policyCases[] = {
     {L"changeOwnOnly", ManagedChangeOwnOnly, false, L"", L"", L"", ChangeAllPictures, ChangeOwnOnly,
      ChangeAllPictures, REG_DWORD, Dword(2)},
     {L"showDate", ManagedShowDate, false, L"", L"", L"", DateShown, DateHidden, DateShown, REG_DWORD, Dword(2)},
+    {L"showHomePage", ManagedShowHomePage, false, L"", L"", L"", HomePageShown, HomePageHidden, HomePageShown,
+     REG_DWORD, Dword(2)},
 };
 
 std::wstring FieldText(const Settings &s, const wchar_t *name)
@@ -778,6 +795,8 @@ DWORD FieldNumber(const Settings &s, const wchar_t *name)
         return s.changeOwnOnly;
     if (wcscmp(name, L"showDate") == 0)
         return s.showDate;
+    if (wcscmp(name, L"showHomePage") == 0)
+        return s.showHomePage;
     return s.dimAfter;
 }
 

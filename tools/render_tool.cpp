@@ -145,7 +145,7 @@ RenderResult RenderToPng(const RenderRequest *request, const ClockLook *look, Pi
         ClockInputs inputs;
         ZeroMemory(&inputs, sizeof(inputs));
         inputs.look = look;
-        inputs.homePageOverlay = !request->preview;
+        inputs.homePageOverlay = !request->preview && host.settings.showHomePage != HomePageHidden;
         static ClockLook looks[MaxMonitors];
         ChooseShownLooks(&clocks, request, cycle, looks);
         inputs.clockLooks = looks;

@@ -10,6 +10,7 @@ readme_frames=(
   "preview-152x112.png|152x112 10:08:30 --preview|"
   "clock-800x600.png|800x600 03:07:45|baseColor=0x003C14DC;fileBack=32.png;fileDial=02.png;text=Busy bee!"
   "clock-date-1024x768.png|1024x768 2026-12-18T10:08:30|showDate=0x1"
+  "clock-1920x1080.png|1920x1080 2026-12-18T10:10:30|baseColor=0x0000FFFF;fileDial=02.png;showDate=0x1;text=Joyeux Noël, Zoé!"
 )
 
 readme_settings_key='HKCU\Software\Morvell\Tickabee'
