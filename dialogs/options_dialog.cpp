@@ -47,16 +47,21 @@ enum {
     WM_RESCALE_AFTER_DPI_CHANGE = WM_APP + 1
 };
 
-// The one options dialog's state.
+// An options dialog's state, kept with its window (DWLP_USER) from WM_INITDIALOG to WM_DESTROY.
 struct OptionsDialogState {
     Settings settings;          // the dialog's own record, with the install folder it was given; only OK stores it
     HINSTANCE instance;         // of the about box's template and the string table
     COLORREF shownColor;        // the colour the colour button shows; OK stores it
     OwnPicturesContext ownPictures;   // the lists' adding and removing: the record's folders, the module
-    HWND dialog;                // the dialog once WM_INITDIALOG has set it up
+    ThumbnailLists lists;       // the two thumbnail lists' canvas, kept items and look
+    Settings *chosen;           // where OK leaves the record it stored; NULL: nowhere
 };
 
-static OptionsDialogState optionsDialog;
+// The dialog's state; NULL before WM_INITDIALOG and after WM_DESTROY.
+static OptionsDialogState *StateOf(HWND dialog)
+{
+    return (OptionsDialogState *)GetWindowLongPtrW(dialog, DWLP_USER);
+}
 
 // Copies the selected item's text into a settings field; an empty list, no selection or
 // a name too long for the field leave the field as it was.
@@ -98,7 +103,7 @@ static void UpdateColorSwatch(HWND dialog, int buttonId, COLORREF color)
 
 // A minutes drop-down's item for `minutes`, added in its place when the list has none yet
 // (a number stored by hand or by a policy); its index.
-static int MinutesItemFor(HWND dialog, const SettingControl *kind, DWORD minutes)
+static int MinutesItemFor(HWND dialog, HINSTANCE instance, const SettingControl *kind, DWORD minutes)
 {
     HWND combo = GetDlgItem(dialog, kind->id);
     int count = (int)SendMessageW(combo, CB_GETCOUNT, 0, 0);
@@ -112,12 +117,12 @@ static int MinutesItemFor(HWND dialog, const SettingControl *kind, DWORD minutes
     }
     WCHAR text[DimChoiceChars];
     if (minutes == 0) {
-        LoadResourceTextW(optionsDialog.instance, kind->neverText, text, ARRAYSIZE(text));
+        LoadResourceTextW(instance, kind->neverText, text, ARRAYSIZE(text));
     } else if (minutes == 1 && kind->oneText != 0) {
-        LoadResourceTextW(optionsDialog.instance, kind->oneText, text, ARRAYSIZE(text));
+        LoadResourceTextW(instance, kind->oneText, text, ARRAYSIZE(text));
     } else {
         WCHAR format[DimChoiceChars];
-        LoadResourceTextW(optionsDialog.instance, kind->manyText, format, ARRAYSIZE(format));
+        LoadResourceTextW(instance, kind->manyText, format, ARRAYSIZE(format));
         StringCchPrintfW(text, ARRAYSIZE(text), format, (unsigned long)minutes);
     }
     int index = (int)SendMessageW(combo, CB_INSERTSTRING, (WPARAM)place, (LPARAM)text);
@@ -126,10 +131,10 @@ static int MinutesItemFor(HWND dialog, const SettingControl *kind, DWORD minutes
     return index;
 }
 
-static void FillMinutesChoices(HWND dialog, const SettingControl *kind)
+static void FillMinutesChoices(HWND dialog, HINSTANCE instance, const SettingControl *kind)
 {
     for (int i = 0; i < kind->choiceCount; ++i)
-        MinutesItemFor(dialog, kind, kind->choices[i]);
+        MinutesItemFor(dialog, instance, kind, kind->choices[i]);
 }
 
 // The minutes of a minutes drop-down's selection; `kept` when there is none.
@@ -141,9 +146,9 @@ static DWORD SelectedMinutes(HWND dialog, const SettingControl *kind, DWORD kept
     return (DWORD)SendDlgItemMessageW(dialog, kind->id, CB_GETITEMDATA, (WPARAM)selected, 0);
 }
 
-static void SelectMinutes(HWND dialog, const SettingControl *kind, DWORD minutes)
+static void SelectMinutes(HWND dialog, HINSTANCE instance, const SettingControl *kind, DWORD minutes)
 {
-    SendDlgItemMessageW(dialog, kind->id, CB_SETCURSEL, (WPARAM)MinutesItemFor(dialog, kind, minutes), 0);
+    SendDlgItemMessageW(dialog, kind->id, CB_SETCURSEL, (WPARAM)MinutesItemFor(dialog, instance, kind, minutes), 0);
 }
 
 // Selects a list's stored picture; a policy's that is none of the list's (a full path, a
@@ -153,9 +158,10 @@ static void SelectPicture(HWND dialog, int listId, const WCHAR *name, BOOL manag
     SelectStoredPicture(GetDlgItem(dialog, listId), name, managed);
 }
 
-// Shows a settings record in the controls.
-static void SettingsToControls(HWND dialog, const Settings *settings)
+// Shows the dialog's record in the controls.
+static void SettingsToControls(HWND dialog, OptionsDialogState *state)
 {
+    const Settings *settings = &state->settings;
     for (const SettingValue &value : settingValues) {
         const SettingControl *control = &value.control;
         switch (control->kind) {
@@ -168,8 +174,8 @@ static void SettingsToControls(HWND dialog, const Settings *settings)
         case SettingColorButton:
             // The colour is kept by the dialog, not in the button's text: that is its name ("Base
             // color"), which screen readers announce.
-            optionsDialog.shownColor = SettingNumberOf(settings, &value);
-            UpdateColorSwatch(dialog, control->id, optionsDialog.shownColor);
+            state->shownColor = SettingNumberOf(settings, &value);
+            UpdateColorSwatch(dialog, control->id, state->shownColor);
             break;
         case SettingCheckBox: {
             // What the number stands for, as when it was read: checked for the box's meaning.
@@ -178,7 +184,7 @@ static void SettingsToControls(HWND dialog, const Settings *settings)
             break;
         }
         case SettingMinutes:
-            SelectMinutes(dialog, control, SettingNumberOf(settings, &value));
+            SelectMinutes(dialog, state->instance, control, SettingNumberOf(settings, &value));
             break;
         default:
             break;
@@ -186,9 +192,10 @@ static void SettingsToControls(HWND dialog, const Settings *settings)
     }
 }
 
-// Takes the controls' choices into a settings record.
-static void ControlsToSettings(HWND dialog, Settings *settings)
+// Takes the controls' choices into the dialog's record.
+static void ControlsToSettings(HWND dialog, OptionsDialogState *state)
 {
+    Settings *settings = &state->settings;
     for (const SettingValue &value : settingValues) {
         const SettingControl *control = &value.control;
         switch (control->kind) {
@@ -199,7 +206,7 @@ static void ControlsToSettings(HWND dialog, Settings *settings)
             ReadSelectedName(dialog, control->id, SettingText(settings, &value));
             break;
         case SettingColorButton:
-            *SettingNumber(settings, &value) = optionsDialog.shownColor;
+            *SettingNumber(settings, &value) = state->shownColor;
             break;
         case SettingCheckBox:
             *SettingNumber(settings, &value) =
@@ -234,42 +241,50 @@ static void ShowManagedSettings(HWND dialog, DWORD managed)
     ShowWindow(GetDlgItem(dialog, IDC_MANAGED), managed != 0 ? SW_SHOWNA : SW_HIDE);
 }
 
-// `inputs` is the OptionsDialogInputs the dialog's creator passed; without one the lists
-// stay empty and the texts come from the module of the dialog's template.
+// `inputs` is the OptionsDialogInputs the dialog's creator passed: the dialog edits a copy of
+// the settings it hands in. Without a record the dialog reads the stored settings itself;
+// without inputs the lists stay empty and the texts come from the module of the template.
 static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
 {
     // The dialog manager sends it once; another (any program can post one, with any pointer)
     // is not read.
-    if (optionsDialog.dialog == dialog)
+    if (StateOf(dialog) != NULL)
         return FALSE;
-    ZeroMemory(&optionsDialog, sizeof(optionsDialog));
-    optionsDialog.dialog = dialog;
-    optionsDialog.instance =
-        inputs != NULL ? inputs->instance : (HINSTANCE)GetWindowLongPtrW(dialog, GWLP_HINSTANCE);
-    LoadSettings(&optionsDialog.settings);
-    optionsDialog.ownPictures.instance = optionsDialog.instance;
-    optionsDialog.ownPictures.folders = &optionsDialog.settings;
+    OptionsDialogState *state =
+        (OptionsDialogState *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(OptionsDialogState));
+    if (state == NULL) {
+        EndDialog(dialog, -1);
+        return FALSE;
+    }
+    SetWindowLongPtrW(dialog, DWLP_USER, (LONG_PTR)state);
+    state->instance = inputs != NULL ? inputs->instance : (HINSTANCE)GetWindowLongPtrW(dialog, GWLP_HINSTANCE);
+    if (inputs != NULL && inputs->settings != NULL)
+        state->settings = *inputs->settings;
+    else
+        LoadSettings(&state->settings);
+    state->chosen = inputs != NULL ? inputs->chosen : NULL;
+    state->ownPictures.instance = state->instance;
+    state->ownPictures.folders = &state->settings;
     if (inputs != NULL && inputs->userFolder != NULL)
-        StringCchCopyW(optionsDialog.settings.userFolder, ARRAYSIZE(optionsDialog.settings.userFolder),
-                       inputs->userFolder);
+        StringCchCopyW(state->settings.userFolder, ARRAYSIZE(state->settings.userFolder), inputs->userFolder);
     if (inputs != NULL && inputs->installFolder != NULL)
-        StringCchCopyW(optionsDialog.settings.installFolder, ARRAYSIZE(optionsDialog.settings.installFolder),
+        StringCchCopyW(state->settings.installFolder, ARRAYSIZE(state->settings.installFolder),
                        inputs->installFolder);
     // Before the lists are filled and their pictures selected: with their columns as wide as
     // their items, each selection scrolls its item whole into view.
-    OpenThumbnailLists(dialog, &optionsDialog.settings);
+    OpenThumbnailLists(dialog, &state->lists, &state->settings);
     static const int listIds[] = {IDC_WALLPAPER_LIST, IDC_IMAGE_LIST};
     for (int listId : listIds) {
         HWND list = GetDlgItem(dialog, listId);
-        FillPictureList(list, &optionsDialog.settings);
-        WatchPictureList(list, &optionsDialog.ownPictures);
+        FillPictureList(list, &state->settings);
+        WatchPictureList(list, &state->ownPictures);
     }
     for (const SettingValue &value : settingValues) {
         if (value.control.kind == SettingMinutes)
-            FillMinutesChoices(dialog, &value.control);
+            FillMinutesChoices(dialog, state->instance, &value.control);
     }
-    SettingsToControls(dialog, &optionsDialog.settings);
-    ShowManagedSettings(dialog, optionsDialog.settings.managed);
+    SettingsToControls(dialog, state);
+    ShowManagedSettings(dialog, state->settings.managed);
     // Limited after the text is set: a longer stored text is shown whole, only typing stops at 20.
     SendDlgItemMessageW(dialog, IDC_TEXT_EDIT, EM_LIMITTEXT, TypedTextLimit, 0);
     // The system sets the focus.
@@ -283,79 +298,80 @@ BOOL OptionsDialogDecodingThumbnails()
 
 // Stores the controls' choices and closes the dialog; when the registry refuses them the
 // user is told why and the dialog stays, to try again or cancel.
-static void StoreAndClose(HWND dialog)
+static void StoreAndClose(HWND dialog, OptionsDialogState *state)
 {
-    Settings *settings = &optionsDialog.settings;
-    ControlsToSettings(dialog, settings);
-    DWORD error = SaveSettings(settings);
+    ControlsToSettings(dialog, state);
+    DWORD error = SaveSettings(&state->settings);
     if (error != ERROR_SUCCESS) {
         WCHAR message[SaveFailureTextChars];
         WCHAR caption[CaptionChars];
-        FormatSaveFailure(optionsDialog.instance, message, ARRAYSIZE(message), error);
-        LoadResourceTextW(optionsDialog.instance, IDS_PRODUCT_NAME, caption, ARRAYSIZE(caption));
+        FormatSaveFailure(state->instance, message, ARRAYSIZE(message), error);
+        LoadResourceTextW(state->instance, IDS_PRODUCT_NAME, caption, ARRAYSIZE(caption));
         MessageBoxW(dialog, message, caption, MB_OK | MB_ICONERROR);
         return;
     }
+    if (state->chosen != NULL)
+        *state->chosen = state->settings;
     EndDialog(dialog, IDOK);
 }
 
 // The chooser starts at the colour shown, which is among its custom colours too: Enter or OK
 // right away keeps it. Cancel changes nothing.
-static void ChooseBaseColor(HWND dialog)
+static void ChooseBaseColor(HWND dialog, OptionsDialogState *state)
 {
     COLORREF customColors[16];
-    ChooserCustomColorsWith(optionsDialog.shownColor, customColors);
+    ChooserCustomColorsWith(state->shownColor, customColors);
     CHOOSECOLORA chooser;
     ZeroMemory(&chooser, sizeof(chooser));
     chooser.lStructSize = sizeof(chooser);
     chooser.hwndOwner = dialog;
-    chooser.rgbResult = optionsDialog.shownColor;
+    chooser.rgbResult = state->shownColor;
     chooser.lpCustColors = customColors;
     chooser.Flags = CC_ANYCOLOR | CC_RGBINIT;
     if (!ChooseColorA(&chooser))
         return;
-    optionsDialog.shownColor = chooser.rgbResult;
-    UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, optionsDialog.shownColor);
+    state->shownColor = chooser.rgbResult;
+    UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, state->shownColor);
     InvalidateRect(dialog, NULL, FALSE);
 }
 
-static void ResetToDefaults(HWND dialog)
+static void ResetToDefaults(HWND dialog, OptionsDialogState *state)
 {
     // The install folder the dialog was given stays: the defaults are the user's choices only,
     // and what a policy fixes keeps the policy's value.
-    SetDefaultSettings(&optionsDialog.settings);
-    ApplyPolicies(&optionsDialog.settings);
-    SettingsToControls(dialog, &optionsDialog.settings);
+    SetDefaultSettings(&state->settings);
+    ApplyPolicies(&state->settings);
+    SettingsToControls(dialog, state);
     // No WS_CLIPCHILDREN: the lists redraw whole too, which moves their selection frames.
     InvalidateRect(dialog, NULL, FALSE);
 }
 
 // The buttons' commands are handled (TRUE); the lists', the edit's and the check box's
 // notifications are left to the dialog manager (FALSE).
-static BOOL OnCommand(HWND dialog, WPARAM wParam)
+static BOOL OnCommand(HWND dialog, OptionsDialogState *state, WPARAM wParam)
 {
     switch (LOWORD(wParam)) {
     case IDOK:
-        StoreAndClose(dialog);
+        StoreAndClose(dialog, state);
         return TRUE;
     case IDCANCEL:
         EndDialog(dialog, IDCANCEL);
         return TRUE;
     case IDC_COLOR_BUTTON:
-        ChooseBaseColor(dialog);
+        ChooseBaseColor(dialog, state);
         return TRUE;
     case IDC_SET_DEFAULT:
-        ResetToDefaults(dialog);
+        ResetToDefaults(dialog, state);
         return TRUE;
     case IDC_ABOUT:
-        DialogBoxIndirectParamW(optionsDialog.instance, LoadDialogTemplate(optionsDialog.instance, IDD_ABOUT), dialog,
-                                AboutBoxProc, (LPARAM)optionsDialog.instance);
+        DialogBoxIndirectParamW(state->instance, LoadDialogTemplate(state->instance, IDD_ABOUT), dialog,
+                                AboutBoxProc, (LPARAM)state->instance);
         return TRUE;
     case IDC_ADD_PICTURES:
-        AddPicturesFromOpenDialog(dialog, IDC_IMAGE_LIST, &optionsDialog.ownPictures);
+        AddPicturesFromOpenDialog(dialog, IDC_IMAGE_LIST, &state->ownPictures);
         return TRUE;
     case IDC_ADD_WALLPAPERS:
-        AddPicturesFromOpenDialog(dialog, IDC_WALLPAPER_LIST, &optionsDialog.ownPictures);
+        AddPicturesFromOpenDialog(dialog, IDC_WALLPAPER_LIST, &state->ownPictures);
         return TRUE;
     case IDC_HOME_PAGE:
         // Only the built-in address: nothing the user or a file supplies is ever opened.
@@ -374,24 +390,24 @@ static BOOL OnDpiChanged(HWND dialog, WPARAM wParam)
     return FALSE;
 }
 
-static BOOL OnRescale(HWND dialog, UINT dpi)
+static BOOL OnRescale(HWND dialog, OptionsDialogState *state, UINT dpi)
 {
-    RescaleThumbnailLists(dialog, dpi != 0 ? dpi : WindowDpi(dialog));
-    UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, optionsDialog.shownColor);
+    RescaleThumbnailLists(dialog, &state->lists, dpi != 0 ? dpi : WindowDpi(dialog));
+    UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, state->shownColor);
     return TRUE;
 }
 
 // The system's colours or its high-contrast theme changed.
-static BOOL OnColorsChanged(HWND dialog)
+static BOOL OnColorsChanged(HWND dialog, OptionsDialogState *state)
 {
-    RefreshThumbnailLook(dialog);
+    RefreshThumbnailLook(dialog, &state->lists);
     return FALSE;
 }
 
-static BOOL OnSettingChange(HWND dialog, WPARAM wParam)
+static BOOL OnSettingChange(HWND dialog, OptionsDialogState *state, WPARAM wParam)
 {
     if (wParam == SPI_SETHIGHCONTRAST)
-        RefreshThumbnailLook(dialog);
+        RefreshThumbnailLook(dialog, &state->lists);
     return FALSE;
 }
 
@@ -403,33 +419,41 @@ static BOOL OnUpdateUiState(HWND dialog, WPARAM wParam)
     return FALSE;
 }
 
-static BOOL OnDestroy(HWND dialog)
+static BOOL OnDestroy(HWND dialog, OptionsDialogState *state)
 {
-    optionsDialog.dialog = NULL;
     StopAddingPictures(dialog);
-    CloseThumbnailLists(dialog);
+    CloseThumbnailLists(dialog, &state->lists);
     // The button does not delete the swatch it was given.
     HGDIOBJ swatch = (HGDIOBJ)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_SETIMAGE, IMAGE_BITMAP, 0);
     if (swatch != NULL)
         DeleteObject(swatch);
+    SetWindowLongPtrW(dialog, DWLP_USER, 0);
+    HeapFree(GetProcessHeap(), 0, state);
     return TRUE;
 }
 
 INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_INITDIALOG)
+        return OnInitDialog(dialog, (const OptionsDialogInputs *)lParam);
+    if (message == WM_MEASUREITEM)
+        return MeasureThumbnailItem(dialog, (MEASUREITEMSTRUCT *)lParam);
+    // Before WM_INITDIALOG (the controls' own messages while they are made) and after
+    // WM_DESTROY, the dialog manager's handling.
+    OptionsDialogState *state = StateOf(dialog);
+    if (state == NULL)
+        return FALSE;
     switch (message) {
-    case WM_INITDIALOG:   return OnInitDialog(dialog, (const OptionsDialogInputs *)lParam);
-    case WM_MEASUREITEM:  return MeasureThumbnailItem(dialog, (MEASUREITEMSTRUCT *)lParam);
-    case WM_DRAWITEM:     return DrawThumbnailItem(dialog, (const DRAWITEMSTRUCT *)lParam);
-    case WM_TIMER:        return DecodeThumbnailOnTimer(dialog, wParam);
-    case WM_COMMAND:      return OnCommand(dialog, wParam);
-    case WM_CONTEXTMENU:  return ShowPictureMenu(dialog, (HWND)wParam, lParam, &optionsDialog.ownPictures);
+    case WM_DRAWITEM:     return DrawThumbnailItem(dialog, &state->lists, (const DRAWITEMSTRUCT *)lParam);
+    case WM_TIMER:        return DecodeThumbnailOnTimer(dialog, &state->lists, wParam);
+    case WM_COMMAND:      return OnCommand(dialog, state, wParam);
+    case WM_CONTEXTMENU:  return ShowPictureMenu(dialog, (HWND)wParam, lParam, &state->ownPictures);
     case WM_DPICHANGED:   return OnDpiChanged(dialog, wParam);
-    case WM_RESCALE_AFTER_DPI_CHANGE: return OnRescale(dialog, (UINT)wParam);
-    case WM_SYSCOLORCHANGE: return OnColorsChanged(dialog);
-    case WM_SETTINGCHANGE: return OnSettingChange(dialog, wParam);
+    case WM_RESCALE_AFTER_DPI_CHANGE: return OnRescale(dialog, state, (UINT)wParam);
+    case WM_SYSCOLORCHANGE: return OnColorsChanged(dialog, state);
+    case WM_SETTINGCHANGE: return OnSettingChange(dialog, state, wParam);
     case WM_UPDATEUISTATE: return OnUpdateUiState(dialog, wParam);
-    case WM_DESTROY:      return OnDestroy(dialog);
+    case WM_DESTROY:      return OnDestroy(dialog, state);
     case OwnPictureAddedMessage:
         OnOwnPictureAdded(dialog, wParam);
         return TRUE;

@@ -61,7 +61,9 @@ int RunTickabee(HINSTANCE instance, int showCommand)
             exitCode = RunSaverWindow(instance, showCommand);
         break;
     case RunModeConfigure: {
-        OptionsDialogInputs inputs = {instance, host.settings.installFolder, host.settings.userFolder};
+        // The dialog edits a copy of the settings start-up read, and stores its own on OK.
+        OptionsDialogInputs inputs = {instance, host.settings.installFolder, host.settings.userFolder, &host.settings,
+                                      NULL};
         DialogBoxIndirectParamW(instance, LoadDialogTemplate(instance, IDD_OPTIONS), host.parentWindow,
                                 OptionsDialogProc, (LPARAM)&inputs);
         break;

@@ -8,7 +8,7 @@ tickabee_test(thumbnail_tests PURE SOURCES thumbnail_tests.cpp LIBS tickabee_dia
 tickabee_test(own_pictures_pure_tests PURE SOURCES own_pictures_pure_tests.cpp LIBS tickabee_dialogs)
 
 tickabee_test(dialogs_pure_tests RESOURCES SOURCES dialogs_pure_tests.cpp LIBS tickabee_dialogs)
-tickabee_test(dialogs_tests REGISTRY RESOURCES TIMEOUT 300 SOURCES dialogs_tests.cpp dialogs_policy_tests.cpp
+tickabee_test(dialogs_tests REGISTRY RESOURCES TIMEOUT 300 SOURCES dialogs_tests.cpp dialogs_policy_tests.cpp dialogs_record_tests.cpp
   ${DIALOGS_SUPPORT} LIBS tickabee_dialogs process_usage)
 # The keyboard, the names screen readers give the controls, the system's colours, and the
 # dialog at 96, 120, 144 and 192 DPI (a process of this program each, the prefix's LogPixels

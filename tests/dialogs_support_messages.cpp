@@ -57,8 +57,12 @@ bool WaitForThumbnails(HWND dialog, DWORD timeoutMs, double *slowestMessageMs)
 HWND CreateOptionsDialog(const wchar_t *installFolder, const wchar_t *userFolder)
 {
     HINSTANCE instance = GetModuleHandleW(NULL);
-    // Read while the dialog is created (WM_INITDIALOG), so a record on the stack will do.
-    OptionsDialogInputs inputs = {instance, installFolder, userFolder};
+    // The settings as start-up reads them, handed to the dialog as the saver hands them. Read
+    // while the dialog is created (WM_INITDIALOG), so records on the stack will do.
+    Settings settings;
+    ZeroMemory(&settings, sizeof(settings));
+    LoadSettings(&settings);
+    OptionsDialogInputs inputs = {instance, installFolder, userFolder, &settings, NULL};
     return CreateDialogIndirectParamW(instance, LoadDialogTemplate(instance, IDD_OPTIONS), NULL, OptionsDialogProc,
                                       (LPARAM)&inputs);
 }
