@@ -1,6 +1,7 @@
 // The saver window: buffers, tick, paint and the rules that dismiss the saver.
 #include "host/saver_window.h"
 
+#include <stddef.h>
 #include <stdlib.h>
 
 #include "host/face_worker.h"
@@ -632,12 +633,40 @@ static void RedrawNow(HWND window)
     InvalidateRect(window, NULL, FALSE);
 }
 
+BOOL CommittedReadableMemory(const void *address, SIZE_T size)
+{
+    MEMORY_BASIC_INFORMATION region;
+    ZeroMemory(&region, sizeof(region));
+    if (address == NULL || VirtualQuery(address, &region, sizeof(region)) != sizeof(region))
+        return FALSE;
+    const DWORD readable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ
+        | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    if (region.State != MEM_COMMIT || !(region.Protect & readable) || (region.Protect & PAGE_GUARD))
+        return FALSE;
+    // The region runs from its base to base + size; the bytes asked for must end inside it.
+    ULONG_PTR start = (ULONG_PTR)address;
+    ULONG_PTR end = (ULONG_PTR)region.BaseAddress + region.RegionSize;
+    return start >= (ULONG_PTR)region.BaseAddress && start < end && size <= end - start;
+}
+
+BOOL PowerSettingReadable(const POWERBROADCAST_SETTING *setting)
+{
+    // The header first: only then is DataLength read, and the whole record checked with it.
+    const SIZE_T header = offsetof(POWERBROADCAST_SETTING, Data);
+    if (!CommittedReadableMemory(setting, header))
+        return FALSE;
+    DWORD length = setting->DataLength;
+    return length <= (SIZE_T)-1 - header && CommittedReadableMemory(setting, header + length);
+}
+
 // The display went off: the tick stops and nothing is drawn. On or dimmed again: the tick
-// goes on and the clocks are drawn at once.
+// goes on and the clocks are drawn at once. Any program can send the message, with any
+// pointer: the record is read only once it is this process's readable memory whole, and only
+// for the one setting the window registered for.
 static LRESULT OnPowerSetting(HWND window, const POWERBROADCAST_SETTING *setting)
 {
-    if (setting == NULL || !IsEqualGUID(setting->PowerSetting, consoleDisplayState)
-        || setting->DataLength < sizeof(DWORD))
+    if (saverWindow.displayNotification == NULL || !PowerSettingReadable(setting)
+        || !IsEqualGUID(setting->PowerSetting, consoleDisplayState) || setting->DataLength < sizeof(DWORD))
         return TRUE;
     DWORD state = 0;
     CopyMemory(&state, setting->Data, sizeof(state));

@@ -26,6 +26,12 @@ HWND CreateSaverWindow(HINSTANCE instance, int showCommand);
 // from the reference (exactly 10 on both axes is no jump).
 BOOL IsCursorJump(POINT reference, POINT position);
 
+// Whether `size` bytes at `address` are committed, readable memory of this process, all in
+// one region (VirtualQuery): what a pointer another program sent may be read for.
+BOOL CommittedReadableMemory(const void *address, SIZE_T size);
+// Whether a power setting's record, its header and its DataLength bytes of data, may be read.
+BOOL PowerSettingReadable(const POWERBROADCAST_SETTING *setting);
+
 // The displays the window reads: the system's (the virtual-screen metrics and each monitor's
 // rcMonitor), unless a test put another reader in place (NULL puts the system's back).
 typedef void (*DisplayReader)(DisplayLayout *display);
