@@ -1,5 +1,5 @@
-# What a release carries: the one version in every shipped file, the saver's name, and the
-# README's pictures in docs/ as this build draws them.
+# What a release carries: the one version in every shipped file, the saver's name, the
+# README's pictures in docs/ as this build draws them, and its pages' links.
 tickabee_test(version_tests SOURCES version_tests.cpp LIBS version)
 target_include_directories(version_tests PRIVATE ${GENERATED_DIR})
 add_dependencies(version_tests tickabee)
@@ -18,6 +18,11 @@ if(TARGET tickabee-render)
             ${TICKABEE_WINEPREFIX})
   set_tests_properties(docs_pictures PROPERTIES TIMEOUT 300 RESOURCE_LOCK registry)
 endif()
+
+# The README's and docs/'s links name files and headings that are there, and the check
+# refuses a broken one.
+add_test(NAME docs_links COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/docs_links.sh ${CMAKE_SOURCE_DIR})
+add_test(NAME docs_links_tests COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/docs_links_tests.sh)
 
 # The release's packages made from this build by scripts/lib/release.sh, signed with a
 # throwaway certificate and installed in a fresh prefix of their own; and scripts/release
