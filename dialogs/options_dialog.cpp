@@ -363,10 +363,12 @@ static BOOL OnCommand(HWND dialog, OptionsDialogState *state, WPARAM wParam)
     case IDC_SET_DEFAULT:
         ResetToDefaults(dialog, state);
         return TRUE;
-    case IDC_ABOUT:
-        DialogBoxIndirectParamW(state->instance, LoadDialogTemplate(state->instance, IDD_ABOUT), dialog,
-                                AboutBoxProc, (LPARAM)state->instance);
+    case IDC_ABOUT: {
+        LPCDLGTEMPLATEW about = LoadDialogTemplate(state->instance, IDD_ABOUT);
+        if (about != NULL)
+            DialogBoxIndirectParamW(state->instance, about, dialog, AboutBoxProc, (LPARAM)state->instance);
         return TRUE;
+    }
     case IDC_ADD_PICTURES:
         AddPicturesFromOpenDialog(dialog, IDC_IMAGE_LIST, &state->ownPictures);
         return TRUE;

@@ -1,5 +1,7 @@
 #include "host/face_worker.h"
 
+#include "host/face_worker_testing.h"
+
 // What a job is doing, changed only with interlocked operations: the window abandons a
 // running job, or the job finishes; whichever comes second knows who releases the buffers.
 enum FaceJobState {

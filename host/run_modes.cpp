@@ -61,11 +61,16 @@ int RunTickabee(HINSTANCE instance, int showCommand)
             exitCode = RunSaverWindow(instance, showCommand);
         break;
     case RunModeConfigure: {
-        // The dialog edits a copy of the settings start-up read, and stores its own on OK.
+        // The dialog edits a copy of the settings start-up read, and stores its own on OK. Without
+        // its template (a damaged program file) it cannot open: said as for a window that cannot be made.
         OptionsDialogInputs inputs = {instance, host.settings.installFolder, host.settings.userFolder, &host.settings,
                                       NULL};
-        DialogBoxIndirectParamW(instance, LoadDialogTemplate(instance, IDD_OPTIONS), host.parentWindow,
-                                OptionsDialogProc, (LPARAM)&inputs);
+        LPCDLGTEMPLATEW options = LoadDialogTemplate(instance, IDD_OPTIONS);
+        if (options == NULL
+            || DialogBoxIndirectParamW(instance, options, host.parentWindow, OptionsDialogProc, (LPARAM)&inputs) == -1) {
+            ShowFatalMessage(IDS_WINDOW_FAILED);
+            exitCode = 1;
+        }
         break;
     }
     case RunModeChangePassword:

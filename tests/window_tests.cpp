@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/face_worker.h"
+#include "host/face_worker_testing.h"
 #include "host/host.h"
 #include "host/password.h"
 #include "host/saver_protocol.h"

@@ -1,7 +1,4 @@
-// The dialog helpers that need no GoogleTest: the options dialog opened as the saver opens it,
-// its items drawn through its procedure, and the waits that keep this thread's messages
-// flowing meanwhile. The benchmark links this file too.
-#include "dialogs_support.h"
+#include "tools/dialog_driver.h"
 
 #include <shlobj.h>
 
