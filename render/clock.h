@@ -9,6 +9,7 @@
 #include "render/typeface.h"
 
 extern const char homePageAddress[];   // the maker's home page, drawn by the overlay and opened by the dialog
+extern const WCHAR wideHomePageAddress[];   // the same, for the wide calls that draw and open it
 
 enum {
     ClockTextChars = 260   // every text of the look, terminator included
