@@ -37,6 +37,12 @@ void ChooserCustomColorsWith(COLORREF current, COLORREF colors[16]);
 void FormatVersionLine(WCHAR *destination, size_t chars, const WCHAR *product, const WCHAR *versionWord,
                        const WCHAR *version);
 
+// The size the about box shows its logo at: `logo` (its size at 96 DPI) enlarged or reduced to
+// `dpi`, and made smaller again, its proportions kept, where that would not fit `room` (the
+// box's space between the logo's corner and the OK button and the first line, which follow
+// the box's font, not the DPI alone). Never less than a pixel each way.
+SIZE FitAboutLogo(SIZE logo, UINT dpi, SIZE room);
+
 enum { SaveFailureTextChars = 512 };   // the message a failed save shows, terminator included
 
 // The string table's "Your settings could not be saved." of `instance` and, after an empty

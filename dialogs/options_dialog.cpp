@@ -11,8 +11,10 @@
 #include <strsafe.h>
 #include <wchar.h>
 
+#include "dialogs/clock_preview.h"
 #include "dialogs/own_pictures_dialog.h"
 #include "dialogs/picture_lists.h"
+#include "dialogs/text_box_font.h"
 #include "dialogs/thumbnail_list.h"
 #include "dialogs/window_dpi.h"
 #include "render/clock.h"
@@ -55,6 +57,9 @@ struct OptionsDialogState {
     OwnPicturesContext ownPictures;   // the lists' adding and removing: the record's folders, the module
     ThumbnailLists lists;       // the two thumbnail lists' canvas, kept items and look
     Settings *chosen;           // where OK leaves the record it stored; NULL: nowhere
+    HWND dialog;                // the dialog once WM_INITDIALOG has set it up (the preview open)
+    UINT rescaleDpi;            // the DPI the last WM_DPICHANGED gave: the rescale it posts carries it
+    TextBoxFont textBox;        // the text box's font, where the dialog's lacks what is typed
 };
 
 // The dialog's state; NULL before WM_INITDIALOG and after WM_DESTROY.
@@ -192,10 +197,9 @@ static void SettingsToControls(HWND dialog, OptionsDialogState *state)
     }
 }
 
-// Takes the controls' choices into the dialog's record.
-static void ControlsToSettings(HWND dialog, OptionsDialogState *state)
+// Takes the controls' choices into `settings` (the dialog's record, or a copy of it).
+static void ControlsToSettings(HWND dialog, const OptionsDialogState *state, Settings *settings)
 {
-    Settings *settings = &state->settings;
     for (const SettingValue &value : settingValues) {
         const SettingControl *control = &value.control;
         switch (control->kind) {
@@ -221,6 +225,18 @@ static void ControlsToSettings(HWND dialog, OptionsDialogState *state)
     }
 }
 
+// The preview shows the controls' choices (the dialog's record with them, nothing stored).
+static void ShowControlsInPreview(HWND dialog, const OptionsDialogState *state, BOOL force)
+{
+    Settings *shown = (Settings *)HeapAlloc(GetProcessHeap(), 0, sizeof(Settings));
+    if (shown == NULL)
+        return;
+    *shown = state->settings;
+    ControlsToSettings(dialog, state, shown);
+    ShowChoicesInPreview(dialog, shown, force);
+    HeapFree(GetProcessHeap(), 0, shown);
+}
+
 // The settings a policy fixes show its values in controls the user cannot change, and one
 // line says why; a managed list takes no drops either.
 static void ShowManagedSettings(HWND dialog, DWORD managed)
@@ -239,6 +255,19 @@ static void ShowManagedSettings(HWND dialog, DWORD managed)
         }
     }
     ShowWindow(GetDlgItem(dialog, IDC_MANAGED), managed != 0 ? SW_SHOWNA : SW_HIDE);
+}
+
+// "Only my own pictures" says which pictures the middle one changes through: it applies (and
+// can be changed) only while the picture changes, and no policy fixes it.
+static void ShowWhatApplies(HWND dialog, const OptionsDialogState *state)
+{
+    for (const SettingValue &value : settingValues) {
+        if (value.control.id != IDC_CHANGE_EVERY)
+            continue;
+        DWORD minutes = SelectedMinutes(dialog, &value.control, SettingNumberOf(&state->settings, &value));
+        BOOL managed = (state->settings.managed & ManagedChangeOwnOnly) != 0;
+        EnableWindow(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY), minutes != 0 && !managed);
+    }
 }
 
 // `inputs` is the OptionsDialogInputs the dialog's creator passed: the dialog edits a copy of
@@ -285,8 +314,13 @@ static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
     }
     SettingsToControls(dialog, state);
     ShowManagedSettings(dialog, state->settings.managed);
+    ShowWhatApplies(dialog, state);
     // Limited after the text is set: a longer stored text is shown whole, only typing stops at 20.
     SendDlgItemMessageW(dialog, IDC_TEXT_EDIT, EM_LIMITTEXT, TypedTextLimit, 0);
+    FitTextBoxFont(dialog, IDC_TEXT_EDIT, &state->textBox);
+    OpenClockPreview(dialog, IDC_PREVIEW, state->instance);
+    ShowControlsInPreview(dialog, state, TRUE);
+    state->dialog = dialog;
     // The system sets the focus.
     return TRUE;
 }
@@ -300,7 +334,7 @@ BOOL OptionsDialogDecodingThumbnails()
 // user is told why and the dialog stays, to try again or cancel.
 static void StoreAndClose(HWND dialog, OptionsDialogState *state)
 {
-    ControlsToSettings(dialog, state);
+    ControlsToSettings(dialog, state, &state->settings);
     DWORD error = SaveSettings(&state->settings);
     if (error != ERROR_SUCCESS) {
         WCHAR message[SaveFailureTextChars];
@@ -342,19 +376,23 @@ static void ResetToDefaults(HWND dialog, OptionsDialogState *state)
     SetDefaultSettings(&state->settings);
     ApplyPolicies(&state->settings);
     SettingsToControls(dialog, state);
+    ShowWhatApplies(dialog, state);
     // No WS_CLIPCHILDREN: the lists redraw whole too, which moves their selection frames.
     InvalidateRect(dialog, NULL, FALSE);
 }
 
 // The buttons' commands are handled (TRUE); the lists', the edit's and the check box's
 // notifications are left to the dialog manager (FALSE).
-static BOOL OnCommand(HWND dialog, OptionsDialogState *state, WPARAM wParam)
+static BOOL HandleCommand(HWND dialog, OptionsDialogState *state, WPARAM wParam)
 {
     switch (LOWORD(wParam)) {
     case IDOK:
+        // What is selected at the click is stored; the files not yet copied are not.
+        StopAddingPictures(dialog, 0);
         StoreAndClose(dialog, state);
         return TRUE;
     case IDCANCEL:
+        StopAddingPictures(dialog, 0);
         EndDialog(dialog, IDCANCEL);
         return TRUE;
     case IDC_COLOR_BUTTON:
@@ -375,27 +413,71 @@ static BOOL OnCommand(HWND dialog, OptionsDialogState *state, WPARAM wParam)
     case IDC_ADD_WALLPAPERS:
         AddPicturesFromOpenDialog(dialog, IDC_WALLPAPER_LIST, &state->ownPictures);
         return TRUE;
+    case IDC_TEXT_EDIT:
+        // What is typed shows in a font that has its characters; the dialog manager goes on.
+        if (HIWORD(wParam) == EN_CHANGE)
+            FitTextBoxFont(dialog, IDC_TEXT_EDIT, &state->textBox);
+        return FALSE;
     case IDC_HOME_PAGE:
         // Only the built-in address: nothing the user or a file supplies is ever opened.
         ShellExecuteW(dialog, L"open", wideHomePageAddress, NULL, NULL, SW_SHOWNORMAL);
         return TRUE;
+    case IDC_CHANGE_EVERY:
+        if (HIWORD(wParam) == CBN_SELCHANGE)
+            ShowWhatApplies(dialog, state);
+        return FALSE;
     default:
         return FALSE;
     }
 }
 
+// Any command may change a choice (a list's selection, the text typed, a box checked, the
+// defaults): the preview looks at the choices a moment later and draws what changed.
+static BOOL OnCommand(HWND dialog, OptionsDialogState *state, WPARAM wParam)
+{
+    BOOL handled = HandleCommand(dialog, state, wParam);
+    // The dialog may be gone (OK, Cancel): its state with it.
+    if (StateOf(dialog) == state && state->dialog == dialog && LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL)
+        ClockPreviewChoicesChanged(dialog);
+    return handled;
+}
+
+static BOOL DrawItem(HWND dialog, OptionsDialogState *state, const DRAWITEMSTRUCT *item)
+{
+    if (item->CtlID == IDC_PREVIEW)
+        return DrawClockPreview(item);
+    return DrawThumbnailItem(dialog, &state->lists, item);
+}
+
+static BOOL OnTimer(HWND dialog, OptionsDialogState *state, WPARAM timerId)
+{
+    if (ClockPreviewChangeDue(dialog, timerId)) {
+        ShowControlsInPreview(dialog, state, FALSE);
+        return TRUE;
+    }
+    if (ClockPreviewOnTimer(dialog, timerId))
+        return TRUE;
+    return DecodeThumbnailOnTimer(dialog, &state->lists, timerId);
+}
+
 // The system resizes a dialog's controls and fonts for a monitor of another DPI by itself
 // (after this message); the lists' items, their frames and the swatch follow once it has.
-static BOOL OnDpiChanged(HWND dialog, WPARAM wParam)
+static BOOL OnDpiChanged(HWND dialog, OptionsDialogState *state, WPARAM wParam)
 {
+    state->rescaleDpi = HIWORD(wParam);
     PostMessageW(dialog, WM_RESCALE_AFTER_DPI_CHANGE, (WPARAM)HIWORD(wParam), 0);
     return FALSE;
 }
 
-static BOOL OnRescale(HWND dialog, OptionsDialogState *state, UINT dpi)
+static BOOL OnRescale(HWND dialog, OptionsDialogState *state, WPARAM dpi)
 {
-    RescaleThumbnailLists(dialog, &state->lists, dpi != 0 ? dpi : WindowDpi(dialog));
+    // Only the DPI the system gave: another program can post this message with any number.
+    if (dpi != state->rescaleDpi)
+        return TRUE;
+    RescaleThumbnailLists(dialog, &state->lists, dpi != 0 ? (UINT)dpi : WindowDpi(dialog));
     UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, state->shownColor);
+    ShowControlsInPreview(dialog, state, TRUE);
+    FitTextBoxFont(dialog, IDC_TEXT_EDIT, &state->textBox);
     return TRUE;
 }
 
@@ -423,8 +505,11 @@ static BOOL OnUpdateUiState(HWND dialog, WPARAM wParam)
 
 static BOOL OnDestroy(HWND dialog, OptionsDialogState *state)
 {
-    StopAddingPictures(dialog);
+    state->dialog = NULL;
+    CloseClockPreview(dialog);
+    StopAddingPictures(dialog, AddingStopWaitMs);
     CloseThumbnailLists(dialog, &state->lists);
+    ReleaseTextBoxFont(dialog, IDC_TEXT_EDIT, &state->textBox);
     // The button does not delete the swatch it was given.
     HGDIOBJ swatch = (HGDIOBJ)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_SETIMAGE, IMAGE_BITMAP, 0);
     if (swatch != NULL)
@@ -446,19 +531,21 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     if (state == NULL)
         return FALSE;
     switch (message) {
-    case WM_DRAWITEM:     return DrawThumbnailItem(dialog, &state->lists, (const DRAWITEMSTRUCT *)lParam);
-    case WM_TIMER:        return DecodeThumbnailOnTimer(dialog, &state->lists, wParam);
+    case WM_DRAWITEM:     return DrawItem(dialog, state, (const DRAWITEMSTRUCT *)lParam);
+    case WM_TIMER:        return OnTimer(dialog, state, wParam);
     case WM_COMMAND:      return OnCommand(dialog, state, wParam);
     case WM_CONTEXTMENU:  return ShowPictureMenu(dialog, (HWND)wParam, lParam, &state->ownPictures);
-    case WM_DPICHANGED:   return OnDpiChanged(dialog, wParam);
-    case WM_RESCALE_AFTER_DPI_CHANGE: return OnRescale(dialog, state, (UINT)wParam);
+    case WM_DPICHANGED:   return OnDpiChanged(dialog, state, wParam);
+    case WM_RESCALE_AFTER_DPI_CHANGE: return OnRescale(dialog, state, wParam);
     case WM_SYSCOLORCHANGE: return OnColorsChanged(dialog, state);
     case WM_SETTINGCHANGE: return OnSettingChange(dialog, state, wParam);
     case WM_UPDATEUISTATE: return OnUpdateUiState(dialog, wParam);
     case WM_DESTROY:      return OnDestroy(dialog, state);
     case OwnPictureAddedMessage:
         OnOwnPictureAdded(dialog, wParam);
+        ClockPreviewChoicesChanged(dialog);
         return TRUE;
+    case ClockPreviewFaceMessage: return ClockPreviewOnFace(dialog, wParam, lParam);
     default:              return FALSE;
     }
 }

@@ -113,26 +113,100 @@ const WCHAR *FileNamePart(const WCHAR *path)
     return name;
 }
 
-BOOL PictureCanBeShown(const WCHAR *path)
+AddPictureResult CheckPictureToAdd(const WCHAR *path)
 {
+    DWORD attributes = GetFileAttributesW(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return PictureNotAPicture;
     PictureFileStart start;
     if (!ReadPictureFileStart(path, &start))
-        return FALSE;
+        return PictureUnreadable;
     PictureHeader header = start.header;
     ReleasePictureFileStart(&start);
     if (header.result == PictureHeaderSizeRead)
-        return PictureSizeAcceptable(header.width, header.height);
+        return PictureSizeAcceptable(header.width, header.height) ? PictureAdded : PictureTooLarge;
     if (header.result != PictureHeaderOther)
-        return FALSE;
+        return PictureNotAPicture;
     UINT width = 0;
     UINT height = 0;
     if (ReadPictureSize(path, &width, &height))
-        return PictureSizeAcceptable(width, height);
+        return PictureSizeAcceptable(width, height) ? PictureAdded : PictureTooLarge;
     GpImage *picture = LoadLimitedPicture(path);
     if (picture == NULL)
-        return FALSE;
+        return PictureNotAPicture;
     GdipDisposeImage(picture);
-    return TRUE;
+    return PictureAdded;
+}
+
+enum {
+    CompareChunkBytes = 65536   // read at a time from each of two files compared
+};
+
+// Whether two open files hold the same bytes (their sizes known equal).
+static BOOL SameBytes(HANDLE first, HANDLE second, BYTE *one, BYTE *other)
+{
+    for (;;) {
+        DWORD read = 0;
+        DWORD readOther = 0;
+        if (!ReadFile(first, one, CompareChunkBytes, &read, NULL)
+            || !ReadFile(second, other, CompareChunkBytes, &readOther, NULL) || read != readOther)
+            return FALSE;
+        if (read == 0)
+            return TRUE;
+        if (memcmp(one, other, read) != 0)
+            return FALSE;
+    }
+}
+
+static HANDLE OpenToCompare(const WCHAR *path)
+{
+    return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
+                       FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+}
+
+BOOL FindSameContent(const WCHAR *folder, const WCHAR *path, WCHAR *sameName)
+{
+    sameName[0] = L'\0';
+    WIN32_FILE_ATTRIBUTE_DATA source;
+    WCHAR pattern[PicturePathChars];
+    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &source)
+        || FAILED(StringCchPrintfW(pattern, ARRAYSIZE(pattern), L"%s\\*", folder)))
+        return FALSE;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return FALSE;
+    BYTE *buffers = NULL;
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    BOOL same = FALSE;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || found.nFileSizeLow != source.nFileSizeLow
+            || found.nFileSizeHigh != source.nFileSizeHigh)
+            continue;
+        WCHAR candidate[PicturePathChars];
+        if (FAILED(StringCchPrintfW(candidate, ARRAYSIZE(candidate), L"%s\\%s", folder, found.cFileName)))
+            continue;
+        if (buffers == NULL)
+            buffers = (BYTE *)HeapAlloc(GetProcessHeap(), 0, 2 * CompareChunkBytes);
+        if (opened == INVALID_HANDLE_VALUE)
+            opened = OpenToCompare(path);
+        if (buffers == NULL || opened == INVALID_HANDLE_VALUE)
+            break;
+        HANDLE other = OpenToCompare(candidate);
+        if (other == INVALID_HANDLE_VALUE)
+            continue;
+        SetFilePointer(opened, 0, NULL, FILE_BEGIN);
+        same = SameBytes(opened, other, buffers, buffers + CompareChunkBytes);
+        CloseHandle(other);
+        if (same)
+            StringCchCopyW(sameName, PicturePathChars, found.cFileName);
+    } while (!same && FindNextFileW(search, &found));
+    FindClose(search);
+    if (opened != INVALID_HANDLE_VALUE)
+        CloseHandle(opened);
+    if (buffers != NULL)
+        HeapFree(GetProcessHeap(), 0, buffers);
+    return same;
 }
 
 // The two folders a name must be free in: the user's and the install folder's subfolder.
@@ -193,10 +267,17 @@ AddPictureResult AddOwnPicture(const WCHAR *source, const WCHAR *userFolder, con
         && !IsPictureFileAttributes(attributes))
         return PictureSkipped;
     const WCHAR *name = FileNamePart(source);
-    if (name[0] == L'\0' || !IsPlainFileName(name) || !PictureCanBeShown(source))
-        return PictureNotShown;
+    if (name[0] == L'\0' || !IsPlainFileName(name))
+        return PictureNameNotPlain;
+    AddPictureResult shown = CheckPictureToAdd(source);
+    if (shown != PictureAdded)
+        return shown;
     if (userFolder[0] == L'\0' || !MakeOwnFolder(userFolder, subfolder))
         return PictureFolderNotWritable;
+    WCHAR ownFolder[PicturePathChars];
+    if (SUCCEEDED(StringCchPrintfW(ownFolder, ARRAYSIZE(ownFolder), L"%s\\%s", userFolder, subfolder))
+        && FindSameContent(ownFolder, source, addedName))
+        return PictureAlreadyThere;
     PictureFolders folders = {userFolder, installFolder, subfolder};
     size_t longest = LongestFileNameIn(userFolder, subfolder);
     size_t nameLength = wcslen(name);
@@ -215,6 +296,9 @@ AddPictureResult AddOwnPicture(const WCHAR *source, const WCHAR *userFolder, con
             return PictureAdded;
         }
         DWORD error = GetLastError();
+        // The copy's name is new: what another program holds is the file being added.
+        if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+            return PictureUnreadable;
         if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT || error == ERROR_DISK_FULL
             || error == ERROR_HANDLE_DISK_FULL)
             return PictureFolderNotWritable;

@@ -42,24 +42,35 @@ int AppendFilterExtensions(WCHAR *pattern, size_t chars, const WCHAR *extensions
 // The last part of a path: what follows its last '\' or '/' (the whole path without one).
 const WCHAR *FileNamePart(const WCHAR *path);
 
-// Whether the picture at `path` is one Tickabee shows, told without decoding it where its
-// header says: a PNG, JPEG, GIF or BMP whose header states a size within the limits
-// (PictureSizeAcceptable); another format whose size the imaging component reads within them,
-// or, where it reads none, that loads as the clock loads its pictures (LoadLimitedPicture).
-BOOL PictureCanBeShown(const WCHAR *path);
-
 enum AddPictureResult {
     PictureAdded,
+    PictureAlreadyThere,       // the user's folder has a file of the same content: nothing copied
     PictureSkipped,            // a hidden or system file (desktop.ini, Thumbs.db): no picture, left out
-    PictureNotShown,           // not a picture, over the size limits or unreadable: nothing copied
+    PictureNotAPicture,        // not a picture Tickabee shows (or a folder, or a damaged one)
+    PictureTooLarge,           // a picture over the size limits
+    PictureUnreadable,         // the file cannot be opened or read (another program holds it)
+    PictureNameNotPlain,       // a name that is no plain file name: nothing copied
     PictureFolderNotWritable,  // no folder of the user's own, a file in its place, or it cannot be written
     PictureNameTooLong,        // the name, or every numbered one, too long for the user's folder
-    PictureNotCopied           // the copy failed otherwise (every numbered name taken)
+    PictureNotCopied           // the copy could not be written (every numbered name taken, another failure)
 };
+
+// Whether the picture at `path` is one Tickabee shows (PictureAdded), told without decoding it
+// where its header says: a PNG, JPEG, GIF or BMP whose header states a size within the limits
+// (PictureSizeAcceptable); another format whose size the imaging component reads within them,
+// or, where it reads none, that loads as the clock loads its pictures (LoadLimitedPicture).
+// Otherwise why not: PictureNotAPicture, PictureTooLarge or PictureUnreadable.
+AddPictureResult CheckPictureToAdd(const WCHAR *path);
+
+// Whether `folder` holds a file whose bytes are those of the file at `path` (found by size,
+// then compared); its name goes to `sameName` (a PicturePathChars buffer, empty when none).
+BOOL FindSameContent(const WCHAR *folder, const WCHAR *path, WCHAR *sameName);
 
 // Copies the picture at `source` into userFolder\subfolder (made on the first add), under its
 // own name or, when that is used in either folder (userFolder's or installFolder's subfolder),
-// the first free numbered one; never moves it and never overwrites anything. The copy is made
+// the first free numbered one; never moves it and never overwrites anything. A picture whose
+// bytes a file of userFolder\subfolder already holds is not copied again (PictureAlreadyThere,
+// that file's name in `addedName`). The copy is made
 // writable, so that it can be removed again. The name it got goes to `addedName` (a
 // PicturePathChars buffer). Safe on any thread.
 AddPictureResult AddOwnPicture(const WCHAR *source, const WCHAR *userFolder, const WCHAR *installFolder,

@@ -24,12 +24,39 @@ enum {
     ProgressHeight = 10
 };
 
-// Why files could not be added, each said in its own words.
+// What became of the files that were not copied, each said in its own words, in this order.
 enum RefusedReason {
-    RefusedNotShown,       // not pictures, or not copied for another reason
+    RefusedAlreadyThere,   // the user's folder holds the same picture: not copied again
+    RefusedNotAPicture,    // not pictures Tickabee shows
+    RefusedTooLarge,       // pictures over the size limits
+    RefusedUnreadable,     // files that could not be read
     RefusedFolder,         // the user's folder cannot be written
+    RefusedNotWritten,     // the copy could not be written
     RefusedNameTooLong,    // no name that fits the user's folder
+    RefusedOther,          // a name that is no plain file name
     RefusedReasons
+};
+
+// The reason of each result that copies nothing (PictureAdded and PictureSkipped have none).
+static RefusedReason ReasonOf(AddPictureResult result)
+{
+    switch (result) {
+    case PictureAlreadyThere:      return RefusedAlreadyThere;
+    case PictureNotAPicture:       return RefusedNotAPicture;
+    case PictureTooLarge:          return RefusedTooLarge;
+    case PictureUnreadable:        return RefusedUnreadable;
+    case PictureFolderNotWritable: return RefusedFolder;
+    case PictureNotCopied:         return RefusedNotWritten;
+    case PictureNameTooLong:       return RefusedNameTooLong;
+    default:                       return RefusedOther;
+    }
+}
+
+// The table's text that says each reason, its one %s the names (the folder's, two: the folder,
+// then the names).
+static const UINT reasonTexts[RefusedReasons] = {
+    IDS_ADD_ALREADY_THERE, IDS_ADD_NOT_PICTURES,  IDS_ADD_TOO_LARGE,     IDS_ADD_UNREADABLE,
+    IDS_ADD_FOLDER_FAILED, IDS_ADD_NOT_WRITTEN,   IDS_ADD_NAME_TOO_LONG, IDS_ADD_FAILED,
 };
 
 // The names refused for one reason, "a.txt, b.doc", wrapped into lines of RefusedLineChars.
@@ -66,16 +93,44 @@ struct AddedFile {
     const WCHAR *path;              // into the job's paths
 };
 
-// Many files added on a thread of their own, so that the dialog goes on answering: each file
-// is reported as it is done (OwnPictureAddedMessage, wParam its index), then the end (wParam
-// the count). The dialog waits for the thread when it closes.
+// The folders an add copies into and looks for names in: copies of the dialog's record's,
+// so that the thread that adds many files reads nothing the dialog owns.
+struct AddingFolders {
+    WCHAR userFolder[SettingsTextChars];
+    WCHAR installFolder[SettingsTextChars];
+    const WCHAR *subfolder;   // ListSubfolder's, which lives as long as the program
+};
+
+// Many files added on a thread of their own, so that the dialog goes on answering. The thread
+// counts the files it has done in `done`; a timer of the dialog lists them, a few at a time
+// (listing a file into a long list takes longer than copying a small one), and the timer's
+// message comes after every click and key, so that the dialog answers at once however many
+// files there are. At its end the thread posts OwnPictureAddedMessage (wParam its count), which
+// only hurries the last look: the timer sees the end as well, so that a lost message costs a
+// moment. The dialog and the thread each hold a reference: the job is freed by whichever lets
+// go last, so that a closing dialog never waits long for a copy.
 struct AddingJob {
-    AddingPictures adding;   // the dialog's side, on the dialog's thread only
+    // Written before the thread starts, then only read.
+    HWND dialog;
+    AddingFolders folders;
     PathList paths;
-    AddedFile *files;
-    int count;
+    AddedFile *files;        // files[i] is the thread's until `done` passes i, then the dialog's
+    LONG count;
+    // Changed with interlocked operations only.
+    volatile LONG references;
+    volatile LONG done;      // files finished, their results written before it moves on
+    volatile LONG ended;     // the thread has finished with the files: `done` moves no more
+    volatile LONG stop;      // the dialog closes: no file after the one being copied
+    // The dialog's thread only.
+    AddingPictures adding;
+    LONG listed;             // files taken into the list
     HANDLE thread;
-    volatile LONG stop;      // the dialog closes: the thread stops after the file it copies
+};
+
+enum {
+    AddingTimer = 0x7EA0,   // the dialog's timer that lists the files done
+    AddingTimerMs = 20,
+    ListingSliceMs = 30     // the longest one look lists files for: then the dialog answers again
 };
 
 static AddingJob *runningJob;   // at most one at a time, for the one options dialog
@@ -140,7 +195,8 @@ static void NoteRefused(AddingPictures *adding, RefusedReason reason, const WCHA
     }
 }
 
-// What one file's add did to the list and the names refused.
+// What one file's add did to the list and the names refused. A picture already there is
+// selected at the end as an added one is.
 static void TakeAddedFile(AddingPictures *adding, const WCHAR *path, AddPictureResult result, const WCHAR *name)
 {
     switch (result) {
@@ -153,22 +209,27 @@ static void TakeAddedFile(AddingPictures *adding, const WCHAR *path, AddPictureR
     }
     case PictureSkipped:
         break;
-    case PictureFolderNotWritable:
-        NoteRefused(adding, RefusedFolder, path);
-        break;
-    case PictureNameTooLong:
-        NoteRefused(adding, RefusedNameTooLong, path);
+    case PictureAlreadyThere:
+        StringCchCopyW(adding->lastAdded, ARRAYSIZE(adding->lastAdded), name);
+        ++adding->added;
+        NoteRefused(adding, RefusedAlreadyThere, path);
         break;
     default:
-        NoteRefused(adding, RefusedNotShown, path);
+        NoteRefused(adding, ReasonOf(result), path);
         break;
     }
 }
 
-static AddPictureResult AddFile(const AddingPictures *adding, const WCHAR *path, WCHAR *name)
+static void CopyFolders(AddingFolders *folders, const OwnPicturesContext *context, int listId)
 {
-    const Settings *folders = adding->context->folders;
-    return AddOwnPicture(path, folders->userFolder, folders->installFolder, ListSubfolder(adding->listId), name);
+    StringCchCopyW(folders->userFolder, ARRAYSIZE(folders->userFolder), context->folders->userFolder);
+    StringCchCopyW(folders->installFolder, ARRAYSIZE(folders->installFolder), context->folders->installFolder);
+    folders->subfolder = ListSubfolder(listId);
+}
+
+static AddPictureResult AddFile(const AddingFolders *folders, const WCHAR *path, WCHAR *name)
+{
+    return AddOwnPicture(path, folders->userFolder, folders->installFolder, folders->subfolder, name);
 }
 
 // Appends one paragraph of the refused files' message: the table's text `textId`, its one %s
@@ -188,9 +249,8 @@ static void AppendRefusedParagraph(WCHAR *message, size_t chars, const AddingPic
     StringCchCatW(message, chars, paragraph);
 }
 
-// Selects the last picture added (which scrolls it into view) and names the files that could
-// not be added, in one message: those that are no pictures, those the user's folder could not
-// take, and those whose names are too long for it.
+// Selects the last picture added (which scrolls it into view) and says, in one message, what
+// became of the files not copied: each reason in its own paragraph, naming its files.
 static void FinishAdding(AddingPictures *adding)
 {
     if (adding->busy)
@@ -205,22 +265,24 @@ static void FinishAdding(AddingPictures *adding)
     }
     WCHAR message[MessageChars];
     message[0] = L'\0';
-    if (adding->refused[RefusedNotShown].names[0] != L'\0')
-        AppendRefusedParagraph(message, ARRAYSIZE(message), adding, IDS_ADD_FAILED,
-                               adding->refused[RefusedNotShown].names, NULL);
-    if (adding->refused[RefusedFolder].names[0] != L'\0') {
+    BOOL refused = FALSE;
+    for (int reason = 0; reason < RefusedReasons; ++reason) {
+        const WCHAR *names = adding->refused[reason].names;
+        if (names[0] == L'\0')
+            continue;
+        refused = refused || reason != RefusedAlreadyThere;
+        if (reason != RefusedFolder) {
+            AppendRefusedParagraph(message, ARRAYSIZE(message), adding, reasonTexts[reason], names, NULL);
+            continue;
+        }
         WCHAR folder[PicturePathChars];
         const WCHAR *userFolder = adding->context->folders->userFolder;
         if (FAILED(StringCchPrintfW(folder, ARRAYSIZE(folder), L"%s\\%s", userFolder, ListSubfolder(adding->listId))))
             StringCchCopyW(folder, ARRAYSIZE(folder), userFolder);
-        AppendRefusedParagraph(message, ARRAYSIZE(message), adding, IDS_ADD_FOLDER_FAILED,
-                               adding->refused[RefusedFolder].names, folder);
+        AppendRefusedParagraph(message, ARRAYSIZE(message), adding, reasonTexts[reason], names, folder);
     }
-    if (adding->refused[RefusedNameTooLong].names[0] != L'\0')
-        AppendRefusedParagraph(message, ARRAYSIZE(message), adding, IDS_ADD_NAME_TOO_LONG,
-                               adding->refused[RefusedNameTooLong].names, NULL);
     if (message[0] != L'\0')
-        ShowMessage(adding->dialog, adding->context, message, MB_OK | MB_ICONWARNING);
+        ShowMessage(adding->dialog, adding->context, message, MB_OK | (refused ? MB_ICONWARNING : MB_ICONINFORMATION));
 }
 
 static void FreePathList(PathList *paths)
@@ -258,6 +320,8 @@ static void GatherPath(const WCHAR *path, void *context)
 // A few files, added here and now: the header of each is read, nothing is decoded.
 static void AddFewFiles(AddingPictures *adding, const PathList *paths)
 {
+    AddingFolders folders;
+    CopyFolders(&folders, adding->context, adding->listId);
     const WCHAR *path = paths->chars;
     for (int i = 0; i < paths->count; ++i, path += wcslen(path) + 1) {
         if (!adding->busy) {
@@ -265,37 +329,62 @@ static void AddFewFiles(AddingPictures *adding, const PathList *paths)
             adding->busy = TRUE;
         }
         WCHAR name[PicturePathChars];
-        TakeAddedFile(adding, path, AddFile(adding, path, name), name);
+        TakeAddedFile(adding, path, AddFile(&folders, path, name), name);
     }
     FinishAdding(adding);
+}
+
+static void ReleaseAddingJob(AddingJob *job)
+{
+    if (InterlockedDecrement(&job->references) != 0)
+        return;
+    FreePathList(&job->paths);
+    if (job->files != NULL)
+        HeapFree(GetProcessHeap(), 0, job->files);
+    HeapFree(GetProcessHeap(), 0, job);
+}
+
+static BOOL JobStopped(AddingJob *job)
+{
+    return InterlockedCompareExchange(&job->stop, 0, 0) != 0;
 }
 
 static DWORD WINAPI AddJobFiles(void *parameter)
 {
     AddingJob *job = (AddingJob *)parameter;
-    int done = 0;
-    for (; done < job->count && InterlockedCompareExchange(&job->stop, 0, 0) == 0; ++done) {
+    LONG done = 0;
+    for (; done < job->count && !JobStopped(job); ++done) {
         AddingHook hook = addingHook;
         if (hook != NULL)
-            hook(done);
+            hook((int)done);
+        // Stopped while the hook held it: that file is not started.
+        if (JobStopped(job))
+            break;
         AddedFile *file = &job->files[done];
-        file->result = AddFile(&job->adding, file->path, file->name);
-        PostMessageW(job->adding.dialog, OwnPictureAddedMessage, (WPARAM)done, 0);
+        file->result = AddFile(&job->folders, file->path, file->name);
+        InterlockedExchange(&job->done, done + 1);
     }
-    PostMessageW(job->adding.dialog, OwnPictureAddedMessage, (WPARAM)job->count, 0);
+    InterlockedExchange(&job->ended, 1);
+    if (!JobStopped(job))
+        PostMessageW(job->dialog, OwnPictureAddedMessage, (WPARAM)(ULONG)done, 0);
+    ReleaseAddingJob(job);
     return 0;
 }
 
-static void FreeAddingJob(AddingJob *job)
+// The dialog lets go of the job: the thread stops before its next file and, when it ends,
+// frees the job. With `waitMs`, the copy in hand is waited for that long, so that a closing
+// program leaves no file half copied.
+static void LetGoOfJob(AddingJob *job, DWORD waitMs)
 {
+    InterlockedExchange(&job->stop, 1);
+    KillTimer(job->dialog, AddingTimer);
+    ShowWindow(GetDlgItem(job->dialog, IDC_ADD_PROGRESS), SW_HIDE);
     if (job->thread != NULL) {
-        WaitForSingleObject(job->thread, INFINITE);
+        if (waitMs > 0)
+            WaitForSingleObject(job->thread, waitMs);
         CloseHandle(job->thread);
     }
-    FreePathList(&job->paths);
-    if (job->files != NULL)
-        HeapFree(GetProcessHeap(), 0, job->files);
-    HeapFree(GetProcessHeap(), 0, job);
+    ReleaseAddingJob(job);
 }
 
 // The progress bar under the Add buttons, made the first time it is wanted.
@@ -320,6 +409,36 @@ static HWND ShowAddProgress(HWND dialog, int count)
     return progress;
 }
 
+// Lists the files the thread has done since the last look, for ListingSliceMs at most; once
+// it has ended and all are listed, the add is finished: the bar goes, the last added is
+// selected, the refused are named.
+static void TakeJobProgress(AddingJob *job)
+{
+    BOOL ended = InterlockedCompareExchange(&job->ended, 0, 0) != 0;
+    LONG done = InterlockedCompareExchange(&job->done, 0, 0);
+    if (done > job->count)
+        done = job->count;
+    DWORD start = GetTickCount();
+    for (; job->listed < done && GetTickCount() - start < ListingSliceMs; ++job->listed) {
+        const AddedFile *file = &job->files[job->listed];
+        TakeAddedFile(&job->adding, file->path, file->result, file->name);
+    }
+    SendDlgItemMessageW(job->dialog, IDC_ADD_PROGRESS, PBM_SETPOS, (WPARAM)job->listed, 0);
+    if (!ended || job->listed < done)
+        return;
+    runningJob = NULL;
+    AddingPictures adding = job->adding;
+    LetGoOfJob(job, AddingStopWaitMs);
+    FinishAdding(&adding);
+}
+
+static void CALLBACK LookAtAddingJob(HWND dialog, UINT, UINT_PTR, DWORD)
+{
+    AddingJob *job = runningJob;
+    if (job != NULL && job->dialog == dialog)
+        TakeJobProgress(job);
+}
+
 // Many files: copied on a thread of their own with the progress bar showing, each listed as
 // it is done. Where the thread cannot be started, they are added here and now.
 static void AddManyFiles(AddingPictures *adding, PathList *paths)
@@ -334,22 +453,27 @@ static void AddManyFiles(AddingPictures *adding, PathList *paths)
         AddFewFiles(adding, paths);
         return;
     }
+    job->dialog = adding->dialog;
+    CopyFolders(&job->folders, adding->context, adding->listId);
     job->adding = *adding;
     job->paths = *paths;
     ZeroMemory(paths, sizeof(*paths));   // the job's now
     job->files = files;
     job->count = job->paths.count;
+    job->references = 2;
     const WCHAR *path = job->paths.chars;
-    for (int i = 0; i < job->count; ++i, path += wcslen(path) + 1)
+    for (LONG i = 0; i < job->count; ++i, path += wcslen(path) + 1)
         files[i].path = path;
     job->thread = CreateThread(NULL, 0, AddJobFiles, job, 0, NULL);
     if (job->thread == NULL) {
         AddFewFiles(&job->adding, &job->paths);
-        FreeAddingJob(job);
+        job->references = 1;
+        ReleaseAddingJob(job);
         return;
     }
     runningJob = job;
     ShowAddProgress(adding->dialog, job->count);
+    SetTimer(adding->dialog, AddingTimer, AddingTimerMs, LookAtAddingJob);
 }
 
 // The files gathered for one add, a few at once and many on a thread.
@@ -364,6 +488,13 @@ static void AddGatheredFiles(HWND dialog, int listId, const OwnPicturesContext *
     FreePathList(paths);
 }
 
+// Whether an add is still running: one whose end message was lost is found ended here.
+static BOOL StillAdding(HWND dialog)
+{
+    LookAtAddingJob(dialog, WM_TIMER, AddingTimer, 0);
+    return runningJob != NULL;
+}
+
 BOOL OwnPicturesBeingAdded(void)
 {
     return runningJob != NULL;
@@ -374,38 +505,31 @@ void SetAddingHook(AddingHook hook)
     addingHook = hook;
 }
 
-void OnOwnPictureAdded(HWND dialog, WPARAM index)
+void OnOwnPictureAdded(HWND dialog, WPARAM done)
 {
     AddingJob *job = runningJob;
-    if (job == NULL || job->adding.dialog != dialog)
+    if (job == NULL || job->dialog != dialog)
         return;
-    if ((int)index < job->count) {
-        const AddedFile *file = &job->files[index];
-        TakeAddedFile(&job->adding, file->path, file->result, file->name);
-        SendDlgItemMessageW(dialog, IDC_ADD_PROGRESS, PBM_SETPOS, index + 1, 0);
+    // Only the end the thread has reached: anyone can post this message, with any number.
+    if (InterlockedCompareExchange(&job->ended, 0, 0) == 0
+        || done != (WPARAM)(ULONG)InterlockedCompareExchange(&job->done, 0, 0))
         return;
-    }
-    runningJob = NULL;
-    ShowWindow(GetDlgItem(dialog, IDC_ADD_PROGRESS), SW_HIDE);
-    AddingPictures adding = job->adding;
-    FreeAddingJob(job);
-    FinishAdding(&adding);
+    TakeJobProgress(job);
 }
 
-void StopAddingPictures(HWND dialog)
+void StopAddingPictures(HWND dialog, DWORD waitMs)
 {
     AddingJob *job = runningJob;
-    if (job == NULL || job->adding.dialog != dialog)
+    if (job == NULL || job->dialog != dialog)
         return;
     runningJob = NULL;
-    InterlockedExchange(&job->stop, 1);
-    FreeAddingJob(job);
+    LetGoOfJob(job, waitMs);
 }
 
 void AddPicturesFromOpenDialog(HWND dialog, int listId, const OwnPicturesContext *context)
 {
     // One add at a time: the files of the next wait until this one has listed its own.
-    if (runningJob != NULL) {
+    if (StillAdding(dialog)) {
         MessageBeep(MB_OK);
         return;
     }
@@ -426,7 +550,7 @@ void AddDroppedPictures(HWND dialog, int listId, const OwnPicturesContext *conte
 {
     PathList paths;
     ZeroMemory(&paths, sizeof(paths));
-    WCHAR *path = runningJob == NULL ? (WCHAR *)HeapAlloc(GetProcessHeap(), 0, DroppedPathChars * sizeof(WCHAR)) : NULL;
+    WCHAR *path = !StillAdding(dialog) ? (WCHAR *)HeapAlloc(GetProcessHeap(), 0, DroppedPathChars * sizeof(WCHAR)) : NULL;
     UINT count = path != NULL ? DragQueryFileW(drop, 0xFFFFFFFF, NULL, 0) : 0;
     for (UINT i = 0; i < count; ++i) {
         if (DragQueryFileW(drop, i, NULL, 0) >= DroppedPathChars)

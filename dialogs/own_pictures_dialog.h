@@ -14,9 +14,11 @@ struct OwnPicturesContext {
 };
 
 enum {
-    // To the dialog from the thread that adds many files: wParam the index of a file done, or
-    // the number of files at the end. The dialog passes it to OnOwnPictureAdded.
-    OwnPictureAddedMessage = WM_APP + 29
+    // To the dialog from the thread that adds many files, once, at its end: wParam how many
+    // files it has done. The dialog passes it to OnOwnPictureAdded.
+    OwnPictureAddedMessage = WM_APP + 29,
+    AddingStopWaitMs = 5000   // how long a closing dialog waits for the file being copied
+
 };
 
 // The Open dialog for list `listId`; each file chosen is added as AddDroppedPictures adds.
@@ -34,13 +36,16 @@ void AddDroppedPictures(HWND dialog, int listId, const OwnPicturesContext *conte
 // Whether files are being added on their thread.
 BOOL OwnPicturesBeingAdded(void);
 
-// OwnPictureAddedMessage: the file of `index` is listed, or at the end the progress bar goes
-// and the last added is selected and the refused are named.
-void OnOwnPictureAdded(HWND dialog, WPARAM index);
+// OwnPictureAddedMessage: the files not yet listed are listed (a timer lists them meanwhile),
+// then the progress bar goes, the last added is selected and the refused are named. Any
+// message but the thread's own end (another program's, with any number) is ignored; a lost
+// one delays the end by a moment only, as the timer sees it too.
+void OnOwnPictureAdded(HWND dialog, WPARAM done);
 
-// The dialog closes: the files being added stop after the one being copied, and the thread
-// is waited for. Nothing more is listed.
-void StopAddingPictures(HWND dialog);
+// The dialog closes (OK, Cancel, Esc, or its destruction): no file is started after the one
+// being copied, whose end is waited for up to `waitMs` (0: not at all; the thread then ends
+// on its own). Nothing more is listed.
+void StopAddingPictures(HWND dialog, DWORD waitMs);
 
 // Item `index` of list `listId`, when it is a picture of the user's folder: asks once whether
 // to remove it and, if so, deletes that copy (the install folder's of the same name shows

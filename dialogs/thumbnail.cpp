@@ -1,5 +1,8 @@
 #include "dialogs/thumbnail.h"
 
+#include <strsafe.h>
+#include <wchar.h>
+
 ThumbnailRect FitThumbnail(int itemWidth, int itemHeight, int pictureWidth, int pictureHeight, int margin)
 {
     int longerItemSide = itemWidth > itemHeight ? itemWidth : itemHeight;
@@ -29,6 +32,22 @@ ThumbnailRect WallpaperFillRect(int itemWidth, int itemHeight, int margin)
     return rect;
 }
 
+int ThumbnailPictureHeight(int itemWidth, int itemHeight)
+{
+    return itemWidth < itemHeight ? itemWidth : itemHeight;
+}
+
+void ThumbnailItemName(const WCHAR *fileName, WCHAR *name, size_t chars)
+{
+    if (chars == 0)
+        return;
+    const WCHAR *dot = wcsrchr(fileName, L'.');
+    size_t length = dot != NULL && dot != fileName ? (size_t)(dot - fileName) : wcslen(fileName);
+    if (length >= chars)
+        length = chars - 1;
+    StringCchCopyNW(name, chars, fileName, length);
+}
+
 int ScaleToDpi(int pixelsAt96, UINT dpi)
 {
     if (pixelsAt96 <= 0 || dpi == 0)
@@ -55,6 +74,8 @@ ThumbnailLook ChooseThumbnailLook(BOOL highContrast, COLORREF window, COLORREF h
     look.background = highContrast ? window : RGB(255, 255, 255);
     look.selectionFrame = highlight;
     look.focus = highContrast ? windowText : CLR_INVALID;
+    look.nameBackground = window;
+    look.nameText = windowText;
     return look;
 }
 

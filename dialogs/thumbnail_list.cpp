@@ -42,25 +42,49 @@ static void ReadThumbnailLook(ThumbnailLists *lists)
                                      GetSysColor(COLOR_WINDOWTEXT));
 }
 
+// The strip for a name under each picture: a line of the dialog's font, with a little room
+// above and below it inside the selection frame.
+static int NameStripHeight(HWND dialog)
+{
+    HDC dc = GetDC(dialog);
+    HFONT font = (HFONT)SendMessageW(dialog, WM_GETFONT, 0, 0);
+    HGDIOBJ previous = SelectObject(dc, font != NULL ? (HGDIOBJ)font : GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICW metrics;
+    ZeroMemory(&metrics, sizeof(metrics));
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    UINT dpi = WindowDpi(dialog);
+    ReleaseDC(dialog, dc);
+    ThumbnailSizes sizes = ThumbnailSizesFor(dpi);
+    return metrics.tmHeight + sizes.frameWidth + sizes.focusWidth + ScaleToDpi(2, dpi);
+}
+
+// An item's width: the square picture area is as wide as the list is high less the name strip.
+static int ItemWidthFor(int itemHeight, int nameHeight)
+{
+    int width = itemHeight - nameHeight;
+    return width > 0 ? width : itemHeight;
+}
+
 BOOL MeasureThumbnailItem(HWND dialog, MEASUREITEMSTRUCT *measure)
 {
     RECT client;
     ZeroMemory(&client, sizeof(client));
     GetClientRect(GetDlgItem(dialog, (int)measure->CtlID), &client);
-    measure->itemWidth = (UINT)client.bottom;
+    measure->itemWidth = (UINT)ItemWidthFor(client.bottom, NameStripHeight(dialog));
     measure->itemHeight = (UINT)client.bottom;
     return TRUE;
 }
 
-// Each column as wide as an item is high: a multi-column list otherwise keeps the system's
-// default width, which crops square items or leaves gaps between them.
-static void MatchColumnsToItems(HWND dialog)
+// Each column as wide as an item: a multi-column list otherwise keeps the system's default
+// width, which crops the items or leaves gaps between them.
+static void MatchColumnsToItems(HWND dialog, const ThumbnailLists *lists)
 {
     for (int listId : thumbnailListIds) {
         HWND list = GetDlgItem(dialog, listId);
         LRESULT height = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
         if (height != LB_ERR && height > 0)
-            SendMessageW(list, LB_SETCOLUMNWIDTH, (WPARAM)height, 0);
+            SendMessageW(list, LB_SETCOLUMNWIDTH, (WPARAM)ItemWidthFor((int)height, lists->nameHeight), 0);
     }
 }
 
@@ -82,7 +106,8 @@ void OpenThumbnailLists(HWND dialog, ThumbnailLists *lists, const Settings *fold
     lists->folders = folders;
     lists->sizes = ThumbnailSizesFor(WindowDpi(dialog));
     ReadThumbnailLook(lists);
-    MatchColumnsToItems(dialog);
+    lists->nameHeight = NameStripHeight(dialog);
+    MatchColumnsToItems(dialog, lists);
     MakeCanvas(dialog, lists);
     HDC dialogDC = GetDC(dialog);
     OpenThumbnailCache(&lists->thumbnails, dialogDC);
@@ -136,7 +161,7 @@ static void DrawListItem(HWND dialog, ThumbnailLists *lists, const DRAWITEMSTRUC
     key.listId = (int)item->CtlID;
     key.folder = ListItemFolder(item->hwndItem, (int)item->itemID);
     key.width = item->rcItem.right - item->rcItem.left;
-    key.height = item->rcItem.bottom - item->rcItem.top;
+    key.height = ThumbnailPictureHeight(key.width, item->rcItem.bottom - item->rcItem.top);
     WCHAR path[PicturePathChars];
     BOOL named = GetListItemName(item->hwndItem, (int)item->itemID, key.name)
         && BuildListItemPath(lists, path, key.listId, key.folder, key.name);
@@ -157,6 +182,40 @@ static void DrawListItem(HWND dialog, ThumbnailLists *lists, const DRAWITEMSTRUC
     BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, key.width, key.height, lists->canvas.dc, 0, 0, SRCCOPY);
 }
 
+// The item's name in the strip under its picture, in the list's font and the scheme's
+// colours, cut with an ellipsis to the item's width inside the frame. An item without room
+// under its picture shows no name.
+static void DrawItemName(const ThumbnailLists *lists, const DRAWITEMSTRUCT *item)
+{
+    int width = item->rcItem.right - item->rcItem.left;
+    int pictureHeight = ThumbnailPictureHeight(width, item->rcItem.bottom - item->rcItem.top);
+    RECT strip = item->rcItem;
+    strip.top += pictureHeight;
+    if (strip.top >= strip.bottom)
+        return;
+    HBRUSH background = CreateSolidBrush(lists->look.nameBackground);
+    FillRect(item->hDC, &strip, background);
+    DeleteObject(background);
+    WCHAR fileName[PicturePathChars];
+    WCHAR name[PicturePathChars];
+    if (!GetListItemName(item->hwndItem, (int)item->itemID, fileName))
+        return;
+    ThumbnailItemName(fileName, name, ARRAYSIZE(name));
+    RECT text = strip;
+    // Inside the frame and the focus rectangle, which go round the whole item.
+    int inset = lists->sizes.frameWidth + lists->sizes.focusWidth;
+    InflateRect(&text, -inset, 0);
+    text.bottom -= inset;
+    HFONT font = (HFONT)SendMessageW(item->hwndItem, WM_GETFONT, 0, 0);
+    HGDIOBJ previousFont = SelectObject(item->hDC, font != NULL ? (HGDIOBJ)font : GetStockObject(DEFAULT_GUI_FONT));
+    COLORREF previousColor = SetTextColor(item->hDC, lists->look.nameText);
+    int previousMode = SetBkMode(item->hDC, TRANSPARENT);
+    DrawTextW(item->hDC, name, -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SetBkMode(item->hDC, previousMode);
+    SetTextColor(item->hDC, previousColor);
+    SelectObject(item->hDC, previousFont);
+}
+
 // The focus rectangle shows while the list has the focus on the item, unless the keyboard
 // cues are hidden (a dialog driven by the mouse only, until a key is used).
 static BOOL ShowsFocus(const DRAWITEMSTRUCT *item)
@@ -174,6 +233,7 @@ BOOL DrawThumbnailItem(HWND dialog, ThumbnailLists *lists, const DRAWITEMSTRUCT 
     // A selection or focus change draws the item whole too: its old frame or focus
     // rectangle goes with it, and the new one shows at once.
     DrawListItem(dialog, lists, item);
+    DrawItemName(lists, item);
     DrawThumbnailCues(item->hDC, &item->rcItem, (item->itemState & ODS_SELECTED) != 0, ShowsFocus(item),
                       &lists->look, &lists->sizes);
     return TRUE;
@@ -235,7 +295,9 @@ static void DecodeWaitingThumbnail(HWND dialog, ThumbnailLists *lists, Thumbnail
     KeepThumbnail(&lists->thumbnails, slot, &key, &file, lists->canvas.dc);
     // Only an item of the list's own size is drawn from this copy. A copy that could not be made
     // leaves the item white until its next paint asks again.
-    BOOL listSize = itemRect->right - itemRect->left == key.width && itemRect->bottom - itemRect->top == key.height;
+    int itemWidth = itemRect->right - itemRect->left;
+    BOOL listSize =
+        itemWidth == key.width && ThumbnailPictureHeight(itemWidth, itemRect->bottom - itemRect->top) == key.height;
     if (slot->state == ThumbnailSlotKept && listSize)
         InvalidateRect(GetDlgItem(dialog, key.listId), itemRect, FALSE);
 }
@@ -273,15 +335,25 @@ static void ForgetDrawnItems(HWND dialog, ThumbnailLists *lists)
 void RescaleThumbnailLists(HWND dialog, ThumbnailLists *lists, UINT dpi)
 {
     lists->sizes = ThumbnailSizesFor(dpi);
-    for (int listId : thumbnailListIds) {
-        HWND list = GetDlgItem(dialog, listId);
-        RECT client;
-        ZeroMemory(&client, sizeof(client));
-        GetClientRect(list, &client);
-        if (client.bottom > 0)
-            SendMessageW(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(client.bottom, 0));
+    lists->nameHeight = NameStripHeight(dialog);
+    // Whether a list shows its scroll bar, which takes from its client height, depends on
+    // its items' size: set again until the items are as high as the client area they leave.
+    for (int round = 0; round < 3; ++round) {
+        BOOL settled = TRUE;
+        for (int listId : thumbnailListIds) {
+            HWND list = GetDlgItem(dialog, listId);
+            RECT client;
+            ZeroMemory(&client, sizeof(client));
+            GetClientRect(list, &client);
+            if (client.bottom > 0 && SendMessageW(list, LB_GETITEMHEIGHT, 0, 0) != client.bottom) {
+                SendMessageW(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(client.bottom, 0));
+                settled = FALSE;
+            }
+        }
+        MatchColumnsToItems(dialog, lists);
+        if (settled)
+            break;
     }
-    MatchColumnsToItems(dialog);
     // The selected item whole in view again, at its new size.
     for (int listId : thumbnailListIds) {
         HWND list = GetDlgItem(dialog, listId);

@@ -1,5 +1,5 @@
-// The options dialog's two owner-drawn thumbnail lists: their items' size (square, as high as
-// the list, each column as wide as an item), the drawing of each item with the selection frame
+// The options dialog's two owner-drawn thumbnail lists: their items' size (as high as the list:
+// a square picture with the file's name under it, each column as wide as an item), the drawing of each item with the selection frame
 // and the focus rectangle, and the decoding of the pictures in view one at a time from the
 // dialog's timer. The dialog procedure hands its WM_MEASUREITEM, WM_DRAWITEM and WM_TIMER here.
 // The lists' state is the dialog's (ThumbnailLists), kept with its window.
@@ -23,10 +23,11 @@ struct ThumbnailLists {
     BOOL decodeTimerSet;        // ThumbnailDecodeTimer runs: an item in view waits for its picture
     ThumbnailSizes sizes;       // margin, frame and focus at the dialog's DPI
     ThumbnailLook look;         // the colours of the system's scheme
+    int nameHeight;             // the strip under each picture that shows its name
 };
 
-// Items square and as high as the list's client area: the size WM_MEASUREITEM asks for while
-// the list is created.
+// Items as high as the list's client area and as wide as that less the name's strip: the size
+// WM_MEASUREITEM asks for while the list is created.
 BOOL MeasureThumbnailItem(HWND dialog, MEASUREITEMSTRUCT *measure);
 
 // Before the lists are filled: the canvas and the cache of drawn items, the sizes at the

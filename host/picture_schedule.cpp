@@ -1,6 +1,6 @@
 #include "host/picture_schedule.h"
 
-#include "host/face_worker.h"
+#include "render/face_worker.h"
 #include "host/saver_window.h"
 #include "settings/picture_cycle.h"
 
@@ -32,7 +32,8 @@ static struct {
     BOOL nextReady;               // every one of them is drawn: they go in at the change
 } schedule;
 
-void StartPictureSchedule(const Settings *settings, const ClockTypeface *typeface, BOOL fullScreen)
+void StartPictureSchedule(const Settings *settings, const ClockTypeface *typeface, BOOL fullScreen,
+                          const SYSTEMTIME *now)
 {
     schedule.settings = *settings;
     schedule.typeface = typeface;
@@ -41,21 +42,43 @@ void StartPictureSchedule(const Settings *settings, const ClockTypeface *typefac
     schedule.followsTime = schedule.changes || settings->showDate == DateShown;
     schedule.stopped = FALSE;
     ReleasePictureCycle(&schedule.cycle);
-    if (schedule.changes)
+    if (schedule.changes) {
         ReadPictureCycle(settings, &schedule.cycle);
+        // From where the last run left off, or from the picture chosen since.
+        static SlideshowPlace place;   // only ever used here, on the window's thread
+        LoadSlideshowPlace(&place);
+        StartPictureCycle(&schedule.cycle, &place, settings, now);
+    }
 }
 
 // The looks of every clock of `screen` at `time` (each clock's picture of the change slot), and
 // the cycle's picture each shows.
 static void LooksAt(const ClockScreen *screen, const SYSTEMTIME *time, ClockLook *looks, int *pictures)
 {
-    long long slot = schedule.changes ? ChangeSlot(time, schedule.settings.changeEvery) : 0;
     for (int i = 0; i < screen->layout.clockCount; ++i) {
-        pictures[i] = schedule.changes
-            ? CyclePictureIndex(schedule.cycle.count, schedule.cycle.chosen, schedule.cycle.failed, slot, i)
-            : -1;
-        ClockLookShowing(&schedule.settings, schedule.typeface, &schedule.cycle, pictures[i], time, &looks[i]);
+        // A file whose first bytes show it is no picture is marked failed before any face is
+        // drawn for it, and the next one taken: failed pictures cost no drawing.
+        for (int tries = 0; tries <= schedule.cycle.count; ++tries) {
+            pictures[i] = schedule.changes ? CyclePictureAt(&schedule.cycle, time, schedule.settings.changeEvery, i)
+                                           : -1;
+            ClockLookShowing(&schedule.settings, schedule.typeface, &schedule.cycle, pictures[i], time, &looks[i]);
+            if (pictures[i] < 0 || ClockPictureMayDecode(&looks[i]))
+                break;
+            schedule.cycle.failed[pictures[i]] = 1;
+        }
     }
+}
+
+// Remembers for the user where the pictures stand once every clock of `clockCount` shows its
+// picture of `time`: the next run goes on from there.
+static void SaveCyclePlace(const SYSTEMTIME *time, int clockCount)
+{
+    if (!schedule.changes || schedule.cycle.count == 0)
+        return;
+    static SlideshowPlace place;   // only ever used here, on the window's thread
+    CyclePlaceAt(&schedule.cycle, time, schedule.settings.changeEvery, clockCount, schedule.settings.fileDial,
+                 &place);
+    SaveSlideshowPlace(&place);
 }
 
 // Marks the cycle's pictures a job's faces could not show: no face tries them again this run.
@@ -105,6 +128,7 @@ void DrawFacesOf(HWND window, ClockScreen *screen, const SYSTEMTIME *now)
     schedule.faceKeyStale = FALSE;
     static ClockLook looks[MaxMonitors];   // only ever used here, on the window's thread
     LooksAt(screen, now, looks, schedule.facePictures);
+    SaveCyclePlace(now, screen->layout.clockCount);
     // The faces are drawn away from this thread; each shows once it is drawn.
     schedule.faceJob = StartFaceJob(window, FaceDrawnMessage, ++schedule.faceJobNumber, screen, looks);
 }
@@ -121,12 +145,18 @@ static void EndCurrentFaceJob(ClockScreen *screen)
 
 BOOL ScheduleFaceDrawn(ClockScreen *screen, WPARAM number, LPARAM index)
 {
+    // Only what the job has done: any program can post these messages, with any numbers.
     if (number != schedule.faceJobNumber || schedule.faceJob == NULL)
         return FALSE;
-    if (index < 0)
+    if (index < 0) {
+        if (!FaceJobEnded(schedule.faceJob))
+            return FALSE;
         EndCurrentFaceJob(screen);
-    else
-        MarkClockFaceDrawn(screen, (int)index);
+        return TRUE;
+    }
+    if (index >= MaxMonitors || !FaceJobDrewFace(schedule.faceJob, (int)index))
+        return FALSE;
+    MarkClockFaceDrawn(screen, (int)index);
     return TRUE;
 }
 
@@ -147,9 +177,10 @@ static void StartNextFaces(HWND window, const ClockScreen *screen, const SYSTEMT
     schedule.nextReady = schedule.nextJob == NULL;
 }
 
-// The faces of the change go in: the clocks show them from this paint on.
-static void SwapInFaces(ClockScreen *screen)
+// The faces of the change (those for `time`) go in: the clocks show them from this paint on.
+static void SwapInFaces(ClockScreen *screen, const SYSTEMTIME *time)
 {
+    SaveCyclePlace(time, schedule.nextFaces.layout.clockCount);
     SwapInNextFaces(screen, &schedule.nextFaces);
     for (int i = 0; i < MaxMonitors; ++i)
         schedule.facePictures[i] = schedule.nextPictures[i];
@@ -189,12 +220,12 @@ void FollowFaces(HWND window, ClockScreen *screen, const SYSTEMTIME *now)
     if (!SameFaceKey(&key, &schedule.faceKey) || schedule.faceKeyStale) {
         if (NextFacesFor(&key)) {
             if (schedule.nextReady)
-                SwapInFaces(screen);
+                SwapInFaces(screen, now);
             return;
         }
         StartNextFaces(window, screen, now, &key);
         if (schedule.nextReady)
-            SwapInFaces(screen);
+            SwapInFaces(screen, now);
         return;
     }
     int seconds = SecondsToNextFace(&schedule.settings, schedule.fullScreen, now);
@@ -221,9 +252,12 @@ BOOL ScheduleNextFaceDrawn(HWND window, ClockScreen *screen, WPARAM number, LPAR
     if (number != schedule.nextJobNumber || schedule.nextJob == NULL)
         return FALSE;
     if (index >= 0) {
-        MarkClockFaceDrawn(&schedule.nextFaces, (int)index);
+        if (index < MaxMonitors && FaceJobDrewFace(schedule.nextJob, (int)index))
+            MarkClockFaceDrawn(&schedule.nextFaces, (int)index);
         return FALSE;
     }
+    if (!FaceJobEnded(schedule.nextJob))
+        return FALSE;
     // All of them are ready, unless a picture failed, whose faces are drawn again without it.
     BOOL failed = MarkFailedPictures(schedule.nextJob, schedule.nextFaces.layout.clockCount, schedule.nextPictures);
     EndFaceJob(schedule.nextJob, &schedule.nextFaces);

@@ -32,8 +32,10 @@
 #include "settings/settings.h"
 
 // At the window's creation: what the faces follow (the settings, the typeface, full screen or
-// the preview), fixed for the run, and the pictures the middle one changes through.
-void StartPictureSchedule(const Settings *settings, const ClockTypeface *typeface, BOOL fullScreen);
+// the preview), fixed for the run, and the pictures the middle one changes through, started at
+// `now` from where the user's last run left off (or from the picture chosen since).
+void StartPictureSchedule(const Settings *settings, const ClockTypeface *typeface, BOOL fullScreen,
+                          const SYSTEMTIME *now);
 // At the tear-down: every job given up and the pictures' list released.
 void StopPictureSchedule(ClockScreen *screen);
 
@@ -55,7 +57,8 @@ void FollowFaces(HWND window, ClockScreen *screen, const SYSTEMTIME *now);
 // Whether the faces change with the time at all (the picture changes, or the date shows).
 BOOL FacesFollowTime(void);
 
-// FaceDrawnMessage and NextFaceDrawnMessage: whether the clocks are to be drawn again.
+// FaceDrawnMessage and NextFaceDrawnMessage: whether the clocks are to be drawn again. Any
+// program can post these messages with any numbers: only what the job has done is acted on.
 BOOL ScheduleFaceDrawn(ClockScreen *screen, WPARAM number, LPARAM index);
 // `now` is read for the job's end (index -1) only.
 BOOL ScheduleNextFaceDrawn(HWND window, ClockScreen *screen, WPARAM number, LPARAM index, const SYSTEMTIME *now);

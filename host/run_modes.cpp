@@ -2,7 +2,7 @@
 #include "host/host.h"
 
 #include "dialogs/dialogs.h"
-#include "host/face_worker.h"
+#include "render/face_worker.h"
 #include "host/password.h"
 #include "host/saver_window.h"
 #include "host/startup.h"

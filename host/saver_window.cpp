@@ -3,7 +3,6 @@
 #include "host/saver_window.h"
 
 #include "host/display_follower.h"
-#include "host/face_worker.h"
 #include "host/picture_schedule.h"
 #include "host/process_state.h"
 #include "host/saver_protocol.h"
@@ -159,7 +158,9 @@ static LRESULT OnCreate(HWND window)
     ZeroMemory(&display, sizeof(display));
     if (InSaverMode())
         ReadSaverDisplays(&display);
-    StartPictureSchedule(&saverWindow.settings, saverWindow.look.typeface, InSaverMode());
+    SYSTEMTIME now;
+    ReadSaverTime(&now);
+    StartPictureSchedule(&saverWindow.settings, saverWindow.look.typeface, InSaverMode(), &now);
     BuildClocks(window, &display);
     saverWindow.closing = FALSE;
     saverWindow.runStart = GetTickCount();

@@ -22,7 +22,8 @@ include("${CMAKE_CURRENT_LIST_DIR}/installer_inputs.cmake")
 draw_pictures_if_missing("${PICTURES_DIR}" "${MAKE_PICTURES}")
 
 # pictures.nsh: one InstallPicture line per picture to install, one RemovePicture line per
-# picture to remove, and the longest relative path of a file and of a folder that setup puts
+# picture to remove (with the SHA-256 of what setup puts, for the uninstaller to compare), the
+# licence's SHA-256, and the longest relative path of a file and of a folder that setup puts
 # into the pictures' folder (the uninstaller included), which bound the folder's own length.
 # Setup's own texts, a file for each language beside the script, are inputs too.
 get_filename_component(nsi_folder "${NSI}" DIRECTORY)
@@ -59,7 +60,9 @@ foreach(folder "Wall paper" "Image")
     string(REPLACE "$" "$$" nsis_name "${name}")
     string(REPLACE "$" "$$" nsis_entry "${entry}")
     string(APPEND install_lines "  !insertmacro InstallPicture \"${folder}\" \"${nsis_name}\" \"${nsis_entry}\"\n")
-    string(APPEND remove_lines "  !insertmacro RemovePicture \"\${folder}\" \"${folder}\" \"${nsis_name}\"\n")
+    # The uninstaller removes the picture only while it still holds these bytes.
+    file(SHA256 "${entry}" sha256)
+    string(APPEND remove_lines "  !insertmacro RemovePicture \"\${folder}\" \"${folder}\" \"${nsis_name}\" ${sha256}\n")
     list(APPEND inputs "${entry}")
   endforeach()
   string(APPEND nsh "!macro Install${kind}\n${install_lines}!macroend\n")
@@ -68,6 +71,8 @@ endforeach()
 if(kept_length GREATER 1023)
   message(FATAL_ERROR "build_installer: the pictures' names take ${kept_length} characters, more than an NSIS string holds")
 endif()
+file(SHA256 "${FONT_LICENSE}" sha256)
+string(APPEND nsh "!define FONT_LICENSE_SHA256 ${sha256}\n")
 string(APPEND nsh "!define LONGEST_INSTALLED_FILE ${longest_file}\n!define LONGEST_INSTALLED_FOLDER ${longest_folder}\n")
 write_if_different("${WORK}/pictures.nsh" "${nsh}")
 list(APPEND inputs "${WORK}/pictures.nsh")

@@ -27,6 +27,13 @@ BOOL UsersOwnPicturesFolder(WCHAR *folder, size_t folderChars, const WCHAR *appD
 // names where they exist ("..", "/", short names and trailing backslashes do not hide it).
 BOOL FolderIsWithin(const WCHAR *folder, const WCHAR *top);
 
+// Whether `folder` is `top` or lies inside it as the file system sees them, whatever names
+// they go by (a symbolic link, a junction, another drive letter): the folder and each of its
+// parents that exist are opened and compared with `top` by volume serial number and file ID.
+// Where `top` does not exist yet, its deepest existing parent is compared, and the names still
+// to be made below it must follow.
+BOOL FolderIsWithinOnDisk(const WCHAR *folder, const WCHAR *top);
+
 // Whether `a` and `b` name the same file or folder, compared as FolderIsWithin does.
 BOOL SamePath(const WCHAR *a, const WCHAR *b);
 
@@ -53,3 +60,18 @@ int RemovePendingOperationsOn(WCHAR *operations, DWORD *chars, const WCHAR *path
 // deletion or its move away, recorded by an uninstall that found it in use). Returns the
 // number of operations cancelled, or -1 when they could not be read or written.
 int CancelPendingOperationsOn(const WCHAR *path);
+
+// Whether the file `path` holds exactly the bytes whose SHA-256 is `sha256` (64 hexadecimal
+// digits, either case): an uninstaller removes only a file still as it was installed.
+BOOL FileHasSha256(const WCHAR *path, const WCHAR *sha256);
+
+enum CommandLineFolder {
+    CommandLineFolderNone = 0,      // no "/D=" on the line
+    CommandLineFolderTaken = 1,     // `folder` is what it gives, with "" for "/"
+    CommandLineFolderUnusable = 2   // not a full path (a drive's or a share's), or too long
+};
+
+// The pictures' folder given to setup as "/D=folder" (last on the line, without quotes, as
+// NSIS reads it) in `commandLine`: forward slashes become backslashes, doubled separators and a
+// trailing one go.
+CommandLineFolder FolderFromCommandLine(const WCHAR *commandLine, WCHAR *folder, size_t folderChars);

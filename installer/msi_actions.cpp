@@ -16,7 +16,9 @@
 //                      long for the longest file and folder of the package below it;
 //   KeepOthersFiles    (immediate, before CostFinalize, in every session) sets KeptComponents
 //                      ("|Image1|...|") to the components whose file is in INSTALLDIR already and
-//                      was not installed there by a Tickabee package: each of those components
+//                      was not installed there by a Tickabee package, and on removal those
+//                      whose file no longer holds what the package put there (its MD5 sum in
+//                      the MsiFileHash table that wixl writes): each of those components
 //                      has the condition NOT (KeptComponents >< "|Id|") (build_msi.cmake), so
 //                      that the package neither overwrites nor removes such a file. The paths
 //                      are resolved here from the Directory table, as CostFinalize will;
@@ -127,6 +129,7 @@ bool FolderGoneOrRemoved(const wchar_t *folder)
 // One file of the package: its component, where the installation puts it, and whether that is
 // below INSTALLDIR.
 struct PackageFile {
+    wchar_t file[IdentifierChars];
     wchar_t component[IdentifierChars];
     wchar_t componentId[GuidChars];
     wchar_t path[PathCapacity];
@@ -202,7 +205,7 @@ bool ForEachPackageFile(MSIHANDLE install, bool resolved, FileVisitor visit, voi
     PMSIHANDLE view;
     if (MsiDatabaseOpenViewW(database,
                              L"SELECT `File`.`FileName`, `Component`.`Directory_`, `Component`.`Component`, "
-                             L"`Component`.`ComponentId` FROM `File`, `Component` "
+                             L"`Component`.`ComponentId`, `File`.`File` FROM `File`, `Component` "
                              L"WHERE `File`.`Component_` = `Component`.`Component`",
                              &view) != ERROR_SUCCESS ||
         MsiViewExecute(view, 0) != ERROR_SUCCESS)
@@ -223,6 +226,7 @@ bool ForEachPackageFile(MSIHANDLE install, bool resolved, FileVisitor visit, voi
         if (!RecordString(record, 1, name, ARRAYSIZE(name)) || !RecordString(record, 2, directory, ARRAYSIZE(directory)) ||
             !RecordString(record, 3, file.component, ARRAYSIZE(file.component)) ||
             !RecordString(record, 4, file.componentId, ARRAYSIZE(file.componentId)) ||
+            !RecordString(record, 5, file.file, ARRAYSIZE(file.file)) ||
             (resolved ? MsiGetTargetPathW(install, directory, target, &targetLength) != ERROR_SUCCESS
                       : !ResolveDirectory(install, database, directory, target, 0))) {
             whole = false;
@@ -331,11 +335,47 @@ bool ListHolds(const wchar_t *list, const wchar_t *item)
     return wcsstr(list, framed) != NULL;
 }
 
-void KeepOthersFile(MSIHANDLE, const PackageFile *file, void *context)
+// Whether the file at `file->path` still holds what the package puts there, by its MD5 sum in
+// the MsiFileHash table (a file the table has no row for cannot be told: unchanged).
+bool AsPackaged(MSIHANDLE install, const PackageFile *file)
 {
-    if (file->inPicturesFolder && GetFileAttributesW(file->path) != INVALID_FILE_ATTRIBUTES &&
-        !InstalledByPackage(file->componentId, file->path))
-        AddToList((NameList *)context, file->component);
+    PMSIHANDLE database = MsiGetActiveDatabase(install);
+    PMSIHANDLE view;
+    PMSIHANDLE query = MsiCreateRecord(1);
+    MsiRecordSetStringW(query, 1, file->file);
+    PMSIHANDLE record;
+    if (database == 0 ||
+        MsiDatabaseOpenViewW(database,
+                             L"SELECT `HashPart1`, `HashPart2`, `HashPart3`, `HashPart4` FROM `MsiFileHash` "
+                             L"WHERE `File_` = ?",
+                             &view) != ERROR_SUCCESS ||
+        MsiViewExecute(view, query) != ERROR_SUCCESS || MsiViewFetch(view, &record) != ERROR_SUCCESS)
+        return true;
+    MSIFILEHASHINFO hash;
+    hash.dwFileHashInfoSize = sizeof(hash);
+    if (MsiGetFileHashW(file->path, 0, &hash) != ERROR_SUCCESS)
+        return false;
+    for (UINT part = 0; part < 4; part++) {
+        if ((DWORD)MsiRecordGetInteger(record, part + 1) != hash.dwData[part])
+            return false;
+    }
+    return true;
+}
+
+// What KeepOthersFiles gathers: the components to leave out, and whether the product is being
+// removed (a file the user has replaced since is then left too).
+struct KeptFiles {
+    NameList *components;
+    bool removing;
+};
+
+void KeepOthersFile(MSIHANDLE install, const PackageFile *file, void *context)
+{
+    KeptFiles *kept = (KeptFiles *)context;
+    if (!file->inPicturesFolder || GetFileAttributesW(file->path) == INVALID_FILE_ATTRIBUTES)
+        return;
+    if (!InstalledByPackage(file->componentId, file->path) || (kept->removing && !AsPackaged(install, file)))
+        AddToList(kept->components, file->component);
 }
 
 // The files the installation puts: those of the components not kept out (`kept`).
@@ -441,8 +481,11 @@ extern "C" __declspec(dllexport) UINT __stdcall CheckPicturesFolder(MSIHANDLE in
 extern "C" __declspec(dllexport) UINT __stdcall KeepOthersFiles(MSIHANDLE install)
 {
     StartList(&keptComponents, true);
+    wchar_t remove[PathCapacity];
+    ReadProperty(install, L"REMOVE", remove);
+    KeptFiles kept = {&keptComponents, CompareStringOrdinal(remove, -1, L"ALL", -1, TRUE) == CSTR_EQUAL};
     // Folders that cannot be resolved (a removal without its Install path) keep nothing out.
-    if (!ForEachPackageFile(install, false, KeepOthersFile, &keptComponents) || !keptComponents.whole)
+    if (!ForEachPackageFile(install, false, KeepOthersFile, &kept) || !keptComponents.whole)
         StartList(&keptComponents, true);
     MsiSetPropertyW(install, L"KeptComponents", keptComponents.text[1] != L'\0' ? keptComponents.text : L"");
     return ERROR_SUCCESS;

@@ -5,6 +5,11 @@
 //       the files below it (their longest relative path and folder, in characters)
 //   LongestSetupFolder(longestFile, longestFolder)  the most characters the pictures' folder
 //       may have with those files below it
+//   SetupFolderFromCommandLine(folder, chars)  the folder of "/D=" on setup's own command
+//       line into `folder` (`chars` characters), "/" taken for "\" (NSIS itself drops such a
+//       folder): 0 none given, 1 taken, 2 not a full path
+//   FileIsAsInstalled(path, sha256)  1 when file `path` still holds the bytes setup put there
+//       (their SHA-256, 64 hexadecimal digits), else 0: the uninstaller removes only those
 //   CancelPendingOperations(path)  cancels the deletion (or move away) of file `path` that an
 //       earlier uninstall left for the next restart; the number cancelled, -1 on a failure
 // Setup calls it with the file system's redirection on, so that its imports load from SysWOW64.
@@ -30,4 +35,18 @@ extern "C" __declspec(dllexport) int __stdcall CancelPendingOperations(const WCH
     if (path == NULL || path[0] == L'\0')
         return 0;
     return CancelPendingOperationsOn(path);
+}
+
+extern "C" __declspec(dllexport) int __stdcall SetupFolderFromCommandLine(WCHAR *folder, int chars)
+{
+    if (folder == NULL || chars <= 0)
+        return CommandLineFolderUnusable;
+    return FolderFromCommandLine(GetCommandLineW(), folder, (size_t)chars);
+}
+
+extern "C" __declspec(dllexport) int __stdcall FileIsAsInstalled(const WCHAR *path, const WCHAR *sha256)
+{
+    if (path == NULL || sha256 == NULL)
+        return 0;
+    return FileHasSha256(path, sha256) ? 1 : 0;
 }

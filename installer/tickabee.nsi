@@ -40,9 +40,11 @@
 ;
 ; The pictures' folder is refused (silently: exit code 2, nothing written; at the keyboard: a
 ; message on the directory page) when it is the user's own picture folder under %APPDATA%, or
-; inside it, and when a file setup puts below it would pass MAX_PATH. A file already there that
+; inside it, under whatever name (a link, a junction, another drive letter), and when a file setup puts below it would pass MAX_PATH. A file already there that
 ; setup did not put there (in a folder it did not install into before) is kept as it is, and
-; recorded (KeptFiles in the Apps entry), so that the uninstaller leaves it too.
+; recorded (KeptFiles in the Apps entry), so that the uninstaller leaves it too; and the
+; uninstaller removes a picture or the licence only while it still holds the bytes setup put
+; there, so that a user's own file under one of our names stays.
 ;
 ; An uninstall that found the saver in use left its deletion for the next restart: installing
 ; the same file again cancels that, and so for every file setup puts.
@@ -164,13 +166,21 @@ Var KeptFiles     ; the files this installation keeps, in the same form
     Call CancelPendingOperations
   ${EndIf}
 !macroend
-; One picture out of `path`, unless the installation kept the file that was there (`relative`).
-!macro RemovePicture path relative name
+; One picture out of `path`, unless the installation kept the file that was there (`relative`)
+; or it no longer holds the bytes setup put there (`sha256`): a picture of the user's own under
+; that name stays.
+!macro RemovePicture path relative name sha256
   Push "${relative}\${name}"
   Call un.IsKept
   Pop $0
   ${If} $0 = 0
-    Delete /REBOOTOK "${path}\${name}"
+    Push "${path}\${name}"
+    Push ${sha256}
+    Call un.IsAsInstalled
+    Pop $0
+    ${If} $0 = 1
+      Delete /REBOOTOK "${path}\${name}"
+    ${EndIf}
   ${EndIf}
 !macroend
 
@@ -301,6 +311,16 @@ Function un.IsKept
   Call un.ListHolds
 FunctionEnd
 
+; Whether the file (below the SHA-256 on the stack) still holds those bytes: 1 or 0.
+Function un.IsAsInstalled
+  Exch $1
+  Exch
+  Exch $0
+  System::Call '${SETUP_ACTIONS}::FileIsAsInstalled(w r0, w r1) i .r1 ?u'
+  Pop $0
+  Exch $1
+FunctionEnd
+
 ; Cancels what the next restart would do to the file on the stack (an earlier uninstall's
 ; deletion of it). With the file system's redirection on: the DLL's imports load normally.
 Function CancelPendingOperations
@@ -350,6 +370,17 @@ Function .onInit
     Quit
   ${EndIf}
   !insertmacro MUI_LANGDLL_DISPLAY
+  ; NSIS drops a /D= folder written with "/" (C:/Pictures/Tickabee) and would install into
+  ; Program Files: setup reads it again, as Windows takes it; one that is no full path at all
+  ; ends a silent setup.
+  System::Call '${SETUP_ACTIONS}::SetupFolderFromCommandLine(w .r1, i ${NSIS_MAX_STRLEN}) i .r0 ?u'
+  ${If} $0 = 1
+    StrCpy $INSTDIR $1
+  ${ElseIf} $0 = 2
+  ${AndIf} ${Silent}
+    SetErrorLevel ${EXIT_REFUSED}
+    Quit
+  ${EndIf}
   ${If} $INSTDIR == ""
     ${If} $Native64 = 1
       StrCpy $INSTDIR "$PROGRAMFILES64\${PRODUCT}"
@@ -493,6 +524,8 @@ FunctionEnd
 
 Function un.onInit
   !insertmacro ChooseLayout
+  InitPluginsDir
+  File "/oname=${SETUP_ACTIONS}" "${ACTIONS}"
   ; The installation's language, if it is one of setup's; else the system's, as NSIS chose it.
   !insertmacro SaverRegViewBegin
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "Installer Language"
@@ -544,7 +577,13 @@ Section "Uninstall"
   Call un.IsKept
   Pop $0
   ${If} $0 = 0
-    Delete /REBOOTOK "$INSTDIR\FONT-LICENSE.txt"
+    Push "$INSTDIR\FONT-LICENSE.txt"
+    Push ${FONT_LICENSE_SHA256}
+    Call un.IsAsInstalled
+    Pop $0
+    ${If} $0 = 1
+      Delete /REBOOTOK "$INSTDIR\FONT-LICENSE.txt"
+    ${EndIf}
   ${EndIf}
   Delete /REBOOTOK "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

@@ -34,9 +34,27 @@ void LoadClockWallpaper(const ClockLook *look, ClockPictures *pictures)
     pictures->wallpaper = LoadLookPicture(look, wallpaperFolderName, look->wallpaperName, look->wallpaperIsPath);
 }
 
-void LoadClockMiddlePicture(const ClockLook *look, ClockPictures *pictures)
+int ClockPictureBox(int width, int height)
 {
-    pictures->picture = LoadClockPicture(look);
+    return ComputeFaceRadii(ComputeClockGeometry(width, height).dialRadius).pictureBox;
+}
+
+void LoadClockMiddlePicture(const ClockLook *look, int box, ClockPictures *pictures)
+{
+    pictures->picture = NULL;
+    pictures->pictureWidth = 0;
+    pictures->pictureHeight = 0;
+    pictures->pictureBox = box > 0 ? box : 0;
+    PictureTarget target = {PictureFittedInSquare, box, box};
+    if (box <= 0)
+        target.scaling = PictureAtOwnSize;
+    WCHAR path[PicturePathChars];
+    if (look->pictureIsPath)
+        pictures->picture = LoadScaledPicture(look->pictureName, &target, &pictures->pictureWidth,
+                                              &pictures->pictureHeight);
+    else if (FindPicturePath(path, ARRAYSIZE(path), look->userFolder, look->installFolder, imageFolderName,
+                        look->pictureName))
+        pictures->picture = LoadScaledPicture(path, &target, &pictures->pictureWidth, &pictures->pictureHeight);
 }
 
 GpImage *LoadClockPicture(const ClockLook *look)
@@ -44,11 +62,24 @@ GpImage *LoadClockPicture(const ClockLook *look)
     return LoadLookPicture(look, imageFolderName, look->pictureName, look->pictureIsPath);
 }
 
+BOOL ClockPictureMayDecode(const ClockLook *look)
+{
+    if (look->pictureIsPath)
+        return PictureFileMayDecode(look->pictureName);
+    WCHAR path[PicturePathChars];
+    return FindPicturePath(path, ARRAYSIZE(path), look->userFolder, look->installFolder, imageFolderName,
+                           look->pictureName)
+        && PictureFileMayDecode(path);
+}
+
 void ReleaseClockPicture(ClockPictures *pictures)
 {
     if (pictures->picture != NULL)
         GdipDisposeImage(pictures->picture);
     pictures->picture = NULL;
+    pictures->pictureWidth = 0;
+    pictures->pictureHeight = 0;
+    pictures->pictureBox = 0;
 }
 
 BOOL SameClockPicture(const ClockLook *a, const ClockLook *b)
@@ -56,13 +87,30 @@ BOOL SameClockPicture(const ClockLook *a, const ClockLook *b)
     return a->pictureIsPath == b->pictureIsPath && wcscmp(a->pictureName, b->pictureName) == 0;
 }
 
-void HoldClockPictures(const ClockLook *look, const ClockLook **held, ClockPictures *pictures)
+BOOL ClockPictureServes(const ClockPictures *pictures, int box)
+{
+    if (pictures->pictureBox == 0 || box == pictures->pictureBox)
+        return TRUE;
+    if (box <= 0)
+        return FALSE;
+    // Another box that asks for the same size (both keep the picture whole, say) is served by
+    // the same decoding: each clock draws what a decoding for its own box would give.
+    PictureTarget held = {PictureFittedInSquare, pictures->pictureBox, pictures->pictureBox};
+    PictureTarget wanted = {PictureFittedInSquare, box, box};
+    UINT heldWidth = 0, heldHeight = 0, wantedWidth = 0, wantedHeight = 0;
+    ChooseDecodedSize(&held, pictures->pictureWidth, pictures->pictureHeight, &heldWidth, &heldHeight);
+    ChooseDecodedSize(&wanted, pictures->pictureWidth, pictures->pictureHeight, &wantedWidth, &wantedHeight);
+    return heldWidth == wantedWidth && heldHeight == wantedHeight;
+}
+
+void HoldClockPictures(const ClockLook *look, int box, const ClockLook **held, ClockPictures *pictures)
 {
     if (*held == NULL) {
-        LoadClockPictures(look, pictures);
-    } else if (!SameClockPicture(*held, look)) {
+        LoadClockWallpaper(look, pictures);
+        LoadClockMiddlePicture(look, box, pictures);
+    } else if (!SameClockPicture(*held, look) || !ClockPictureServes(pictures, box)) {
         ReleaseClockPicture(pictures);
-        pictures->picture = LoadClockPicture(look);
+        LoadClockMiddlePicture(look, box, pictures);
     }
     *held = look;
 }
@@ -70,7 +118,7 @@ void HoldClockPictures(const ClockLook *look, const ClockLook **held, ClockPictu
 void LoadClockPictures(const ClockLook *look, ClockPictures *pictures)
 {
     LoadClockWallpaper(look, pictures);
-    LoadClockMiddlePicture(look, pictures);
+    LoadClockMiddlePicture(look, 0, pictures);
 }
 
 void ReleaseClockPictures(ClockPictures *pictures)

@@ -35,26 +35,44 @@ struct ClockLook {
 
 // The look's two pictures, decoded once for every face drawn with them; NULL for a picture
 // that did not load (the wallpaper then shows white, the middle nothing).
+// The middle picture may be decoded smaller than it is, at the size a face draws it: its own
+// size (upright) is kept beside it, for the fit.
 struct ClockPictures {
     GpImage *wallpaper;
     GpImage *picture;
+    UINT pictureWidth;    // the middle picture's own size; 0 x 0: read it from `picture`
+    UINT pictureHeight;
+    int pictureBox;       // the box side it was decoded for (0: decoded whole)
 };
 
-// Decodes the look's wallpaper and middle picture (within the size limits).
+// The side of the square box a clock of width x height fits its middle picture into.
+int ClockPictureBox(int width, int height);
+
+// Decodes the look's wallpaper and middle picture (within the size limits), the middle one whole.
 void LoadClockPictures(const ClockLook *look, ClockPictures *pictures);
-// Each of the two on its own, for a caller that may stop between them.
+// Each of the two on its own, for a caller that may stop between them; the middle picture
+// decoded no larger than a box of side `box` shows it (0: whole).
 void LoadClockWallpaper(const ClockLook *look, ClockPictures *pictures);
-void LoadClockMiddlePicture(const ClockLook *look, ClockPictures *pictures);
+void LoadClockMiddlePicture(const ClockLook *look, int box, ClockPictures *pictures);
 void ReleaseClockPictures(ClockPictures *pictures);
-// The look's middle picture alone (NULL as above), and its release from `pictures`.
+// Whether the middle picture `look` names may be chosen at all: its file found as
+// LoadClockPicture finds it, and its first bytes those of a picture a decoder may be given
+// (PictureFileMayDecode). Cheap, no decoding: an empty or headerless file is never drawn.
+BOOL ClockPictureMayDecode(const ClockLook *look);
+// The look's middle picture alone, decoded whole (NULL as above), and its release from `pictures`.
 GpImage *LoadClockPicture(const ClockLook *look);
 void ReleaseClockPicture(ClockPictures *pictures);
 // Whether two looks name the same middle picture.
 BOOL SameClockPicture(const ClockLook *a, const ClockLook *b);
-// Makes `pictures` hold what `look` shows, for clocks drawn one after the other: the first call
-// (*held NULL) decodes both pictures, a later one only a middle picture other than the one of
-// *held (the wallpaper is the same for all). *held becomes `look`.
-void HoldClockPictures(const ClockLook *look, const ClockLook **held, ClockPictures *pictures);
+// Whether `pictures` holds the middle picture of a look as a clock whose box has side `box`
+// would decode it: decoded whole, or at the size that box asks for (so that every clock draws
+// the pixels it would draw alone).
+BOOL ClockPictureServes(const ClockPictures *pictures, int box);
+// Makes `pictures` hold what `look` shows in a clock whose picture box has side `box`, for
+// clocks drawn one after the other: the first call (*held NULL) decodes both pictures, a later
+// one only a middle picture other than the one of *held, or the same for a box it does not serve (the
+// wallpaper is the same for all). *held becomes `look`.
+void HoldClockPictures(const ClockLook *look, int box, const ClockLook **held, ClockPictures *pictures);
 
 // Everything one drawing of a clock is handed besides its buffers and the time.
 struct ClockInputs {

@@ -151,3 +151,24 @@ BOOL FormatClockDate(const WCHAR *localeName, const SYSTEMTIME *date, WCHAR *tex
     }
     return TRUE;
 }
+
+BOOL TextReadsRightToLeft(const WCHAR *text, size_t textChars)
+{
+    size_t length = 0;
+    if (text == NULL || FAILED(StringCchLengthW(text, textChars, &length)) || length == 0)
+        return FALSE;
+    const size_t chunk = 64;
+    WORD types[chunk];
+    for (size_t at = 0; at < length; at += chunk) {
+        int count = (int)(length - at < chunk ? length - at : chunk);
+        if (!GetStringTypeW(CT_CTYPE2, text + at, count, types))
+            return FALSE;
+        for (int i = 0; i < count; ++i) {
+            if (types[i] == C2_RIGHTTOLEFT)
+                return TRUE;
+            if (types[i] == C2_LEFTTORIGHT)
+                return FALSE;
+        }
+    }
+    return FALSE;
+}

@@ -19,3 +19,11 @@ BOOL RemoveYearFromDatePicture(const WCHAR *picture, WCHAR *result, size_t resul
 // A locale whose long date has no year part gives its whole long date. FALSE, with `text`
 // empty, when the platform gives none.
 BOOL FormatClockDate(const WCHAR *localeName, const SYSTEMTIME *date, WCHAR *text, size_t textChars);
+
+// Whether `text` is read from right to left: its first character of a strong direction is
+// Hebrew, Arabic or of another right-to-left script (as the Unicode bidirectional algorithm
+// finds a paragraph's direction). Digits, spaces and punctuation before it do not count. A
+// Hebrew or Arabic date must be laid out as a right-to-left line
+// (StringFormatFlagsDirectionRightToLeft): in a left-to-right one, GDI+ puts its words and
+// numbers in left-to-right order.
+BOOL TextReadsRightToLeft(const WCHAR *text, size_t textChars);

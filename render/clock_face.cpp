@@ -60,11 +60,20 @@ void DrawDial(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRa
 }
 
 // The picture in the middle of the dial; its lower edge (cy when nothing was drawn).
-int DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r, GpImage *picture)
+// It is fitted by its own size: it may have been decoded at the size drawn, or near it.
+int DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r,
+                      const ClockPictures *pictures)
 {
+    GpImage *picture = pictures->picture;
+    UINT width = pictures->pictureWidth;
+    UINT height = pictures->pictureHeight;
+    if (width == 0 || height == 0) {
+        width = PictureWidth(picture);
+        height = PictureHeight(picture);
+    }
     PictureRect rect;
-    if (!FitPicture(inputs->geometry.centerX, inputs->geometry.centerY, r->pictureBox, PictureWidth(picture),
-                    PictureHeight(picture), &rect))
+    if (picture == NULL
+        || !FitPicture(inputs->geometry.centerX, inputs->geometry.centerY, r->pictureBox, width, height, &rect))
         return inputs->geometry.centerY;
     GdipDrawImageRectI(graphics, picture, rect.x, rect.y, rect.width, rect.height);
     return rect.y + rect.height;
@@ -246,7 +255,11 @@ void DrawDate(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRa
 {
     const ClockGeometry *g = &inputs->geometry;
     GpStringFormat *format = NULL;
-    GdipCreateStringFormat(StringFormatFlagsNoWrap, LANG_NEUTRAL, &format);
+    // A Hebrew or Arabic date is a right-to-left line: its words and numbers in their order.
+    INT flags = StringFormatFlagsNoWrap;
+    if (TextReadsRightToLeft(date, ClockDateChars))
+        flags |= StringFormatFlagsDirectionRightToLeft;
+    GdipCreateStringFormat(flags, LANG_NEUTRAL, &format);
     GpPath *path = NULL;
     GdipCreatePath(FillModeAlternate, &path);
     // One line from the corner: the box only needs to be larger than any date.
@@ -312,7 +325,7 @@ void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFra
 
     DrawWallpaper(graphics, width, height, margin, pictures->wallpaper);
     DrawDial(graphics, inputs, &radii);
-    int pictureBottom = DrawMiddlePicture(graphics, inputs, &radii, pictures->picture);
+    int pictureBottom = DrawMiddlePicture(graphics, inputs, &radii, pictures);
     DrawRings(graphics, inputs, &radii);
 
     // Without a typeface the families stay NULL and neither numerals nor caption appear.

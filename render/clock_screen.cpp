@@ -131,7 +131,7 @@ static void DrawFacesOf(ClockScreen *screen, const ClockLook *looks, int lookSte
         if (!ClockFaceToDraw(screen, i))
             continue;
         const ClockLook *look = &looks[i * lookStep];
-        HoldClockPictures(look, &held, &pictures);
+        HoldClockPictures(look, ClockPictureBox(screen->clocks[i].width, screen->clocks[i].height), &held, &pictures);
         ClockInputs inputs;
         ZeroMemory(&inputs, sizeof(inputs));
         inputs.look = look;

@@ -1,9 +1,11 @@
 #include "render/picture_loading.h"
 
 #include <objbase.h>
+#include <wchar.h>
 #include <wincodec.h>
 #include <wincodecsdk.h>
 
+#include "render/clock_math.h"
 #include "render/picture_header.h"
 #include "render/picture_orientation.h"
 
@@ -218,6 +220,54 @@ GpBitmap *DecodeReducedJpeg(ImagingSession *session, IWICBitmapDecoder *decoder,
     return bitmap;
 }
 
+HRESULT CopyPremultipliedFromSource(void *source, UINT, UINT height, UINT stride, BYTE *pixels)
+{
+    return ((IWICBitmapSource *)source)->CopyPixels(NULL, stride, stride * height, pixels);
+}
+
+// The frame reduced to width x height by the imaging component's scaler, with its
+// transparency: premultiplied before it is averaged, so that no colour of a transparent pixel
+// bleeds into its neighbours.
+GpBitmap *DecodeScaledWithAlpha(IWICImagingFactory *factory, IWICBitmapFrameDecode *frame, UINT width, UINT height)
+{
+    IWICFormatConverter *converter = NULL;
+    IWICBitmapScaler *scaler = NULL;
+    GpBitmap *bitmap = NULL;
+    if (SUCCEEDED(factory->CreateFormatConverter(&converter))
+        && SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, NULL, 0.0,
+                                           WICBitmapPaletteTypeCustom))
+        && SUCCEEDED(factory->CreateBitmapScaler(&scaler))
+        && SUCCEEDED(scaler->Initialize(converter, width, height, WICBitmapInterpolationModeFant)))
+        bitmap = BitmapFromRows(width, height, PixelFormat32bppPARGB, CopyPremultipliedFromSource, scaler);
+    if (scaler != NULL)
+        scaler->Release();
+    if (converter != NULL)
+        converter->Release();
+    return bitmap;
+}
+
+// The frame (frameWidth x frameHeight as stored) decoded at width x height or, for a JPEG
+// whose decoder scales by 2, 4 or 8 itself, at the smallest such reduction that is not
+// smaller; NULL when neither works.
+GpBitmap *DecodeAtSize(ImagingSession *session, IWICBitmapDecoder *decoder, IWICBitmapFrameDecode *frame,
+                       UINT frameWidth, UINT frameHeight, UINT width, UINT height)
+{
+    GUID container = GUID_NULL;
+    if (SUCCEEDED(decoder->GetContainerFormat(&container)) && IsEqualGUID(container, GUID_ContainerFormatJpeg)) {
+        int reduction = 1;
+        while (reduction < 8 && RoundedUpShare(frameWidth, reduction * 2) >= width
+               && RoundedUpShare(frameHeight, reduction * 2) >= height)
+            reduction *= 2;
+        if (reduction > 1) {
+            GpBitmap *bitmap = DecodeScaledByTransform(frame, RoundedUpShare(frameWidth, reduction),
+                                                       RoundedUpShare(frameHeight, reduction));
+            if (bitmap != NULL)
+                return bitmap;
+        }
+    }
+    return DecodeScaledWithAlpha(session->factory, frame, width, height);
+}
+
 // The orientation in a JPEG's EXIF block (among the file's first bytes, `start`), read by
 // the imaging component's own directory reader; as stored when there is none.
 int ReadExifOrientation(IWICImagingFactory *factory, const PictureFileStart *start)
@@ -340,10 +390,11 @@ BOOL HeaderAllowsDecoding(const PictureHeader &header)
 // What the loading functions share: the picture opened and decoded once by the imaging
 // component where it knows the file (only the part that becomes the upright picture's
 // top-left corner when cornerWidth and cornerHeight are not 0; reduced for a preview when
-// longerSide is not 0), turned upright, else loaded by the drawing platform. The upright
-// picture's own size goes to *width and *height.
-GpImage *LoadWithinLimits(const WCHAR *path, UINT cornerWidth, UINT cornerHeight, int longerSide, UINT *width,
-                          UINT *height)
+// longerSide is not 0; decoded no larger than `target` draws it when that is not NULL),
+// turned upright, else loaded by the drawing platform. The upright picture's own size goes to
+// *width and *height.
+GpImage *LoadWithinLimits(const WCHAR *path, UINT cornerWidth, UINT cornerHeight, int longerSide,
+                          const PictureTarget *target, UINT *width, UINT *height)
 {
     *width = 0;
     *height = 0;
@@ -368,6 +419,23 @@ GpImage *LoadWithinLimits(const WCHAR *path, UINT cornerWidth, UINT cornerHeight
         if (known && PictureSizeAcceptable(frameWidth, frameHeight)) {
             orientation = ReadOrientation(session.factory, decoder, frame, &start);
             bitmap = DecodeReducedJpeg(&session, decoder, frame, frameWidth, frameHeight, longerSide);
+            if (bitmap == NULL && target != NULL) {
+                // Decoded no larger than drawn: the size is chosen for the upright picture,
+                // and the stored frame is scaled to the same size before it is turned.
+                BOOL swaps = OrientationSwapsSides(orientation);
+                UINT decodedWidth = 0;
+                UINT decodedHeight = 0;
+                ChooseDecodedSize(target, swaps ? frameHeight : frameWidth, swaps ? frameWidth : frameHeight,
+                                  &decodedWidth, &decodedHeight);
+                if (swaps) {
+                    UINT side = decodedWidth;
+                    decodedWidth = decodedHeight;
+                    decodedHeight = side;
+                }
+                if (decodedWidth < frameWidth || decodedHeight < frameHeight)
+                    bitmap = DecodeAtSize(&session, decoder, frame, frameWidth, frameHeight, decodedWidth,
+                                          decodedHeight);
+            }
             if (bitmap == NULL) {
                 // The whole picture, or the part of it that becomes the upright corner.
                 bitmap = DecodeRect(session.factory, frame,
@@ -407,6 +475,37 @@ GpImage *LoadWithinLimits(const WCHAR *path, UINT cornerWidth, UINT cornerHeight
 }
 
 }  // namespace
+
+// Whether `name` ends in an extension of one of the four formats whose headers are read.
+static BOOL NamedAsHeaderFormat(const WCHAR *name)
+{
+    static const WCHAR *const extensions[] = {L".png", L".jpg", L".jpeg", L".jpe", L".jfif", L".gif", L".bmp", L".dib"};
+    const WCHAR *dot = wcsrchr(name, L'.');
+    if (dot == NULL || wcschr(dot, L'\\') != NULL)
+        return FALSE;
+    for (const WCHAR *extension : extensions) {
+        if (CompareStringOrdinal(dot, -1, extension, -1, TRUE) == CSTR_EQUAL)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL PictureStartMayDecode(const WCHAR *name, const PictureFileStart *start)
+{
+    if (start == NULL || start->count == 0 || !HeaderAllowsDecoding(start->header))
+        return FALSE;
+    return start->header.result != PictureHeaderOther || name == NULL || !NamedAsHeaderFormat(name);
+}
+
+BOOL PictureFileMayDecode(const WCHAR *path)
+{
+    PictureFileStart start;
+    if (!ReadPictureFileStart(path, &start))
+        return FALSE;
+    BOOL may = PictureStartMayDecode(path, &start);
+    ReleasePictureFileStart(&start);
+    return may;
+}
 
 BOOL PictureSizeAcceptable(UINT width, UINT height)
 {
@@ -451,7 +550,7 @@ GpImage *LoadLimitedPicture(const WCHAR *path)
 {
     UINT width = 0;
     UINT height = 0;
-    return LoadWithinLimits(path, 0, 0, 0, &width, &height);
+    return LoadWithinLimits(path, 0, 0, 0, NULL, &width, &height);
 }
 
 GpImage *LoadPictureCorner(const WCHAR *path, int width, int height)
@@ -460,7 +559,7 @@ GpImage *LoadPictureCorner(const WCHAR *path, int width, int height)
         return NULL;
     UINT pictureWidth = 0;
     UINT pictureHeight = 0;
-    return LoadWithinLimits(path, (UINT)width, (UINT)height, 0, &pictureWidth, &pictureHeight);
+    return LoadWithinLimits(path, (UINT)width, (UINT)height, 0, NULL, &pictureWidth, &pictureHeight);
 }
 
 int ChooseReduction(UINT width, UINT height, int longerSide)
@@ -474,5 +573,33 @@ int ChooseReduction(UINT width, UINT height, int longerSide)
 
 GpImage *LoadPreviewPicture(const WCHAR *path, int longerSide, UINT *width, UINT *height)
 {
-    return LoadWithinLimits(path, 0, 0, longerSide, width, height);
+    return LoadWithinLimits(path, 0, 0, longerSide, NULL, width, height);
+}
+
+void ChooseDecodedSize(const PictureTarget *target, UINT width, UINT height, UINT *decodedWidth, UINT *decodedHeight)
+{
+    *decodedWidth = width;
+    *decodedHeight = height;
+    if (width == 0 || height == 0) {
+        *decodedWidth = 0;
+        *decodedHeight = 0;
+        return;
+    }
+    if (target == NULL || target->scaling != PictureFittedInSquare || target->boxWidth <= 0)
+        return;
+    PictureRect rect;
+    if (!FitPicture(0, 0, target->boxWidth, width, height, &rect))
+        return;
+    // A sliver drawn 0 pixels thin still keeps a pixel.
+    UINT drawnWidth = rect.width > 0 ? (UINT)rect.width : 1;
+    UINT drawnHeight = rect.height > 0 ? (UINT)rect.height : 1;
+    if (drawnWidth < width)
+        *decodedWidth = drawnWidth;
+    if (drawnHeight < height)
+        *decodedHeight = drawnHeight;
+}
+
+GpImage *LoadScaledPicture(const WCHAR *path, const PictureTarget *target, UINT *width, UINT *height)
+{
+    return LoadWithinLimits(path, 0, 0, 0, target, width, height);
 }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "render/gdiplus_flat.h"
+#include "render/picture_header.h"
 
 enum {
     MaxPictureSide = 16384   // pixels, either side
@@ -46,6 +47,42 @@ GpImage *LoadPictureCorner(const WCHAR *path, int width, int height);
 // did not load.
 GpImage *LoadPreviewPicture(const WCHAR *path, int longerSide, UINT *width, UINT *height);
 
+// How a picture is to be drawn, for decoding it no larger than drawn: whole (nothing is
+// known of its size on screen), or shrunk to fit a square box as the dial's middle picture is
+// (FitPicture, never enlarged).
+enum PictureScaling {
+    PictureAtOwnSize,
+    PictureFittedInSquare
+};
+struct PictureTarget {
+    PictureScaling scaling;
+    int boxWidth;    // the box's side for PictureFittedInSquare
+    int boxHeight;
+};
+
+// The size a picture whose upright size is width x height is decoded at for `target`: the
+// size it is drawn at where that is smaller than its own, else its own (a picture is never
+// decoded larger than it is). 0 x 0 for a picture with a side of 0.
+void ChooseDecodedSize(const PictureTarget *target, UINT width, UINT height, UINT *decodedWidth, UINT *decodedHeight);
+
+// The picture as LoadLimitedPicture loads it (the same header checks and limits first), but
+// decoded at the size ChooseDecodedSize gives for `target`: through the JPEG decoder's own
+// scaling by 2, 4 or 8 where the imaging component has it (to the smallest reduction not
+// smaller than that size, the rest left to the drawing), else reduced by the component's
+// scaler on the way out of the decoder, its transparency kept. The upright picture's own size
+// goes to width and height, whatever size it was decoded at; 0 when it did not load.
+GpImage *LoadScaledPicture(const WCHAR *path, const PictureTarget *target, UINT *width, UINT *height);
+
 // The reduction LoadPreviewPicture picks for a JPEG: the largest of 1, 2, 4 and 8 that leaves the picture's
 // longer side, rounded up, at least `longerSide` long.
 int ChooseReduction(UINT width, UINT height, int longerSide);
+
+// Whether a file named `name` whose first bytes are `start` may be given to a decoder at all,
+// as a picture to choose (no decoding, nothing more read): not empty; a PNG, JPEG, GIF or BMP
+// only with a header that states a size within the limits; and a file named as one of those
+// four (.png, .jpg, .jpeg, .jpe, .jfif, .gif, .bmp, .dib) whose bytes are none of them is
+// no picture either. Other files are the imaging component's to try.
+BOOL PictureStartMayDecode(const WCHAR *name, const PictureFileStart *start);
+
+// The same for the file at `path`, its first bytes read (64 KB or so).
+BOOL PictureFileMayDecode(const WCHAR *path);

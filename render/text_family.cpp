@@ -202,3 +202,47 @@ GpFontFamily *ChooseTextFamily(const WCHAR *text, const ClockTypeface *typeface)
     DeleteDC(choice.dc);
     return choice.family;
 }
+
+BOOL FamilyHasText(const WCHAR *family, const WCHAR *text)
+{
+    UINT32 codePoints[TextCodePointsMax];
+    FamilyChoice choice;
+    ZeroMemory(&choice, sizeof(choice));
+    choice.codePoints = codePoints;
+    choice.count = TextCodePoints(text, codePoints, ARRAYSIZE(codePoints));
+    if (choice.count == 0)
+        return TRUE;
+    choice.dc = CreateCompatibleDC(NULL);
+    if (choice.dc == NULL)
+        return FALSE;
+    GpFontFamily *found = NULL;
+    int covered = SystemFamilyCoverage(&choice, family, &found);
+    if (found != NULL)
+        GdipDeleteFontFamily(found);
+    DeleteDC(choice.dc);
+    return covered == choice.count;
+}
+
+BOOL ChooseSystemFamilyName(const WCHAR *text, WCHAR *name)
+{
+    UINT32 codePoints[TextCodePointsMax];
+    FamilyChoice choice;
+    ZeroMemory(&choice, sizeof(choice));
+    choice.covered = -1;
+    choice.codePoints = codePoints;
+    choice.count = TextCodePoints(text, codePoints, ARRAYSIZE(codePoints));
+    choice.dc = CreateCompatibleDC(NULL);
+    if (choice.dc == NULL)
+        return FALSE;
+    BOOL done = FALSE;
+    for (size_t i = 0; i < ARRAYSIZE(systemFamilies) && !done; ++i)
+        done = OfferSystemFamily(&choice, systemFamilies[i]);
+    if (!done)
+        OfferInstalledFamilies(&choice);
+    DeleteDC(choice.dc);
+    if (choice.family == NULL)
+        return FALSE;
+    BOOL named = GdipGetFamilyName(choice.family, name, LANG_NEUTRAL) == Ok;
+    GdipDeleteFontFamily(choice.family);
+    return named;
+}

@@ -46,3 +46,13 @@ int TextCodePoints(const WCHAR *text, UINT32 *codePoints, int capacity);
 // installed), else the one that has most. NULL when neither "BD Cartoon Shout" nor
 // Tickabee's typeface is there: then no text is drawn. The caller deletes the family.
 GpFontFamily *ChooseTextFamily(const WCHAR *text, const ClockTypeface *typeface);
+
+// For text a control draws through GDI (the options dialog's text box): whether the installed
+// family `family` has every character of `text`, read from its character map.
+BOOL FamilyHasText(const WCHAR *family, const WCHAR *text);
+
+// The installed family to show the whole of `text` in a control: the first of the system's
+// families that has every character (the ones Windows ships for each script first, then any
+// installed), else the one that has most. Its name goes into `name` (LF_FACESIZE characters);
+// FALSE when no family could be read.
+BOOL ChooseSystemFamilyName(const WCHAR *text, WCHAR *name);

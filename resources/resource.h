@@ -36,6 +36,13 @@
 #define IDS_ADD_FOLDER_FAILED   188
 #define IDS_ADD_NAME_TOO_LONG   189
 
+// What became of the files an add did not copy.
+#define IDS_ADD_ALREADY_THERE   340
+#define IDS_ADD_NOT_PICTURES    341
+#define IDS_ADD_TOO_LARGE       342
+#define IDS_ADD_UNREADABLE      343
+#define IDS_ADD_NOT_WRITTEN     344
+
 // Dialog templates
 #define IDD_ABOUT               133
 #define IDD_OPTIONS             209
@@ -73,6 +80,8 @@
 #define IDC_CHANGE_EVERY        1070
 #define IDC_CHANGE_OWN_ONLY     1071
 #define IDC_SHOW_DATE           1072
+#define IDC_PREVIEW_LABEL       1080
+#define IDC_PREVIEW             1081   // the live preview of the clock, owner-drawn
 
 // Menu commands
 #define IDM_REMOVE_PICTURE      40001

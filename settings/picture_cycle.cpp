@@ -4,6 +4,7 @@
 #include <strsafe.h>
 #include <wchar.h>
 
+#include "render/monitor_layout.h"
 #include "render/picture_path.h"
 
 long long DayNumber(int year, int month, int day)
@@ -62,30 +63,26 @@ static DWORD Mix(DWORD value, unsigned long long seed, DWORD round)
     return (DWORD)x;
 }
 
-DWORD ShuffledPosition(DWORD position, DWORD count, unsigned long long seed)
+DWORD PictureNameKey(const WCHAR *name)
 {
-    if (count <= 1 || position >= count)
-        return position;
-    // A Feistel network of four rounds is a permutation of its domain, 2^bits values (bits
-    // even, so both halves are alike); walking it until the value lands below count makes it
-    // one of 0 .. count - 1. The domain is less than four times count: few steps.
-    int bits = 2;
-    while (((DWORD)1 << bits) < count)
-        bits += 2;
-    int half = bits / 2;
-    DWORD mask = ((DWORD)1 << half) - 1;
-    DWORD x = position;
-    do {
-        DWORD left = x >> half;
-        DWORD right = x & mask;
-        for (DWORD round = 0; round < 4; ++round) {
-            DWORD next = left ^ (Mix(right, seed, round) & mask);
-            left = right;
-            right = next;
-        }
-        x = (left << half) | right;
-    } while (x >= count);
-    return x;
+    // FNV-1a over the UTF-16 units of the name upper-cased as file names compare.
+    WCHAR upper[PicturePathChars];
+    int length = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, name, -1, upper, ARRAYSIZE(upper), NULL, NULL,
+                               0);
+    const WCHAR *text = length > 0 ? upper : name;
+    DWORD hash = 2166136261u;
+    for (const WCHAR *c = text; *c != L'\0'; ++c) {
+        hash ^= (DWORD)(*c & 0xFF);
+        hash *= 16777619u;
+        hash ^= (DWORD)(*c >> 8);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+DWORD PictureRank(DWORD key, DWORD round)
+{
+    return Mix(key, round, 0);
 }
 
 static BOOL Shown(const BYTE *failed, int index)
@@ -93,50 +90,229 @@ static BOOL Shown(const BYTE *failed, int index)
     return failed == NULL || !failed[index];
 }
 
-// The index of the `rank`-th picture (from 0) that can be shown, other than `skip`; -1 past them.
-static int ShownPicture(int count, const BYTE *failed, int skip, int rank)
+// Whether `key` is among the `count` keys of `sorted`, sorted ascending.
+static BOOL KeyAmong(DWORD key, const DWORD *sorted, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        if (i == skip || !Shown(failed, i))
-            continue;
-        if (rank-- == 0)
-            return i;
+    return sorted != NULL && std::binary_search(sorted, sorted + count, key);
+}
+
+int OrderRound(int count, const DWORD *keys, DWORD round, const DWORD *shown, int shownCount, int first, int *order)
+{
+    BOOL hasFirst = first >= 0 && first < count;
+    DWORD *sortedShown = NULL;
+    if (shown != NULL && shownCount > 0) {
+        sortedShown = (DWORD *)HeapAlloc(GetProcessHeap(), 0, sizeof(DWORD) * (SIZE_T)shownCount);
+        if (sortedShown != NULL) {
+            CopyMemory(sortedShown, shown, sizeof(DWORD) * (SIZE_T)shownCount);
+            std::sort(sortedShown, sortedShown + shownCount);
+        }
     }
-    return -1;
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        if ((hasFirst && i == first) || KeyAmong(keys[i], sortedShown, shownCount))
+            continue;
+        order[n++] = i;
+    }
+    if (sortedShown != NULL)
+        HeapFree(GetProcessHeap(), 0, sortedShown);
+    std::sort(order, order + n, [keys, round](int a, int b) {
+        DWORD rankA = PictureRank(keys[a], round);
+        DWORD rankB = PictureRank(keys[b], round);
+        if (rankA != rankB)
+            return rankA < rankB;
+        return keys[a] != keys[b] ? keys[a] < keys[b] : a < b;
+    });
+    if (hasFirst) {
+        MoveMemory(order + 1, order, sizeof(int) * (SIZE_T)n);
+        order[0] = first;
+        ++n;
+    }
+    return n;
 }
 
-int CyclePictureIndex(int count, int chosen, const BYTE *failed, long long slot, int clockIndex)
+int StartSlideshow(const SlideshowPlace *place, const WCHAR *fileDial, int chosen, int count, const DWORD *keys,
+                   DWORD *round, int *order, BOOL *keepShown)
 {
-    int shown = 0;
-    for (int i = 0; i < count; ++i)
-        shown += Shown(failed, i) ? 1 : 0;
-    if (shown == 0)
-        return -1;
-    int first = chosen >= 0 && chosen < count && Shown(failed, chosen) ? chosen : ShownPicture(count, failed, -1, 0);
-    long long round = FloorDivide(slot, shown);
-    long long place = slot - round * shown + (clockIndex > 0 ? clockIndex : 0);
-    place %= shown;
-    if (place == 0)
-        return first;
-    // The others of the round, shuffled from its number.
-    DWORD others = (DWORD)(shown - 1);
-    DWORD rank = ShuffledPosition((DWORD)(place - 1), others, (unsigned long long)round);
-    return ShownPicture(count, failed, first, (int)rank);
+    *keepShown = FALSE;
+    if (place == NULL || CompareStringOrdinal(place->chosen, -1, fileDial, -1, TRUE) != CSTR_EQUAL) {
+        // A picture chosen since the last run leads a round of its own.
+        *round = place != NULL ? place->round + 1 : 0;
+        return OrderRound(count, keys, *round, NULL, 0, chosen, order);
+    }
+    *round = place->round;
+    int left = OrderRound(count, keys, *round, place->shown, place->shownCount, -1, order);
+    if (left > 0) {
+        *keepShown = TRUE;
+        return left;
+    }
+    *round = place->round + 1;
+    return OrderRound(count, keys, *round, NULL, 0, -1, order);
 }
 
-// Growing arrays of the names read so far.
+// Leaves out of `order` (n entries) the pictures that failed; how many are left.
+static int LeaveOutFailed(const BYTE *failed, int *order, int n)
+{
+    int kept = 0;
+    for (int j = 0; j < n; ++j) {
+        if (Shown(failed, order[j]))
+            order[kept++] = order[j];
+    }
+    return kept;
+}
+
+// Whether `picture` is among the last `last` entries of `previous`.
+static BOOL AmongLast(int picture, const int *previous, int previousCount, int last)
+{
+    for (int j = previousCount - last; j < previousCount; ++j) {
+        if (j >= 0 && previous[j] == picture)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// The pictures of round `round` that can be shown, whole, into `order`; their number. After
+// `previous` (the round before, as shown), its first few are none of the last ones of that
+// round: monitors showing neighbouring places never show one picture at once across the
+// rounds' meeting, nor one monitor the same picture twice in a row.
+static int FollowingRound(int count, const DWORD *keys, const BYTE *failed, DWORD round, const int *previous,
+                          int previousCount, int *order)
+{
+    int n = LeaveOutFailed(failed, order, OrderRound(count, keys, round, NULL, 0, -1, order));
+    int spread = n - 1 < MaxMonitors - 1 ? n - 1 : MaxMonitors - 1;
+    for (int j = 0; j < spread; ++j) {
+        // Place j sits beside the last spread - j places of the round before.
+        for (int k = j; k < n; ++k) {
+            if (!AmongLast(order[k], previous, previousCount, spread - j)) {
+                int picked = order[k];
+                MoveMemory(order + j + 1, order + j, sizeof(int) * (SIZE_T)(k - j));
+                order[j] = picked;
+                break;
+            }
+        }
+    }
+    return n;
+}
+
+enum {
+    MaxRoundsWalked = 4096   // further on, the rounds between are skipped (a clock set years ahead)
+};
+
+// Walks `positions` places into a run: the round it lands in (*landed), that round's pictures
+// as shown into `current` (count entries, *currentCount of them) and the place's rank in it
+// (*rank). FALSE when no picture can be shown or there is no memory for the walk.
+static BOOL WalkRun(int count, const DWORD *keys, const BYTE *failed, DWORD round, const int *order, int orderCount,
+                    long long positions, DWORD *landed, int *current, int *currentCount, long long *rank)
+{
+    *landed = round;
+    *currentCount = 0;
+    *rank = 0;
+    if (count <= 0)
+        return FALSE;
+    int *scratch = (int *)HeapAlloc(GetProcessHeap(), 0, sizeof(int) * (SIZE_T)count);
+    if (scratch == NULL)
+        return FALSE;
+    int n = orderCount < count ? orderCount : count;
+    CopyMemory(current, order, sizeof(int) * (SIZE_T)n);
+    n = LeaveOutFailed(failed, current, n);
+    long long p = positions > 0 ? positions : 0;
+    DWORD r = round;
+    BOOL found = TRUE;
+    for (int walked = 0; p >= n; ++walked) {
+        p -= n;
+        int next = 0;
+        if (walked == MaxRoundsWalked) {
+            // Far ahead: whole rounds of the same length, skipped but for the last.
+            next = FollowingRound(count, keys, failed, r + 1, NULL, 0, scratch);
+            if (next > 0 && p >= next) {
+                r += (DWORD)(p / next);
+                p %= next;
+            }
+        }
+        next = FollowingRound(count, keys, failed, r + 1, current, n, scratch);
+        ++r;
+        if (next == 0) {
+            found = FALSE;
+            break;
+        }
+        CopyMemory(current, scratch, sizeof(int) * (SIZE_T)next);
+        n = next;
+    }
+    HeapFree(GetProcessHeap(), 0, scratch);
+    *landed = r;
+    *currentCount = n;
+    *rank = p;
+    return found;
+}
+
+int SlideshowPictureAt(int count, const DWORD *keys, const BYTE *failed, DWORD round, const int *order,
+                       int orderCount, long long position)
+{
+    if (count <= 0)
+        return -1;
+    int *current = (int *)HeapAlloc(GetProcessHeap(), 0, sizeof(int) * (SIZE_T)count);
+    if (current == NULL)
+        return -1;
+    DWORD landed = 0;
+    int currentCount = 0;
+    long long rank = 0;
+    int picture = -1;
+    if (WalkRun(count, keys, failed, round, order, orderCount, position, &landed, current, &currentCount, &rank))
+        picture = current[rank];
+    HeapFree(GetProcessHeap(), 0, current);
+    return picture;
+}
+
+static void AddShownKey(SlideshowPlace *place, DWORD key)
+{
+    if (place->shownCount < MaxShownKeys)
+        place->shown[place->shownCount++] = key;
+}
+
+void SlideshowPlaceAfter(int count, const DWORD *keys, const BYTE *failed, DWORD round, const DWORD *shownBefore,
+                         int shownBeforeCount, const int *order, int orderCount, long long positions,
+                         const WCHAR *fileDial, SlideshowPlace *place)
+{
+    ZeroMemory(place, sizeof(*place));
+    StringCchCopyW(place->chosen, ARRAYSIZE(place->chosen), fileDial);
+    place->round = round;
+    int *current = count > 0 ? (int *)HeapAlloc(GetProcessHeap(), 0, sizeof(int) * (SIZE_T)count) : NULL;
+    DWORD landed = round;
+    int currentCount = 0;
+    long long rank = 0;
+    if (current == NULL
+        || !WalkRun(count, keys, failed, round, order, orderCount, positions, &landed, current, &currentCount, &rank)) {
+        // Nothing to show (or no memory): the round as it was.
+        for (int i = 0; i < shownBeforeCount; ++i)
+            AddShownKey(place, shownBefore[i]);
+    } else {
+        place->round = landed;
+        if (landed == round) {
+            for (int i = 0; i < shownBeforeCount; ++i)
+                AddShownKey(place, shownBefore[i]);
+        }
+        for (long long j = 0; j < rank; ++j)
+            AddShownKey(place, keys[current[j]]);
+    }
+    if (current != NULL)
+        HeapFree(GetProcessHeap(), 0, current);
+}
+
+// Growing arrays of the names read so far, at most `limit` of them.
 struct NameList {
     int count;
     int capacity;
+    int limit;
     WCHAR *names;
 };
 
 static BOOL AddName(NameList *list, const WCHAR *name)
 {
+    if (list->count >= list->limit)
+        return FALSE;
     if (list->count == list->capacity) {
         int capacity = list->capacity == 0 ? 64 : list->capacity * 2;
-        if (capacity > (1 << 20))
-            return FALSE;
+        if (capacity > list->limit)
+            capacity = list->limit;
         SIZE_T bytes = (SIZE_T)capacity * PicturePathChars * sizeof(WCHAR);
         WCHAR *names = list->names == NULL ? (WCHAR *)HeapAlloc(GetProcessHeap(), 0, bytes)
                                            : (WCHAR *)HeapReAlloc(GetProcessHeap(), 0, list->names, bytes);
@@ -168,6 +344,9 @@ static int AddFolderPictures(NameList *list, const WCHAR *folder)
     do {
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsPlainFileName(found.cFileName))
             continue;
+        // An empty file is no picture: it never takes a place (nor memory) in the list.
+        if (found.nFileSizeLow == 0 && found.nFileSizeHigh == 0)
+            continue;
         if (!AddName(list, found.cFileName))
             break;
         ++added;
@@ -178,10 +357,16 @@ static int AddFolderPictures(NameList *list, const WCHAR *folder)
 
 void ReadPictureCycle(const Settings *settings, PictureCycle *cycle)
 {
+    ReadPictureCycleOf(settings, MaxCyclePictures, cycle);
+}
+
+void ReadPictureCycleOf(const Settings *settings, int limit, PictureCycle *cycle)
+{
     ZeroMemory(cycle, sizeof(*cycle));
     cycle->chosen = -1;
     NameList list;
     ZeroMemory(&list, sizeof(list));
+    list.limit = limit > 0 ? limit : 1;
     int own = AddFolderPictures(&list, settings->userFolder);
     if (own == 0 || settings->changeOwnOnly == ChangeAllPictures)
         AddFolderPictures(&list, settings->installFolder);
@@ -225,9 +410,72 @@ void ReadPictureCycle(const Settings *settings, PictureCycle *cycle)
     }
     HeapFree(GetProcessHeap(), 0, order);
     HeapFree(GetProcessHeap(), 0, list.names);
+    DWORD *keys = (DWORD *)HeapAlloc(GetProcessHeap(), 0, sizeof(DWORD) * (SIZE_T)count);
+    int *runOrder = (int *)HeapAlloc(GetProcessHeap(), 0, sizeof(int) * (SIZE_T)count);
+    if (keys == NULL || runOrder == NULL) {
+        HeapFree(GetProcessHeap(), 0, names);
+        HeapFree(GetProcessHeap(), 0, failed);
+        if (keys != NULL)
+            HeapFree(GetProcessHeap(), 0, keys);
+        if (runOrder != NULL)
+            HeapFree(GetProcessHeap(), 0, runOrder);
+        cycle->chosen = -1;
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        keys[i] = PictureNameKey(names + (SIZE_T)i * PicturePathChars);
     cycle->count = count;
     cycle->names = names;
     cycle->failed = failed;
+    cycle->keys = keys;
+    // Until the run is started: round 0 of the whole list, the chosen picture first.
+    cycle->order = runOrder;
+    cycle->orderCount = OrderRound(count, keys, 0, NULL, 0, cycle->chosen, runOrder);
+}
+
+void StartPictureCycle(PictureCycle *cycle, const SlideshowPlace *place, const Settings *settings,
+                       const SYSTEMTIME *start)
+{
+    cycle->startSlot = ChangeSlot(start, settings->changeEvery);
+    if (cycle->shown != NULL)
+        HeapFree(GetProcessHeap(), 0, cycle->shown);
+    cycle->shown = NULL;
+    cycle->shownCount = 0;
+    if (cycle->count == 0 || cycle->order == NULL)
+        return;
+    BOOL keepShown = FALSE;
+    cycle->orderCount = StartSlideshow(place, settings->fileDial, cycle->chosen, cycle->count, cycle->keys,
+                                       &cycle->round, cycle->order, &keepShown);
+    if (keepShown && place->shownCount > 0) {
+        cycle->shown = (DWORD *)HeapAlloc(GetProcessHeap(), 0, sizeof(DWORD) * (SIZE_T)place->shownCount);
+        if (cycle->shown != NULL) {
+            CopyMemory(cycle->shown, place->shown, sizeof(DWORD) * (SIZE_T)place->shownCount);
+            cycle->shownCount = place->shownCount;
+        }
+    }
+}
+
+// The changes since the run's start, none for a time before it (the clock was set back).
+static long long ChangesSinceStart(const PictureCycle *cycle, const SYSTEMTIME *time, DWORD changeEvery)
+{
+    long long changes = ChangeSlot(time, changeEvery) - cycle->startSlot;
+    return changes > 0 ? changes : 0;
+}
+
+int CyclePictureAt(const PictureCycle *cycle, const SYSTEMTIME *time, DWORD changeEvery, int clockIndex)
+{
+    if (cycle == NULL || cycle->count == 0)
+        return -1;
+    return SlideshowPictureAt(cycle->count, cycle->keys, cycle->failed, cycle->round, cycle->order, cycle->orderCount,
+                              ChangesSinceStart(cycle, time, changeEvery) + (clockIndex > 0 ? clockIndex : 0));
+}
+
+void CyclePlaceAt(const PictureCycle *cycle, const SYSTEMTIME *time, DWORD changeEvery, int clockCount,
+                  const WCHAR *fileDial, SlideshowPlace *place)
+{
+    long long positions = cycle->count > 0 ? ChangesSinceStart(cycle, time, changeEvery) + clockCount : 0;
+    SlideshowPlaceAfter(cycle->count, cycle->keys, cycle->failed, cycle->round, cycle->shown, cycle->shownCount,
+                        cycle->order, cycle->orderCount, positions, fileDial, place);
 }
 
 void ReleasePictureCycle(PictureCycle *cycle)
@@ -236,6 +484,12 @@ void ReleasePictureCycle(PictureCycle *cycle)
         HeapFree(GetProcessHeap(), 0, cycle->names);
     if (cycle->failed != NULL)
         HeapFree(GetProcessHeap(), 0, cycle->failed);
+    if (cycle->keys != NULL)
+        HeapFree(GetProcessHeap(), 0, cycle->keys);
+    if (cycle->order != NULL)
+        HeapFree(GetProcessHeap(), 0, cycle->order);
+    if (cycle->shown != NULL)
+        HeapFree(GetProcessHeap(), 0, cycle->shown);
     ZeroMemory(cycle, sizeof(*cycle));
     cycle->chosen = -1;
 }
@@ -245,6 +499,64 @@ const WCHAR *CyclePictureName(const PictureCycle *cycle, int index)
     if (cycle == NULL || index < 0 || index >= cycle->count)
         return NULL;
     return cycle->names + (SIZE_T)index * PicturePathChars;
+}
+
+const WCHAR slideshowKeyName[] = L"Slideshow";
+
+static BOOL BuildSlideshowKeyPath(WCHAR *path, size_t chars)
+{
+    return SUCCEEDED(StringCchPrintfW(path, chars, L"%ls\\%ls", settingsKeyPath, slideshowKeyName));
+}
+
+void LoadSlideshowPlace(SlideshowPlace *place)
+{
+    ZeroMemory(place, sizeof(*place));
+    WCHAR path[PicturePathChars];
+    HKEY key = NULL;
+    if (!BuildSlideshowKeyPath(path, ARRAYSIZE(path))
+        || RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return;
+    DWORD round = 0;
+    if (QueryDwordValue(key, L"round", &round))
+        place->round = round;
+    WCHAR chosen[SettingsTextChars];
+    if (QueryStringValue(key, L"chosen", chosen))
+        StringCchCopyW(place->chosen, ARRAYSIZE(place->chosen), chosen);
+    DWORD type = 0;
+    DWORD size = sizeof(place->shown);
+    if (RegQueryValueExW(key, L"shown", NULL, &type, (BYTE *)place->shown, &size) == ERROR_SUCCESS
+        && type == REG_BINARY && size % sizeof(DWORD) == 0)
+        place->shownCount = (int)(size / sizeof(DWORD));
+    else
+        place->shownCount = 0;
+    RegCloseKey(key);
+}
+
+DWORD SaveSlideshowPlace(const SlideshowPlace *place)
+{
+    WCHAR path[PicturePathChars];
+    if (!BuildSlideshowKeyPath(path, ARRAYSIZE(path)))
+        return ERROR_BUFFER_OVERFLOW;
+    HKEY key = NULL;
+    LONG result = RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, NULL,
+                                  &key, NULL);
+    if (result != ERROR_SUCCESS)
+        return (DWORD)result;
+    int shownCount = place->shownCount < 0 ? 0 : place->shownCount > MaxShownKeys ? MaxShownKeys : place->shownCount;
+    DWORD round = place->round;
+    WCHAR chosen[PicturePathChars];
+    StringCchCopyW(chosen, ARRAYSIZE(chosen), place->chosen);
+    LONG first = RegSetValueExW(key, L"round", 0, REG_DWORD, (const BYTE *)&round, sizeof(round));
+    result = RegSetValueExW(key, L"shown", 0, REG_BINARY, (const BYTE *)place->shown,
+                            (DWORD)(shownCount * sizeof(DWORD)));
+    if (first == ERROR_SUCCESS)
+        first = result;
+    result = RegSetValueExW(key, L"chosen", 0, REG_SZ, (const BYTE *)chosen,
+                            (DWORD)((wcslen(chosen) + 1) * sizeof(WCHAR)));
+    if (first == ERROR_SUCCESS)
+        first = result;
+    RegCloseKey(key);
+    return (DWORD)first;
 }
 
 BOOL PictureChanges(const Settings *settings, BOOL fullScreen)
@@ -272,8 +584,7 @@ void ClockLookAt(const Settings *settings, const ClockTypeface *typeface, const 
 {
     int index = -1;
     if (cycle != NULL && PictureChanges(settings, fullScreen))
-        index = CyclePictureIndex(cycle->count, cycle->chosen, cycle->failed, ChangeSlot(time, settings->changeEvery),
-                                  clockIndex);
+        index = CyclePictureAt(cycle, time, settings->changeEvery, clockIndex);
     ClockLookShowing(settings, typeface, cycle, index, time, look);
 }
 

@@ -1,10 +1,12 @@
 // The middle pictures the clock changes through: which pictures, in which order, and what
-// each clock shows at a time. The order is the same for the same list, date and time, so the
-// render tool draws what the saver shows.
+// each clock shows at a time. A run goes on from where the last one left off (or starts with
+// a picture newly chosen), every picture once a round; the order is the same for the same
+// list, start and time, so the render tool draws what the saver shows.
 #pragma once
 #include <windows.h>
 
 #include "render/clock.h"
+#include "render/picture_path.h"
 #include "settings/settings.h"
 
 // Pure order.
@@ -20,17 +22,54 @@ long long ChangeSlot(const SYSTEMTIME *time, DWORD changeEvery);
 int SecondsToNextChange(const SYSTEMTIME *time, DWORD changeEvery);
 int SecondsToMidnight(const SYSTEMTIME *time);
 
-// A permutation of 0 .. count - 1 chosen by `seed` (count at most 2^30): the position
-// `position` goes to. Computed on its own, without a table, for any list size.
-DWORD ShuffledPosition(DWORD position, DWORD count, unsigned long long seed);
+// A picture's identity in a slideshow's saved place, the same for the same name whatever
+// the list around it: its name with case ignored (upper-cased ordinally), hashed.
+DWORD PictureNameKey(const WCHAR *name);
 
-// The picture (an index into a list of `count`) clock `clockIndex` shows in slot `slot`. The
-// pictures not marked in `failed` (NULL: none) are shown in rounds, each once a round; each
-// round begins with `chosen` (or, when it is -1 or failed, with the list's first that can be
-// shown) and has the others in an order shuffled from the round's number. Clock k shows the
-// picture k places on in the same round, so clocks show different pictures where there are as
-// many. -1 when there is none that can be shown.
-int CyclePictureIndex(int count, int chosen, const BYTE *failed, long long slot, int clockIndex);
+// Where a picture of name key `key` comes in round `round`: rounds order their pictures by
+// this rank, each round another shuffle, a picture's place kept as others come and go.
+DWORD PictureRank(DWORD key, DWORD round);
+
+enum {
+    MaxShownKeys = 16384   // the pictures a saved place remembers as shown in its round
+};
+
+// Where the slideshow stands between runs (one for each user): the round it is in, the
+// pictures it has shown in that round (by PictureNameKey), and the chosen picture (fileDial)
+// the last run started from.
+struct SlideshowPlace {
+    DWORD round;
+    int shownCount;
+    DWORD shown[MaxShownKeys];
+    WCHAR chosen[PicturePathChars];
+};
+
+// The pictures of a list of `count` (name keys `keys`) still to come in round `round` as a
+// run shows them, into `order` (count entries), their number returned: `first` (-1: none)
+// first, then those not among the shownCount keys of `shown`, by PictureRank.
+int OrderRound(int count, const DWORD *keys, DWORD round, const DWORD *shown, int shownCount, int first, int *order);
+
+// How a run starts from the saved `place`: with a new round led by the chosen picture (the
+// index `chosen` of fileDial in the list, or -1) when fileDial is not the one the last run
+// started from; else where the last run left off, or with the next round once that one has
+// shown every picture. Its round goes to *round and what it still shows of it to `order`
+// (count entries), their number returned; *keepShown tells whether the place's shown
+// pictures are still the round's.
+int StartSlideshow(const SlideshowPlace *place, const WCHAR *fileDial, int chosen, int count, const DWORD *keys,
+                   DWORD *round, int *order, BOOL *keepShown);
+
+// The picture (an index of the list) at `position` of a run that started in round `round`
+// with the rest of it in `order`: that order, then every later round whole by rank, the
+// pictures marked in `failed` (NULL: none) skipped. -1 when there is none that can be shown.
+int SlideshowPictureAt(int count, const DWORD *keys, const BYTE *failed, DWORD round, const int *order,
+                       int orderCount, long long position);
+
+// The place after the run's first `positions` pictures were shown: `shownBefore` (the
+// round's pictures shown by earlier runs, shownBeforeCount keys) and those, in their round,
+// with fileDial as the chosen picture it started from.
+void SlideshowPlaceAfter(int count, const DWORD *keys, const BYTE *failed, DWORD round, const DWORD *shownBefore,
+                         int shownBeforeCount, const int *order, int orderCount, long long positions,
+                         const WCHAR *fileDial, SlideshowPlace *place);
 
 // The list, read from the folders.
 
@@ -39,14 +78,55 @@ struct PictureCycle {
     int chosen;        // the index of the settings' fileDial, or -1
     WCHAR *names;      // count names of PicturePathChars each, sorted (case ignored)
     BYTE *failed;      // count flags: set for a picture that could not be shown in this run
+    DWORD *keys;       // count name keys (PictureNameKey)
+    // The run: started in change slot startSlot, in round `round`, whose pictures still to
+    // come then are `order` (orderCount indexes); `shown` (shownCount keys) were shown in that
+    // round by earlier runs.
+    long long startSlot;
+    DWORD round;
+    int *order;
+    int orderCount;
+    DWORD *shown;
+    int shownCount;
+};
+
+enum {
+    // The most files the picture changes through: a folder of 200,000 files costs no more
+    // memory (5 MB of names) nor time than one of this many.
+    MaxCyclePictures = 10000
 };
 
 // The files of "Image" the picture changes through: the user's own only when changeOwnOnly is
 // set and the user has some, else the install folder's and the user's (a name in both once).
-// Empty (count 0) where the memory for them cannot be had.
+// Empty files are no pictures and are left out; of the rest, the first MaxCyclePictures the
+// folders list are taken (the user's first). Empty (count 0) where the memory for them cannot
+// be had.
 void ReadPictureCycle(const Settings *settings, PictureCycle *cycle);
+// The same with at most `limit` files (1 or more).
+void ReadPictureCycleOf(const Settings *settings, int limit, PictureCycle *cycle);
 void ReleasePictureCycle(PictureCycle *cycle);
 const WCHAR *CyclePictureName(const PictureCycle *cycle, int index);
+
+// Starts the run of a cycle that was read, in the change slot of `start`: from `place`, or
+// with NULL from a new round 0 led by the chosen picture (what the render tool draws, from
+// the round's start it is given).
+void StartPictureCycle(PictureCycle *cycle, const SlideshowPlace *place, const Settings *settings,
+                       const SYSTEMTIME *start);
+// The picture clock `clockIndex` shows at `time`: the run's picture as many places on as
+// changes came since its start, plus the clock's index (clock k shows the picture k places
+// on). -1 when there is none.
+int CyclePictureAt(const PictureCycle *cycle, const SYSTEMTIME *time, DWORD changeEvery, int clockIndex);
+// The place to save once every clock of `clockCount` has shown its picture at `time`.
+void CyclePlaceAt(const PictureCycle *cycle, const SYSTEMTIME *time, DWORD changeEvery, int clockCount,
+                  const WCHAR *fileDial, SlideshowPlace *place);
+
+// The user's saved place (HKEY_CURRENT_USER, the settings' key, sub-key "Slideshow": "round",
+// "shown" and "chosen"); an empty place (round 0, nothing shown, no chosen picture) where
+// there is none or a value is not of its type and size. The save returns ERROR_SUCCESS or
+// the first failure's Win32 error code.
+extern const WCHAR slideshowKeyName[];   // "Slideshow"
+void LoadSlideshowPlace(SlideshowPlace *place);
+DWORD SaveSlideshowPlace(const SlideshowPlace *place);
 
 // Whether the middle picture changes for these settings at all: a change every so many
 // minutes, full screen (the preview shows the chosen picture only), and a picture policy that
@@ -58,7 +138,7 @@ BOOL PictureChanges(const Settings *settings, BOOL fullScreen);
 // locale, its text drawn in `typeface`. cycle may be NULL (the chosen picture).
 void ClockLookAt(const Settings *settings, const ClockTypeface *typeface, const PictureCycle *cycle, BOOL fullScreen,
                  const SYSTEMTIME *time, int clockIndex, ClockLook *look);
-// The same for a picture of the cycle already chosen (CyclePictureIndex), `pictureIndex`; -1
+// The same for a picture of the cycle already chosen (CyclePictureAt), `pictureIndex`; -1
 // (or one the cycle does not hold) for the settings' own.
 void ClockLookShowing(const Settings *settings, const ClockTypeface *typeface, const PictureCycle *cycle,
                       int pictureIndex, const SYSTEMTIME *time, ClockLook *look);

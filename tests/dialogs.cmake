@@ -9,7 +9,8 @@ tickabee_test(own_pictures_pure_tests PURE SOURCES own_pictures_pure_tests.cpp L
 
 tickabee_test(dialogs_pure_tests RESOURCES SOURCES dialogs_pure_tests.cpp LIBS tickabee_dialogs)
 tickabee_test(dialogs_tests REGISTRY RESOURCES TIMEOUT 300 SOURCES dialogs_tests.cpp dialogs_policy_tests.cpp dialogs_record_tests.cpp
-  ${DIALOGS_SUPPORT} LIBS dialog_driver tickabee_dialogs process_usage)
+  dialogs_preview_tests.cpp ${DIALOGS_SUPPORT} LIBS dialog_driver tickabee_dialogs process_usage render_support)
+add_dependencies(dialogs_tests tickabee-render)
 # The keyboard, the names screen readers give the controls, the system's colours, and the
 # dialog at 96, 120, 144 and 192 DPI (a process of this program each, the prefix's LogPixels
 # set for it) and after a DPI change.

@@ -59,6 +59,15 @@ HWND FocusedControl()
 
 class AccessTest : public DialogsTest {
 protected:
+    // With the picture changing every control applies ("Only my own pictures" is disabled, out
+    // of the tab order and its access key's reach, while it never changes); nothing is stored.
+    void LetThePictureChange()
+    {
+        HWND change = GetDlgItem(dialog, IDC_CHANGE_EVERY);
+        SendMessageW(change, CB_SETCURSEL, 1, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CHANGE_EVERY, CBN_SELCHANGE), (LPARAM)change);
+    }
+
     // Alt and a letter, as TranslateMessage makes it of the keys.
     void PressAltLetter(char letter)
     {
@@ -73,6 +82,7 @@ protected:
 TEST_F(AccessTest, TabVisitsTheControlsInTheLayoutsOrder)
 {
     ASSERT_NE(Open(), nullptr);
+    LetThePictureChange();
     std::vector<int> expected;
     for (const DialogControl &control : optionsControls) {
         if (control.tabStop)
@@ -122,6 +132,7 @@ LRESULT CALLBACK RecordingDialogProc(HWND window, UINT message, WPARAM wParam, L
 TEST_F(AccessTest, EachAccessKeyReachesItsControl)
 {
     ASSERT_NE(Open(), nullptr);
+    LetThePictureChange();
     std::string keys;
     for (const DialogControl &control : optionsControls) {
         std::string text = WindowTextA(GetDlgItem(dialog, control.id));
@@ -222,6 +233,8 @@ TEST_F(AccessTest, ListsEditAndColourButtonHaveTheirNames)
     }
     RecordProperty("AccessibleNames", accessibleNames);
     EXPECT_EQ(WindowTextA(GetDlgItem(dialog, IDC_COLOR_BUTTON)), "Base color");
+    // The preview draws itself; its text is its name.
+    EXPECT_EQ(WindowTextA(GetDlgItem(dialog, IDC_PREVIEW)), "Preview");
     // Every button and check box is named by its text.
     for (const DialogControl &control : optionsControls) {
         if (lstrcmpiA(control.className, "Button") == 0 && control.id != IDC_COLOR_BUTTON) {
@@ -252,7 +265,8 @@ int FrameWidthShown(const Surface &surface, const RECT &item)
 }
 
 // The first item of the picture list (01.bmp: 400 x 200, red left, blue right) shows whole,
-// fitted in its square item inside the margin of `dpi`, with the selection frame of `dpi`.
+// fitted in its item's square picture area inside the margin of `dpi`, with the selection frame
+// of `dpi`; the name's strip under the picture.
 void ExpectWholePictureInFirstItem(HWND list, UINT dpi)
 {
     RECT client, item, second;
@@ -262,13 +276,22 @@ void ExpectWholePictureInFirstItem(HWND list, UINT dpi)
     GetClientRect(list, &client);
     SendMessageW(list, LB_GETITEMRECT, 0, (LPARAM)&item);
     SendMessageW(list, LB_GETITEMRECT, 1, (LPARAM)&second);
-    int side = item.bottom - item.top;
-    // Square, as high as the list, each column as wide as an item.
-    EXPECT_EQ(item.right - item.left, side);
-    EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), side);
+    int side = item.right - item.left;
+    int height = item.bottom - item.top;
+    // As high as the list, a square picture with a line of text under it, each column as wide
+    // as an item.
+    EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), height);
+    TEXTMETRICW metrics;
+    HDC dc = GetDC(list);
+    HGDIOBJ previous = SelectObject(dc, (HGDIOBJ)SendMessageW(list, WM_GETFONT, 0, 0));
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(list, dc);
+    EXPECT_GE(height - side, metrics.tmHeight);
+    EXPECT_LE(height - side, height / 4);
     EXPECT_EQ(second.left, item.right);
     EXPECT_LE(item.bottom, client.bottom);
-    EXPECT_GT(side, client.bottom * 3 / 4);
+    EXPECT_GT(height, client.bottom * 3 / 4);
 
     ThumbnailSizes sizes = ThumbnailSizesFor(dpi);
     ThumbnailRect fit = FitThumbnail(side, side, 400, 200, sizes.margin);
@@ -313,8 +336,8 @@ SIZE TextExtent(HWND control, const std::string &text)
 }
 
 // The dialog at the DPI of this process, whatever it is: every control inside the dialog and
-// over no other, every text inside its control, the thumbnails square and whole, the frame
-// and the swatch at this DPI, the dialog inside a 1920 x 1080 screen's work area up to 144 DPI,
+// over no other, every text inside its control, the thumbnails whole, the frame
+// and the swatch at this DPI, the dialog on the screens users have at this DPI (and this one's),
 // and the about box's logo at this DPI. Run by the DPI table in a process of each DPI.
 void CheckDialogAtSystemDpi(HWND dialog, UINT dpi)
 {
@@ -347,19 +370,13 @@ void CheckDialogAtSystemDpi(HWND dialog, UINT dpi)
         EXPECT_LE(extent.cy, rect.bottom - rect.top) << "the text is " << extent.cy << " pixels high";
     }
 
-    RECT window;
-    GetWindowRect(dialog, &window);
-    if (dpi <= 144) {
-        // A 1920 x 1080 screen less a taskbar of 40 pixels at 96 DPI.
-        EXPECT_LE(window.right - window.left, 1920);
-        EXPECT_LE(window.bottom - window.top, 1080 - ScaleToDpi(40, dpi));
-    }
+    ExpectDialogFitsScreens(dialog, dpi);
 
     ExpectWholePictureInFirstItem(GetDlgItem(dialog, IDC_IMAGE_LIST), dpi);
     HWND wallpapers = GetDlgItem(dialog, IDC_WALLPAPER_LIST);
     RECT item;
     SendMessageW(wallpapers, LB_GETITEMRECT, 0, (LPARAM)&item);
-    EXPECT_EQ(item.right - item.left, item.bottom - item.top);
+    EXPECT_LT(item.right - item.left, item.bottom - item.top);   // the name under the square
 
     ExpectSwatchFillsTheButton(dialog);
 }
@@ -418,6 +435,16 @@ TEST(DialogDpiTable, At96And120And144And192Dpi)
     }
 }
 
+// The bitmap the about box's logo shows.
+BITMAP AboutLogo(HWND about)
+{
+    BITMAP bitmap;
+    ZeroMemory(&bitmap, sizeof(bitmap));
+    HGDIOBJ logo = (HGDIOBJ)SendDlgItemMessageW(about, IDC_ABOUT_LOGO, STM_GETIMAGE, IMAGE_BITMAP, 0);
+    GetObjectW(logo, sizeof(bitmap), &bitmap);
+    return bitmap;
+}
+
 // Moved to a monitor of 144 DPI: once the system has resized the controls (which this test
 // does, as Wine sends no DPI messages), the items are as high as the lists again, the columns
 // as wide, the frame and the margin at 144 DPI, each thumbnail drawn again at its new size,
@@ -448,18 +475,46 @@ TEST_F(AccessTest, DpiChangeRescalesItemsFramesAndSwatch)
     ExpectSwatchFillsTheButton(dialog);
     EXPECT_EQ(Hex(ShownColor(dialog)), Hex(0xFF8000));
 
-    // The about box's logo follows its box's DPI too.
+    // The about box's logo follows its box's DPI too: the size it had at 96 DPI (the resource's
+    // own, or less where the box's font leaves it less room) enlarged by the new DPI.
     bool found = RunNestedDialog([&] { Click(IDC_ABOUT); }, "About",
                                  [&](HWND about) {
+                                     BITMAP at96 = AboutLogo(about);
+                                     EXPECT_LE(at96.bmWidth, 203);
+                                     EXPECT_GT(at96.bmWidth, 100);
                                      SendMessageW(about, WM_DPICHANGED, MAKEWPARAM(144, 144), (LPARAM)&suggested);
                                      PumpMessages(50);
-                                     BITMAP bitmap;
-                                     ZeroMemory(&bitmap, sizeof(bitmap));
-                                     HGDIOBJ logo = (HGDIOBJ)SendDlgItemMessageW(about, IDC_ABOUT_LOGO, STM_GETIMAGE,
-                                                                                 IMAGE_BITMAP, 0);
-                                     GetObjectW(logo, sizeof(bitmap), &bitmap);
-                                     EXPECT_EQ(bitmap.bmWidth, ScaleToDpi(203, 144));
-                                     EXPECT_EQ(bitmap.bmHeight, ScaleToDpi(61, 144));
+                                     BITMAP at144 = AboutLogo(about);
+                                     EXPECT_NEAR(at144.bmWidth, ScaleToDpi(at96.bmWidth, 144), 1);
+                                     EXPECT_NEAR(at144.bmHeight, ScaleToDpi(at96.bmHeight, 144), 1);
+                                     PostMessageW(about, WM_COMMAND, IDOK, 0);
+                                 },
+                                 dialog, nestedLimitMs);
+    EXPECT_TRUE(found);
+}
+
+// The rescale that WM_DPICHANGED posts to itself, posted by another program with a DPI the
+// system never gave, changes nothing: the items, the swatch and the about box's logo stay.
+TEST_F(AccessTest, ARescaleMessageWithoutADpiChangeIsIgnored)
+{
+    ASSERT_NE(Open(), nullptr);
+    for (WPARAM dpi : {(WPARAM)192, (WPARAM)1, (WPARAM)0xFFFF, (WPARAM)0xFFFFFFFF})
+        PostMessageW(dialog, WM_APP + 1, dpi, 0);
+    PumpDialog(100);
+    ASSERT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+    RedrawWindow(List(IDC_IMAGE_LIST), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+    ExpectWholePictureInFirstItem(List(IDC_IMAGE_LIST), 96);
+    ExpectSwatchFillsTheButton(dialog);
+
+    bool found = RunNestedDialog([&] { Click(IDC_ABOUT); }, "About",
+                                 [&](HWND about) {
+                                     for (WPARAM dpi : {(WPARAM)192, (WPARAM)0xFFFF})
+                                         PostMessageW(about, WM_APP + 1, dpi, 0);
+                                     PumpMessages(50);
+                                     BITMAP bitmap = AboutLogo(about);
+                                     EXPECT_EQ(bitmap.bmWidth, 203);
+                                     EXPECT_EQ(bitmap.bmHeight, 61);
                                      PostMessageW(about, WM_COMMAND, IDOK, 0);
                                  },
                                  dialog, nestedLimitMs);

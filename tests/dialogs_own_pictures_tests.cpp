@@ -272,6 +272,19 @@ protected:
         EXPECT_TRUE(found) << "no Open dialog titled " << title;
     }
 
+    // `count` small pictures "stem 1.png", "stem 2.png", ..., each of its own colour (the same
+    // bytes twice would be one picture), among the chosen files.
+    std::vector<std::wstring> WriteNumberedPictures(const std::wstring &stem, int count)
+    {
+        std::vector<std::wstring> paths;
+        for (int i = 1; i <= count; ++i) {
+            std::wstring path = Chosen((stem + L" " + std::to_wstring(i) + L".png").c_str());
+            EXPECT_TRUE(SaveSolidPicture(path, 16, 16, Argb(RGB(30 * i, 100, 200)), L"image/png"));
+            paths.push_back(path);
+        }
+        return paths;
+    }
+
     std::wstring chosen;
     std::vector<std::wstring> before;
     bool hadPictures = false;
@@ -443,21 +456,66 @@ TEST_F(OwnPicturesTest, NameUsedInEitherFolderGetsTheNextNumber)
     ASSERT_NE(Open(), nullptr);
     Drop(IDC_IMAGE_LIST, {Chosen(L"01.bmp")});
     EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"01 (2).bmp");
-    Drop(IDC_IMAGE_LIST, {Chosen(L"01.bmp"), Chosen(L"leaf.jpg")});
+    // Another picture of that name (the same one again is not copied twice).
+    AddSubFolder(&pictures, L"chosen\\other");
+    ASSERT_TRUE(SaveSolidPicture(Chosen(L"other\\01.bmp"), 20, 20, Argb(teal), L"image/bmp"));
+    before = TreeListing(pictures.root, L"user");
+    Drop(IDC_IMAGE_LIST, {Chosen(L"other\\01.bmp"), Chosen(L"leaf.jpg")});
     EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"leaf (2).jpg");
     std::vector<std::wstring> images = {L"01.bmp",  L"02.bmp",    L"10.bmp",
                                         L"apple.bmp", L"Bee.bmp", L"notes.txt",
                                         L"01 (2).bmp (user)", L"01 (3).bmp (user)", L"leaf (2).jpg (user)",
                                         L"leaf.jpg (user)"};
     EXPECT_EQ(ItemsWithFolders(List(IDC_IMAGE_LIST)), images);
-    for (const wchar_t *copy : {L"01 (2).bmp", L"01 (3).bmp"})
-        EXPECT_EQ(FileBytes(UserImage(copy)), FileBytes(Chosen(L"01.bmp"))) << Narrow(copy);
+    EXPECT_EQ(FileBytes(UserImage(L"01 (2).bmp")), FileBytes(Chosen(L"01.bmp")));
+    EXPECT_EQ(FileBytes(UserImage(L"01 (3).bmp")), FileBytes(Chosen(L"other\\01.bmp")));
     EXPECT_EQ(FileBytes(UserImage(L"leaf (2).jpg")), FileBytes(Chosen(L"leaf.jpg")));
     EXPECT_EQ(FileBytes(UserImage(L"leaf.jpg")), earlier);
     // Through the Open dialog the same.
+    ASSERT_TRUE(SaveSolidPicture(Chosen(L"01.bmp"), 20, 20, Argb(pink), L"image/bmp"));
+    before = TreeListing(pictures.root, L"user");
     AddThroughOpenDialog(IDC_ADD_PICTURES, L"\"01.bmp\"");
     EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"01 (4).bmp");
     EXPECT_EQ(FileBytes(UserImage(L"01 (4).bmp")), FileBytes(Chosen(L"01.bmp")));
+}
+
+// A picture whose bytes the user's folder already holds, under its own name or another, is
+// not copied again: the user is told so, and that picture is selected; the same bytes go to
+// the other list's folder as a new picture.
+TEST_F(OwnPicturesTest, APictureAlreadyInTheFolderIsNotCopiedAgainAndTheUserIsTold)
+{
+    ASSERT_TRUE(CopyFileW(Chosen(L"sunny.png").c_str(), Chosen(L"sunny copy.png").c_str(), TRUE));
+    before = TreeListing(pictures.root, L"user");
+    ASSERT_NE(Open(), nullptr);
+    Drop(IDC_IMAGE_LIST, {Chosen(L"sunny.png"), Chosen(L"01.bmp")});
+    ClickItem(IDC_IMAGE_LIST, ItemIndex(IDC_IMAGE_LIST, L"Bee.bmp"));
+    int count = (int)SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0);
+    std::string text;
+    bool found = RunNestedDialog([&] { Drop(IDC_IMAGE_LIST, {Chosen(L"sunny.png"), Chosen(L"sunny copy.png")}); },
+                                 "Tickabee",
+                                 [&](HWND box) {
+                                     text = MessageBoxText(box);
+                                     PostMessageW(box, WM_COMMAND, IDOK, 0);
+                                 },
+                                 dialog, nestedLimitMs);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(text, "These pictures are already in your pictures folder and were not copied again: "
+                    "sunny.png, sunny copy.png");
+    EXPECT_EQ(TreeListing(userFolder + L"\\Image").size(), 2u);
+    EXPECT_EQ(SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0), count);
+    EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"sunny.png");
+    EXPECT_EQ(ListItemFolder(List(IDC_IMAGE_LIST), (int)SendMessageW(List(IDC_IMAGE_LIST), LB_GETCURSEL, 0, 0)),
+              ItemInUserFolder);
+    // A picture of the same name but other bytes is a new one, numbered.
+    AddSubFolder(&pictures, L"chosen\\other");
+    ASSERT_TRUE(SaveSolidPicture(Chosen(L"other\\sunny.png"), 40, 30, Argb(teal), L"image/png"));
+    before = TreeListing(pictures.root, L"user");
+    Drop(IDC_IMAGE_LIST, {Chosen(L"other\\sunny.png")});
+    EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"sunny (2).png");
+    // The wallpapers' folder is another: there it is new.
+    Drop(IDC_WALLPAPER_LIST, {Chosen(L"sunny.png")});
+    EXPECT_EQ(SelectedText(List(IDC_WALLPAPER_LIST)), L"sunny.png");
+    EXPECT_EQ(FileBytes(UserWallpaper(L"sunny.png")), FileBytes(Chosen(L"sunny.png")));
 }
 
 // A file that is no picture, one over the size limits, one that cannot be read (another
@@ -475,7 +533,9 @@ TEST_F(OwnPicturesTest, FilesThatCannotBeShownAreNamedInOneMessageAndNotCopied)
         IDC_IMAGE_LIST, {Chosen(L"notes.txt"), Chosen(L"sunny.png"), Chosen(L"huge.bmp"), Chosen(L"locked.png"),
                          Chosen(L"a folder"), Chosen(L"leaf.jpg")});
     CloseHandle(locked);
-    EXPECT_EQ(message, "These files could not be added: notes.txt, huge.bmp, locked.png, a folder");
+    EXPECT_EQ(message, "These files are not pictures that can be shown: notes.txt, a folder\n\n"
+                       "These pictures are larger than the limit of what can be shown: huge.bmp\n\n"
+                       "These files could not be read: locked.png");
     EXPECT_EQ(TreeListing(userFolder + L"\\Image").size(), 2u);
     EXPECT_TRUE(Exists(UserImage(L"sunny.png")));
     EXPECT_TRUE(Exists(UserImage(L"leaf.jpg")));
@@ -498,7 +558,7 @@ TEST_F(OwnPicturesTest, FilesThatCannotBeShownAreNamedInOneMessageAndNotCopied)
                                       }}},
                                     dialog, nestedLimitMs);
     EXPECT_EQ(steps, 2u);
-    EXPECT_EQ(text, "These files could not be added: notes.txt");
+    EXPECT_EQ(text, "These files are not pictures that can be shown: notes.txt");
     EXPECT_FALSE(Exists(UserImage(L"notes.txt")));
     EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"01 (2).bmp");
 }
@@ -523,12 +583,7 @@ DWORD WINAPI OpenAddingGateSoon(void *)
 // meanwhile; each is listed as it is copied, and the refused are named once at the end.
 TEST_F(OwnPicturesTest, ManyFilesAreCopiedOnAThreadWithAProgressBarWhileTheDialogAnswers)
 {
-    std::vector<std::wstring> paths;
-    for (int i = 1; i <= 7; ++i) {
-        std::wstring name = L"many " + std::to_wstring(i) + L".png";
-        ASSERT_TRUE(SaveSolidPicture(Chosen(name.c_str()), 16, 16, Argb(i % 2 ? pink : teal), L"image/png"));
-        paths.push_back(Chosen(name.c_str()));
-    }
+    std::vector<std::wstring> paths = WriteNumberedPictures(L"many", 7);
     paths.insert(paths.begin() + 3, Chosen(L"notes.txt"));
     before = TreeListing(pictures.root, L"user");
     addingGate = CreateEventW(NULL, TRUE, FALSE, NULL);
@@ -560,7 +615,7 @@ TEST_F(OwnPicturesTest, ManyFilesAreCopiedOnAThreadWithAProgressBarWhileTheDialo
     SetAddingHook(NULL);
     CloseHandle(addingGate);
     EXPECT_TRUE(found);
-    EXPECT_EQ(text, "These files could not be added: notes.txt");
+    EXPECT_EQ(text, "These files are not pictures that can be shown: notes.txt");
     EXPECT_FALSE(OwnPicturesBeingAdded());
     EXPECT_FALSE(IsWindowVisible(progress));
     EXPECT_EQ(SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0), count + 7);
@@ -572,12 +627,7 @@ TEST_F(OwnPicturesTest, ManyFilesAreCopiedOnAThreadWithAProgressBarWhileTheDialo
 // The dialog closed while many files are copied: the copying stops, and nothing is left half.
 TEST_F(OwnPicturesTest, ClosingTheDialogWhileFilesAreCopiedStopsTheCopying)
 {
-    std::vector<std::wstring> paths;
-    for (int i = 1; i <= 6; ++i) {
-        std::wstring name = L"closing " + std::to_wstring(i) + L".png";
-        ASSERT_TRUE(SaveSolidPicture(Chosen(name.c_str()), 16, 16, Argb(pink), L"image/png"));
-        paths.push_back(Chosen(name.c_str()));
-    }
+    std::vector<std::wstring> paths = WriteNumberedPictures(L"closing", 6);
     before = TreeListing(pictures.root, L"user");
     addingGate = CreateEventW(NULL, TRUE, FALSE, NULL);
     filesHeld = 0;
@@ -597,6 +647,152 @@ TEST_F(OwnPicturesTest, ClosingTheDialogWhileFilesAreCopiedStopsTheCopying)
     EXPECT_FALSE(OwnPicturesBeingAdded());
     EXPECT_EQ(InterlockedCompareExchange(&filesHeld, 0, 0), 1) << "a file was started after the dialog closed";
     EXPECT_LE(TreeListing(userFolder + L"\\Image").size(), 1u) << "the copying went on after the dialog closed";
+}
+
+// Posted by another program during an add, the dialog's "files done" message with a count the
+// thread has not reached (0xFFFFFFFF, or just ahead of it) lists nothing and harms nothing;
+// the add then ends as usual, each file listed once.
+TEST_F(OwnPicturesTest, AForgedFilesDoneMessageDuringAnAddIsIgnored)
+{
+    std::vector<std::wstring> paths = WriteNumberedPictures(L"forged", 6);
+    before = TreeListing(pictures.root, L"user");
+    addingGate = CreateEventW(NULL, TRUE, FALSE, NULL);
+    filesHeld = 0;
+    SetAddingHook(HoldAdding);
+    ASSERT_NE(Open(), nullptr);
+    int count = (int)SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0);
+    DropWithoutWaiting(IDC_IMAGE_LIST, paths);
+    ASSERT_TRUE(OwnPicturesBeingAdded());
+    for (WPARAM forged : {(WPARAM)0xFFFFFFFF, (WPARAM)-1, (WPARAM)1, (WPARAM)6, (WPARAM)7}) {
+        PostMessageW(dialog, OwnPictureAddedMessage, forged, 0);
+        PumpDialog(50);
+        ASSERT_TRUE(IsWindow(dialog));
+        EXPECT_EQ(SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0), count) << forged;
+        EXPECT_TRUE(OwnPicturesBeingAdded()) << forged;
+    }
+    SetEvent(addingGate);
+    DWORD start = GetTickCount();
+    while (OwnPicturesBeingAdded() && GetTickCount() - start < nestedLimitMs)
+        PumpDialog(20);
+    SetAddingHook(NULL);
+    CloseHandle(addingGate);
+    EXPECT_FALSE(OwnPicturesBeingAdded());
+    // Forged again after the end: nothing is running, nothing happens.
+    PostMessageW(dialog, OwnPictureAddedMessage, 0xFFFFFFFF, 0);
+    PumpDialog(50);
+    EXPECT_EQ(SendMessageW(List(IDC_IMAGE_LIST), LB_GETCOUNT, 0, 0), count + 6) << Items(List(IDC_IMAGE_LIST));
+    EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"forged 6.png");
+    EXPECT_EQ(TreeListing(userFolder + L"\\Image").size(), 6u);
+}
+
+// Small pictures, each of its own content, written fast: a 2 x 2 BMP whose pixels carry the
+// number. Returns their paths.
+std::vector<std::wstring> WriteManyPhotos(const std::wstring &folder, int count)
+{
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < count; ++i) {
+        BITMAPFILEHEADER file;
+        BITMAPINFOHEADER info;
+        ZeroMemory(&file, sizeof(file));
+        ZeroMemory(&info, sizeof(info));
+        unsigned char pixels[16] = {(unsigned char)i, (unsigned char)(i >> 8), 200, 0, 0, 0, 40, 80,
+                                    120, 0,          0,                       0,   9, 8, 7, 0};
+        file.bfType = 0x4D42;
+        file.bfOffBits = sizeof(file) + sizeof(info);
+        file.bfSize = file.bfOffBits + sizeof(pixels);
+        info.biSize = sizeof(info);
+        info.biWidth = 2;
+        info.biHeight = 2;
+        info.biPlanes = 1;
+        info.biBitCount = 24;
+        std::string bytes((const char *)&file, sizeof(file));
+        bytes.append((const char *)&info, sizeof(info));
+        bytes.append((const char *)pixels, sizeof(pixels));
+        std::wstring path = folder + L"\\photo " + std::to_wstring(10000 + i) + L".bmp";
+        HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        DWORD written = 0;
+        WriteFile(handle, bytes.data(), (DWORD)bytes.size(), &written, NULL);
+        CloseHandle(handle);
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+// Handles this thread's messages for `ms`, one at a time as the modal loop does (PumpDialog
+// drains the queue first, which a timer that is always due never lets end).
+void PumpFor(HWND dialog, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        MSG message;
+        if (!PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
+            continue;
+        }
+        if (!IsDialogMessageW(dialog, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+// A key pressed as the keyboard presses it: through the system's input queue, which the
+// dialog reads only once its posted messages are handled.
+void PressKey(WORD key)
+{
+    INPUT input[2];
+    ZeroMemory(input, sizeof(input));
+    input[0].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = key;
+    input[1] = input[0];
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+// 2,000 photos dropped at once: Esc (from the keyboard) and OK act at once, the copying stops
+// within a file, and OK stores the picture selected at the click, not the last one added.
+TEST_F(OwnPicturesTest, EscAndOkDuringALargeAddActAtOnceAndStopTheCopying)
+{
+    AddSubFolder(&pictures, L"chosen\\many");
+    std::vector<std::wstring> photos = WriteManyPhotos(chosen + L"\\many", 2000);
+    before = TreeListing(pictures.root, L"user");
+    for (int key : {VK_ESCAPE, VK_RETURN}) {
+        ASSERT_NE(Open(), nullptr);
+        SetForegroundWindow(dialog);
+        SetFocus(List(IDC_IMAGE_LIST));
+        ClickItem(IDC_IMAGE_LIST, ItemIndex(IDC_IMAGE_LIST, L"Bee.bmp"));
+        SendMessageW(List(IDC_IMAGE_LIST), WM_DROPFILES, (WPARAM)MakeDrop(photos), 0);
+        PumpFor(dialog, 300);
+        ASSERT_TRUE(OwnPicturesBeingAdded()) << "the add ended before the key: too few photos "
+                                             << TreeListing(userFolder + L"\\Image").size();
+        ASSERT_EQ(GetForegroundWindow(), dialog);
+        DWORD pressed = GetTickCount();
+        PressKey((WORD)key);
+        while (!Ended() && GetTickCount() - pressed < 10000)
+            PumpFor(dialog, 10);
+        DWORD took = GetTickCount() - pressed;
+        ASSERT_TRUE(Ended()) << key;
+        EXPECT_LT(took, 2000u) << key;
+        size_t copied = TreeListing(userFolder + L"\\Image").size();
+        PumpFor(dialog, 500);
+        size_t later = TreeListing(userFolder + L"\\Image").size();
+        EXPECT_LE(later, copied + 1) << key << ": the copying went on after the dialog closed";
+        EXPECT_LT(later, photos.size()) << key;
+        EXPECT_FALSE(OwnPicturesBeingAdded());
+        CloseEnded();
+        if (key == VK_RETURN)
+            EXPECT_EQ(UserString(L"fileDial"), L"Bee.bmp");
+        // The next round adds them all again, as new.
+        std::wstring folder = userFolder + L"\\Image";
+        SHFILEOPSTRUCTW remove;
+        ZeroMemory(&remove, sizeof(remove));
+        std::wstring from = folder + L'\0';
+        remove.wFunc = FO_DELETE;
+        remove.pFrom = from.c_str();
+        remove.fFlags = FOF_NO_UI;
+        SHFileOperationW(&remove);
+        ASSERT_FALSE(Exists(folder));
+    }
 }
 
 // Each reason a file could not be added is said in its own words: the folder cannot be written
@@ -620,7 +816,7 @@ TEST_F(OwnPicturesTest, WhyFilesCouldNotBeAddedIsSaidAndLongListsWrap)
     userFolder = longFolder;
     ASSERT_NE(Open(), nullptr);
     message = DropExpectingMessage(IDC_IMAGE_LIST, {Chosen(L"sunny.png"), Chosen(L"notes.txt")});
-    EXPECT_EQ(message, "These files could not be added: notes.txt\n\n"
+    EXPECT_EQ(message, "These files are not pictures that can be shown: notes.txt\n\n"
                        "These names are too long for your pictures folder: sunny.png");
     CloseEnded();
 
@@ -636,7 +832,7 @@ TEST_F(OwnPicturesTest, WhyFilesCouldNotBeAddedIsSaidAndLongListsWrap)
     before = TreeListing(pictures.root, L"user");
     ASSERT_NE(Open(), nullptr);
     message = DropExpectingMessage(IDC_IMAGE_LIST, refused);
-    const std::string prefix = "These files could not be added: ";
+    const std::string prefix = "These files are not pictures that can be shown: ";
     ASSERT_EQ(message.compare(0, prefix.size(), prefix), 0) << message;
     std::string names = message.substr(prefix.size());
     size_t lines = 0;

@@ -142,7 +142,9 @@ TEST_F(ManagedDialog, EachManagedSettingShowsThePolicysValueDisabledAndOkLeavesI
                 EXPECT_EQ(Shown(c.name), valid ? c.shown : c.shownWithout);
                 for (int id : everyControl) {
                     bool fixed = valid && std::find(c.controls.begin(), c.controls.end(), id) != c.controls.end();
-                    EXPECT_EQ(Enabled(id), !fixed) << "control " << id;
+                    // "Only my own pictures" applies only where the picture changes (by default never).
+                    bool applies = id != IDC_CHANGE_OWN_ONLY || (valid && wcscmp(c.name, L"changeEvery") == 0);
+                    EXPECT_EQ(Enabled(id), !fixed && applies) << "control " << id;
                 }
                 EXPECT_EQ(ManagedLineShown(), valid);
                 Click(IDOK);

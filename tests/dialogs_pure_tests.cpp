@@ -22,6 +22,41 @@ TEST(AboutBoxText, VersionLineIsProductSpaceVersionSpaceNumber)
     EXPECT_STREQ(line, L"Tickabee \x30d0\x30fc\x30b8\x30e7\x30f3 1.0");
 }
 
+struct LogoFitCase {
+    UINT dpi;
+    SIZE room;
+    SIZE shown;
+};
+
+// A 206 x 63 logo (its size at 96 DPI): the DPI's size where the box has room for it, else the
+// largest of its proportions that fits before the OK button and above the first line.
+const LogoFitCase logoFitCases[] = {
+    {96, {220, 80}, {206, 63}},
+    {144, {400, 200}, {309, 95}},
+    {192, {500, 200}, {412, 126}},
+    {144, {290, 200}, {290, 89}},     // narrower dialog units: the OK button bounds it
+    {192, {380, 100}, {327, 100}},    // the first line bounds it
+    {192, {300, 80}, {262, 80}},      // both: the tighter one holds
+    {96, {200, 80}, {200, 61}},       // a box too narrow even at 96 DPI
+    {144, {0, 0}, {309, 95}},         // no controls to keep clear of
+    {144, {1, 1}, {1, 1}},            // never nothing
+};
+
+TEST(AboutBoxLogo, TheLogoTakesTheDpisSizeWithinItsRoom)
+{
+    for (const LogoFitCase &c : logoFitCases) {
+        SCOPED_TRACE(std::to_string(c.dpi) + " DPI, room " + std::to_string(c.room.cx) + " x " + std::to_string(c.room.cy));
+        SIZE logo = {206, 63};
+        SIZE shown = FitAboutLogo(logo, c.dpi, c.room);
+        EXPECT_EQ(shown.cx, c.shown.cx);
+        EXPECT_EQ(shown.cy, c.shown.cy);
+        if (c.room.cx > 0) {
+            EXPECT_LE(shown.cx, c.room.cx);
+            EXPECT_LE(shown.cy, c.room.cy);
+        }
+    }
+}
+
 // Hue in degrees to the fully saturated colour, as a COLORREF.
 COLORREF HueColor(int hue)
 {

@@ -317,6 +317,31 @@ RECT RectInDialog(HWND dialog, HWND control)
     return rect;
 }
 
+void ExpectDialogFitsScreens(HWND dialog, UINT dpi)
+{
+    RECT window;
+    GetWindowRect(dialog, &window);
+    int width = window.right - window.left;
+    int height = window.bottom - window.top;
+    int taskbar = MulDiv(40, (int)dpi, 96);
+    if (dpi <= 144) {
+        EXPECT_LE(width, 1920) << "wider than a 1920 x 1080 screen at " << dpi << " DPI";
+        EXPECT_LE(height, 1080 - taskbar) << "higher than a 1920 x 1080 screen's work area at " << dpi << " DPI";
+    }
+    if (dpi <= 96) {
+        EXPECT_LE(width, 1366) << "wider than a 1366 x 768 screen";
+        EXPECT_LE(height, 768 - taskbar) << "higher than a 1366 x 768 screen's work area";
+    }
+    RECT workArea;
+    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0) && width <= workArea.right - workArea.left
+        && height <= workArea.bottom - workArea.top) {
+        RECT inside;
+        EXPECT_TRUE(IntersectRect(&inside, &window, &workArea) && EqualRect(&inside, &window))
+            << "outside the work area (" << window.left << "," << window.top << ")-(" << window.right << ","
+            << window.bottom << ")";
+    }
+}
+
 namespace {
 const char childDpiVariable[] = "TICKABEE_TEST_DPI";
 }

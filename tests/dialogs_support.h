@@ -91,3 +91,8 @@ RECT RectInDialog(HWND dialog, HWND control);
 // be set or the child not started; *output is what it printed, or why it did not run.
 UINT ChildDpi();
 DWORD RunThisProgramAtDpi(DWORD dpi, const wchar_t *filter, DWORD limitMs, std::string *output);
+
+// The whole dialog window (its frame and title included) on the screens users have at `dpi`:
+// a 1920 x 1080 screen up to 144 DPI and a 1366 x 768 one at 96 DPI, each less a taskbar 40
+// pixels high at 96 DPI; and inside this screen's own work area wherever it is no larger.
+void ExpectDialogFitsScreens(HWND dialog, UINT dpi);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/clock_preview.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/thumbnail.h"
 #include "dialogs/thumbnail_cache.h"
@@ -102,7 +103,8 @@ TEST_F(DialogsTest, PostedMessagesWithPointersAreNotRead)
     EXPECT_TRUE(Ended());
 }
 
-TEST_F(DialogsTest, ListItemsAreSquaresAsHighAsTheList)
+// Each item is as high as the list: its picture's square, and a line for its name under it.
+TEST_F(DialogsTest, ListItemsAreAsHighAsTheListASquareOverTheName)
 {
     ASSERT_NE(Open(), nullptr);
     for (int id : {IDC_IMAGE_LIST, IDC_WALLPAPER_LIST}) {
@@ -114,13 +116,167 @@ TEST_F(DialogsTest, ListItemsAreSquaresAsHighAsTheList)
         EXPECT_EQ(SendMessageW(List(id), LB_GETITEMHEIGHT, 0, 0), item.bottom - item.top) << id;
         EXPECT_GT(item.bottom - item.top, 100) << id;
         EXPECT_LE(item.bottom - item.top, client.bottom) << id;
-        // Each column as wide as an item: no item cropped, no gap between two.
-        EXPECT_EQ(item.right - item.left, item.bottom - item.top) << id;
+        // The name's strip: at least a line of the dialog's font.
+        TEXTMETRICW metrics;
+        HDC dc = GetDC(List(id));
+        HGDIOBJ previous = SelectObject(dc, (HGDIOBJ)SendMessageW(List(id), WM_GETFONT, 0, 0));
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+        ReleaseDC(List(id), dc);
+        int strip = (item.bottom - item.top) - (item.right - item.left);
+        EXPECT_GE(strip, metrics.tmHeight) << id;
+        EXPECT_LE(strip, 2 * metrics.tmHeight) << id;
         RECT second;
         ZeroMemory(&second, sizeof(second));
         SendMessageW(List(id), LB_GETITEMRECT, 1, (LPARAM)&second);
         EXPECT_EQ(second.left, item.right) << id;
     }
+}
+
+// Every item of both lists shows its file's name without the extension under its picture, in
+// the list's font, the window-text colour on the window colour, centred, and a name too long
+// for the item cut with an ellipsis: the strip inside the frame is what DrawText draws there.
+TEST_F(DialogsTest, EveryItemShowsItsNameUnderItsPicture)
+{
+    AddBitmapFile(&pictures, L"Image\\A very long name for the picture of our garden.bmp", 20, 20,
+                  [](int, int) { return green; });
+    const struct {
+        const wchar_t *file;
+        const wchar_t *name;
+    } names[] = {
+        {L"01.bmp", L"01"}, {L"02.bmp", L"02"}, {L"10.bmp", L"10"}, {L"apple.bmp", L"apple"}, {L"Bee.bmp", L"Bee"},
+        {L"notes.txt", L"notes"}, {L"A very long name for the picture of our garden.bmp",
+                                   L"A very long name for the picture of our garden"},
+        {L"tile.bmp", L"tile"}, {L"31.bmp", L"31"}, {L"Stripes.bmp", L"Stripes"},
+    };
+    ASSERT_NE(Open(), nullptr);
+    ThumbnailSizes sizes = ThumbnailSizesFor(96);
+    int drawn = 0;
+    bool cut = false;
+    for (int listId : {IDC_IMAGE_LIST, IDC_WALLPAPER_LIST}) {
+        HWND list = List(listId);
+        int count = (int)SendMessageW(list, LB_GETCOUNT, 0, 0);
+        for (int index = 0; index < count; ++index) {
+            std::wstring file = ListText(list, index);
+            SCOPED_TRACE(Narrow(file));
+            const wchar_t *name = NULL;
+            for (const auto &entry : names)
+                if (file == entry.file)
+                    name = entry.name;
+            ASSERT_NE(name, nullptr);
+            SendMessageW(list, LB_SETTOPINDEX, (WPARAM)index, 0);
+            RedrawWindow(list, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+            ASSERT_TRUE(WaitForThumbnails(dialog, thumbnailLimitMs));
+            RECT client, item;
+            GetClientRect(list, &client);
+            SendMessageW(list, LB_GETITEMRECT, (WPARAM)index, (LPARAM)&item);
+            ASSERT_TRUE(item.left >= 0 && item.right <= client.right) << "item " << index << " not in view";
+            int side = item.right - item.left;
+            int inset = sizes.frameWidth + sizes.focusWidth;
+            RECT text = {item.left + inset, item.top + side, item.right - inset, item.bottom - inset};
+            int width = text.right - text.left, height = text.bottom - text.top;
+            ASSERT_GT(height, 0);
+            // What the name looks like drawn there.
+            Surface expected;
+            MakeSurface(&expected, width, height, GetSysColor(COLOR_WINDOW));
+            HGDIOBJ previous = SelectObject(expected.dc, (HGDIOBJ)SendMessageW(list, WM_GETFONT, 0, 0));
+            SetTextColor(expected.dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkMode(expected.dc, TRANSPARENT);
+            RECT box = {0, 0, width, height};
+            DrawTextW(expected.dc, name, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            RECT whole = {0, 0, 0, 0};
+            DrawTextW(expected.dc, name, -1, &whole, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+            cut = cut || whole.right > width;
+            SelectObject(expected.dc, previous);
+            Surface shown;
+            ReadListFromScreen(&shown, list);
+            int ink = 0, differ = 0;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    COLORREF want = SurfacePixel(expected, x, y);
+                    if (want != GetSysColor(COLOR_WINDOW))
+                        ++ink;
+                    if (SurfacePixel(shown, text.left + x, text.top + y) != want)
+                        ++differ;
+                }
+            }
+            EXPECT_GT(ink, 10) << "nothing to compare";
+            EXPECT_EQ(differ, 0) << "pixels of the name's strip differ from the name drawn there";
+            ++drawn;
+            FreeSurface(&shown);
+            FreeSurface(&expected);
+        }
+    }
+    EXPECT_EQ(drawn, (int)ARRAYSIZE(names));
+    EXPECT_TRUE(cut) << "the long name fits: the ellipsis is not tested";
+}
+
+// The text box as it shows now, read back through its own painting.
+void PrintTextBox(Surface *surface, HWND edit)
+{
+    RECT client;
+    GetClientRect(edit, &client);
+    MakeSurface(surface, client.right, client.bottom, RGB(1, 2, 3));
+    PrintWindow(edit, surface->dc, PW_CLIENTONLY);
+}
+
+int PixelsThatDiffer(const Surface &a, const Surface &b)
+{
+    int differ = 0;
+    for (int y = 0; y < a.height && y < b.height; ++y)
+        for (int x = 0; x < a.width && x < b.width; ++x)
+            if (SurfacePixel(a, x, y) != SurfacePixel(b, x, y))
+                ++differ;
+    return differ;
+}
+
+// Typed into the text box, Japanese, Greek and Cyrillic show as themselves: the box's font has
+// a glyph for every character (none is the missing glyph, an empty box), and two different
+// texts of one script and length look different. Latin text keeps the dialog's own font.
+TEST_F(DialogsTest, TextBoxShowsJapaneseGreekAndCyrillicAsTyped)
+{
+    ASSERT_NE(Open(), nullptr);
+    HWND edit = GetDlgItem(dialog, IDC_TEXT_EDIT);
+    const struct {
+        const char *script;
+        const wchar_t *first;
+        const wchar_t *second;
+    } cases[] = {
+        {"Japanese", L"\x3053\x3093\x306B\x3061\x306F", L"\x65E5\x672C\x8A9E\x3067\x3059"},
+        {"Japanese, katakana", L"\x30AB\x30BF\x30AB\x30CA", L"\x30C6\x30B9\x30C8\x30AF"},
+        {"Greek", L"\x039A\x03B1\x03BB\x03B7\x03BC", L"\x0395\x03BB\x03BB\x03AC\x03C2"},
+        {"Cyrillic", L"\x041F\x0440\x0438\x0432\x0435\x0442", L"\x041C\x043E\x0441\x043A\x0432\x0430"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.script);
+        Surface shown[2];
+        const wchar_t *texts[2] = {c.first, c.second};
+        for (int i = 0; i < 2; ++i) {
+            // Typed, as the keyboard types: the box emptied, then a character at a time.
+            SetWindowTextW(edit, L"");
+            for (const wchar_t *character = texts[i]; *character != L'\0'; ++character)
+                SendMessageW(edit, WM_CHAR, (WPARAM)*character, 1);
+            PumpDialog(30);
+            EXPECT_EQ(ControlText(dialog, IDC_TEXT_EDIT), std::wstring(texts[i]));
+            HDC dc = GetDC(edit);
+            HGDIOBJ previous = SelectObject(dc, (HGDIOBJ)SendMessageW(edit, WM_GETFONT, 0, 0));
+            WORD glyphs[16];
+            int length = lstrlenW(texts[i]);
+            ASSERT_NE(GetGlyphIndicesW(dc, texts[i], length, glyphs, GGI_MARK_NONEXISTING_GLYPHS), GDI_ERROR);
+            for (int g = 0; g < length; ++g)
+                EXPECT_NE(glyphs[g], 0xFFFF) << "character " << g << " has no glyph in the box's font";
+            SelectObject(dc, previous);
+            ReleaseDC(edit, dc);
+            RedrawWindow(edit, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+            PrintTextBox(&shown[i], edit);
+        }
+        EXPECT_GT(PixelsThatDiffer(shown[0], shown[1]), 20) << "two texts look alike";
+        FreeSurface(&shown[0]);
+        FreeSurface(&shown[1]);
+    }
+    SetWindowTextW(edit, L"Hello Baby!");
+    PumpDialog(30);
+    EXPECT_EQ((HFONT)SendMessageW(edit, WM_GETFONT, 0, 0), (HFONT)SendMessageW(dialog, WM_GETFONT, 0, 0));
 }
 
 // A stored picture far along its list shows whole when the dialog opens: the list scrolls to it.
@@ -556,6 +712,13 @@ TEST_F(DialogsTest, TheChangeDropDownOffersNeverAndFiveIntervalsAndTheBoxesTheir
         EXPECT_STREQ(text, t.text);
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, t.id)));
     }
+    // "Only my own pictures" applies only while the picture changes: disabled with "never",
+    // its choice still shown; enabled once an interval is chosen, disabled again with "never".
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY)));
+    SelectDim(dialog, 0, IDC_CHANGE_EVERY);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY)));
+    SelectDim(dialog, 1, IDC_CHANGE_EVERY);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY)));
     // The label comes just before its drop-down, the boxes after it, in the tab order.
     EXPECT_EQ(GetWindow(GetDlgItem(dialog, IDC_CHANGE_EVERY_LABEL), GW_HWNDNEXT), combo);
     EXPECT_EQ(GetNextDlgTabItem(dialog, combo, FALSE), GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY));
@@ -655,8 +818,10 @@ TEST_F(DialogsTest, ChangeAndDateChosenAreStoredByOkNotByCancelAndSetToDefaultPu
     EXPECT_EQ(ChangeText(dialog), "every 60 minutes");
     EXPECT_FALSE(Checked(dialog, IDC_CHANGE_OWN_ONLY));
     EXPECT_TRUE(Checked(dialog, IDC_SHOW_DATE));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY))) << "stored: every 60 minutes";
     Click(IDC_SET_DEFAULT);
     EXPECT_EQ(ChangeText(dialog), "never");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY))) << "the default never changes";
     EXPECT_TRUE(Checked(dialog, IDC_CHANGE_OWN_ONLY));
     EXPECT_FALSE(Checked(dialog, IDC_SHOW_DATE));
     EXPECT_EQ(UserDwordText(L"showDate"), "1") << "Set to default stores nothing";
@@ -851,15 +1016,16 @@ TEST_F(DialogsTest, WallpaperThumbnailTilesFromTheItemsCornerInsideAWhiteMargin)
 
 // Whether the selection frame, `width` pixels of the highlight colour, runs along every edge
 // of the item at (left, top).
-bool ShowsSelectionFrame(const Surface &surface, int left, int top, int side, int width)
+bool ShowsSelectionFrame(const Surface &surface, int left, int top, int itemWidth, int itemHeight, int width)
 {
     COLORREF frame = GetSysColor(COLOR_HIGHLIGHT);
+    int side = itemWidth < itemHeight ? itemWidth : itemHeight;
     for (int d = 0; d < width; ++d) {
         for (int along : {width, side / 3, side / 2, side - 1 - width}) {
             const POINT points[] = {{left + along, top + d},
-                                    {left + along, top + side - 1 - d},
+                                    {left + along, top + itemHeight - 1 - d},
                                     {left + d, top + along},
-                                    {left + side - 1 - d, top + along}};
+                                    {left + itemWidth - 1 - d, top + along}};
             for (const POINT &p : points) {
                 if (SurfacePixel(surface, p.x, p.y) != frame)
                     return false;
@@ -893,7 +1059,7 @@ TEST_F(DialogsTest, SelectedItemIsFramedInTheHighlightColourAndTheFocusedOneShow
         Surface surface;
         MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
         DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", ODA_DRAWENTIRE, c.state);
-        EXPECT_EQ(ShowsSelectionFrame(surface, 0, 0, 100, 3), c.framed);
+        EXPECT_EQ(ShowsSelectionFrame(surface, 0, 0, 100, 100, 3), c.framed);
         // Not wider than three pixels: the fourth ring is the margin or the focus.
         EXPECT_NE(SurfacePixel(surface, 50, 3), GetSysColor(COLOR_HIGHLIGHT));
         if (!c.framed) {
@@ -927,7 +1093,7 @@ TEST_F(DialogsTest, SelectionAndFocusChangesDrawTheItemWithItsCues)
         Surface surface;
         MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
         DrawDecodedItem(&surface, IDC_IMAGE_LIST, L"apple.bmp", c.action, c.state);
-        EXPECT_EQ(ShowsSelectionFrame(surface, 0, 0, 100, 3), c.framed);
+        EXPECT_EQ(ShowsSelectionFrame(surface, 0, 0, 100, 100, 3), c.framed);
         EXPECT_EQ(RingShowsSomething(surface, 0, 0, 100, 100, 3), c.focusShown);
         EXPECT_TRUE(Near(SurfacePixel(surface, 50, 50), green));
         FreeSurface(&surface);
@@ -956,7 +1122,7 @@ void ExpectFrameOn(HWND list, int framed, std::initializer_list<int> others)
     RECT item;
     ZeroMemory(&item, sizeof(item));
     SendMessageW(list, LB_GETITEMRECT, framed, (LPARAM)&item);
-    EXPECT_TRUE(ShowsSelectionFrame(surface, item.left, item.top, item.bottom - item.top, 3))
+    EXPECT_TRUE(ShowsSelectionFrame(surface, item.left, item.top, item.right - item.left, item.bottom - item.top, 3))
         << "item " << framed << " not framed on the screen";
     FreeSurface(&surface);
 }
@@ -1004,8 +1170,7 @@ TEST_F(DialogsTest, ClickAndArrowKeysMoveTheFrameOnTheScreenAtOnce)
         RECT item;
         ZeroMemory(&item, sizeof(item));
         SendMessageW(list, LB_GETITEMRECT, 0, (LPARAM)&item);
-        int side = item.bottom - item.top;
-        EXPECT_TRUE(RingShowsSomething(surface, item.left, item.top, side, side, 3));
+        EXPECT_TRUE(RingShowsSomething(surface, item.left, item.top, item.right - item.left, item.bottom - item.top, 3));
         FreeSurface(&surface);
     }
 }
@@ -1038,8 +1203,9 @@ TEST_F(DialogsTest, ListShowsThePicturesInItsItems)
     RECT item;
     ZeroMemory(&item, sizeof(item));
     SendMessageW(list, LB_GETITEMRECT, 0, (LPARAM)&item);
-    int side = item.bottom - item.top;
-    ThumbnailRect fit = FitThumbnail(item.right - item.left, side, 400, 200);
+    // The picture's square at the top of the item, the name under it.
+    int side = item.right - item.left;
+    ThumbnailRect fit = FitThumbnail(side, side, 400, 200);
     int middleY = item.top + fit.y + fit.height / 2;
     EXPECT_EQ(Hex(SurfacePixel(surface, item.left + fit.x + fit.width / 4, middleY)), Hex(red));
     EXPECT_EQ(Hex(SurfacePixel(surface, item.left + fit.x + fit.width * 3 / 4, middleY)), Hex(blue));
@@ -1626,6 +1792,7 @@ TEST_F(DialogsTest, OptionsDialogAnswersTrueToWhatItHandledAndFalseToTheRest)
         {"Set to default", WM_COMMAND, IDC_SET_DEFAULT, TRUE},
         {"Cancel", WM_COMMAND, IDCANCEL, TRUE},
         {"WM_DESTROY", WM_DESTROY, 0, TRUE},
+        {"the preview's face drawn", ClockPreviewFaceMessage, 0, TRUE},
         // Notifications the dialog leaves alone.
         {"the picture list's notifications", WM_COMMAND, IDC_IMAGE_LIST, FALSE},
         {"the check box's click", WM_COMMAND, IDC_EVERY_MONITOR, FALSE},
@@ -1642,7 +1809,8 @@ TEST_F(DialogsTest, OptionsDialogAnswersTrueToWhatItHandledAndFalseToTheRest)
     size_t others = 0;
     for (const Answer &a : all) {
         if (a.message == WM_INITDIALOG || a.message == WM_MEASUREITEM || a.message == WM_DRAWITEM
-            || a.message == WM_TIMER || a.message == WM_COMMAND || a.message == WM_DESTROY)
+            || a.message == WM_TIMER || a.message == WM_COMMAND || a.message == WM_DESTROY
+            || a.message == ClockPreviewFaceMessage)
             continue;
         ++others;
         EXPECT_EQ(a.result, FALSE) << "message 0x" << std::hex << a.message;

@@ -18,7 +18,7 @@ cases=(
   'tools/render_tool.cpp dialogs/dialogs.h'
   'tools/bench.cpp dialogs/thumbnail_drawing.h'
   'tools/bench.cpp host/saver_window.h'
-  'tools/bench_pictures.cpp host/face_worker.h'
+  'tools/bench_pictures.cpp host/password.h'
   'tools/bench_pictures.cpp tests/dialogs_support.h'
   'tools/dialog_driver.cpp tests/dialogs_fixture.h'
 )

@@ -45,7 +45,21 @@ clean_prefix() {
     wine reg delete "$desktop_key" /v SCRNSAVE.EXE /f >/dev/null 2>&1
   fi
 }
+# Second names for the user's own folder, as a user or an administrator can make them: a
+# symbolic link C:\MyPics (a junction on Windows) and a drive letter of its own (subst).
+second_name_link="$drive_c/MyPics"
+second_name_drive="$WINEPREFIX/dosdevices/q:"
+make_second_names() {
+  ln -sfn "$own_folder" "$second_name_link"
+  ln -sfn "$own_folder" "$second_name_drive"
+}
+remove_second_names() {
+  [ -L "$second_name_link" ] && rm -f "$second_name_link"
+  [ -L "$second_name_drive" ] && rm -f "$second_name_drive"
+  return 0
+}
 remove_own_folder_extras() {
+  remove_second_names
   [ -n "${own_folder:-}" ] || return 0
   rm -f "$own_folder/Image/01.bmp"
   rm -rf "$own_folder/Wall paper" "$own_folder/uninstall.exe" "${own_folder}Pictures"
@@ -254,6 +268,7 @@ check_refused_folders() {
   longest_file=$(longest_picture)
   [ "$longest_file" -gt 13 ] || longest_file=13
   limit=$(folder_limit "$longest_file" 10)
+  make_second_names
   before=$(refusal_state)
   own_before=$(own_folder_state)
   while IFS= read -r folder; do
@@ -268,6 +283,12 @@ $own_win\\Image
 $own_win\\Sub\\Deeper
 ${own_win%\\Tickabee}\\Other\\..\\Tickabee
 $(tr '[:lower:]' '[:upper:]' <<<"$own_win")
+$(tr '\\' / <<<"$own_win")
+C:\\MyPics
+C:\\MyPics\\Image
+C:/MyPics/New
+Q:\\
+Q:\\Image\\Deeper
 $(long_folder $((limit + 1)))
 $(long_folder 240)
 FOLDERS
@@ -293,6 +314,7 @@ $(long_folder "$limit")
 FOLDERS
   [ "$(own_folder_state)" = "$own_before" ] && pass "the user's own folder is as it was" \
     || fail "the user's own folder changed: $(diff <(echo "$own_before") <(own_folder_state) | head -20)"
+  remove_second_names
   cmp -s "$pictures/Wall paper/31.bmp" "$own_folder/Image/01.bmp" && pass "the user's own Image\\01.bmp is kept" \
     || fail "the user's own Image\\01.bmp was overwritten or removed"
   remove_own_folder_extras
@@ -329,8 +351,41 @@ check_kept_files() {
   clean_prefix
 }
 
+# check_changed_files_kept SETUP: a file setup installed that the user then replaced with one
+# of their own under the same name (the dialog lists the installed pictures, so a user can
+# remove one and add a photo of that name) stays through the uninstall; a folder given with
+# forward slashes is the one setup installs into.
+check_changed_files_kept() {
+  local setup=$1 folder_unix="$drive_c/Shared/Slashes" status
+  echo "== files the user replaced after the install"
+  clean_prefix
+  wine "$setup" /S /D=C:/Shared/Slashes
+  status=$?
+  [ $status -eq 0 ] && pass "/D=C:/Shared/Slashes is taken (exit code 0)" || fail "/D=C:/Shared/Slashes: exit code $status, not 0"
+  [ -d "$drive_c/Program Files/Tickabee" ] && fail "/D=C:/Shared/Slashes installed into Program Files"
+  check_pictures "$folder_unix"
+  # The user's own picture and text under two of our names, one of them the same size as ours.
+  cp "$pictures/Wall paper/31.bmp" "$folder_unix/Image/01.bmp"
+  head -c "$(stat -c %s "$pictures/Wall paper/31.bmp")" /dev/urandom >"$folder_unix/Wall paper/31.bmp"
+  cp "$folder_unix/Wall paper/31.bmp" "$drive_c/Shared/mine-31.bmp"
+  echo "Our school's fonts" >"$folder_unix/FONT-LICENSE.txt"
+  uninstall_from 'C:\Shared\Slashes'
+  check_removed "$drive_c/windows/system32/tickabee.scr" 'C:\windows\System32\tickabee.scr' "$folder_unix" Tickabee \
+    '. ./FONT-LICENSE.txt ./Image ./Image/01.bmp ./Wall paper ./Wall paper/31.bmp '
+  cmp -s "$pictures/Wall paper/31.bmp" "$folder_unix/Image/01.bmp" && pass "the user's Image\\01.bmp is kept by the uninstall" \
+    || fail "the uninstall removed or changed the user's Image\\01.bmp"
+  cmp -s "$drive_c/Shared/mine-31.bmp" "$folder_unix/Wall paper/31.bmp" \
+    && pass "the user's Wall paper\\31.bmp of our size is kept by the uninstall" \
+    || fail "the uninstall removed or changed the user's Wall paper\\31.bmp"
+  [ "$(cat "$folder_unix/FONT-LICENSE.txt" 2>/dev/null)" = "Our school's fonts" ] \
+    && pass "the user's FONT-LICENSE.txt is kept by the uninstall" || fail "the uninstall removed the user's FONT-LICENSE.txt"
+  rm -rf "$drive_c/Shared"
+  clean_prefix
+}
+
 check_installer "$build/TickabeeSetup.exe" /SETSAVER
 check_installer "$build/installer/TickabeeSetup-32only.exe"
+check_changed_files_kept "$build/TickabeeSetup.exe"
 check_made_folders "$build/TickabeeSetup.exe"
 check_refused_folders "$build/TickabeeSetup.exe"
 check_kept_files "$build/TickabeeSetup.exe"

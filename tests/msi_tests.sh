@@ -279,6 +279,9 @@ refusal_state() {
   snapshot
   own_folder_state
 }
+# Second names for it: a symbolic link C:\MyPics (a junction on Windows) and a drive letter.
+ln -sfn "$own_folder" "$drive_c/MyPics"
+ln -sfn "$own_folder" "$WINEPREFIX/dosdevices/q:"
 before=$(refusal_state)
 while IFS= read -r folder; do
   msiexec_expect 1603 /i "$msi" /qn "INSTALLDIR=$folder"
@@ -288,6 +291,11 @@ done <<FOLDERS
 $own_win\\
 $own_win\\Image\\
 ${own_win%\\Tickabee}\\Other\\..\\Tickabee\\
+C:\\MyPics\\
+C:\\MyPics\\Image\\
+C:\\MyPics\\New\\
+Q:\\
+Q:\\Image\\Deeper\\
 $(long_folder $((limit + 1)))\\
 $(long_folder 240)\\
 FOLDERS
@@ -311,7 +319,7 @@ MESSAGES
   || fail "the refusals with an interface changed: $(diff <(echo "$before") <(refusal_state) | head -20)"
 cmp -s "$pictures/Wall paper/31.bmp" "$own_folder/Image/01.bmp" && pass "the user's own Image\\01.bmp is kept" \
   || fail "the user's own Image\\01.bmp was overwritten or removed"
-rm -f "$own_folder/Image/01.bmp"
+rm -f "$own_folder/Image/01.bmp" "$drive_c/MyPics" "$WINEPREFIX/dosdevices/q:"
 
 # The longest folder that fits: installed, the saver shows its wallpaper, removed whole.
 install_win="$(long_folder "$limit")\\"
@@ -344,6 +352,26 @@ msiexec_expect 0 /x "$code" /qn
 check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" '. ./FONT-LICENSE.txt ./Image ./Image/01.bmp ' "$other_saver"
 cmp -s "$pictures/Wall paper/31.bmp" "$install_unix/Image/01.bmp" && pass "the removal keeps the folder's own Image\\01.bmp" \
   || fail "the removal removed or changed the folder's own Image\\01.bmp"
+rm -rf "$drive_c/Shared"
+
+echo "== files in INSTALLDIR that the user replaced after the install"
+# A user removed a picture in the dialog and added a photo of that name, and put a text of the
+# licence's name: the removal keeps both (even one of the same size as ours).
+install_unix="$drive_c/Shared/Replaced" install_win='C:\Shared\Replaced\'
+msiexec_expect 0 /i "$msi" /qn "INSTALLDIR=$install_win"
+check_pictures "$install_unix"
+cp "$pictures/Wall paper/31.bmp" "$install_unix/Image/01.bmp"
+head -c "$(stat -c %s "$pictures/Wall paper/31.bmp")" /dev/urandom >"$install_unix/Wall paper/31.bmp"
+cp "$install_unix/Wall paper/31.bmp" "$drive_c/Shared/mine-31.bmp"
+echo "Our school's fonts" >"$install_unix/FONT-LICENSE.txt"
+msiexec_expect 0 /x "$code" /qn
+check_removed "$saver_unix" "$saver_win" "$install_unix" "$code" '. ./FONT-LICENSE.txt ./Image ./Image/01.bmp ./Wall paper ./Wall paper/31.bmp ' "$other_saver"
+cmp -s "$pictures/Wall paper/31.bmp" "$install_unix/Image/01.bmp" && pass "the removal keeps the user's Image\\01.bmp" \
+  || fail "the removal removed or changed the user's Image\\01.bmp"
+cmp -s "$drive_c/Shared/mine-31.bmp" "$install_unix/Wall paper/31.bmp" && pass "the removal keeps the user's Wall paper\\31.bmp of our size" \
+  || fail "the removal removed or changed the user's Wall paper\\31.bmp"
+[ "$(cat "$install_unix/FONT-LICENSE.txt" 2>/dev/null)" = "Our school's fonts" ] && pass "the removal keeps the user's FONT-LICENSE.txt" \
+  || fail "the removal removed the user's FONT-LICENSE.txt"
 rm -rf "$drive_c/Shared"
 
 echo "$failures failure(s)"

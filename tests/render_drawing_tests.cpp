@@ -690,6 +690,75 @@ TEST_F(ClockScreenDrawing, ThePreviewIsOneClockInEnlargedBuffersShrunkIntoTheWin
     EXPECT_NE(Target(2, 2), RGB(90, 90, 90)) << "the whole window is the clock's";
 }
 
+// A camera-sized photo is decoded at the size each face draws it (the larger monitor's face
+// decodes it again, larger), and fills the same rectangle as one decoded whole would.
+TEST_F(ClockScreenDrawing, ALargePhotoIsDecodedAtTheSizeEachFaceDrawsIt)
+{
+    const ARGB quadrants[4] = {0xFFC83232, 0xFF28A03C, 0xFF2846C8, 0xFFDCC828};
+    ASSERT_TRUE(SaveQuadrantPicture(ImagePath(L"photo.jpg"), 2000, 1500, quadrants, L"image/jpeg"));
+    StringCchCopyW(settings.fileDial, ARRAYSIZE(settings.fileDial), L"photo.jpg");
+
+    ClockLook look;
+    ClockLookFromSettings(&settings, TestTypeface(), &look);
+    ClockPictures pictures;
+    ZeroMemory(&pictures, sizeof(pictures));
+    LoadClockMiddlePicture(&look, ClockPictureBox(1920, 1080), &pictures);
+    ASSERT_NE(pictures.picture, nullptr);
+    UINT decodedWidth = 0;
+    UINT decodedHeight = 0;
+    GdipGetImageWidth(pictures.picture, &decodedWidth);
+    GdipGetImageHeight(pictures.picture, &decodedHeight);
+    EXPECT_EQ(pictures.pictureWidth, 2000u);
+    EXPECT_EQ(pictures.pictureHeight, 1500u);
+    PictureRect drawn;
+    ASSERT_TRUE(FitPicture(0, 0, 615, 2000, 1500, &drawn));
+    EXPECT_GE(decodedWidth, (UINT)drawn.width);
+    EXPECT_LT(decodedWidth, 1000u) << "not decoded whole";
+    EXPECT_GE(decodedHeight, (UINT)drawn.height);
+    EXPECT_TRUE(ClockPictureServes(&pictures, 615));
+    EXPECT_FALSE(ClockPictureServes(&pictures, ClockPictureBox(1024, 768))) << "drawn smaller there";
+    EXPECT_FALSE(ClockPictureServes(&pictures, ClockPictureBox(3840, 2160)));
+    ReleaseClockPictures(&pictures);
+    // A picture that fits both boxes as it is serves both.
+    ASSERT_TRUE(SaveQuadrantPicture(ImagePath(L"small.png"), 300, 200, quadrants, L"image/png"));
+    StringCchCopyW(look.pictureName, ARRAYSIZE(look.pictureName), L"small.png");
+    LoadClockMiddlePicture(&look, 615, &pictures);
+    EXPECT_TRUE(ClockPictureServes(&pictures, ClockPictureBox(1024, 768)));
+    ReleaseClockPictures(&pictures);
+
+    // The smaller monitor first: the larger one's face needs it decoded again.
+    StringCchCopyW(settings.fileDial, ARRAYSIZE(settings.fileDial), L"photo.jpg");
+    RECT monitors[] = {{0, 0, 1024, 768}, {1024, 0, 2944, 1080}};
+    DisplayLayout display;
+    DisplaysOfMonitors(monitors, 2, &display);
+    HDC screenDC = GetDC(NULL);
+    ASSERT_TRUE(BuildMonitorClocks(screenDC, &display, FALSE, FALSE, &screen));
+    ReleaseDC(NULL, screenDC);
+    MakeTarget(2944, 1080);
+    SetTime(0, 0, 0);
+    DrawAndPresent();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const ClockBuffers &clock = screen.clocks[i];
+        ClockGeometry g = ComputeClockGeometry(clock.width, clock.height);
+        PictureRect rect;
+        ASSERT_TRUE(FitPicture(g.centerX, g.centerY, ClockPictureBox(clock.width, clock.height), 2000, 1500, &rect));
+        auto face = [&](int x, int y) { return ArgbFromColorref(GetPixel(clock.faceDC, x, y)); };
+        // Each quadrant at its middle (the corners lie under numerals on the larger face), and
+        // white just beyond the picture's edges.
+        for (int q = 0; q < 4; ++q) {
+            int x = rect.x + rect.width / 4 + (q % 2) * (rect.width / 2);
+            int y = rect.y + rect.height / 4 + (q / 2) * (rect.height / 2);
+            EXPECT_LE(ChannelDistance(face(x, y), quadrants[q]), 24) << "quadrant " << q;
+        }
+        EXPECT_EQ(face(rect.x - 3, g.centerY + 40), white);
+        EXPECT_EQ(face(rect.x + rect.width + 2, g.centerY + 40), white);
+        EXPECT_LE(ChannelDistance(face(rect.x + 1, g.centerY + 40), quadrants[2]), 40) << "the picture's left edge";
+        EXPECT_LE(ChannelDistance(face(rect.x + rect.width - 2, g.centerY + 40), quadrants[3]), 40)
+            << "the picture's right edge";
+    }
+}
+
 TEST_F(ClockScreenDrawing, AFaceIsDrawnOnceUntilItIsMarkedDirty)
 {
     BuildOne(320, 240, FALSE);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "render/clock_date.h"
+#include "render/clock.h"
 #include "render/clock_math.h"
 #include "render/monitor_layout.h"
 #include "render/picture_loading.h"
@@ -435,6 +436,43 @@ TEST(RenderArguments, ADateGoesWithTheTimeAndWithoutOneTheToolTakesToday)
     }
 }
 
+// The round of middle pictures starts at the time itself unless given: undated on the time's
+// day, dated only beside a dated time; once, before or after --preview.
+TEST(RenderArguments, TheRoundStartsAtTheTimeUnlessGiven)
+{
+    const struct {
+        std::vector<std::wstring> arguments;
+        BOOL accepted;
+        BOOL given;
+        WORD day, hour, minute;
+    } cases[] = {
+        {{L"640x480", L"2026-12-18T10:08:30", L"a.png"}, TRUE, FALSE, 18, 10, 8},
+        {{L"640x480", L"2026-12-18T10:08:30", L"a.png", L"--round-start=09:58:00"}, TRUE, TRUE, 18, 9, 58},
+        {{L"640x480", L"2026-12-18T10:08:30", L"a.png", L"--round-start=2026-12-17T23:00:00"}, TRUE, TRUE, 17, 23, 0},
+        {{L"152x112", L"10:08:30", L"a.png", L"--round-start=10:00:00", L"--preview"}, TRUE, TRUE, 0, 10, 0},
+        {{L"152x112", L"10:08:30", L"a.png", L"--preview", L"--round-start=10:00:00"}, TRUE, TRUE, 0, 10, 0},
+        {{L"640x480", L"10:08:30", L"a.png", L"--round-start=2026-12-17T23:00:00"}, FALSE, FALSE, 0, 0, 0},
+        {{L"640x480", L"10:08:30", L"a.png", L"--round-start=25:00:00"}, FALSE, FALSE, 0, 0, 0},
+        {{L"640x480", L"10:08:30", L"a.png", L"--round-start="}, FALSE, FALSE, 0, 0, 0},
+        {{L"640x480", L"10:08:30", L"a.png", L"--round-start=1:0:0", L"--round-start=2:0:0"}, FALSE, FALSE, 0, 0, 0},
+        {{L"640x480", L"10:08:30", L"a.png", L"--preview", L"--preview"}, FALSE, FALSE, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        std::vector<const WCHAR *> pointers;
+        for (const std::wstring &a : c.arguments)
+            pointers.push_back(a.c_str());
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        RenderRequest request;
+        ASSERT_EQ(ParseRenderArguments((int)pointers.size(), pointers.data(), &request), c.accepted);
+        if (!c.accepted)
+            continue;
+        EXPECT_EQ(request.roundStartGiven, c.given);
+        EXPECT_EQ(request.roundStart.wDay, c.day);
+        EXPECT_EQ(request.roundStart.wHour, c.hour);
+        EXPECT_EQ(request.roundStart.wMinute, c.minute);
+    }
+}
+
 // The long date's picture without its year, for the pictures locales use.
 TEST(DatePicture, TheYearGoesWithTheSeparatorThatTiesItToTheRest)
 {
@@ -471,6 +509,37 @@ TEST(DatePicture, TheYearGoesWithTheSeparatorThatTiesItToTheRest)
     WCHAR small[6];
     EXPECT_FALSE(RemoveYearFromDatePicture(L"dddd, MMMM d, yyyy", small, ARRAYSIZE(small)));
     EXPECT_EQ(small[0], L'\0');
+}
+
+struct DirectionCase {
+    const wchar_t *text;
+    BOOL rightToLeft;
+};
+
+// The direction of a date's line is its first letter's: Hebrew and Arabic read from the right,
+// whatever digits and punctuation come before.
+const DirectionCase directionCases[] = {
+    {L"Monday, 4 January", FALSE},
+    {L"\x05d9\x05d5\x05dd \x05e9\x05e0\x05d9, 4 \x05d1\x05d9\x05e0\x05d5\x05d0\x05e8", TRUE},   // Hebrew
+    {L"\x0627\x0644\x0627\x062b\x0646\x064a\x0646\x060c 4 \x064a\x0646\x0627\x064a\x0631", TRUE},   // Arabic
+    {L"4 \x05d1\x05d9\x05e0\x05d5\x05d0\x05e8", TRUE},      // a number first
+    {L"04. \x064a\x0646\x0627\x064a\x0631", TRUE},
+    {L"1\x6708""4\x65e5 \x6708\x66dc\x65e5", FALSE},        // Japanese
+    {L"4. Januar \x05d0", FALSE},                          // a Latin letter first
+    {L"4, 5.", FALSE},                                     // no letter at all
+    {L"", FALSE},
+};
+
+TEST(DateDirection, AHebrewOrArabicDateIsARightToLeftLine)
+{
+    for (const DirectionCase &c : directionCases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        EXPECT_EQ(TextReadsRightToLeft(c.text, ClockDateChars), c.rightToLeft);
+    }
+    EXPECT_FALSE(TextReadsRightToLeft(NULL, ClockDateChars));
+    // Past the first 64 characters too.
+    std::wstring late = std::wstring(70, L' ') + L"\x05d0";
+    EXPECT_TRUE(TextReadsRightToLeft(late.c_str(), late.size() + 1));
 }
 
 // The date's room on a 1920x1080 dial as Windows lays out its numerals (6 centred at cy + 365)
@@ -809,6 +878,42 @@ TEST(PictureLimits, ReductionKeepsTheLongerSideAtLeastAsLongAsDrawn)
     for (const ReductionCase &c : cases)
         EXPECT_EQ(ChooseReduction(c.width, c.height, c.longerSide), c.reduction)
             << c.width << " x " << c.height << " for " << c.longerSide;
+}
+
+struct DecodedSizeCase {
+    PictureScaling scaling;
+    int box;
+    UINT width, height;
+    UINT decodedWidth, decodedHeight;
+};
+
+// A picture is decoded at the size the face draws it (as FitPicture places it), never larger
+// than it is.
+TEST(PictureLimits, DecodedSizeIsTheSizeDrawnNeverLarger)
+{
+    const DecodedSizeCase cases[] = {
+        {PictureFittedInSquare, 615, 4000, 3000, 615, 461},    // a camera photo at 1920 x 1080
+        {PictureFittedInSquare, 615, 3000, 4000, 461, 615},    // the same, upright
+        {PictureFittedInSquare, 615, 6000, 2000, 614, 204},    // a panorama, a pixel short as FitPicture draws it
+        {PictureFittedInSquare, 615, 800, 600, 615, 461},      // as FitPicture draws it
+        {PictureFittedInSquare, 436, 700, 700, 435, 435},      // its single-precision scale, a pixel short
+        {PictureFittedInSquare, 615, 300, 200, 300, 200},      // fits as it is: decoded whole
+        {PictureFittedInSquare, 615, 615, 400, 615, 400},      // exactly the box
+        {PictureFittedInSquare, 615, 100000, 10, 615, 1},      // a sliver keeps a pixel
+        {PictureFittedInSquare, 0, 4000, 3000, 4000, 3000},    // no box: whole
+        {PictureAtOwnSize, 615, 4000, 3000, 4000, 3000},
+        {PictureFittedInSquare, 615, 0, 3000, 0, 0},           // no picture
+    };
+    for (const DecodedSizeCase &c : cases) {
+        PictureTarget target = {c.scaling, c.box, c.box};
+        UINT width = 12345;
+        UINT height = 12345;
+        ChooseDecodedSize(&target, c.width, c.height, &width, &height);
+        EXPECT_EQ(width, c.decodedWidth) << c.width << " x " << c.height << " in " << c.box;
+        EXPECT_EQ(height, c.decodedHeight) << c.width << " x " << c.height << " in " << c.box;
+    }
+    EXPECT_EQ(ClockPictureBox(1920, 1080), 615);
+    EXPECT_EQ(ClockPictureBox(1024, 768), 436);
 }
 
 struct ShiftReachCase {

@@ -1,9 +1,12 @@
-// Photos with an orientation tag through each loader: the middle picture (LoadLimitedPicture),
+// Photos with an orientation tag through each loader: the middle picture (LoadLimitedPicture,
+// and LoadScaledPicture at the size a face draws it),
 // the wallpaper's tile source (LoadPictureCorner) and the dialog's thumbnails
 // (LoadPreviewPicture, decoded whole or reduced), checked pixel by pixel against the upright
 // picture for all eight values, and as stored where the tag does not count. The pictures are
 // written by tests/make-orientation-pictures.
 #include <gtest/gtest.h>
+
+#include <math.h>
 
 #include <string>
 #include <vector>
@@ -122,13 +125,38 @@ bool ReadPixels(GpImage *image, LoadedPixels *loaded)
     return true;
 }
 
+// Whether the pixel (x, y) of a width x height rendering takes in more than one quadrant:
+// at a scale that is no whole divisor a quadrant's edge runs through some pixels, which blend.
+bool StraddlesQuadrants(Shown shown, int x, int y, int width, int height)
+{
+    // The pixel's footprint reaches half a source pixel past its own edges either way.
+    double reachX = 0.5 + 0.5 * width / ShownWidth(shown);
+    double reachY = 0.5 + 0.5 * height / ShownHeight(shown);
+    ARGB centre = ExpectedColour(shown, x, y, width, height);
+    for (double dx : {-reachX, reachX}) {
+        for (double dy : {-reachY, reachY}) {
+            double px = x + 0.5 + dx;
+            double py = y + 0.5 + dy;
+            if (px < 0 || py < 0 || px >= width || py >= height)
+                continue;
+            if (ExpectedColour(shown, (int)floor(px), (int)floor(py), width, height) != centre)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Every pixel of the loaded picture against the shown picture's top-left
-// (wholeWidth x wholeHeight is the size the whole shown picture has at this scale).
-void ExpectShownPixels(const LoadedPixels &loaded, Shown shown, int wholeWidth, int wholeHeight)
+// (wholeWidth x wholeHeight is the size the whole shown picture has at this scale); with
+// `blendedEdges`, pixels that a quadrant's edge runs through are not compared.
+void ExpectShownPixels(const LoadedPixels &loaded, Shown shown, int wholeWidth, int wholeHeight,
+                       bool blendedEdges = false)
 {
     int wrong = 0;
     for (UINT y = 0; y < loaded.height; ++y) {
         for (UINT x = 0; x < loaded.width; ++x) {
+            if (blendedEdges && StraddlesQuadrants(shown, (int)x, (int)y, wholeWidth, wholeHeight))
+                continue;
             ARGB expected = ExpectedColour(shown, (int)x, (int)y, wholeWidth, wholeHeight);
             ARGB got = loaded.pixels[(size_t)y * loaded.width + x];
             if (ChannelDistance(got, expected) > tolerance) {
@@ -198,6 +226,39 @@ TEST(Orientation, ThumbnailIsUprightAndReportsTheUprightSize)
             EXPECT_EQ((int)loaded.width, (shownWidth + reduction - 1) / reduction);
             EXPECT_EQ((int)loaded.height, (shownHeight + reduction - 1) / reduction);
             ExpectShownPixels(loaded, file.shown, (int)loaded.width, (int)loaded.height);
+        }
+    }
+}
+
+TEST(Orientation, ScaledMiddlePictureIsUprightAtTheSizeDrawn)
+{
+    // Boxes that keep the picture whole (96, 200) and that shrink it (80, 48, 17: odd sizes no
+    // JPEG reduction gives).
+    const int boxes[] = {200, 96, 80, 48, 17};
+    for (const OrientationFile &file : orientationFiles) {
+        for (int box : boxes) {
+            SCOPED_TRACE(testing::Message() << Name(file.name) << ", box " << box);
+            PictureTarget target = {PictureFittedInSquare, box, box};
+            UINT width = 0;
+            UINT height = 0;
+            GpImage *image = LoadScaledPicture(OrientationPath(file.name).c_str(), &target, &width, &height);
+            LoadedPixels loaded;
+            ASSERT_TRUE(ReadPixels(image, &loaded));
+            GdipDisposeImage(image);
+            int shownWidth = ShownWidth(file.shown);
+            int shownHeight = ShownHeight(file.shown);
+            EXPECT_EQ((int)width, shownWidth);
+            EXPECT_EQ((int)height, shownHeight);
+            UINT drawnWidth = 0;
+            UINT drawnHeight = 0;
+            ChooseDecodedSize(&target, (UINT)shownWidth, (UINT)shownHeight, &drawnWidth, &drawnHeight);
+            // Exactly the size drawn through the scaler; a JPEG decoder that scales itself may
+            // give the next reduction by 2, 4 or 8 above it, never less.
+            EXPECT_GE(loaded.width, drawnWidth);
+            EXPECT_GE(loaded.height, drawnHeight);
+            EXPECT_LT(loaded.width, 2 * drawnWidth + 1);
+            EXPECT_LT(loaded.height, 2 * drawnHeight + 1);
+            ExpectShownPixels(loaded, file.shown, (int)loaded.width, (int)loaded.height, true);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/picture_header.h"
+#include "render/picture_loading.h"
 #include "render/picture_orientation.h"
 
 namespace {
@@ -696,6 +697,57 @@ TEST(Orientation, StoredRectIsExactlyWhatBecomesTheUprightCorner)
             EXPECT_EQ((int)(rect.width * rect.height), inside);
         }
     }
+}
+
+// A PNG's first bytes stating width x height: the signature and the IHDR chunk.
+std::vector<BYTE> PngStart(UINT width, UINT height)
+{
+    std::vector<BYTE> bytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (UINT side : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back((BYTE)(side >> shift));
+    for (BYTE b : {8, 6, 0, 0, 0, 0, 0, 0, 0})
+        bytes.push_back(b);
+    return bytes;
+}
+
+struct MayDecodeCase {
+    const char *what;
+    const wchar_t *name;
+    std::vector<BYTE> bytes;
+    BOOL may;
+};
+
+// Which files a clock may choose at all, from their first bytes and their name alone.
+TEST(PictureChoice, OnlyAFileWhoseFirstBytesMayBeAPictureIsChosen)
+{
+    const std::string text = "not a picture at all, only words";
+    const std::vector<BYTE> words(text.begin(), text.end());
+    const std::vector<BYTE> png = PngStart(640, 480);
+    const MayDecodeCase cases[] = {
+        {"a PNG", L"C:\\p\\Image\\01.png", png, TRUE},
+        {"a PNG named as a JPEG (decoders go by the bytes)", L"01.jpg", png, TRUE},
+        {"an empty file", L"01.png", {}, FALSE},
+        {"words named as a JPEG", L"01.jpg", words, FALSE},
+        {"words named as a PNG", L"01.PNG", words, FALSE},
+        {"words named as a GIF", L"01.gif", words, FALSE},
+        {"words named as a bitmap", L"01.bmp", words, FALSE},
+        {"a PNG cut short", L"01.png", std::vector<BYTE>(png.begin(), png.begin() + 12), FALSE},
+        {"a PNG too large to decode", L"01.png", PngStart(100000, 100000), FALSE},
+        {"words named as a TIFF: the imaging component's to try", L"01.tif", words, TRUE},
+        {"words without an extension", L"photo", words, TRUE},
+        {"a folder's dot is no extension", L"C:\\my.jpg\\photo", words, TRUE},
+    };
+    for (const MayDecodeCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureFileStart start;
+        ZeroMemory(&start, sizeof(start));
+        start.bytes = c.bytes.empty() ? NULL : const_cast<BYTE *>(c.bytes.data());
+        start.count = c.bytes.size();
+        start.header = ReadPictureHeader(start.bytes, start.count);
+        EXPECT_EQ(PictureStartMayDecode(c.name, &start), c.may);
+    }
+    EXPECT_FALSE(PictureStartMayDecode(L"01.png", NULL));
 }
 
 }  // namespace

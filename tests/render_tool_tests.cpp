@@ -476,22 +476,26 @@ TEST_F(RenderTool, ADateAndTimeShowThatTimesPictureOnEachMonitorAndItsDate)
     PictureCycle cycle;
     ReadPictureCycle(&settings, &cycle);
     ASSERT_GE(cycle.count, 3);
+    // On 18 December 2026.
+    auto on18December = [](int hour, int minute, int second) {
+        SYSTEMTIME time = ClockTime(hour, minute, second);
+        time.wYear = 2026;
+        time.wMonth = 12;
+        time.wDay = 18;
+        return time;
+    };
+    // The round started at 09:58: two changes before the first time.
+    SYSTEMTIME roundStart = on18December(9, 58, 0);
+    StartPictureCycle(&cycle, NULL, &settings, &roundStart);
     const wchar_t *times[] = {L"2026-12-18T10:00:30", L"2026-12-18T10:01:30", L"2026-12-18T10:02:30"};
     for (const wchar_t *time : times) {
         SCOPED_TRACE(Narrow(time));
-        SYSTEMTIME at;
-        ZeroMemory(&at, sizeof(at));
-        at.wYear = 2026;
-        at.wMonth = 12;
-        at.wDay = 18;
-        at.wHour = 10;
-        at.wMinute = (WORD)(time[15] - L'0');
-        at.wSecond = 30;
+        SYSTEMTIME at = on18December(10, time[15] - L'0', 30);
         PicturePixels changing;
-        ASSERT_TRUE(Render(L"800x600+0+0,800x600+800+0", time, L"", &changing));
-        // Each monitor as a still clock of that slot's picture for that monitor.
+        ASSERT_TRUE(Render(L"800x600+0+0,800x600+800+0", time, L" --round-start=2026-12-18T09:58:00", &changing));
+        // Each monitor as a still clock of that change's picture for that monitor.
         for (int k = 0; k < 2; ++k) {
-            int index = CyclePictureIndex(cycle.count, cycle.chosen, NULL, ChangeSlot(&at, 1), k);
+            int index = CyclePictureAt(&cycle, &at, 1, k);
             ASSERT_GE(index, 0);
             SetUserString(L"fileDial", CyclePictureName(&cycle, index));
             DWORD never = 0;
@@ -507,6 +511,16 @@ TEST_F(RenderTool, ADateAndTimeShowThatTimesPictureOnEachMonitorAndItsDate)
         EXPECT_NE(PixelsIn(changing, 300, 250, 380, 350), PixelsIn(changing, 1100, 250, 1180, 350))
             << "the two monitors show different pictures";
     }
+    // Without a round's start the round starts at the time given: the chosen picture shows.
+    PicturePixels first, chosen;
+    ASSERT_TRUE(Render(L"800x600", L"2026-12-18T10:01:30", L"", &first));
+    int chosenIndex = CyclePictureAt(&cycle, &roundStart, 1, 0);
+    ASSERT_EQ(CyclePictureName(&cycle, chosenIndex), std::wstring(L"01.bmp"));
+    DWORD still = 0;
+    SetUserValueRaw(L"changeEvery", REG_DWORD, &still, sizeof(still));
+    ASSERT_TRUE(Render(L"800x600", L"2026-12-18T10:01:30", L"", &chosen));
+    SetUserValueRaw(L"changeEvery", REG_DWORD, &one, sizeof(one));
+    EXPECT_EQ(PixelsIn(first, 300, 250, 380, 350), PixelsIn(chosen, 300, 250, 380, 350));
     ReleasePictureCycle(&cycle);
 
     // The date: the same day draws alike, another day otherwise; without showDate no date.

@@ -136,6 +136,19 @@ TEST(OversizedPictures, AreRefusedInBoundedTimeAndMemoryAndShowAsNotLoaded)
         EXPECT_EQ(image, (GpImage *)NULL);
         if (image != NULL)
             GdipDisposeImage(image);
+        // Decoded at the size a face draws it: refused by the same header checks.
+        PictureTarget target = {PictureFittedInSquare, 615, 615};
+        UINT scaledWidth = 1;
+        UINT scaledHeight = 1;
+        start = GetTickCount();
+        image = LoadScaledPicture(path.c_str(), &target, &scaledWidth, &scaledHeight);
+        DWORD scaledMs = GetTickCount() - start;
+        EXPECT_EQ(image, (GpImage *)NULL);
+        EXPECT_EQ(scaledWidth, 0u);
+        EXPECT_EQ(scaledHeight, 0u);
+        EXPECT_LT(scaledMs, refusalLimitMs);
+        if (image != NULL)
+            GdipDisposeImage(image);
 
         start = GetTickCount();
         DrawEverywhere(c.name);

@@ -3,6 +3,8 @@
 // item is decoded first. Linked with those two files alone.
 #include <gtest/gtest.h>
 
+#include <wchar.h>
+
 #include <string>
 #include <vector>
 
@@ -128,6 +130,39 @@ TEST(ThumbnailFit, MarginOfTheDpi)
 
 // Under a high-contrast theme the lists take the theme's window colour and draw the focus in
 // its text colour; otherwise white and the system's dotted focus. The frame is the highlight's.
+// The name under a thumbnail: the file name less its last extension, cut to its buffer.
+TEST(ThumbnailName, TheFileNameWithoutItsExtension)
+{
+    const struct {
+        const wchar_t *file;
+        size_t chars;
+        const wchar_t *name;
+    } cases[] = {
+        {L"City.jpg", 260, L"City"},
+        {L"City (2).jpg", 260, L"City (2)"},
+        {L"holiday.2026.png", 260, L"holiday.2026"},
+        {L"no extension", 260, L"no extension"},
+        {L".jpg", 260, L".jpg"},
+        {L"\x732B.jpeg", 260, L"\x732B"},
+        {L"Sunflower.jpg", 4, L"Sun"},
+        {L"a.b", 1, L""},
+    };
+    for (const auto &c : cases) {
+        wchar_t name[260];
+        wmemset(name, L'#', ARRAYSIZE(name));
+        ThumbnailItemName(c.file, name, c.chars);
+        EXPECT_STREQ(name, c.name) << c.chars;
+    }
+}
+
+// The picture takes the square at the item's top; what is left under it is the name's.
+TEST(ThumbnailName, ThePictureTakesTheSquareAtTheTop)
+{
+    EXPECT_EQ(ThumbnailPictureHeight(100, 120), 100);
+    EXPECT_EQ(ThumbnailPictureHeight(100, 100), 100);
+    EXPECT_EQ(ThumbnailPictureHeight(100, 80), 80);
+}
+
 TEST(ThumbnailLook, HighContrastTakesTheSchemesColours)
 {
     const COLORREF window = RGB(0, 0, 0), highlight = RGB(0, 255, 255), text = RGB(255, 255, 0);
@@ -139,6 +174,11 @@ TEST(ThumbnailLook, HighContrastTakesTheSchemesColours)
     EXPECT_EQ(plain.background, RGB(255, 255, 255));
     EXPECT_EQ(plain.selectionFrame, highlight);
     EXPECT_EQ(plain.focus, CLR_INVALID);
+    // The names are in the system's colours with or without the theme.
+    for (const ThumbnailLook &look : {contrast, plain}) {
+        EXPECT_EQ(look.nameBackground, window);
+        EXPECT_EQ(look.nameText, text);
+    }
 }
 
 const int pictureList = 1007;

@@ -6,7 +6,8 @@
 // are unique. Without TICKABEE_TEST_UI_LANGUAGE the program shows
 // each language in turn; with it (tests/translations.cmake runs it under each language's
 // locale) it shows the language the saver chooses by itself. The DPI table runs the same
-// checks at 96 and 144 DPI, each in a process of its own started with the prefix's LogPixels.
+// checks at 96, 120, 144 and 192 DPI, each in a process of its own started with the prefix's
+// LogPixels, the dialog on the screens users have at each.
 #include <windows.h>
 #include <strsafe.h>
 
@@ -193,8 +194,9 @@ void ExpectControlsInsideAndApart(HWND dialog)
     RECT client;
     GetClientRect(dialog, &client);
     std::vector<std::pair<HWND, RECT>> controls;
+    // Visible as the control's own style says: a box not shown yet has no visible children.
     for (HWND control = GetWindow(dialog, GW_CHILD); control != NULL; control = GetWindow(control, GW_HWNDNEXT))
-        if (IsWindowVisible(control))
+        if (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE)
             controls.push_back(std::make_pair(control, RectInDialog(dialog, control)));
     for (size_t i = 0; i < controls.size(); ++i) {
         const RECT &rect = controls[i].second;
@@ -272,6 +274,8 @@ TEST_F(TranslatedDialogs, TheOptionsDialogShowsItsLanguageWithEveryTextWithinIts
         ExpectTextsOfLanguage(dialog, IDD_OPTIONS, language);
         ExpectTextsFitAndKeysUnique(dialog);
         ExpectControlsInsideAndApart(dialog);
+        if (UINT dpi = ChildDpi())
+            ExpectDialogFitsScreens(dialog, dpi);
         DestroyWindow(dialog);
     }
 }
@@ -293,20 +297,79 @@ TEST_F(TranslatedDialogs, TheAboutBoxShowsItsLanguageWithEveryLineWithinItsContr
     }
 }
 
+// The offset of the point size in an extended dialog template (after its fixed header, menu,
+// class and caption), or 0 where it has none.
+size_t PointSizeOffset(const std::vector<BYTE> &dialog)
+{
+    const size_t header = 26;   // version, signature, help id, styles, count, x, y, cx, cy
+    if (dialog.size() < header + 6 || *(const WORD *)&dialog[2] != 0xFFFF)
+        return 0;
+    size_t at = header;
+    // The menu and the class: none, an ordinal, or a name; the caption: a name.
+    for (int field = 0; field < 3; ++field) {
+        WORD first = *(const WORD *)&dialog[at];
+        if (field < 2 && first == 0) {
+            at += 2;
+        } else if (field < 2 && first == 0xFFFF) {
+            at += 4;
+        } else {
+            while (at + 2 <= dialog.size() && *(const WORD *)&dialog[at] != 0)
+                at += 2;
+            at += 2;
+        }
+        if (at + 2 > dialog.size())
+            return 0;
+    }
+    return at;
+}
+
+// The logo keeps clear of the OK button and the first line where the box's font gives it
+// narrower dialog units than the DPI alone would (as Japanese Windows' dialog font does): the
+// about box of every language, its font made smaller, at this process's DPI.
+TEST_F(TranslatedDialogs, TheAboutBoxLogoKeepsClearOfItsButtonWithNarrowerDialogUnits)
+{
+    HINSTANCE module = GetModuleHandleW(NULL);
+    for (const TranslatedLanguage &language : LanguagesToShow()) {
+        SCOPED_TRACE(language.name);
+        // RT_DIALOG (5), as a wide name.
+        HRSRC resource = FindResourceExW(module, MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(IDD_ABOUT), language.id);
+        ASSERT_NE(resource, (HRSRC)NULL);
+        const BYTE *bytes = (const BYTE *)LockResource(LoadResource(module, resource));
+        ASSERT_NE(bytes, (const BYTE *)NULL);
+        std::vector<BYTE> dialog(bytes, bytes + SizeofResource(module, resource));
+        size_t pointSize = PointSizeOffset(dialog);
+        ASSERT_GT(pointSize, 0u);
+        for (WORD points : {7, 6}) {
+            SCOPED_TRACE(std::to_string(points) + " points");
+            *(WORD *)&dialog[pointSize] = points;
+            SetResourceLanguage(language.id);
+            HWND box = CreateDialogIndirectParamW(module, (LPCDLGTEMPLATEW)dialog.data(), NULL, AboutBoxProc,
+                                                  (LPARAM)module);
+            ASSERT_NE(box, (HWND)NULL);
+            ExpectControlsInsideAndApart(box);
+            // Still a logo, not a speck.
+            RECT logo;
+            GetClientRect(GetDlgItem(box, IDC_ABOUT_LOGO), &logo);
+            EXPECT_GT(logo.right, 100);
+            DestroyWindow(box);
+        }
+    }
+}
+
 // The DPI table: each DPI set as the prefix's LogPixels (as a user sets the text size), and the
 // dialogs' checks run in a new process of this program (in this process's locale), which reads
 // it as it starts.
-TEST(TranslatedDialogsDpiTable, At96And144Dpi)
+TEST(TranslatedDialogsDpiTable, At96And120And144And192Dpi)
 {
     if (ChildDpi() != 0)
         GTEST_SKIP() << "the table's own process";
-    for (DWORD dpi : {96u, 144u}) {
+    for (DWORD dpi : {96u, 120u, 144u, 192u}) {
         SCOPED_TRACE(dpi);
         std::string output;
         DWORD exitCode = RunThisProgramAtDpi(dpi, L"TranslatedDialogs.*", childLimitMs, &output);
         ASSERT_NE(exitCode, (DWORD)-1) << output;
         EXPECT_EQ(exitCode, 0u) << output;
-        EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 3 tests"), std::string::npos) << output;
     }
 }
 

@@ -65,6 +65,11 @@ const struct Buffer {
     {IDS_ADD_WALLPAPERS_TITLE, 256, false, 0},
     {IDS_ADD_FOLDER_FAILED, 256, false, 0},
     {IDS_ADD_NAME_TOO_LONG, 256, false, 0},
+    {IDS_ADD_ALREADY_THERE, 256, false, 0},
+    {IDS_ADD_NOT_PICTURES, 256, false, 0},
+    {IDS_ADD_TOO_LARGE, 256, false, 0},
+    {IDS_ADD_UNREADABLE, 256, false, 0},
+    {IDS_ADD_NOT_WRITTEN, 256, false, 0},
 };
 
 const UINT dialogIds[] = {IDD_OPTIONS, IDD_ABOUT};
@@ -268,6 +273,31 @@ TEST_F(Translations, EveryDialogHasTheSameControlsIdsAndStylesInEveryLanguage)
                 int closedHeight = control.className == L"COMBOBOX" ? 14 : control.cy;
                 EXPECT_LE(control.y + closedHeight, dialog.cy);
             }
+        }
+    }
+}
+
+// The options dialog has one layout, the English one, in every language: the same size and
+// every control in the same place at the same size, so that one layout is kept and tested.
+TEST_F(Translations, TheOptionsDialogHasOneLayoutInEveryLanguage)
+{
+    DialogTemplate original = ReadDialogTemplate(module, IDD_OPTIONS, english);
+    ASSERT_TRUE(original.read);
+    for (const TranslatedLanguage &language : translatedLanguages) {
+        SCOPED_TRACE(language.name);
+        DialogTemplate dialog = ReadDialogTemplate(module, IDD_OPTIONS, language.id);
+        ASSERT_TRUE(dialog.read);
+        EXPECT_EQ(dialog.cx, original.cx);
+        EXPECT_EQ(dialog.cy, original.cy);
+        ASSERT_EQ(dialog.controls.size(), original.controls.size());
+        for (size_t i = 0; i < dialog.controls.size(); ++i) {
+            const TemplateControl &control = dialog.controls[i];
+            const TemplateControl &model = original.controls[i];
+            SCOPED_TRACE("control " + std::to_string(i) + ", id " + std::to_string((int)model.id));
+            EXPECT_EQ(control.x, model.x);
+            EXPECT_EQ(control.y, model.y);
+            EXPECT_EQ(control.cx, model.cx);
+            EXPECT_EQ(control.cy, model.cy);
         }
     }
 }

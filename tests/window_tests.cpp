@@ -6,12 +6,13 @@
 #include <math.h>
 #include <stddef.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "host/face_worker.h"
-#include "host/face_worker_testing.h"
+#include "render/face_worker.h"
+#include "render/face_worker_testing.h"
 #include "host/host.h"
 #include "host/password.h"
 #include "host/saver_protocol.h"
@@ -1545,6 +1546,32 @@ TEST_F(HeldFaces, AKeyEndsTheSaverWhileItsFacesAreStillBeingDrawn)
     EXPECT_EQ(InterlockedCompareExchange(&facesHeld, 0, 0), 1) << "no face is drawn after the tear-down";
 }
 
+// Another program posts the window's "face drawn" and "job ended" messages with the numbers a
+// job would use, while the job still draws the first face: the window believes none of them
+// (no face shows before it is drawn, no second job starts beside the one that draws), and
+// shows the faces once the job has really drawn them.
+TEST_F(HeldFaces, ForgedFaceMessagesAreNotBelieved)
+{
+    SetFakeDisplay(threeVirtual, threeMonitors, 0);
+    ASSERT_NE(OpenHeld(), nullptr);
+    ASSERT_EQ(InterlockedCompareExchange(&facesHeld, 0, 0), 1);
+    for (UINT message : {(UINT)FaceDrawnMessage, (UINT)NextFaceDrawnMessage})
+        for (WPARAM number = 0; number < 4; ++number)
+            for (LPARAM index : {(LPARAM)-1, (LPARAM)0, (LPARAM)1, (LPARAM)2, (LPARAM)MaxMonitors, (LPARAM)0x7FFFFFFF})
+                PostMessageA(window, message, number, index);
+    PumpMessages(100);
+    EXPECT_FALSE(SaverFacesDrawn()) << "a forged message showed a face not drawn";
+    SendMessageA(window, WM_TIMER, 1, 0);
+    PumpMessages(100);
+    EXPECT_EQ(InterlockedCompareExchange(&facesHeld, 0, 0), 1) << "a forged end started another job";
+    EXPECT_FALSE(TornDown());
+    LetFacesGo();
+    DWORD start = GetTickCount();
+    while (!SaverFacesDrawn() && GetTickCount() - start < 10000)
+        PumpMessages(20);
+    EXPECT_TRUE(SaverFacesDrawn());
+}
+
 // A face whose drawing does not end (a picture that hangs its decoder) is drawn once: the ticks
 // never start it again, nor any other face meanwhile, and the window goes on answering.
 TEST_F(HeldFaces, AFaceThatDoesNotFinishIsNotStartedAgainAtTheTicks)
@@ -1842,9 +1869,13 @@ protected:
         host.settings.text[0] = L'\0';
         host.settings.changeEvery = 1;
         SetTimeReader(ReadChangeTime);
+        // Every test starts without a saved place: the first run starts with the chosen picture.
+        DeleteUserSettings();
     }
     void TearDown() override
     {
+        ReleasePictureCycle(&expected);
+        DeleteUserSettings();
         SaverWindow::TearDown();
         host.settings = saved;
         host.typeface = savedTypeface;
@@ -1874,13 +1905,35 @@ protected:
         return shown;
     }
 
-    // The colour of the picture clock 0 shows at `time`, by the order's own arithmetic.
+    // The order a run started at `start` shows, from the place saved now (read before the
+    // saver starts and saves its own).
+    void ExpectRunFrom(const SYSTEMTIME &start)
+    {
+        ReleasePictureCycle(&expected);
+        ReadPictureCycle(&host.settings, &expected);
+        static SlideshowPlace place;
+        LoadSlideshowPlace(&place);
+        StartPictureCycle(&expected, &place, &host.settings, &start);
+    }
+
+    // The picture clock 0 shows at `time` in that run, by the order's own arithmetic, and its colour.
+    int ExpectedIndex(const SYSTEMTIME &time) { return CyclePictureAt(&expected, &time, 1, 0); }
     COLORREF ExpectedPicture(const SYSTEMTIME &time)
     {
-        const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 192, 0), RGB(0, 0, 255)};
-        int index = CyclePictureIndex(3, 0, NULL, ChangeSlot(&time, 1), 0);
-        return index >= 0 ? colours[index] : RGB(255, 255, 255);
+        int index = ExpectedIndex(time);
+        return index >= 0 ? pictureColours[index] : RGB(255, 255, 255);
     }
+
+    // Opens the saver full screen at `start`, the run it shows expected from the saved place.
+    HWND OpenSaverAt(const SYSTEMTIME &start)
+    {
+        changeNow = start;
+        ExpectRunFrom(start);
+        return OpenSaver(RunModeSaver);
+    }
+
+    const COLORREF pictureColours[3] = {RGB(255, 0, 0), RGB(0, 192, 0), RGB(0, 0, 255)};
+    PictureCycle expected = {};
 
     std::wstring folder;
     Settings saved;
@@ -1891,10 +1944,10 @@ protected:
 // from its first second, never black; the new face is drawn ahead and held only then.
 TEST_F(SaverChanges, TheNewPictureShowsAtTheChangeAndEverySecondAroundItIsPainted)
 {
-    changeNow = On18December(10, 0, 30);
-    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    ASSERT_NE(OpenSaverAt(On18December(10, 0, 30)), nullptr);
     const ClockBuffers &clock = Buffers();
     ClockGeometry g = ComputeClockGeometry(clock.width, clock.height);
+    EXPECT_EQ(ExpectedIndex(On18December(10, 0, 59)), 0) << "the run starts with the chosen picture";
     COLORREF before = ExpectedPicture(On18December(10, 0, 59));
     COLORREF after = ExpectedPicture(On18December(10, 1, 0));
     ASSERT_NE(before, after);
@@ -1929,41 +1982,113 @@ void CountFace(int)
     InterlockedIncrement(&facesDrawn);
 }
 
-// A picture that cannot be shown is skipped for the next, and not tried again in the run.
+// A picture that cannot be shown, whichever way it fails.
+struct BrokenPicture {
+    const char *what;
+    std::string bytes;
+    LONG faces;   // drawn in four changes
+};
+
+// A picture that cannot be shown is skipped for the next, and not tried again in the run. A
+// file whose first bytes show it is no picture costs no face at all: the first face, one ahead
+// of each of the four changes. One whose header is a picture's but whose pixels cannot be
+// decoded is found out by the face that tries it: one face more, drawn again without it.
 TEST_F(SaverChanges, APictureThatCannotBeShownIsSkippedAndNotTriedAgain)
 {
-    // Slot by slot the order is chosen-first rounds; break whichever picture comes second.
-    SYSTEMTIME first = On18December(12, 0, 30);
-    long long slot = ChangeSlot(&first, 1);
-    int broken = CyclePictureIndex(3, 0, NULL, slot + 1, 0);
-    ASSERT_NE(broken, 0);
-    const wchar_t *names[] = {L"a.png", L"b.png", L"c.png"};
-    HANDLE file = CreateFileW((folder + L"\\Image\\" + names[broken]).c_str(), GENERIC_WRITE, 0, NULL,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, "not a picture", 13, &written, NULL);
-    CloseHandle(file);
-    // The slot a round starts in shows the chosen one: start just before the broken one's slot.
-    changeNow = On18December(first.wHour, first.wMinute, 30);
-    if (CyclePictureIndex(3, 0, NULL, slot, 0) == broken)
-        FAIL() << "the chosen one is never broken here";
-    facesDrawn = 0;
-    SetFaceJobHook(CountFace);
-    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
-    for (int s = 31; s <= 60 * 4; ++s) {
-        SYSTEMTIME now = On18December(12, s / 60, s % 60);
-        TickAt(now);
-        COLORREF picture = PicturePixel();
-        EXPECT_NE(picture, RGB(255, 255, 255)) << "a face without its picture at 12:0" << s / 60 << ":" << s % 60;
-        const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 192, 0), RGB(0, 0, 255)};
-        EXPECT_NE(picture, colours[broken]);
+    const char pngHeader[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x40\x08\x06\0\0\0\0\0\0\0";
+    const BrokenPicture brokenPictures[] = {
+        {"words, no picture's header", "not a picture", 5},
+        {"a PNG's header, then no pixels", std::string(pngHeader, sizeof(pngHeader) - 1) + std::string(64, '\x55'), 6},
+    };
+    int brokenBefore = -1;
+    for (const BrokenPicture &b : brokenPictures) {
+        SCOPED_TRACE(b.what);
+        // Each case a first run: no place saved by the case before.
+        RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Morvell\\Tickabee\\Slideshow");
+        // The run starts with the chosen picture; break whichever picture comes second.
+        SYSTEMTIME first = On18December(12, 0, 30);
+        ExpectRunFrom(first);
+        ASSERT_EQ(ExpectedIndex(first), 0);
+        int broken = ExpectedIndex(On18December(12, 1, 0));
+        ASSERT_NE(broken, 0);
+        // The same file each case, so that no case meets the one the case before broke.
+        if (brokenBefore >= 0)
+            ASSERT_EQ(broken, brokenBefore);
+        brokenBefore = broken;
+        const wchar_t *names[] = {L"a.png", L"b.png", L"c.png"};
+        HANDLE file = CreateFileW((folder + L"\\Image\\" + names[broken]).c_str(), GENERIC_WRITE, 0, NULL,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, b.bytes.data(), (DWORD)b.bytes.size(), &written, NULL);
+        CloseHandle(file);
+        changeNow = first;
+        facesDrawn = 0;
+        SetFaceJobHook(CountFace);
+        ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+        for (int s = 31; s <= 60 * 4; ++s) {
+            SYSTEMTIME now = On18December(12, s / 60, s % 60);
+            TickAt(now);
+            COLORREF picture = PicturePixel();
+            EXPECT_NE(picture, RGB(255, 255, 255)) << "a face without its picture at 12:0" << s / 60 << ":" << s % 60;
+            EXPECT_NE(picture, pictureColours[broken]);
+        }
+        SetFaceJobHook(NULL);
+        EXPECT_EQ(facesDrawn, b.faces);
+        EXPECT_FALSE(TornDown());
     }
-    SetFaceJobHook(NULL);
-    // The first face, one ahead of each of the four changes, and one again for the change
-    // whose picture failed: the broken one is not drawn again in the later rounds.
-    EXPECT_EQ(facesDrawn, 6);
-    EXPECT_FALSE(TornDown());
+}
+
+// The place is kept across runs: a run goes on with the pictures the last one did not show
+// yet, then with a new round; a picture chosen since the last run comes first.
+TEST_F(SaverChanges, ARunGoesOnWhereTheLastLeftOffAndAPictureChosenSinceComesFirst)
+{
+    std::set<int> shown;
+    ASSERT_NE(OpenSaverAt(On18December(9, 0, 30)), nullptr);
+    EXPECT_EQ(PicturePixel(), pictureColours[0]) << "the first run starts with the chosen picture";
+    shown.insert(0);
+    for (int s = 31; s <= 65; ++s)
+        TickAt(On18December(9, s / 60, s % 60));
+    int second = ExpectedIndex(On18December(9, 1, 5));
+    EXPECT_EQ(PicturePixel(), pictureColours[second]);
+    shown.insert(second);
+    ASSERT_EQ(shown.size(), 2u);
+    CloseSaver();
+
+    // An hour later the run goes on with the one picture not shown yet in that round.
+    ASSERT_NE(OpenSaverAt(On18December(10, 0, 30)), nullptr);
+    int third = ExpectedIndex(On18December(10, 0, 30));
+    EXPECT_EQ(shown.count(third), 0u) << "picture " << third << " was shown in this round already";
+    EXPECT_EQ(PicturePixel(), pictureColours[third]);
+    CloseSaver();
+    SlideshowPlace *place = new SlideshowPlace;
+    LoadSlideshowPlace(place);
+    // The round is complete: the place is at the start of the next.
+    EXPECT_EQ(place->round, expected.round + 1);
+    EXPECT_EQ(place->shownCount, 0);
+    EXPECT_STREQ(place->chosen, L"a.png");
+
+    // The next run begins the next round; a round holds every picture once.
+    ASSERT_NE(OpenSaverAt(On18December(11, 0, 30)), nullptr);
+    std::set<COLORREF> round;
+    round.insert(PicturePixel());
+    for (int s = 31; s <= 60 * 2 + 5; ++s) {
+        TickAt(On18December(11, s / 60, s % 60));
+        if (s == 65 || s == 125)
+            round.insert(PicturePixel());
+    }
+    EXPECT_EQ(round.size(), 3u) << "three changes of a round of three show each picture once";
+    CloseSaver();
+
+    // A picture chosen in the dialog since then leads the next run.
+    StringCchCopyW(host.settings.fileDial, ARRAYSIZE(host.settings.fileDial), L"c.png");
+    ASSERT_NE(OpenSaverAt(On18December(12, 0, 30)), nullptr);
+    EXPECT_EQ(PicturePixel(), pictureColours[2]);
+    CloseSaver();
+    LoadSlideshowPlace(place);
+    EXPECT_STREQ(place->chosen, L"c.png");
+    EXPECT_EQ(place->shownCount, 1);
+    delete place;
 }
 
 // With the date shown, the face is drawn again at midnight (ahead, as a change), and after a

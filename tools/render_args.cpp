@@ -160,12 +160,18 @@ static BOOL ParseRenderTime(const WCHAR *text, SYSTEMTIME *time, BOOL *dated)
 BOOL ParseRenderArguments(int count, const WCHAR *const *arguments, RenderRequest *request)
 {
     ZeroMemory(request, sizeof(*request));
-    if (count != 3 && count != 4)
+    if (count < 3 || count > 5)
         return FALSE;
-    if (count == 4) {
-        if (wcscmp(arguments[3], L"--preview") != 0)
+    static const WCHAR roundStartOption[] = L"--round-start=";
+    const size_t roundStartLength = ARRAYSIZE(roundStartOption) - 1;
+    const WCHAR *roundStart = NULL;
+    for (int i = 3; i < count; ++i) {
+        if (wcscmp(arguments[i], L"--preview") == 0 && !request->preview)
+            request->preview = TRUE;
+        else if (wcsncmp(arguments[i], roundStartOption, roundStartLength) == 0 && roundStart == NULL)
+            roundStart = arguments[i] + roundStartLength;
+        else
             return FALSE;
-        request->preview = TRUE;
     }
     RECT monitors[MaxMonitors];
     int monitorCount = 0;
@@ -185,6 +191,19 @@ BOOL ParseRenderArguments(int count, const WCHAR *const *arguments, RenderReques
     }
     if (!ParseRenderTime(arguments[1], &request->time, &request->dated))
         return FALSE;
+    // The round's start: the time itself unless given; without a date, on the time's day.
+    request->roundStart = request->time;
+    if (roundStart != NULL) {
+        BOOL startDated = FALSE;
+        if (!ParseRenderTime(roundStart, &request->roundStart, &startDated) || (startDated && !request->dated))
+            return FALSE;
+        if (!startDated) {
+            request->roundStart.wYear = request->time.wYear;
+            request->roundStart.wMonth = request->time.wMonth;
+            request->roundStart.wDay = request->time.wDay;
+        }
+        request->roundStartGiven = TRUE;
+    }
     if (arguments[2][0] == L'\0')
         return FALSE;
     request->outputPath = arguments[2];

@@ -79,13 +79,12 @@ BOOL SavePng(HDC source, int width, int height, const WCHAR *path)
 void ChooseShownLooks(const ClockScreen *clocks, const RenderRequest *request, PictureCycle *cycle, ClockLook *looks)
 {
     BOOL fullScreen = !request->preview;
-    long long slot = ChangeSlot(&request->time, host.settings.changeEvery);
     for (int i = 0; i < clocks->layout.clockCount; ++i) {
         for (;;) {
             ClockLookAt(&host.settings, &host.typeface, cycle, fullScreen, &request->time, i, &looks[i]);
             if (!PictureChanges(&host.settings, fullScreen))
                 break;
-            int index = CyclePictureIndex(cycle->count, cycle->chosen, cycle->failed, slot, i);
+            int index = CyclePictureAt(cycle, &request->time, host.settings.changeEvery, i);
             if (index < 0)
                 break;
             GpImage *picture = LoadClockPicture(&looks[i]);
@@ -197,11 +196,20 @@ int RunRenderTool()
         request.time.wYear = today.wYear;
         request.time.wMonth = today.wMonth;
         request.time.wDay = today.wDay;
+        if (!request.roundStartGiven)
+            request.roundStart = request.time;
+        request.roundStart.wYear = today.wYear;
+        request.roundStart.wMonth = today.wMonth;
+        request.roundStart.wDay = today.wDay;
     }
     PictureCycle cycle;
     ZeroMemory(&cycle, sizeof(cycle));
-    if (PictureChanges(&host.settings, !request.preview))
+    if (PictureChanges(&host.settings, !request.preview)) {
+        // A round of its own from the start it was given, the chosen picture first: the
+        // user's saved place is neither read nor written.
         ReadPictureCycle(&host.settings, &cycle);
+        StartPictureCycle(&cycle, NULL, &host.settings, &request.roundStart);
+    }
 
     int exitCode = 0;
     int bufferWidth = 0;

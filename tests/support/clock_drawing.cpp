@@ -9,8 +9,11 @@ void DrawClockForSettings(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int
     ClockLookFromSettings(settings, TestTypeface(), &look);
     ClockPictures pictures;
     ZeroMemory(&pictures, sizeof(pictures));
-    if (drawFace)
-        LoadClockPictures(&look, &pictures);
+    // As the saver decodes them: the middle picture at the size this clock's face draws it.
+    if (drawFace) {
+        LoadClockWallpaper(&look, &pictures);
+        LoadClockMiddlePicture(&look, ClockPictureBox(width, height), &pictures);
+    }
     ClockInputs inputs;
     ZeroMemory(&inputs, sizeof(inputs));
     inputs.look = &look;

@@ -103,6 +103,7 @@ void DeleteInstallPath()
 
 void DeleteUserSettings()
 {
+    RegDeleteTreeW(HKEY_CURRENT_USER, settingsKeyPath);
     RegDeleteKeyW(HKEY_CURRENT_USER, settingsKeyPath);
 }
 

@@ -1,6 +1,6 @@
-#include "host/face_worker.h"
+#include "render/face_worker.h"
 
-#include "host/face_worker_testing.h"
+#include "render/face_worker_testing.h"
 
 // What a job is doing, changed only with interlocked operations: the window abandons a
 // running job, or the job finishes; whichever comes second knows who releases the buffers.
@@ -21,7 +21,7 @@ struct FaceJob {
     ClockBuffers clocks[MaxMonitors];   // the screen's buffers (the same handles)
     BOOL toDraw[MaxMonitors];
     BOOL pictureFailed[MaxMonitors];    // written by the job before its last message
-    BOOL drawn[MaxMonitors];            // written by the job before it finishes, read after it
+    volatile LONG drawn[MaxMonitors];   // set by the job once a face is drawn, before its message
 };
 
 enum {
@@ -69,9 +69,12 @@ static void DrawFaces(FaceJob *job)
         if (!JobRunning(job))
             break;
         const ClockLook *look = &job->looks[i];
-        if (decoded == NULL || !SameClockPicture(decoded, look)) {
+        const ClockBuffers *clock = &job->clocks[i];
+        // Decoded at the size this clock draws it; again for a clock of another size that shows it next.
+        int box = ClockPictureBox(clock->width, clock->height);
+        if (decoded == NULL || !SameClockPicture(decoded, look) || !ClockPictureServes(&pictures, box)) {
             ReleaseClockPicture(&pictures);
-            LoadClockMiddlePicture(look, &pictures);
+            LoadClockMiddlePicture(look, box, &pictures);
             decoded = look;
             if (!JobRunning(job))
                 break;
@@ -81,10 +84,9 @@ static void DrawFaces(FaceJob *job)
         ZeroMemory(&inputs, sizeof(inputs));
         inputs.look = look;
         inputs.pictures = &pictures;
-        const ClockBuffers *clock = &job->clocks[i];
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
         GdiFlush();
-        job->drawn[i] = TRUE;
+        InterlockedExchange(&job->drawn[i], TRUE);
         PostMessageW(job->window, job->message, job->number, i);
     }
     ReleaseClockPictures(&pictures);
@@ -177,6 +179,13 @@ void AbandonFaceJob(FaceJob *job, ClockScreen *screen)
     ReleaseFaceJob(job);
 }
 
+BOOL FaceJobDrewFace(FaceJob *job, int clockIndex)
+{
+    if (job == NULL || clockIndex < 0 || clockIndex >= job->clockCount)
+        return FALSE;
+    return InterlockedCompareExchange(&job->drawn[clockIndex], 0, 0) != 0;
+}
+
 BOOL FaceJobEnded(FaceJob *job)
 {
     return job != NULL && InterlockedCompareExchange(&job->state, FaceJobFinished, FaceJobFinished) == FaceJobFinished;
@@ -188,7 +197,7 @@ void EndFaceJob(FaceJob *job, ClockScreen *screen)
         return;
     // Each face the job drew is shown, also one whose own message was lost.
     for (int i = 0; i < job->clockCount && i < screen->layout.clockCount; ++i) {
-        if (job->drawn[i] && screen->clocks[i].faceDirty)
+        if (job->drawn[i] != 0 && screen->clocks[i].faceDirty)
             MarkClockFaceDrawn(screen, i);
     }
     ReleaseFaceJob(job);

@@ -32,6 +32,10 @@ BOOL FaceJobPictureFailed(const FaceJob *job, int clockIndex);
 // `screen` is emptied here, ready to be built again. NULL is ignored.
 void AbandonFaceJob(FaceJob *job, ClockScreen *screen);
 
+// Whether the job has drawn clock `clockIndex`'s face (its message may be on its way): a
+// message that says so is believed only then, as any program can post one.
+BOOL FaceJobDrewFace(FaceJob *job, int clockIndex);
+
 // Whether a job has finished with its faces (its end message may still be on its way, or lost).
 BOOL FaceJobEnded(FaceJob *job);
 
