@@ -127,7 +127,8 @@ static void DrawFrameNow(BOOL whole)
 
 void OpenClockPreview(HWND dialog, int previewId, HMODULE typefaceModule)
 {
-    CloseClockPreview(dialog);
+    // One preview at a time: a second dialog's takes it over from the first.
+    CloseClockPreview(preview.dialog != NULL ? preview.dialog : dialog);
     if (!typefaceLoaded)
         typefaceLoaded = LoadClockTypeface(typefaceModule, MAKEINTRESOURCEW(IDR_TYPEFACE), &previewTypeface);
     preview.dialog = dialog;
@@ -139,6 +140,9 @@ void OpenClockPreview(HWND dialog, int previewId, HMODULE typefaceModule)
 
 void CloseClockPreview(HWND dialog)
 {
+    // Another dialog's preview stays.
+    if (preview.dialog != NULL && preview.dialog != dialog)
+        return;
     if (preview.dialog != NULL) {
         KillTimer(dialog, ClockPreviewChangeTimer);
         KillTimer(dialog, ClockPreviewTickTimer);

@@ -3,7 +3,8 @@
 // preview (render/clock_screen). Its face is drawn on a thread of its own (render/face_worker),
 // so that the dialog answers while a picture is decoded; the hands are drawn here each second.
 // A change of the choices is taken up a moment later, so that typing draws one face, not one a
-// key. The dialog procedure hands its messages for the preview here. One dialog at a time.
+// key. The dialog procedure hands its messages for the preview here. One dialog at a time: a
+// second dialog's preview takes over from the first, whose closing leaves it alone.
 #pragma once
 #include <windows.h>
 

@@ -5,11 +5,17 @@
 #include "settings/settings.h"
 
 // What the options dialog is opened with: its creator passes a pointer to this record as the
-// dialog's parameter (DialogBoxParam, CreateDialogParam). Read once, when the dialog opens.
+// dialog's parameter (DialogBoxParam, CreateDialogParam). Read once, when the dialog opens;
+// `chosen` is written when OK has stored the dialog's choices.
 struct OptionsDialogInputs {
     HINSTANCE instance;            // the module with the about box's template and the string table
     const WCHAR *installFolder;    // holds the "Wall paper" and "Image" folders the lists show
     const WCHAR *userFolder;       // the user's own "Wall paper" and "Image" (NULL or empty: none)
+    // The settings read at start-up (LoadSettings: the user's values and the policies), which
+    // the dialog edits a copy of; NULL: the dialog reads them itself when it opens.
+    const Settings *settings = NULL;
+    // Where OK leaves the record it stored (SaveSettings): what the settings are now; NULL: nowhere.
+    Settings *chosen = NULL;
 };
 
 INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -49,17 +49,24 @@ enum {
     WM_RESCALE_AFTER_DPI_CHANGE = WM_APP + 1
 };
 
-// The one options dialog's state.
+// An options dialog's state, kept with its window (DWLP_USER) from WM_INITDIALOG to WM_DESTROY.
 struct OptionsDialogState {
     Settings settings;          // the dialog's own record, with the install folder it was given; only OK stores it
     HINSTANCE instance;         // of the about box's template and the string table
     COLORREF shownColor;        // the colour the colour button shows; OK stores it
     OwnPicturesContext ownPictures;   // the lists' adding and removing: the record's folders, the module
-    HWND dialog;                // the dialog once WM_INITDIALOG has set it up
+    ThumbnailLists lists;       // the two thumbnail lists' canvas, kept items and look
+    Settings *chosen;           // where OK leaves the record it stored; NULL: nowhere
+    HWND dialog;                // the dialog once WM_INITDIALOG has set it up (the preview open)
     UINT rescaleDpi;            // the DPI the last WM_DPICHANGED gave: the rescale it posts carries it
+    TextBoxFont textBox;        // the text box's font, where the dialog's lacks what is typed
 };
 
-static OptionsDialogState optionsDialog;
+// The dialog's state; NULL before WM_INITDIALOG and after WM_DESTROY.
+static OptionsDialogState *StateOf(HWND dialog)
+{
+    return (OptionsDialogState *)GetWindowLongPtrW(dialog, DWLP_USER);
+}
 
 // Copies the selected item's text into a settings field; an empty list, no selection or
 // a name too long for the field leave the field as it was.
@@ -101,7 +108,7 @@ static void UpdateColorSwatch(HWND dialog, int buttonId, COLORREF color)
 
 // A minutes drop-down's item for `minutes`, added in its place when the list has none yet
 // (a number stored by hand or by a policy); its index.
-static int MinutesItemFor(HWND dialog, const SettingControl *kind, DWORD minutes)
+static int MinutesItemFor(HWND dialog, HINSTANCE instance, const SettingControl *kind, DWORD minutes)
 {
     HWND combo = GetDlgItem(dialog, kind->id);
     int count = (int)SendMessageW(combo, CB_GETCOUNT, 0, 0);
@@ -115,12 +122,12 @@ static int MinutesItemFor(HWND dialog, const SettingControl *kind, DWORD minutes
     }
     WCHAR text[DimChoiceChars];
     if (minutes == 0) {
-        LoadResourceTextW(optionsDialog.instance, kind->neverText, text, ARRAYSIZE(text));
+        LoadResourceTextW(instance, kind->neverText, text, ARRAYSIZE(text));
     } else if (minutes == 1 && kind->oneText != 0) {
-        LoadResourceTextW(optionsDialog.instance, kind->oneText, text, ARRAYSIZE(text));
+        LoadResourceTextW(instance, kind->oneText, text, ARRAYSIZE(text));
     } else {
         WCHAR format[DimChoiceChars];
-        LoadResourceTextW(optionsDialog.instance, kind->manyText, format, ARRAYSIZE(format));
+        LoadResourceTextW(instance, kind->manyText, format, ARRAYSIZE(format));
         StringCchPrintfW(text, ARRAYSIZE(text), format, (unsigned long)minutes);
     }
     int index = (int)SendMessageW(combo, CB_INSERTSTRING, (WPARAM)place, (LPARAM)text);
@@ -129,10 +136,10 @@ static int MinutesItemFor(HWND dialog, const SettingControl *kind, DWORD minutes
     return index;
 }
 
-static void FillMinutesChoices(HWND dialog, const SettingControl *kind)
+static void FillMinutesChoices(HWND dialog, HINSTANCE instance, const SettingControl *kind)
 {
     for (int i = 0; i < kind->choiceCount; ++i)
-        MinutesItemFor(dialog, kind, kind->choices[i]);
+        MinutesItemFor(dialog, instance, kind, kind->choices[i]);
 }
 
 // The minutes of a minutes drop-down's selection; `kept` when there is none.
@@ -144,9 +151,9 @@ static DWORD SelectedMinutes(HWND dialog, const SettingControl *kind, DWORD kept
     return (DWORD)SendDlgItemMessageW(dialog, kind->id, CB_GETITEMDATA, (WPARAM)selected, 0);
 }
 
-static void SelectMinutes(HWND dialog, const SettingControl *kind, DWORD minutes)
+static void SelectMinutes(HWND dialog, HINSTANCE instance, const SettingControl *kind, DWORD minutes)
 {
-    SendDlgItemMessageW(dialog, kind->id, CB_SETCURSEL, (WPARAM)MinutesItemFor(dialog, kind, minutes), 0);
+    SendDlgItemMessageW(dialog, kind->id, CB_SETCURSEL, (WPARAM)MinutesItemFor(dialog, instance, kind, minutes), 0);
 }
 
 // Selects a list's stored picture; a policy's that is none of the list's (a full path, a
@@ -156,9 +163,10 @@ static void SelectPicture(HWND dialog, int listId, const WCHAR *name, BOOL manag
     SelectStoredPicture(GetDlgItem(dialog, listId), name, managed);
 }
 
-// Shows a settings record in the controls.
-static void SettingsToControls(HWND dialog, const Settings *settings)
+// Shows the dialog's record in the controls.
+static void SettingsToControls(HWND dialog, OptionsDialogState *state)
 {
+    const Settings *settings = &state->settings;
     for (const SettingValue &value : settingValues) {
         const SettingControl *control = &value.control;
         switch (control->kind) {
@@ -171,8 +179,8 @@ static void SettingsToControls(HWND dialog, const Settings *settings)
         case SettingColorButton:
             // The colour is kept by the dialog, not in the button's text: that is its name ("Base
             // color"), which screen readers announce.
-            optionsDialog.shownColor = SettingNumberOf(settings, &value);
-            UpdateColorSwatch(dialog, control->id, optionsDialog.shownColor);
+            state->shownColor = SettingNumberOf(settings, &value);
+            UpdateColorSwatch(dialog, control->id, state->shownColor);
             break;
         case SettingCheckBox: {
             // What the number stands for, as when it was read: checked for the box's meaning.
@@ -181,7 +189,7 @@ static void SettingsToControls(HWND dialog, const Settings *settings)
             break;
         }
         case SettingMinutes:
-            SelectMinutes(dialog, control, SettingNumberOf(settings, &value));
+            SelectMinutes(dialog, state->instance, control, SettingNumberOf(settings, &value));
             break;
         default:
             break;
@@ -189,8 +197,8 @@ static void SettingsToControls(HWND dialog, const Settings *settings)
     }
 }
 
-// Takes the controls' choices into a settings record.
-static void ControlsToSettings(HWND dialog, Settings *settings)
+// Takes the controls' choices into `settings` (the dialog's record, or a copy of it).
+static void ControlsToSettings(HWND dialog, const OptionsDialogState *state, Settings *settings)
 {
     for (const SettingValue &value : settingValues) {
         const SettingControl *control = &value.control;
@@ -202,7 +210,7 @@ static void ControlsToSettings(HWND dialog, Settings *settings)
             ReadSelectedName(dialog, control->id, SettingText(settings, &value));
             break;
         case SettingColorButton:
-            *SettingNumber(settings, &value) = optionsDialog.shownColor;
+            *SettingNumber(settings, &value) = state->shownColor;
             break;
         case SettingCheckBox:
             *SettingNumber(settings, &value) =
@@ -218,13 +226,13 @@ static void ControlsToSettings(HWND dialog, Settings *settings)
 }
 
 // The preview shows the controls' choices (the dialog's record with them, nothing stored).
-static void ShowControlsInPreview(HWND dialog, BOOL force)
+static void ShowControlsInPreview(HWND dialog, const OptionsDialogState *state, BOOL force)
 {
     Settings *shown = (Settings *)HeapAlloc(GetProcessHeap(), 0, sizeof(Settings));
     if (shown == NULL)
         return;
-    *shown = optionsDialog.settings;
-    ControlsToSettings(dialog, shown);
+    *shown = state->settings;
+    ControlsToSettings(dialog, state, shown);
     ShowChoicesInPreview(dialog, shown, force);
     HeapFree(GetProcessHeap(), 0, shown);
 }
@@ -251,59 +259,68 @@ static void ShowManagedSettings(HWND dialog, DWORD managed)
 
 // "Only my own pictures" says which pictures the middle one changes through: it applies (and
 // can be changed) only while the picture changes, and no policy fixes it.
-static void ShowWhatApplies(HWND dialog)
+static void ShowWhatApplies(HWND dialog, const OptionsDialogState *state)
 {
     for (const SettingValue &value : settingValues) {
         if (value.control.id != IDC_CHANGE_EVERY)
             continue;
-        DWORD minutes = SelectedMinutes(dialog, &value.control, SettingNumberOf(&optionsDialog.settings, &value));
-        BOOL managed = (optionsDialog.settings.managed & ManagedChangeOwnOnly) != 0;
+        DWORD minutes = SelectedMinutes(dialog, &value.control, SettingNumberOf(&state->settings, &value));
+        BOOL managed = (state->settings.managed & ManagedChangeOwnOnly) != 0;
         EnableWindow(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY), minutes != 0 && !managed);
     }
 }
 
-// `inputs` is the OptionsDialogInputs the dialog's creator passed; without one the lists
-// stay empty and the texts come from the module of the dialog's template.
+// `inputs` is the OptionsDialogInputs the dialog's creator passed: the dialog edits a copy of
+// the settings it hands in. Without a record the dialog reads the stored settings itself;
+// without inputs the lists stay empty and the texts come from the module of the template.
 static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
 {
     // The dialog manager sends it once; another (any program can post one, with any pointer)
     // is not read.
-    if (optionsDialog.dialog == dialog)
+    if (StateOf(dialog) != NULL)
         return FALSE;
-    ZeroMemory(&optionsDialog, sizeof(optionsDialog));
-    optionsDialog.dialog = dialog;
-    optionsDialog.instance =
-        inputs != NULL ? inputs->instance : (HINSTANCE)GetWindowLongPtrW(dialog, GWLP_HINSTANCE);
-    LoadSettings(&optionsDialog.settings);
-    optionsDialog.ownPictures.instance = optionsDialog.instance;
-    optionsDialog.ownPictures.folders = &optionsDialog.settings;
+    OptionsDialogState *state =
+        (OptionsDialogState *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(OptionsDialogState));
+    if (state == NULL) {
+        EndDialog(dialog, -1);
+        return FALSE;
+    }
+    SetWindowLongPtrW(dialog, DWLP_USER, (LONG_PTR)state);
+    state->instance = inputs != NULL ? inputs->instance : (HINSTANCE)GetWindowLongPtrW(dialog, GWLP_HINSTANCE);
+    if (inputs != NULL && inputs->settings != NULL)
+        state->settings = *inputs->settings;
+    else
+        LoadSettings(&state->settings);
+    state->chosen = inputs != NULL ? inputs->chosen : NULL;
+    state->ownPictures.instance = state->instance;
+    state->ownPictures.folders = &state->settings;
     if (inputs != NULL && inputs->userFolder != NULL)
-        StringCchCopyW(optionsDialog.settings.userFolder, ARRAYSIZE(optionsDialog.settings.userFolder),
-                       inputs->userFolder);
+        StringCchCopyW(state->settings.userFolder, ARRAYSIZE(state->settings.userFolder), inputs->userFolder);
     if (inputs != NULL && inputs->installFolder != NULL)
-        StringCchCopyW(optionsDialog.settings.installFolder, ARRAYSIZE(optionsDialog.settings.installFolder),
+        StringCchCopyW(state->settings.installFolder, ARRAYSIZE(state->settings.installFolder),
                        inputs->installFolder);
     // Before the lists are filled and their pictures selected: with their columns as wide as
     // their items, each selection scrolls its item whole into view.
-    OpenThumbnailLists(dialog, &optionsDialog.settings);
+    OpenThumbnailLists(dialog, &state->lists, &state->settings);
     static const int listIds[] = {IDC_WALLPAPER_LIST, IDC_IMAGE_LIST};
     for (int listId : listIds) {
         HWND list = GetDlgItem(dialog, listId);
-        FillPictureList(list, &optionsDialog.settings);
-        WatchPictureList(list, &optionsDialog.ownPictures);
+        FillPictureList(list, &state->settings);
+        WatchPictureList(list, &state->ownPictures);
     }
     for (const SettingValue &value : settingValues) {
         if (value.control.kind == SettingMinutes)
-            FillMinutesChoices(dialog, &value.control);
+            FillMinutesChoices(dialog, state->instance, &value.control);
     }
-    SettingsToControls(dialog, &optionsDialog.settings);
-    ShowManagedSettings(dialog, optionsDialog.settings.managed);
-    ShowWhatApplies(dialog);
+    SettingsToControls(dialog, state);
+    ShowManagedSettings(dialog, state->settings.managed);
+    ShowWhatApplies(dialog, state);
     // Limited after the text is set: a longer stored text is shown whole, only typing stops at 20.
     SendDlgItemMessageW(dialog, IDC_TEXT_EDIT, EM_LIMITTEXT, TypedTextLimit, 0);
-    FitTextBoxFont(dialog, IDC_TEXT_EDIT);
-    OpenClockPreview(dialog, IDC_PREVIEW, optionsDialog.instance);
-    ShowControlsInPreview(dialog, TRUE);
+    FitTextBoxFont(dialog, IDC_TEXT_EDIT, &state->textBox);
+    OpenClockPreview(dialog, IDC_PREVIEW, state->instance);
+    ShowControlsInPreview(dialog, state, TRUE);
+    state->dialog = dialog;
     // The system sets the focus.
     return TRUE;
 }
@@ -315,96 +332,99 @@ BOOL OptionsDialogDecodingThumbnails()
 
 // Stores the controls' choices and closes the dialog; when the registry refuses them the
 // user is told why and the dialog stays, to try again or cancel.
-static void StoreAndClose(HWND dialog)
+static void StoreAndClose(HWND dialog, OptionsDialogState *state)
 {
-    Settings *settings = &optionsDialog.settings;
-    ControlsToSettings(dialog, settings);
-    DWORD error = SaveSettings(settings);
+    ControlsToSettings(dialog, state, &state->settings);
+    DWORD error = SaveSettings(&state->settings);
     if (error != ERROR_SUCCESS) {
         WCHAR message[SaveFailureTextChars];
         WCHAR caption[CaptionChars];
-        FormatSaveFailure(optionsDialog.instance, message, ARRAYSIZE(message), error);
-        LoadResourceTextW(optionsDialog.instance, IDS_PRODUCT_NAME, caption, ARRAYSIZE(caption));
+        FormatSaveFailure(state->instance, message, ARRAYSIZE(message), error);
+        LoadResourceTextW(state->instance, IDS_PRODUCT_NAME, caption, ARRAYSIZE(caption));
         MessageBoxW(dialog, message, caption, MB_OK | MB_ICONERROR);
         return;
     }
+    if (state->chosen != NULL)
+        *state->chosen = state->settings;
     EndDialog(dialog, IDOK);
 }
 
 // The chooser starts at the colour shown, which is among its custom colours too: Enter or OK
 // right away keeps it. Cancel changes nothing.
-static void ChooseBaseColor(HWND dialog)
+static void ChooseBaseColor(HWND dialog, OptionsDialogState *state)
 {
     COLORREF customColors[16];
-    ChooserCustomColorsWith(optionsDialog.shownColor, customColors);
-    CHOOSECOLORA chooser;
+    ChooserCustomColorsWith(state->shownColor, customColors);
+    CHOOSECOLORW chooser;
     ZeroMemory(&chooser, sizeof(chooser));
     chooser.lStructSize = sizeof(chooser);
     chooser.hwndOwner = dialog;
-    chooser.rgbResult = optionsDialog.shownColor;
+    chooser.rgbResult = state->shownColor;
     chooser.lpCustColors = customColors;
     chooser.Flags = CC_ANYCOLOR | CC_RGBINIT;
-    if (!ChooseColorA(&chooser))
+    if (!ChooseColorW(&chooser))
         return;
-    optionsDialog.shownColor = chooser.rgbResult;
-    UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, optionsDialog.shownColor);
+    state->shownColor = chooser.rgbResult;
+    UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, state->shownColor);
     InvalidateRect(dialog, NULL, FALSE);
 }
 
-static void ResetToDefaults(HWND dialog)
+static void ResetToDefaults(HWND dialog, OptionsDialogState *state)
 {
     // The install folder the dialog was given stays: the defaults are the user's choices only,
     // and what a policy fixes keeps the policy's value.
-    SetDefaultSettings(&optionsDialog.settings);
-    ApplyPolicies(&optionsDialog.settings);
-    SettingsToControls(dialog, &optionsDialog.settings);
-    ShowWhatApplies(dialog);
+    SetDefaultSettings(&state->settings);
+    ApplyPolicies(&state->settings);
+    SettingsToControls(dialog, state);
+    ShowWhatApplies(dialog, state);
     // No WS_CLIPCHILDREN: the lists redraw whole too, which moves their selection frames.
     InvalidateRect(dialog, NULL, FALSE);
 }
 
 // The buttons' commands are handled (TRUE); the lists', the edit's and the check box's
 // notifications are left to the dialog manager (FALSE).
-static BOOL HandleCommand(HWND dialog, WPARAM wParam)
+static BOOL HandleCommand(HWND dialog, OptionsDialogState *state, WPARAM wParam)
 {
     switch (LOWORD(wParam)) {
     case IDOK:
         // What is selected at the click is stored; the files not yet copied are not.
         StopAddingPictures(dialog, 0);
-        StoreAndClose(dialog);
+        StoreAndClose(dialog, state);
         return TRUE;
     case IDCANCEL:
         StopAddingPictures(dialog, 0);
         EndDialog(dialog, IDCANCEL);
         return TRUE;
     case IDC_COLOR_BUTTON:
-        ChooseBaseColor(dialog);
+        ChooseBaseColor(dialog, state);
         return TRUE;
     case IDC_SET_DEFAULT:
-        ResetToDefaults(dialog);
+        ResetToDefaults(dialog, state);
         return TRUE;
-    case IDC_ABOUT:
-        DialogBoxIndirectParamW(optionsDialog.instance, LoadDialogTemplate(optionsDialog.instance, IDD_ABOUT), dialog,
-                                AboutBoxProc, (LPARAM)optionsDialog.instance);
+    case IDC_ABOUT: {
+        LPCDLGTEMPLATEW about = LoadDialogTemplate(state->instance, IDD_ABOUT);
+        if (about != NULL)
+            DialogBoxIndirectParamW(state->instance, about, dialog, AboutBoxProc, (LPARAM)state->instance);
         return TRUE;
+    }
     case IDC_ADD_PICTURES:
-        AddPicturesFromOpenDialog(dialog, IDC_IMAGE_LIST, &optionsDialog.ownPictures);
+        AddPicturesFromOpenDialog(dialog, IDC_IMAGE_LIST, &state->ownPictures);
         return TRUE;
     case IDC_ADD_WALLPAPERS:
-        AddPicturesFromOpenDialog(dialog, IDC_WALLPAPER_LIST, &optionsDialog.ownPictures);
+        AddPicturesFromOpenDialog(dialog, IDC_WALLPAPER_LIST, &state->ownPictures);
         return TRUE;
     case IDC_TEXT_EDIT:
         // What is typed shows in a font that has its characters; the dialog manager goes on.
         if (HIWORD(wParam) == EN_CHANGE)
-            FitTextBoxFont(dialog, IDC_TEXT_EDIT);
+            FitTextBoxFont(dialog, IDC_TEXT_EDIT, &state->textBox);
         return FALSE;
     case IDC_HOME_PAGE:
         // Only the built-in address: nothing the user or a file supplies is ever opened.
-        ShellExecuteA(dialog, "open", homePageAddress, NULL, NULL, SW_SHOWNORMAL);
+        ShellExecuteW(dialog, L"open", wideHomePageAddress, NULL, NULL, SW_SHOWNORMAL);
         return TRUE;
     case IDC_CHANGE_EVERY:
         if (HIWORD(wParam) == CBN_SELCHANGE)
-            ShowWhatApplies(dialog);
+            ShowWhatApplies(dialog, state);
         return FALSE;
     default:
         return FALSE;
@@ -413,64 +433,65 @@ static BOOL HandleCommand(HWND dialog, WPARAM wParam)
 
 // Any command may change a choice (a list's selection, the text typed, a box checked, the
 // defaults): the preview looks at the choices a moment later and draws what changed.
-static BOOL OnCommand(HWND dialog, WPARAM wParam)
+static BOOL OnCommand(HWND dialog, OptionsDialogState *state, WPARAM wParam)
 {
-    BOOL handled = HandleCommand(dialog, wParam);
-    if (optionsDialog.dialog == dialog && LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL)
+    BOOL handled = HandleCommand(dialog, state, wParam);
+    // The dialog may be gone (OK, Cancel): its state with it.
+    if (StateOf(dialog) == state && state->dialog == dialog && LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL)
         ClockPreviewChoicesChanged(dialog);
     return handled;
 }
 
-static BOOL DrawItem(HWND dialog, const DRAWITEMSTRUCT *item)
+static BOOL DrawItem(HWND dialog, OptionsDialogState *state, const DRAWITEMSTRUCT *item)
 {
     if (item->CtlID == IDC_PREVIEW)
         return DrawClockPreview(item);
-    return DrawThumbnailItem(dialog, item);
+    return DrawThumbnailItem(dialog, &state->lists, item);
 }
 
-static BOOL OnTimer(HWND dialog, WPARAM timerId)
+static BOOL OnTimer(HWND dialog, OptionsDialogState *state, WPARAM timerId)
 {
     if (ClockPreviewChangeDue(dialog, timerId)) {
-        ShowControlsInPreview(dialog, FALSE);
+        ShowControlsInPreview(dialog, state, FALSE);
         return TRUE;
     }
     if (ClockPreviewOnTimer(dialog, timerId))
         return TRUE;
-    return DecodeThumbnailOnTimer(dialog, timerId);
+    return DecodeThumbnailOnTimer(dialog, &state->lists, timerId);
 }
 
 // The system resizes a dialog's controls and fonts for a monitor of another DPI by itself
 // (after this message); the lists' items, their frames and the swatch follow once it has.
-static BOOL OnDpiChanged(HWND dialog, WPARAM wParam)
+static BOOL OnDpiChanged(HWND dialog, OptionsDialogState *state, WPARAM wParam)
 {
-    optionsDialog.rescaleDpi = HIWORD(wParam);
+    state->rescaleDpi = HIWORD(wParam);
     PostMessageW(dialog, WM_RESCALE_AFTER_DPI_CHANGE, (WPARAM)HIWORD(wParam), 0);
     return FALSE;
 }
 
-static BOOL OnRescale(HWND dialog, WPARAM dpi)
+static BOOL OnRescale(HWND dialog, OptionsDialogState *state, WPARAM dpi)
 {
     // Only the DPI the system gave: another program can post this message with any number.
-    if (dpi != optionsDialog.rescaleDpi)
+    if (dpi != state->rescaleDpi)
         return TRUE;
-    RescaleThumbnailLists(dialog, dpi != 0 ? dpi : WindowDpi(dialog));
-    UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, optionsDialog.shownColor);
-    ShowControlsInPreview(dialog, TRUE);
-    FitTextBoxFont(dialog, IDC_TEXT_EDIT);
+    RescaleThumbnailLists(dialog, &state->lists, dpi != 0 ? (UINT)dpi : WindowDpi(dialog));
+    UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, state->shownColor);
+    ShowControlsInPreview(dialog, state, TRUE);
+    FitTextBoxFont(dialog, IDC_TEXT_EDIT, &state->textBox);
     return TRUE;
 }
 
 // The system's colours or its high-contrast theme changed.
-static BOOL OnColorsChanged(HWND dialog)
+static BOOL OnColorsChanged(HWND dialog, OptionsDialogState *state)
 {
-    RefreshThumbnailLook(dialog);
+    RefreshThumbnailLook(dialog, &state->lists);
     return FALSE;
 }
 
-static BOOL OnSettingChange(HWND dialog, WPARAM wParam)
+static BOOL OnSettingChange(HWND dialog, OptionsDialogState *state, WPARAM wParam)
 {
     if (wParam == SPI_SETHIGHCONTRAST)
-        RefreshThumbnailLook(dialog);
+        RefreshThumbnailLook(dialog, &state->lists);
     return FALSE;
 }
 
@@ -482,35 +503,44 @@ static BOOL OnUpdateUiState(HWND dialog, WPARAM wParam)
     return FALSE;
 }
 
-static BOOL OnDestroy(HWND dialog)
+static BOOL OnDestroy(HWND dialog, OptionsDialogState *state)
 {
-    optionsDialog.dialog = NULL;
+    state->dialog = NULL;
     CloseClockPreview(dialog);
     StopAddingPictures(dialog, AddingStopWaitMs);
-    CloseThumbnailLists(dialog);
-    ReleaseTextBoxFont(dialog, IDC_TEXT_EDIT);
+    CloseThumbnailLists(dialog, &state->lists);
+    ReleaseTextBoxFont(dialog, IDC_TEXT_EDIT, &state->textBox);
     // The button does not delete the swatch it was given.
     HGDIOBJ swatch = (HGDIOBJ)SendDlgItemMessageW(dialog, IDC_COLOR_BUTTON, BM_SETIMAGE, IMAGE_BITMAP, 0);
     if (swatch != NULL)
         DeleteObject(swatch);
+    SetWindowLongPtrW(dialog, DWLP_USER, 0);
+    HeapFree(GetProcessHeap(), 0, state);
     return TRUE;
 }
 
 INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_INITDIALOG)
+        return OnInitDialog(dialog, (const OptionsDialogInputs *)lParam);
+    if (message == WM_MEASUREITEM)
+        return MeasureThumbnailItem(dialog, (MEASUREITEMSTRUCT *)lParam);
+    // Before WM_INITDIALOG (the controls' own messages while they are made) and after
+    // WM_DESTROY, the dialog manager's handling.
+    OptionsDialogState *state = StateOf(dialog);
+    if (state == NULL)
+        return FALSE;
     switch (message) {
-    case WM_INITDIALOG:   return OnInitDialog(dialog, (const OptionsDialogInputs *)lParam);
-    case WM_MEASUREITEM:  return MeasureThumbnailItem(dialog, (MEASUREITEMSTRUCT *)lParam);
-    case WM_DRAWITEM:     return DrawItem(dialog, (const DRAWITEMSTRUCT *)lParam);
-    case WM_TIMER:        return OnTimer(dialog, wParam);
-    case WM_COMMAND:      return OnCommand(dialog, wParam);
-    case WM_CONTEXTMENU:  return ShowPictureMenu(dialog, (HWND)wParam, lParam, &optionsDialog.ownPictures);
-    case WM_DPICHANGED:   return OnDpiChanged(dialog, wParam);
-    case WM_RESCALE_AFTER_DPI_CHANGE: return OnRescale(dialog, wParam);
-    case WM_SYSCOLORCHANGE: return OnColorsChanged(dialog);
-    case WM_SETTINGCHANGE: return OnSettingChange(dialog, wParam);
+    case WM_DRAWITEM:     return DrawItem(dialog, state, (const DRAWITEMSTRUCT *)lParam);
+    case WM_TIMER:        return OnTimer(dialog, state, wParam);
+    case WM_COMMAND:      return OnCommand(dialog, state, wParam);
+    case WM_CONTEXTMENU:  return ShowPictureMenu(dialog, (HWND)wParam, lParam, &state->ownPictures);
+    case WM_DPICHANGED:   return OnDpiChanged(dialog, state, wParam);
+    case WM_RESCALE_AFTER_DPI_CHANGE: return OnRescale(dialog, state, wParam);
+    case WM_SYSCOLORCHANGE: return OnColorsChanged(dialog, state);
+    case WM_SETTINGCHANGE: return OnSettingChange(dialog, state, wParam);
     case WM_UPDATEUISTATE: return OnUpdateUiState(dialog, wParam);
-    case WM_DESTROY:      return OnDestroy(dialog);
+    case WM_DESTROY:      return OnDestroy(dialog, state);
     case OwnPictureAddedMessage:
         OnOwnPictureAdded(dialog, wParam);
         ClockPreviewChoicesChanged(dialog);

@@ -4,6 +4,7 @@
 #include <strsafe.h>
 
 #include "dialogs/own_pictures.h"
+#include "dialogs/own_pictures_dialog_testing.h"
 #include "dialogs/picture_lists.h"
 #include "render/picture_path.h"
 #include "resources/resource.h"

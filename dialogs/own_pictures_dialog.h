@@ -47,10 +47,6 @@ void OnOwnPictureAdded(HWND dialog, WPARAM done);
 // on its own). Nothing more is listed.
 void StopAddingPictures(HWND dialog, DWORD waitMs);
 
-// A test's hook, called on the adding thread before each file (NULL: none).
-typedef void (*AddingHook)(int index);
-void SetAddingHook(AddingHook hook);
-
 // Item `index` of list `listId`, when it is a picture of the user's folder: asks once whether
 // to remove it and, if so, deletes that copy (the install folder's of the same name shows
 // again) and, where it was selected, selects the default picture. FALSE, doing nothing, for

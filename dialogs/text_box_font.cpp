@@ -8,12 +8,6 @@ enum {
     TextBoxTextChars = 261   // what the edit holds and the settings keep, terminator included
 };
 
-// The font made for the edit, when the dialog's lacks some of its characters.
-static struct {
-    HFONT font;
-    WCHAR family[LF_FACESIZE];
-    HFONT madeFrom;   // the dialog font it takes its size and weight from
-} textBox;
 
 // The face the system gives the dialog's font ("MS Shell Dlg" is a name for another).
 static BOOL ShownFace(HWND dialog, HFONT font, WCHAR *face)
@@ -33,14 +27,14 @@ static void UseFont(HWND dialog, int editId, HFONT font)
         SendMessageW(edit, WM_SETFONT, (WPARAM)font, TRUE);
 }
 
-static void DeleteMadeFont()
+static void DeleteMadeFont(TextBoxFont *textBox)
 {
-    if (textBox.font != NULL)
-        DeleteObject(textBox.font);
-    ZeroMemory(&textBox, sizeof(textBox));
+    if (textBox->font != NULL)
+        DeleteObject(textBox->font);
+    ZeroMemory(textBox, sizeof(*textBox));
 }
 
-void FitTextBoxFont(HWND dialog, int editId)
+void FitTextBoxFont(HWND dialog, int editId, TextBoxFont *textBox)
 {
     WCHAR text[TextBoxTextChars];
     text[0] = L'\0';
@@ -49,12 +43,12 @@ void FitTextBoxFont(HWND dialog, int editId)
     WCHAR face[LF_FACESIZE];
     if (!ShownFace(dialog, dialogFont, face) || FamilyHasText(face, text)) {
         UseFont(dialog, editId, dialogFont);
-        DeleteMadeFont();
+        DeleteMadeFont(textBox);
         return;
     }
     // The family chosen for an earlier text while it still has all of this one.
-    if (textBox.font != NULL && textBox.madeFrom == dialogFont && FamilyHasText(textBox.family, text)) {
-        UseFont(dialog, editId, textBox.font);
+    if (textBox->font != NULL && textBox->madeFrom == dialogFont && FamilyHasText(textBox->family, text)) {
+        UseFont(dialog, editId, textBox->font);
         return;
     }
     WCHAR family[LF_FACESIZE];
@@ -63,7 +57,7 @@ void FitTextBoxFont(HWND dialog, int editId)
     if (!ChooseSystemFamilyName(text, family) || dialogFont == NULL
         || GetObjectW(dialogFont, sizeof(description), &description) == 0) {
         UseFont(dialog, editId, dialogFont);
-        DeleteMadeFont();
+        DeleteMadeFont(textBox);
         return;
     }
     StringCchCopyW(description.lfFaceName, ARRAYSIZE(description.lfFaceName), family);
@@ -72,15 +66,15 @@ void FitTextBoxFont(HWND dialog, int editId)
     if (font == NULL)
         return;
     UseFont(dialog, editId, font);
-    DeleteMadeFont();
-    textBox.font = font;
-    textBox.madeFrom = dialogFont;
-    StringCchCopyW(textBox.family, ARRAYSIZE(textBox.family), family);
+    DeleteMadeFont(textBox);
+    textBox->font = font;
+    textBox->madeFrom = dialogFont;
+    StringCchCopyW(textBox->family, ARRAYSIZE(textBox->family), family);
 }
 
-void ReleaseTextBoxFont(HWND dialog, int editId)
+void ReleaseTextBoxFont(HWND dialog, int editId, TextBoxFont *textBox)
 {
-    if (textBox.font != NULL)
+    if (textBox->font != NULL)
         UseFont(dialog, editId, (HFONT)SendMessageW(dialog, WM_GETFONT, 0, 0));
-    DeleteMadeFont();
+    DeleteMadeFont(textBox);
 }

@@ -16,18 +16,8 @@ enum {
 
 static const int thumbnailListIds[] = {IDC_IMAGE_LIST, IDC_WALLPAPER_LIST};
 
-// The lists' state, for the one dialog that shows them.
-struct ThumbnailListsState {
-    const Settings *folders;    // the dialog's record: the install folder and the user's
-    PreviewCanvas canvas;       // every list item is drawn here first
-    ThumbnailCache thumbnails;  // items kept for repaints, and the items that wait for their pictures
-    BOOL decodeTimerSet;        // ThumbnailDecodeTimer runs: an item in view waits for its picture
-    ThumbnailSizes sizes;       // margin, frame and focus at the dialog's DPI
-    ThumbnailLook look;         // the colours of the system's scheme
-    int nameHeight;             // the strip under each picture that shows its name
-};
-
-static ThumbnailListsState lists;
+// How many dialogs' lists have the decode timer set: items in view wait for their pictures.
+static LONG decodingLists;
 
 static ThumbnailKind KindOf(int listId)
 {
@@ -36,19 +26,19 @@ static ThumbnailKind KindOf(int listId)
 
 // The path of file `name` of a list's folder (the install folder's or the user's); FALSE
 // when it would not fit its buffer.
-static BOOL BuildListItemPath(WCHAR *path, int listId, int folder, const WCHAR *name)
+static BOOL BuildListItemPath(const ThumbnailLists *lists, WCHAR *path, int listId, int folder, const WCHAR *name)
 {
-    return lists.folders != NULL && BuildItemPath(path, lists.folders, listId, folder, name);
+    return lists->folders != NULL && BuildItemPath(path, lists->folders, listId, folder, name);
 }
 
-static void ReadThumbnailLook()
+static void ReadThumbnailLook(ThumbnailLists *lists)
 {
     HIGHCONTRASTW highContrast;
     ZeroMemory(&highContrast, sizeof(highContrast));
     highContrast.cbSize = sizeof(highContrast);
     BOOL on = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(highContrast), &highContrast, 0)
         && (highContrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
-    lists.look = ChooseThumbnailLook(on, GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_HIGHLIGHT),
+    lists->look = ChooseThumbnailLook(on, GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_HIGHLIGHT),
                                      GetSysColor(COLOR_WINDOWTEXT));
 }
 
@@ -88,78 +78,83 @@ BOOL MeasureThumbnailItem(HWND dialog, MEASUREITEMSTRUCT *measure)
 
 // Each column as wide as an item: a multi-column list otherwise keeps the system's default
 // width, which crops the items or leaves gaps between them.
-static void MatchColumnsToItems(HWND dialog)
+static void MatchColumnsToItems(HWND dialog, const ThumbnailLists *lists)
 {
     for (int listId : thumbnailListIds) {
         HWND list = GetDlgItem(dialog, listId);
         LRESULT height = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
         if (height != LB_ERR && height > 0)
-            SendMessageW(list, LB_SETCOLUMNWIDTH, (WPARAM)ItemWidthFor((int)height, lists.nameHeight), 0);
+            SendMessageW(list, LB_SETCOLUMNWIDTH, (WPARAM)ItemWidthFor((int)height, lists->nameHeight), 0);
     }
 }
 
 // The canvas as large as the dialog's client area, like the dialog's own context.
-static void MakeCanvas(HWND dialog)
+static void MakeCanvas(HWND dialog, ThumbnailLists *lists)
 {
-    DestroyPreviewCanvas(&lists.canvas);
+    DestroyPreviewCanvas(&lists->canvas);
     HDC dialogDC = GetDC(dialog);
     RECT client;
     ZeroMemory(&client, sizeof(client));
     GetClientRect(dialog, &client);
-    CreatePreviewCanvas(&lists.canvas, dialogDC, client.right, client.bottom);
+    CreatePreviewCanvas(&lists->canvas, dialogDC, client.right, client.bottom);
     ReleaseDC(dialog, dialogDC);
 }
 
-void OpenThumbnailLists(HWND dialog, const Settings *folders)
+void OpenThumbnailLists(HWND dialog, ThumbnailLists *lists, const Settings *folders)
 {
-    ZeroMemory(&lists, sizeof(lists));
-    lists.folders = folders;
-    lists.sizes = ThumbnailSizesFor(WindowDpi(dialog));
-    lists.nameHeight = NameStripHeight(dialog);
-    ReadThumbnailLook();
-    MatchColumnsToItems(dialog);
-    MakeCanvas(dialog);
+    ZeroMemory(lists, sizeof(*lists));
+    lists->folders = folders;
+    lists->sizes = ThumbnailSizesFor(WindowDpi(dialog));
+    ReadThumbnailLook(lists);
+    lists->nameHeight = NameStripHeight(dialog);
+    MatchColumnsToItems(dialog, lists);
+    MakeCanvas(dialog, lists);
     HDC dialogDC = GetDC(dialog);
-    OpenThumbnailCache(&lists.thumbnails, dialogDC);
+    OpenThumbnailCache(&lists->thumbnails, dialogDC);
     ReleaseDC(dialog, dialogDC);
 }
 
-static void StopDecoding(HWND dialog)
+static void StopDecoding(HWND dialog, ThumbnailLists *lists)
 {
     KillTimer(dialog, ThumbnailDecodeTimer);
-    lists.decodeTimerSet = FALSE;
+    if (lists->decodeTimerSet)
+        --decodingLists;
+    lists->decodeTimerSet = FALSE;
 }
 
-void CloseThumbnailLists(HWND dialog)
+void CloseThumbnailLists(HWND dialog, ThumbnailLists *lists)
 {
-    StopDecoding(dialog);
-    DestroyPreviewCanvas(&lists.canvas);
-    CloseThumbnailCache(&lists.thumbnails);
-    lists.folders = NULL;
+    StopDecoding(dialog, lists);
+    DestroyPreviewCanvas(&lists->canvas);
+    CloseThumbnailCache(&lists->thumbnails);
+    lists->folders = NULL;
 }
 
 // Asks for a slot's picture: the item is drawn on the background now and decoded later, one at
 // a time, from the dialog's timer. A timer's message comes after every input and paint
 // message, so the dialog paints whole and answers the user between two decodes.
-static void AskForThumbnail(HWND dialog, ThumbnailSlot *slot, const ThumbnailKey *key,
+static void AskForThumbnail(HWND dialog, ThumbnailLists *lists, ThumbnailSlot *slot, const ThumbnailKey *key,
                             const PictureFileStamp *file, int itemIndex)
 {
-    MarkThumbnailWaiting(&lists.thumbnails, slot, key, file, itemIndex);
-    if (!lists.decodeTimerSet)
-        lists.decodeTimerSet = SetTimer(dialog, ThumbnailDecodeTimer, DecodeThumbnailDelayMs, NULL) != 0;
+    MarkThumbnailWaiting(&lists->thumbnails, slot, key, file, itemIndex);
+    if (!lists->decodeTimerSet) {
+        lists->decodeTimerSet = SetTimer(dialog, ThumbnailDecodeTimer, DecodeThumbnailDelayMs, NULL) != 0;
+        if (lists->decodeTimerSet)
+            ++decodingLists;
+    }
 }
 
-static BOOL DrawOnCanvas(int listId, const WCHAR *path, int width, int height)
+static BOOL DrawOnCanvas(ThumbnailLists *lists, int listId, const WCHAR *path, int width, int height)
 {
-    return DrawThumbnailOnCanvas(&lists.canvas, KindOf(listId), path, width, height, lists.look.background,
-                                 lists.sizes.margin);
+    return DrawThumbnailOnCanvas(&lists->canvas, KindOf(listId), path, width, height, lists->look.background,
+                                 lists->sizes.margin);
 }
 
 // An item into its place in the item's context: copied from its kept thumbnail while that
 // still stands for the file; else drawn on the background and asked for (decoded once per
 // dialog, and again when the file changes or could not be read). An item whose path does
 // not fit is drawn as a file that did not load.
-static void DrawListItem(HWND dialog, const DRAWITEMSTRUCT *item)
+static void DrawListItem(HWND dialog, ThumbnailLists *lists, const DRAWITEMSTRUCT *item)
 {
     ThumbnailKey key;
     ZeroMemory(&key, sizeof(key));
@@ -169,28 +164,28 @@ static void DrawListItem(HWND dialog, const DRAWITEMSTRUCT *item)
     key.height = ThumbnailPictureHeight(key.width, item->rcItem.bottom - item->rcItem.top);
     WCHAR path[PicturePathChars];
     BOOL named = GetListItemName(item->hwndItem, (int)item->itemID, key.name)
-        && BuildListItemPath(path, key.listId, key.folder, key.name);
+        && BuildListItemPath(lists, path, key.listId, key.folder, key.name);
     PictureFileStamp file;
     BOOL exists = named && ReadPictureFileStamp(path, &file);
 
-    ThumbnailSlot *slot = exists ? FindThumbnailSlot(&lists.thumbnails, &key) : NULL;
+    ThumbnailSlot *slot = exists ? FindThumbnailSlot(&lists->thumbnails, &key) : NULL;
     if (slot != NULL && SlotShowsFile(slot, &file)) {
-        CopyKeptThumbnail(&lists.thumbnails, slot, item->hDC, item->rcItem.left, item->rcItem.top);
+        CopyKeptThumbnail(&lists->thumbnails, slot, item->hDC, item->rcItem.left, item->rcItem.top);
         return;
     }
     if (slot != NULL) {
-        AskForThumbnail(dialog, slot, &key, &file, (int)item->itemID);
-        DrawOnCanvas(key.listId, NULL, key.width, key.height);
+        AskForThumbnail(dialog, lists, slot, &key, &file, (int)item->itemID);
+        DrawOnCanvas(lists, key.listId, NULL, key.width, key.height);
     } else {
-        DrawOnCanvas(key.listId, named ? path : NULL, key.width, key.height);
+        DrawOnCanvas(lists, key.listId, named ? path : NULL, key.width, key.height);
     }
-    BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, key.width, key.height, lists.canvas.dc, 0, 0, SRCCOPY);
+    BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, key.width, key.height, lists->canvas.dc, 0, 0, SRCCOPY);
 }
 
 // The item's name in the strip under its picture, in the list's font and the scheme's
 // colours, cut with an ellipsis to the item's width inside the frame. An item without room
 // under its picture shows no name.
-static void DrawItemName(const DRAWITEMSTRUCT *item)
+static void DrawItemName(const ThumbnailLists *lists, const DRAWITEMSTRUCT *item)
 {
     int width = item->rcItem.right - item->rcItem.left;
     int pictureHeight = ThumbnailPictureHeight(width, item->rcItem.bottom - item->rcItem.top);
@@ -198,7 +193,7 @@ static void DrawItemName(const DRAWITEMSTRUCT *item)
     strip.top += pictureHeight;
     if (strip.top >= strip.bottom)
         return;
-    HBRUSH background = CreateSolidBrush(lists.look.nameBackground);
+    HBRUSH background = CreateSolidBrush(lists->look.nameBackground);
     FillRect(item->hDC, &strip, background);
     DeleteObject(background);
     WCHAR fileName[PicturePathChars];
@@ -208,12 +203,12 @@ static void DrawItemName(const DRAWITEMSTRUCT *item)
     ThumbnailItemName(fileName, name, ARRAYSIZE(name));
     RECT text = strip;
     // Inside the frame and the focus rectangle, which go round the whole item.
-    int inset = lists.sizes.frameWidth + lists.sizes.focusWidth;
+    int inset = lists->sizes.frameWidth + lists->sizes.focusWidth;
     InflateRect(&text, -inset, 0);
     text.bottom -= inset;
     HFONT font = (HFONT)SendMessageW(item->hwndItem, WM_GETFONT, 0, 0);
     HGDIOBJ previousFont = SelectObject(item->hDC, font != NULL ? (HGDIOBJ)font : GetStockObject(DEFAULT_GUI_FONT));
-    COLORREF previousColor = SetTextColor(item->hDC, lists.look.nameText);
+    COLORREF previousColor = SetTextColor(item->hDC, lists->look.nameText);
     int previousMode = SetBkMode(item->hDC, TRANSPARENT);
     DrawTextW(item->hDC, name, -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     SetBkMode(item->hDC, previousMode);
@@ -231,16 +226,16 @@ static BOOL ShowsFocus(const DRAWITEMSTRUCT *item)
     return (cues & UISF_HIDEFOCUS) == 0;
 }
 
-BOOL DrawThumbnailItem(HWND dialog, const DRAWITEMSTRUCT *item)
+BOOL DrawThumbnailItem(HWND dialog, ThumbnailLists *lists, const DRAWITEMSTRUCT *item)
 {
-    if (lists.canvas.dc == NULL || item->itemID == (UINT)-1)
+    if (lists == NULL || lists->canvas.dc == NULL || item->itemID == (UINT)-1)
         return FALSE;
     // A selection or focus change draws the item whole too: its old frame or focus
     // rectangle goes with it, and the new one shows at once.
-    DrawListItem(dialog, item);
-    DrawItemName(item);
+    DrawListItem(dialog, lists, item);
+    DrawItemName(lists, item);
     DrawThumbnailCues(item->hDC, &item->rcItem, (item->itemState & ODS_SELECTED) != 0, ShowsFocus(item),
-                      &lists.look, &lists.sizes);
+                      &lists->look, &lists->sizes);
     return TRUE;
 }
 
@@ -264,9 +259,9 @@ static BOOL WaitingItemShows(HWND dialog, const ThumbnailSlot *slot, RECT *itemR
 
 // The waiting item asked for first that is still in view. Waiting items out of view are
 // given up: when they come into view again, they are drawn white and asked for afresh.
-static ThumbnailSlot *NextWaitingInView(HWND dialog, RECT *itemRect)
+static ThumbnailSlot *NextWaitingInView(HWND dialog, ThumbnailLists *lists, RECT *itemRect)
 {
-    ThumbnailSlot *slots = lists.thumbnails.slots;
+    ThumbnailSlot *slots = lists->thumbnails.slots;
     for (int i = 0; i < KeptThumbnails; ++i) {
         RECT rect;
         if (slots[i].state == ThumbnailSlotWaiting && !WaitingItemShows(dialog, &slots[i], &rect))
@@ -283,21 +278,21 @@ static ThumbnailSlot *NextWaitingInView(HWND dialog, RECT *itemRect)
 // it from the kept copy. A file that is gone by now stays white, as it shows; so does one
 // that could not be read (locked by another program, or being written), which is not kept:
 // its next draw asks for it again. A file that was read but is no picture is kept white.
-static void DecodeWaitingThumbnail(HWND dialog, ThumbnailSlot *slot, const RECT *itemRect)
+static void DecodeWaitingThumbnail(HWND dialog, ThumbnailLists *lists, ThumbnailSlot *slot, const RECT *itemRect)
 {
     ThumbnailKey key = slot->key;
     WCHAR path[PicturePathChars];
     PictureFileStamp file;
     // The file as it is now: the one decoded is the one the kept copy stands for.
-    if (!BuildListItemPath(path, key.listId, key.folder, key.name) || !ReadPictureFileStamp(path, &file)) {
+    if (!BuildListItemPath(lists, path, key.listId, key.folder, key.name) || !ReadPictureFileStamp(path, &file)) {
         FreeThumbnailSlot(slot);
         return;
     }
-    if (!DrawOnCanvas(key.listId, path, key.width, key.height) && !PictureFileReadable(path)) {
+    if (!DrawOnCanvas(lists, key.listId, path, key.width, key.height) && !PictureFileReadable(path)) {
         FreeThumbnailSlot(slot);
         return;
     }
-    KeepThumbnail(&lists.thumbnails, slot, &key, &file, lists.canvas.dc);
+    KeepThumbnail(&lists->thumbnails, slot, &key, &file, lists->canvas.dc);
     // Only an item of the list's own size is drawn from this copy. A copy that could not be made
     // leaves the item white until its next paint asks again.
     int itemWidth = itemRect->right - itemRect->left;
@@ -307,40 +302,40 @@ static void DecodeWaitingThumbnail(HWND dialog, ThumbnailSlot *slot, const RECT 
         InvalidateRect(GetDlgItem(dialog, key.listId), itemRect, FALSE);
 }
 
-BOOL DecodeThumbnailOnTimer(HWND dialog, WPARAM timerId)
+BOOL DecodeThumbnailOnTimer(HWND dialog, ThumbnailLists *lists, WPARAM timerId)
 {
-    if (timerId != ThumbnailDecodeTimer)
+    if (timerId != ThumbnailDecodeTimer || lists == NULL)
         return FALSE;
     RECT itemRect;
     ZeroMemory(&itemRect, sizeof(itemRect));
-    ThumbnailSlot *slot = lists.canvas.dc != NULL ? NextWaitingInView(dialog, &itemRect) : NULL;
+    ThumbnailSlot *slot = lists->canvas.dc != NULL ? NextWaitingInView(dialog, lists, &itemRect) : NULL;
     if (slot != NULL)
-        DecodeWaitingThumbnail(dialog, slot, &itemRect);
+        DecodeWaitingThumbnail(dialog, lists, slot, &itemRect);
     // One at a time: the next waits for the next tick, after whatever the user did meanwhile.
-    if (slot == NULL || NextWaitingInView(dialog, &itemRect) == NULL)
-        StopDecoding(dialog);
+    if (slot == NULL || NextWaitingInView(dialog, lists, &itemRect) == NULL)
+        StopDecoding(dialog, lists);
     return TRUE;
 }
 
 BOOL ThumbnailsWaitForPictures()
 {
-    return lists.decodeTimerSet;
+    return decodingLists > 0;
 }
 
 // Every kept and waiting item let go: the next paint draws and asks for each afresh.
-static void ForgetDrawnItems(HWND dialog)
+static void ForgetDrawnItems(HWND dialog, ThumbnailLists *lists)
 {
-    StopDecoding(dialog);
-    for (ThumbnailSlot &slot : lists.thumbnails.slots)
+    StopDecoding(dialog, lists);
+    for (ThumbnailSlot &slot : lists->thumbnails.slots)
         FreeThumbnailSlot(&slot);
     for (int listId : thumbnailListIds)
         InvalidateRect(GetDlgItem(dialog, listId), NULL, TRUE);
 }
 
-void RescaleThumbnailLists(HWND dialog, UINT dpi)
+void RescaleThumbnailLists(HWND dialog, ThumbnailLists *lists, UINT dpi)
 {
-    lists.sizes = ThumbnailSizesFor(dpi);
-    lists.nameHeight = NameStripHeight(dialog);
+    lists->sizes = ThumbnailSizesFor(dpi);
+    lists->nameHeight = NameStripHeight(dialog);
     // Whether a list shows its scroll bar, which takes from its client height, depends on
     // its items' size: set again until the items are as high as the client area they leave.
     for (int round = 0; round < 3; ++round) {
@@ -355,7 +350,7 @@ void RescaleThumbnailLists(HWND dialog, UINT dpi)
                 settled = FALSE;
             }
         }
-        MatchColumnsToItems(dialog);
+        MatchColumnsToItems(dialog, lists);
         if (settled)
             break;
     }
@@ -366,15 +361,15 @@ void RescaleThumbnailLists(HWND dialog, UINT dpi)
         if (selected != LB_ERR)
             SendMessageW(list, LB_SETCURSEL, (WPARAM)selected, 0);
     }
-    if (lists.canvas.dc != NULL)
-        MakeCanvas(dialog);
-    ForgetDrawnItems(dialog);
+    if (lists->canvas.dc != NULL)
+        MakeCanvas(dialog, lists);
+    ForgetDrawnItems(dialog, lists);
 }
 
-void RefreshThumbnailLook(HWND dialog)
+void RefreshThumbnailLook(HWND dialog, ThumbnailLists *lists)
 {
-    ReadThumbnailLook();
-    ForgetDrawnItems(dialog);
+    ReadThumbnailLook(lists);
+    ForgetDrawnItems(dialog, lists);
 }
 
 void UpdateThumbnailFocusCues(HWND dialog)

@@ -22,7 +22,7 @@ int RunSaverWindow(HINSTANCE instance, int showCommand)
     }
     UINT previousState = 0;
     if (host.runMode == RunModeSaver)
-        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1, &previousState, 0);
+        SystemParametersInfoW(SPI_SETSCREENSAVERRUNNING, 1, &previousState, 0);
     MSG message;
     ZeroMemory(&message, sizeof(message));
     while (GetMessageW(&message, NULL, 0, 0)) {
@@ -30,7 +30,7 @@ int RunSaverWindow(HINSTANCE instance, int showCommand)
         DispatchMessageW(&message);
     }
     if (host.runMode == RunModeSaver)
-        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &previousState, 0);
+        SystemParametersInfoW(SPI_SETSCREENSAVERRUNNING, 0, &previousState, 0);
     // A face still being drawn (a large picture decoding) must not keep the saver on the
     // screen, nor may GDI+ shut down under it: the process ends at once instead.
     if (!WaitForFaceJobs(FaceJobExitWaitMs))
@@ -61,9 +61,16 @@ int RunTickabee(HINSTANCE instance, int showCommand)
             exitCode = RunSaverWindow(instance, showCommand);
         break;
     case RunModeConfigure: {
-        OptionsDialogInputs inputs = {instance, host.settings.installFolder, host.settings.userFolder};
-        DialogBoxIndirectParamW(instance, LoadDialogTemplate(instance, IDD_OPTIONS), host.parentWindow,
-                                OptionsDialogProc, (LPARAM)&inputs);
+        // The dialog edits a copy of the settings start-up read, and stores its own on OK. Without
+        // its template (a damaged program file) it cannot open: said as for a window that cannot be made.
+        OptionsDialogInputs inputs = {instance, host.settings.installFolder, host.settings.userFolder, &host.settings,
+                                      NULL};
+        LPCDLGTEMPLATEW options = LoadDialogTemplate(instance, IDD_OPTIONS);
+        if (options == NULL
+            || DialogBoxIndirectParamW(instance, options, host.parentWindow, OptionsDialogProc, (LPARAM)&inputs) == -1) {
+            ShowFatalMessage(IDS_WINDOW_FAILED);
+            exitCode = 1;
+        }
         break;
     }
     case RunModeChangePassword:

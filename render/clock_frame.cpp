@@ -102,14 +102,14 @@ void DrawHands(const FramePass *pass, const ClockFrameInputs *inputs, const Hand
 // from the edge, on a translucent white plate, so that all of it shows on any wallpaper.
 void DrawHomePageOverlay(HDC frameDC, const RECT *frame)
 {
-    HFONT font = CreateFontA(24, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    HFONT font = CreateFontW(24, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0,
-                             "Palatino Linotype");
+                             L"Palatino Linotype");
     HGDIOBJ previousFont = SelectObject(frameDC, font);
     // The text's own size, overhangs included, as this font draws it.
     RECT measured;
     SetRect(&measured, 0, 0, 0, 0);
-    DrawTextA(frameDC, homePageAddress, -1, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(frameDC, wideHomePageAddress, -1, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     HomePageBoxes boxes = PlaceHomePage(frame->right, measured.right - measured.left, measured.bottom - measured.top);
     GpGraphics *graphics = NULL;
     if (GdipCreateFromHDC(frameDC, &graphics) == Ok) {
@@ -124,7 +124,7 @@ void DrawHomePageOverlay(HDC frameDC, const RECT *frame)
     SetTextColor(frameDC, RGB(0, 0, 0));
     SetBkMode(frameDC, TRANSPARENT);
     SetTextAlign(frameDC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    DrawTextA(frameDC, homePageAddress, -1, &boxes.text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(frameDC, wideHomePageAddress, -1, &boxes.text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(frameDC, previousFont);
     DeleteObject(font);
 }

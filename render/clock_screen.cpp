@@ -353,12 +353,13 @@ const ClockScreenChanges *DrawClockScreenFrames(ClockScreen *screen, const Clock
             continue;
         }
         ClockPatch patch = ClockBuffersPatch(clock);
-        DrawClockFrameSince(clock->faceDC, clock->frameDC, clock->width, clock->height, clock->margin,
-                            ClockOffsetAt(clock, time), inputs, time, &patch, &screen->frames[i],
-                            &screen->frames[i], &changes->frames[i]);
+        FrameChange change =
+            DrawClockFrameSince(clock->faceDC, clock->frameDC, clock->width, clock->height, clock->margin,
+                                ClockOffsetAt(clock, time), inputs, time, &patch, &screen->frames[i],
+                                &screen->frames[i], &changes->frames[i]);
         if (!screen->frames[i].drawn)
             continue;
-        drawnAs[i] = ChooseFrameChange(&before[i], &screen->frames[i]);
+        drawnAs[i] = change;
         FindFaceTwin(screen, i);
     }
     return changes;

@@ -1,5 +1,7 @@
 #include "render/face_worker.h"
 
+#include "render/face_worker_testing.h"
+
 // What a job is doing, changed only with interlocked operations: the window abandons a
 // running job, or the job finishes; whichever comes second knows who releases the buffers.
 enum FaceJobState {
@@ -85,7 +87,7 @@ static void DrawFaces(FaceJob *job)
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
         GdiFlush();
         InterlockedExchange(&job->drawn[i], TRUE);
-        PostMessageA(job->window, job->message, job->number, i);
+        PostMessageW(job->window, job->message, job->number, i);
     }
     ReleaseClockPictures(&pictures);
 }
@@ -100,7 +102,7 @@ static DWORD WINAPI DrawJobFaces(void *parameter)
         for (int i = 0; i < job->clockCount; ++i)
             ReleaseClockBuffers(&job->clocks[i]);
     } else {
-        PostMessageA(job->window, job->message, job->number, (LPARAM)-1);
+        PostMessageW(job->window, job->message, job->number, (LPARAM)-1);
     }
     ReleaseFaceJob(job);
     return 0;

@@ -47,7 +47,3 @@ void EndFaceJob(FaceJob *job, ClockScreen *screen);
 // that has ended has left GDI+ and the program's code). FALSE when one still runs. Called on
 // the thread that starts the jobs.
 BOOL WaitForFaceJobs(DWORD timeoutMs);
-
-// A test's hook, called on the job's thread before each face is drawn (NULL: none).
-typedef void (*FaceJobHook)(int clockIndex);
-void SetFaceJobHook(FaceJobHook hook);

@@ -566,20 +566,26 @@ BOOL PictureChanges(const Settings *settings, BOOL fullScreen)
     return !((settings->managed & ManagedFileDial) && IsFullPicturePath(settings->fileDial));
 }
 
-void ClockLookAt(const Settings *settings, const ClockTypeface *typeface, const PictureCycle *cycle, BOOL fullScreen,
-                 const SYSTEMTIME *time, int clockIndex, ClockLook *look)
+void ClockLookShowing(const Settings *settings, const ClockTypeface *typeface, const PictureCycle *cycle,
+                      int pictureIndex, const SYSTEMTIME *time, ClockLook *look)
 {
     ClockLookFromSettings(settings, typeface, look);
-    if (cycle != NULL && PictureChanges(settings, fullScreen)) {
-        int index = CyclePictureAt(cycle, time, settings->changeEvery, clockIndex);
-        const WCHAR *name = CyclePictureName(cycle, index);
-        if (name != NULL) {
-            StringCchCopyW(look->pictureName, ARRAYSIZE(look->pictureName), name);
-            look->pictureIsPath = FALSE;
-        }
+    const WCHAR *name = CyclePictureName(cycle, pictureIndex);
+    if (name != NULL) {
+        StringCchCopyW(look->pictureName, ARRAYSIZE(look->pictureName), name);
+        look->pictureIsPath = FALSE;
     }
     if (settings->showDate == DateShown)
         FormatClockDate(LOCALE_NAME_USER_DEFAULT, time, look->date, ARRAYSIZE(look->date));
+}
+
+void ClockLookAt(const Settings *settings, const ClockTypeface *typeface, const PictureCycle *cycle, BOOL fullScreen,
+                 const SYSTEMTIME *time, int clockIndex, ClockLook *look)
+{
+    int index = -1;
+    if (cycle != NULL && PictureChanges(settings, fullScreen))
+        index = CyclePictureAt(cycle, time, settings->changeEvery, clockIndex);
+    ClockLookShowing(settings, typeface, cycle, index, time, look);
 }
 
 FaceKey FaceKeyAt(const Settings *settings, BOOL fullScreen, const SYSTEMTIME *time)

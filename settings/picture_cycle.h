@@ -138,6 +138,10 @@ BOOL PictureChanges(const Settings *settings, BOOL fullScreen);
 // locale, its text drawn in `typeface`. cycle may be NULL (the chosen picture).
 void ClockLookAt(const Settings *settings, const ClockTypeface *typeface, const PictureCycle *cycle, BOOL fullScreen,
                  const SYSTEMTIME *time, int clockIndex, ClockLook *look);
+// The same for a picture of the cycle already chosen (CyclePictureAt), `pictureIndex`; -1
+// (or one the cycle does not hold) for the settings' own.
+void ClockLookShowing(const Settings *settings, const ClockTypeface *typeface, const PictureCycle *cycle,
+                      int pictureIndex, const SYSTEMTIME *time, ClockLook *look);
 
 // What decides a face: its change slot and, with the date shown, its day. Two times whose keys
 // are equal show the same faces.

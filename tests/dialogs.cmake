@@ -1,6 +1,6 @@
 # The options dialog and the about box: their arithmetic and texts, the dialogs driven in
 # this process on the saver's resources, and the saver started in its options mode.
-set(DIALOGS_SUPPORT dialogs_support.cpp dialogs_support_messages.cpp)
+set(DIALOGS_SUPPORT dialogs_support.cpp)
 
 # The thumbnails' arithmetic and their cache's choices, with the dialogs library alone.
 tickabee_test(thumbnail_tests PURE SOURCES thumbnail_tests.cpp LIBS tickabee_dialogs)
@@ -8,17 +8,17 @@ tickabee_test(thumbnail_tests PURE SOURCES thumbnail_tests.cpp LIBS tickabee_dia
 tickabee_test(own_pictures_pure_tests PURE SOURCES own_pictures_pure_tests.cpp LIBS tickabee_dialogs)
 
 tickabee_test(dialogs_pure_tests RESOURCES SOURCES dialogs_pure_tests.cpp LIBS tickabee_dialogs)
-tickabee_test(dialogs_tests REGISTRY RESOURCES TIMEOUT 300 SOURCES dialogs_tests.cpp dialogs_policy_tests.cpp
-  dialogs_preview_tests.cpp ${DIALOGS_SUPPORT} LIBS tickabee_dialogs process_usage render_support)
+tickabee_test(dialogs_tests REGISTRY RESOURCES TIMEOUT 300 SOURCES dialogs_tests.cpp dialogs_policy_tests.cpp dialogs_record_tests.cpp
+  dialogs_preview_tests.cpp ${DIALOGS_SUPPORT} LIBS dialog_driver tickabee_dialogs process_usage render_support)
 add_dependencies(dialogs_tests tickabee-render)
 # The keyboard, the names screen readers give the controls, the system's colours, and the
 # dialog at 96, 120, 144 and 192 DPI (a process of this program each, the prefix's LogPixels
 # set for it) and after a DPI change.
 tickabee_test(dialogs_access_tests REGISTRY RESOURCES TIMEOUT 300 SOURCES dialogs_access_tests.cpp ${DIALOGS_SUPPORT}
-  LIBS tickabee_dialogs oleacc oleaut32)
+  LIBS dialog_driver tickabee_dialogs oleacc oleaut32)
 tickabee_unmanaged_windows(dialogs_access_tests)
 tickabee_test(dialogs_process_tests REGISTRY TIMEOUT 180 SOURCES dialogs_process_tests.cpp ${DIALOGS_SUPPORT}
-  LIBS tickabee_dialogs)
+  LIBS dialog_driver tickabee_dialogs)
 add_dependencies(dialogs_process_tests tickabee)
 
 # Finds and clicks the dialogs for scripts/screenshots.
@@ -36,13 +36,13 @@ tickabee_unmanaged_windows(dialogs_tests)
 # compares its overlay with the default build's render tool.
 tickabee_test(home_page_build_tests REGISTRY RESOURCES TIMEOUT 180
   SOURCES home_page_build_tests.cpp ${DIALOGS_SUPPORT} ${CMAKE_SOURCE_DIR}/render/home_page.cpp
-  LIBS tickabee_dialogs render_support)
+  LIBS dialog_driver tickabee_dialogs render_support)
 target_compile_definitions(home_page_build_tests PRIVATE TICKABEE_HOME_PAGE="https://honey.example/b")
 add_dependencies(home_page_build_tests dialogs_url_probe tickabee-render pictures)
 tickabee_unmanaged_windows(home_page_build_tests)
 # The user's own pictures in the options dialog (the system's Open dialog, drops, removal),
 # and photos with an orientation tag shown upright by the clock and the dialog's thumbnails.
 tickabee_test(dialogs_own_pictures_tests REGISTRY RESOURCES TIMEOUT 300
-  SOURCES dialogs_own_pictures_tests.cpp dialogs_upright_photos_tests.cpp ${DIALOGS_SUPPORT} LIBS tickabee_dialogs render_support)
+  SOURCES dialogs_own_pictures_tests.cpp dialogs_upright_photos_tests.cpp ${DIALOGS_SUPPORT} LIBS dialog_driver tickabee_dialogs render_support)
 add_dependencies(dialogs_own_pictures_tests orientation_pictures)
 tickabee_unmanaged_windows(dialogs_own_pictures_tests)

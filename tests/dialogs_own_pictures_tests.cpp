@@ -20,6 +20,7 @@
 
 #include "dialogs/own_pictures.h"
 #include "dialogs/own_pictures_dialog.h"
+#include "dialogs/own_pictures_dialog_testing.h"
 #include "dialogs/picture_lists.h"
 #include "dialogs_fixture.h"
 #include "dialogs_support.h"

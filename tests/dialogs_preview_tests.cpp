@@ -12,6 +12,7 @@
 #include "dialogs_fixture.h"
 #include "render/clock.h"
 #include "render/face_worker.h"
+#include "render/face_worker_testing.h"
 #include "render_support.h"
 
 namespace {

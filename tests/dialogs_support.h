@@ -1,8 +1,9 @@
 // Helpers of the dialog tests: picture folders the tests draw themselves, nested modal
 // dialogs driven by a timer with a time limit, the options dialog opened, its items drawn
 // through its procedure, and waits that keep this thread's messages flowing.
-// dialogs_support_messages.cpp holds the helpers that need no GoogleTest (the options
-// dialog, its items, the waits), which the benchmark links too; dialogs_support.cpp the rest.
+// The helpers that need no GoogleTest (the options dialog opened, its items drawn, the
+// waits, a drop of files), which the dialog's benchmark uses too, are the dialog driver's
+// (tools/dialog_driver.h); dialogs_support.cpp holds the rest.
 #pragma once
 #include <windows.h>
 #include <shellapi.h>
@@ -10,6 +11,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tools/dialog_driver.h"
 
 // A folder tree under the build tree that removes what it made when it goes.
 struct PictureFolder {
@@ -44,38 +47,6 @@ struct NestedDialogStep {
 size_t RunNestedDialogs(const std::function<void()> &open, const std::vector<NestedDialogStep> &steps, HWND keep,
                         DWORD timeoutMs);
 
-// A drop of files as Explorer makes one: a DROPFILES header, then the wide paths one after
-// another, each ended by a null, and one more null. Whoever takes it frees it (DragFinish).
-HDROP MakeDrop(const std::vector<std::wstring> &paths);
-
-// Pumps this thread's messages for ms milliseconds the way the modal loop does:
-// `dialog`'s keyboard navigation included (NULL: no dialog).
-void PumpDialogMessages(HWND dialog, DWORD ms);
-
-// Pumps this thread's messages as PumpDialogMessages does until the options dialog has no
-// item in view that waits for its picture (each is drawn white and decoded later, one at a
-// time), at most timeoutMs. Returns whether none waits any more. *slowestMessageMs (when
-// given) grows to the longest one message took meanwhile: how long the dialog kept the user
-// waiting at most.
-bool WaitForThumbnails(HWND dialog, DWORD timeoutMs, double *slowestMessageMs = NULL);
-
-// Opens the options dialog modelessly, as the saver opens it (its inputs through the dialog's
-// parameter): from this program's module, which embeds the saver's resources, on the picture
-// folders of `installFolder` and of `userFolder` (the user's own, NULL: none). Not shown yet;
-// NULL when it did not open.
-HWND CreateOptionsDialog(const wchar_t *installFolder, const wchar_t *userFolder = NULL);
-
-// Draws item `index` of list `listId` of the options dialog into `dc` at (0, 0), width x
-// height, as the list asks for it: WM_DRAWITEM to the dialog procedure. Returns what the
-// procedure returned (TRUE: it handled the message).
-INT_PTR DrawItemThroughDialog(HWND dialog, int listId, int index, HDC dc, int width, int height, UINT action,
-                              UINT state);
-
-// Draws the item as DrawItemThroughDialog does once its picture has been decoded: scrolled
-// into view, drawn (white, which asks for it), decoded while the messages flow, and drawn
-// again over black. Returns whether both waits ended within timeoutMs each.
-bool DrawDecodedItemThroughDialog(HWND dialog, int listId, int index, HDC dc, int width, int height, UINT action,
-                                  UINT state, DWORD timeoutMs);
 
 // The browser, stood in for by tests\dialogs_url_probe.exe, which writes down what it was
 // given: while installed, the handler of the scheme of `address` starts the probe with

@@ -19,6 +19,8 @@ cases=(
   'tools/bench.cpp dialogs/thumbnail_drawing.h'
   'tools/bench.cpp host/saver_window.h'
   'tools/bench_pictures.cpp host/password.h'
+  'tools/bench_pictures.cpp tests/dialogs_support.h'
+  'tools/dialog_driver.cpp tests/dialogs_fixture.h'
 )
 # A fresh copy of the checked folders and the check itself.
 copy_tree() {

@@ -19,7 +19,7 @@ add_dependencies(robustness_pictures bad_pictures)
 # In a process of its own, so that the peak memory it reads is that of these pictures alone.
 tickabee_test(robustness_oversized_pictures REGISTRY RESOURCES TIMEOUT 180
   SOURCES robustness_oversized_pictures.cpp robustness_picture_corpus.cpp ${DIALOGS_SUPPORT}
-  LIBS tickabee_dialogs process_usage)
+  LIBS dialog_driver tickabee_dialogs process_usage)
 add_dependencies(robustness_oversized_pictures bad_pictures)
 # The render tool with pictures over the limits, each frame in a process of its own.
 tickabee_test(robustness_render_tool_pictures REGISTRY TIMEOUT 180
@@ -29,7 +29,7 @@ tickabee_test(robustness_soak TIMEOUT 300 RESOURCES SOURCES robustness_soak.cpp 
 add_dependencies(robustness_soak pictures)
 tickabee_test(robustness_dialog_pictures REGISTRY RESOURCES TIMEOUT 180
   SOURCES robustness_dialog_pictures.cpp robustness_picture_corpus.cpp ${DIALOGS_SUPPORT}
-  LIBS tickabee_dialogs)
+  LIBS dialog_driver tickabee_dialogs)
 add_dependencies(robustness_dialog_pictures bad_pictures)
 # Both show the options dialog (only items in view are decoded) and close it again.
 tickabee_unmanaged_windows(robustness_oversized_pictures)

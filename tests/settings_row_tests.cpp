@@ -43,11 +43,13 @@ bool UserNumber(DWORD *number)
     return result == ERROR_SUCCESS && type == REG_DWORD && size == sizeof(*number);
 }
 
-// The options dialog on the copy's template and code, with no picture folders.
+// The options dialog on the copy's template and code, with no picture folders, handed the
+// settings as start-up reads them.
 HWND OpenDialog()
 {
     HINSTANCE instance = GetModuleHandleW(NULL);
-    OptionsDialogInputs inputs = {instance, NULL, NULL};
+    Settings settings = Loaded();
+    OptionsDialogInputs inputs = {instance, NULL, NULL, &settings, NULL};
     return CreateDialogIndirectParamW(instance, LoadDialogTemplate(instance, IDD_OPTIONS), NULL, OptionsDialogProc,
                                       (LPARAM)&inputs);
 }

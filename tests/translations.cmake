@@ -6,7 +6,7 @@ tickabee_test(translations_tests RESOURCES SOURCES translations_tests.cpp dialog
 add_dependencies(translations_tests tickabee)
 # The options dialog and the about box opened in this process, in every language.
 tickabee_test(translations_dialog_tests REGISTRY RESOURCES TIMEOUT 300
-  SOURCES translations_dialog_tests.cpp dialog_templates.cpp ${DIALOGS_SUPPORT} LIBS tickabee_dialogs)
+  SOURCES translations_dialog_tests.cpp dialog_templates.cpp ${DIALOGS_SUPPORT} LIBS dialog_driver tickabee_dialogs)
 target_compile_definitions(translations_dialog_tests PRIVATE TEST_VERSION=L"${PROJECT_VERSION}")
 tickabee_unmanaged_windows(translations_dialog_tests)
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <stddef.h>
 
 #include <set>
 #include <string>
@@ -11,9 +12,12 @@
 #include <vector>
 
 #include "render/face_worker.h"
+#include "render/face_worker_testing.h"
 #include "host/host.h"
 #include "host/password.h"
+#include "host/saver_protocol.h"
 #include "host/saver_window.h"
+#include "host/saver_window_testing.h"
 #include "render/clock.h"
 #include "render/clock_areas.h"
 #include "render/clock_buffers.h"
@@ -735,6 +739,110 @@ TEST_F(SaverWindow, ThePreviewDoesNotWatchTheDisplay)
 {
     ASSERT_NE(OpenSaver(RunModePreview), nullptr);
     EXPECT_FALSE(SaverWatchesTheDisplay());
+}
+
+// Two pages: the first readable, the second reserved only (no access). A record placed at
+// the first's end runs into the second.
+struct EdgePages {
+    BYTE *base = NULL;
+    SIZE_T page = 0;
+    EdgePages()
+    {
+        SYSTEM_INFO system;
+        GetSystemInfo(&system);
+        page = system.dwPageSize;
+        base = (BYTE *)VirtualAlloc(NULL, 2 * page, MEM_RESERVE, PAGE_NOACCESS);
+        if (base != NULL)
+            VirtualAlloc(base, page, MEM_COMMIT, PAGE_READWRITE);
+    }
+    ~EdgePages()
+    {
+        if (base != NULL)
+            VirtualFree(base, 0, MEM_RELEASE);
+    }
+    // A display-state record whose last byte of data is the readable page's last, with
+    // `extra` bytes more claimed by its DataLength.
+    POWERBROADCAST_SETTING *RecordAtTheEnd(DWORD extra)
+    {
+        SIZE_T size = offsetof(POWERBROADCAST_SETTING, Data) + sizeof(DWORD);
+        POWERBROADCAST_SETTING *setting = (POWERBROADCAST_SETTING *)(base + page - size);
+        setting->PowerSetting = GUID_CONSOLE_DISPLAY_STATE;
+        setting->DataLength = sizeof(DWORD) + extra;
+        ZeroMemory(setting->Data, sizeof(DWORD));
+        return setting;
+    }
+};
+
+TEST(SaverPowerRecord, OnlyARecordWhollyInCommittedReadableMemoryIsRead)
+{
+    EdgePages pages;
+    ASSERT_NE(pages.base, nullptr);
+    EXPECT_TRUE(PowerSettingReadable(pages.RecordAtTheEnd(0)));
+    EXPECT_FALSE(PowerSettingReadable(pages.RecordAtTheEnd(1))) << "its data runs past the readable page";
+    EXPECT_FALSE(PowerSettingReadable(pages.RecordAtTheEnd(0xFFFFFFF0u)));
+    // The header itself across the edge, or on the page that cannot be read.
+    EXPECT_FALSE(PowerSettingReadable((const POWERBROADCAST_SETTING *)(pages.base + pages.page - 8)));
+    EXPECT_FALSE(PowerSettingReadable((const POWERBROADCAST_SETTING *)(pages.base + pages.page)));
+    EXPECT_FALSE(PowerSettingReadable((const POWERBROADCAST_SETTING *)0x10));
+    EXPECT_FALSE(PowerSettingReadable(NULL));
+    // A guard page is committed but not to be read; nor is a read-only page's neighbour.
+    DWORD old = 0;
+    ASSERT_TRUE(VirtualProtect(pages.base, pages.page, PAGE_READWRITE | PAGE_GUARD, &old));
+    EXPECT_FALSE(CommittedReadableMemory(pages.base + 16, 4));
+    ASSERT_TRUE(VirtualProtect(pages.base, pages.page, PAGE_READONLY, &old));
+    EXPECT_TRUE(CommittedReadableMemory(pages.base + pages.page - 4, 4));
+    EXPECT_FALSE(CommittedReadableMemory(pages.base + pages.page - 4, 5));
+}
+
+// Access violations in the edge pages' second page, or below 64 KB, while the handler is in place.
+LONG faultsSeen = 0;
+const BYTE *faultsAbove = NULL;
+const BYTE *faultsBelow = NULL;
+LONG CALLBACK CountFaults(EXCEPTION_POINTERS *exception)
+{
+    const EXCEPTION_RECORD *record = exception->ExceptionRecord;
+    if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
+        const BYTE *address = (const BYTE *)record->ExceptionInformation[1];
+        if (address < (const BYTE *)0x10000 || (address >= faultsAbove && address < faultsBelow))
+            InterlockedIncrement(&faultsSeen);
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// Any program can send the power message with any pointer: the window reads no record that is
+// not wholly this process's readable memory (a fault there would end the saver on Windows),
+// and none of another setting, or in the preview, which registered for none.
+TEST_F(SaverWindow, ASentPowerMessageWithABogusPointerIsNotRead)
+{
+    EdgePages pages;
+    ASSERT_NE(pages.base, nullptr);
+    faultsSeen = 0;
+    faultsAbove = pages.base + pages.page;
+    faultsBelow = pages.base + 2 * pages.page;
+    void *handler = AddVectoredExceptionHandler(1, CountFaults);
+    ASSERT_NE(handler, nullptr);
+    for (RunMode mode : {RunModeSaver, RunModePreview}) {
+        SCOPED_TRACE(mode == RunModeSaver ? "full screen" : "preview");
+        ASSERT_NE(OpenSaver(mode), nullptr);
+        const LPARAM bogus[] = {0x10, 0x14, 0x18, (LPARAM)pages.RecordAtTheEnd(1),
+                                (LPARAM)(pages.base + pages.page - 8)};
+        for (LPARAM pointer : bogus)
+            EXPECT_EQ(SendFromAnotherThread(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, pointer), TRUE);
+        EXPECT_EQ(faultsSeen, 0) << "the window read what it was sent";
+        EXPECT_FALSE(TornDown());
+        // A whole record still counts, full screen: the display off stops the tick.
+        const ClockBuffers &clock = Buffers();
+        const POINT pivot = {clock.width / 2 - handsOffset, clock.height / 2 - handsOffset};
+        EXPECT_EQ(SendFromAnotherThread(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE,
+                                        (LPARAM)pages.RecordAtTheEnd(0)),
+                  TRUE);
+        SetPixel(clock.frameDC, pivot.x, pivot.y, marker);
+        PumpMessages(1600);
+        EXPECT_EQ(GetPixel(clock.frameDC, pivot.x, pivot.y) == marker, mode == RunModeSaver)
+            << "the display's state counts full screen only";
+        CloseSaver();
+    }
+    RemoveVectoredExceptionHandler(handler);
 }
 
 // After a change of the time, and back from sleep, the clocks show the right time at once.
@@ -1662,7 +1770,7 @@ TEST_F(SaverMonitors, EachFaceIsFlushedBeforeItIsReported)
     InitializeCriticalSection(&jobCallsLock);
     jobCalls.clear();
     realGdiFlush = (BOOL(WINAPI *)(void))ReplaceImport("gdi32.dll", "GdiFlush", (void *)RecordGdiFlush);
-    realPostMessage = (BOOL(WINAPI *)(HWND, UINT, WPARAM, LPARAM))ReplaceImport("user32.dll", "PostMessageA",
+    realPostMessage = (BOOL(WINAPI *)(HWND, UINT, WPARAM, LPARAM))ReplaceImport("user32.dll", "PostMessageW",
                                                                               (void *)RecordPostMessage);
     ASSERT_NE(realPostMessage, nullptr);
     if (realGdiFlush != NULL) {
@@ -1672,7 +1780,7 @@ TEST_F(SaverMonitors, EachFaceIsFlushedBeforeItIsReported)
         EXPECT_TRUE(WaitForFaceJobs(30000));
         ReplaceImport("gdi32.dll", "GdiFlush", (void *)realGdiFlush);
     }
-    ReplaceImport("user32.dll", "PostMessageA", (void *)realPostMessage);
+    ReplaceImport("user32.dll", "PostMessageW", (void *)realPostMessage);
     DeleteCriticalSection(&jobCallsLock);
     ASSERT_NE(realGdiFlush, nullptr) << "nothing flushes";
     int reported = 0;

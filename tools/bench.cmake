@@ -13,12 +13,17 @@ target_link_libraries(tickabee-bench PRIVATE tickabee_settings process_usage ben
 set_target_properties(tickabee-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(tickabee-bench pictures)
 
+# The options dialog driven from a thread of the program (opened, its items drawn, the waits):
+# the dialog's tests and its benchmark both drive it so.
+add_library(dialog_driver STATIC ${CMAKE_CURRENT_SOURCE_DIR}/dialog_driver.cpp)
+target_include_directories(dialog_driver PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(dialog_driver PUBLIC tickabee_dialogs shell32)
+
 # tickabee-bench-dialog.exe: the options dialog's figures. The resources: it opens the real
-# options dialog, and drives it with the dialog tests' own helpers (those that need no GoogleTest).
+# options dialog, and drives it with the dialog driver.
 add_executable(tickabee-bench-dialog ${CMAKE_CURRENT_SOURCE_DIR}/bench_dialog.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/bench_pictures.cpp ${CMAKE_SOURCE_DIR}/tests/dialogs_support_messages.cpp
-  $<TARGET_OBJECTS:tickabee_resources>)
-target_link_libraries(tickabee-bench-dialog PRIVATE tickabee_dialogs process_usage bench_timing shell32)
+  ${CMAKE_CURRENT_SOURCE_DIR}/bench_pictures.cpp $<TARGET_OBJECTS:tickabee_resources>)
+target_link_libraries(tickabee-bench-dialog PRIVATE dialog_driver tickabee_dialogs process_usage bench_timing shell32)
 set_target_properties(tickabee-bench-dialog PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # tickabee-bench-saver.exe: the running saver measured from outside: the time from a key to
 # its end during its first paint, and its CPU with the display on and reported off.

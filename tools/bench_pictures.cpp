@@ -11,8 +11,8 @@
 #include "render/clock_buffers.h"
 #include "render/clock.h"
 #include "resources/resource.h"
-#include "tests/dialogs_support.h"
 #include "tools/bench_timing.h"
+#include "tools/dialog_driver.h"
 #include "tools/process_usage.h"
 
 namespace {

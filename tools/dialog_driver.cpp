@@ -1,7 +1,4 @@
-// The dialog helpers that need no GoogleTest: the options dialog opened as the saver opens it,
-// its items drawn through its procedure, and the waits that keep this thread's messages
-// flowing meanwhile. The benchmark links this file too.
-#include "dialogs_support.h"
+#include "tools/dialog_driver.h"
 
 #include <shlobj.h>
 
@@ -57,8 +54,12 @@ bool WaitForThumbnails(HWND dialog, DWORD timeoutMs, double *slowestMessageMs)
 HWND CreateOptionsDialog(const wchar_t *installFolder, const wchar_t *userFolder)
 {
     HINSTANCE instance = GetModuleHandleW(NULL);
-    // Read while the dialog is created (WM_INITDIALOG), so a record on the stack will do.
-    OptionsDialogInputs inputs = {instance, installFolder, userFolder};
+    // The settings as start-up reads them, handed to the dialog as the saver hands them. Read
+    // while the dialog is created (WM_INITDIALOG), so records on the stack will do.
+    Settings settings;
+    ZeroMemory(&settings, sizeof(settings));
+    LoadSettings(&settings);
+    OptionsDialogInputs inputs = {instance, installFolder, userFolder, &settings, NULL};
     return CreateDialogIndirectParamW(instance, LoadDialogTemplate(instance, IDD_OPTIONS), NULL, OptionsDialogProc,
                                       (LPARAM)&inputs);
 }

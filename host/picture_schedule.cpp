@@ -1,0 +1,289 @@
+#include "host/picture_schedule.h"
+
+#include "render/face_worker.h"
+#include "host/saver_window.h"
+#include "settings/picture_cycle.h"
+
+enum {
+    NextFaceLeadSeconds = 20         // the faces of a change are drawn this long before it
+};
+
+static struct {
+    // What the faces follow, fixed for the run.
+    Settings settings;            // the settings the picture's change and the date follow
+    const ClockTypeface *typeface;
+    BOOL fullScreen;              // Saver mode: the picture may change (the preview shows the chosen one)
+    BOOL changes;                 // PictureChanges: the middle picture changes through the cycle
+    BOOL followsTime;             // the faces change with the time at all (a change, or the date)
+    BOOL stopped;                 // set by the tear-down: no face is drawn again
+    PictureCycle cycle;           // the pictures the middle one changes through, those that failed marked
+    // The current faces.
+    FaceJob *faceJob;             // the job drawing the clocks' faces; NULL once it has ended
+    WPARAM faceJobNumber;         // the current job's number: messages of earlier jobs are stale
+    FaceKey faceKey;              // what the clocks' faces show (their change slot and date)
+    BOOL faceKeyStale;            // a face failed to show its picture: faces for now are drawn again
+    int facePictures[MaxMonitors];    // the cycle's picture each clock's face shows (-1: the chosen one)
+    // The next faces.
+    ClockScreen nextFaces;        // the faces of the next change, drawn ahead (face buffers only)
+    FaceKey nextKey;              // what they show
+    int nextPictures[MaxMonitors];
+    FaceJob *nextJob;             // the job drawing them; NULL once it has ended
+    WPARAM nextJobNumber;
+    BOOL nextReady;               // every one of them is drawn: they go in at the change
+} schedule;
+
+void StartPictureSchedule(const Settings *settings, const ClockTypeface *typeface, BOOL fullScreen,
+                          const SYSTEMTIME *now)
+{
+    schedule.settings = *settings;
+    schedule.typeface = typeface;
+    schedule.fullScreen = fullScreen;
+    schedule.changes = PictureChanges(settings, fullScreen);
+    schedule.followsTime = schedule.changes || settings->showDate == DateShown;
+    schedule.stopped = FALSE;
+    ReleasePictureCycle(&schedule.cycle);
+    if (schedule.changes) {
+        ReadPictureCycle(settings, &schedule.cycle);
+        // From where the last run left off, or from the picture chosen since.
+        static SlideshowPlace place;   // only ever used here, on the window's thread
+        LoadSlideshowPlace(&place);
+        StartPictureCycle(&schedule.cycle, &place, settings, now);
+    }
+}
+
+// The looks of every clock of `screen` at `time` (each clock's picture of the change slot), and
+// the cycle's picture each shows.
+static void LooksAt(const ClockScreen *screen, const SYSTEMTIME *time, ClockLook *looks, int *pictures)
+{
+    for (int i = 0; i < screen->layout.clockCount; ++i) {
+        // A file whose first bytes show it is no picture is marked failed before any face is
+        // drawn for it, and the next one taken: failed pictures cost no drawing.
+        for (int tries = 0; tries <= schedule.cycle.count; ++tries) {
+            pictures[i] = schedule.changes ? CyclePictureAt(&schedule.cycle, time, schedule.settings.changeEvery, i)
+                                           : -1;
+            ClockLookShowing(&schedule.settings, schedule.typeface, &schedule.cycle, pictures[i], time, &looks[i]);
+            if (pictures[i] < 0 || ClockPictureMayDecode(&looks[i]))
+                break;
+            schedule.cycle.failed[pictures[i]] = 1;
+        }
+    }
+}
+
+// Remembers for the user where the pictures stand once every clock of `clockCount` shows its
+// picture of `time`: the next run goes on from there.
+static void SaveCyclePlace(const SYSTEMTIME *time, int clockCount)
+{
+    if (!schedule.changes || schedule.cycle.count == 0)
+        return;
+    static SlideshowPlace place;   // only ever used here, on the window's thread
+    CyclePlaceAt(&schedule.cycle, time, schedule.settings.changeEvery, clockCount, schedule.settings.fileDial,
+                 &place);
+    SaveSlideshowPlace(&place);
+}
+
+// Marks the cycle's pictures a job's faces could not show: no face tries them again this run.
+// Whether there was one.
+static BOOL MarkFailedPictures(const FaceJob *job, int clockCount, const int *pictures)
+{
+    if (!schedule.changes)
+        return FALSE;
+    BOOL any = FALSE;
+    for (int i = 0; i < clockCount; ++i) {
+        int index = pictures[i];
+        if (FaceJobPictureFailed(job, i) && index >= 0 && index < schedule.cycle.count) {
+            schedule.cycle.failed[index] = 1;
+            any = TRUE;
+        }
+    }
+    return any;
+}
+
+static void ReleaseNextFaces(void)
+{
+    if (schedule.nextJob != NULL)
+        AbandonFaceJob(schedule.nextJob, &schedule.nextFaces);
+    schedule.nextJob = NULL;
+    schedule.nextReady = FALSE;
+    ReleaseClockScreen(&schedule.nextFaces);
+}
+
+void GiveUpFaces(ClockScreen *screen)
+{
+    ReleaseNextFaces();
+    if (schedule.faceJob != NULL)
+        AbandonFaceJob(schedule.faceJob, screen);
+    schedule.faceJob = NULL;
+}
+
+void StopPictureSchedule(ClockScreen *screen)
+{
+    schedule.stopped = TRUE;
+    GiveUpFaces(screen);
+    ReleasePictureCycle(&schedule.cycle);
+}
+
+void DrawFacesOf(HWND window, ClockScreen *screen, const SYSTEMTIME *now)
+{
+    schedule.faceKey = FaceKeyAt(&schedule.settings, schedule.fullScreen, now);
+    schedule.faceKeyStale = FALSE;
+    static ClockLook looks[MaxMonitors];   // only ever used here, on the window's thread
+    LooksAt(screen, now, looks, schedule.facePictures);
+    SaveCyclePlace(now, screen->layout.clockCount);
+    // The faces are drawn away from this thread; each shows once it is drawn.
+    schedule.faceJob = StartFaceJob(window, FaceDrawnMessage, ++schedule.faceJobNumber, screen, looks);
+}
+
+// The current job has ended: each face it drew shows, also one whose message was lost.
+static void EndCurrentFaceJob(ClockScreen *screen)
+{
+    // A picture that could not be shown is skipped: the next tick draws the faces for now again.
+    if (MarkFailedPictures(schedule.faceJob, screen->layout.clockCount, schedule.facePictures))
+        schedule.faceKeyStale = TRUE;
+    EndFaceJob(schedule.faceJob, screen);
+    schedule.faceJob = NULL;
+}
+
+BOOL ScheduleFaceDrawn(ClockScreen *screen, WPARAM number, LPARAM index)
+{
+    // Only what the job has done: any program can post these messages, with any numbers.
+    if (number != schedule.faceJobNumber || schedule.faceJob == NULL)
+        return FALSE;
+    if (index < 0) {
+        if (!FaceJobEnded(schedule.faceJob))
+            return FALSE;
+        EndCurrentFaceJob(screen);
+        return TRUE;
+    }
+    if (index >= MaxMonitors || !FaceJobDrewFace(schedule.faceJob, (int)index))
+        return FALSE;
+    MarkClockFaceDrawn(screen, (int)index);
+    return TRUE;
+}
+
+// Starts drawing, away from this thread, the faces every clock shows at `time` (whose key is
+// `key`) into face buffers of their own; the clocks go on showing their faces meanwhile.
+static void StartNextFaces(HWND window, const ClockScreen *screen, const SYSTEMTIME *time, const FaceKey *key)
+{
+    ReleaseNextFaces();
+    HDC windowDC = GetDC(window);
+    BuildNextFaces(windowDC, screen, &schedule.nextFaces);
+    ReleaseDC(window, windowDC);
+    schedule.nextKey = *key;
+    static ClockLook looks[MaxMonitors];   // only ever used here, on the window's thread
+    LooksAt(&schedule.nextFaces, time, looks, schedule.nextPictures);
+    schedule.nextJob = StartFaceJob(window, NextFaceDrawnMessage, ++schedule.nextJobNumber, &schedule.nextFaces,
+                                    looks);
+    // Without a thread they were drawn here and now.
+    schedule.nextReady = schedule.nextJob == NULL;
+}
+
+// The faces of the change (those for `time`) go in: the clocks show them from this paint on.
+static void SwapInFaces(ClockScreen *screen, const SYSTEMTIME *time)
+{
+    SaveCyclePlace(time, schedule.nextFaces.layout.clockCount);
+    SwapInNextFaces(screen, &schedule.nextFaces);
+    for (int i = 0; i < MaxMonitors; ++i)
+        schedule.facePictures[i] = schedule.nextPictures[i];
+    schedule.faceKey = schedule.nextKey;
+    schedule.faceKeyStale = FALSE;
+    schedule.nextReady = FALSE;
+}
+
+// `time` plus `seconds`, as the local clock counts.
+static SYSTEMTIME TimeAfter(const SYSTEMTIME *time, int seconds)
+{
+    FILETIME file;
+    ZeroMemory(&file, sizeof(file));
+    SystemTimeToFileTime(time, &file);
+    ULARGE_INTEGER ticks;
+    ticks.LowPart = file.dwLowDateTime;
+    ticks.HighPart = file.dwHighDateTime;
+    ticks.QuadPart += (ULONGLONG)seconds * 10000000ull;
+    file.dwLowDateTime = ticks.LowPart;
+    file.dwHighDateTime = ticks.HighPart;
+    SYSTEMTIME later = *time;
+    FileTimeToSystemTime(&file, &later);
+    return later;
+}
+
+// Whether the next faces are for `key`, drawn or being drawn.
+static BOOL NextFacesFor(const FaceKey *key)
+{
+    return SameFaceKey(key, &schedule.nextKey) && (schedule.nextReady || schedule.nextJob != NULL);
+}
+
+void FollowFaces(HWND window, ClockScreen *screen, const SYSTEMTIME *now)
+{
+    if (schedule.faceJob != NULL || schedule.stopped || !schedule.followsTime)
+        return;
+    FaceKey key = FaceKeyAt(&schedule.settings, schedule.fullScreen, now);
+    if (!SameFaceKey(&key, &schedule.faceKey) || schedule.faceKeyStale) {
+        if (NextFacesFor(&key)) {
+            if (schedule.nextReady)
+                SwapInFaces(screen, now);
+            return;
+        }
+        StartNextFaces(window, screen, now, &key);
+        if (schedule.nextReady)
+            SwapInFaces(screen, now);
+        return;
+    }
+    int seconds = SecondsToNextFace(&schedule.settings, schedule.fullScreen, now);
+    if (seconds < 0 || seconds > NextFaceLeadSeconds)
+        return;
+    SYSTEMTIME then = TimeAfter(now, seconds);
+    FaceKey nextKey = FaceKeyAt(&schedule.settings, schedule.fullScreen, &then);
+    if (NextFacesFor(&nextKey))
+        return;
+    StartNextFaces(window, screen, &then, &nextKey);
+}
+
+BOOL FollowFacesAtTick(HWND window, ClockScreen *screen, const SYSTEMTIME *now)
+{
+    BOOL ended = FaceJobEnded(schedule.faceJob);
+    if (ended)
+        EndCurrentFaceJob(screen);
+    FollowFaces(window, screen, now);
+    return ended;
+}
+
+BOOL ScheduleNextFaceDrawn(HWND window, ClockScreen *screen, WPARAM number, LPARAM index, const SYSTEMTIME *now)
+{
+    if (number != schedule.nextJobNumber || schedule.nextJob == NULL)
+        return FALSE;
+    if (index >= 0) {
+        if (index < MaxMonitors && FaceJobDrewFace(schedule.nextJob, (int)index))
+            MarkClockFaceDrawn(&schedule.nextFaces, (int)index);
+        return FALSE;
+    }
+    if (!FaceJobEnded(schedule.nextJob))
+        return FALSE;
+    // All of them are ready, unless a picture failed, whose faces are drawn again without it.
+    BOOL failed = MarkFailedPictures(schedule.nextJob, schedule.nextFaces.layout.clockCount, schedule.nextPictures);
+    EndFaceJob(schedule.nextJob, &schedule.nextFaces);
+    schedule.nextJob = NULL;
+    schedule.nextReady = !failed;
+    if (failed)
+        ReleaseClockScreen(&schedule.nextFaces);
+    // Late for its change (or the change came unforeseen): in at once.
+    FollowFaces(window, screen, now);
+    return TRUE;
+}
+
+BOOL FacesFollowTime(void)
+{
+    return schedule.followsTime && !schedule.stopped;
+}
+
+BOOL CurrentFacesJobDone(void)
+{
+    return schedule.faceJob == NULL;
+}
+
+int FacesDrawnAhead(void)
+{
+    int count = 0;
+    for (int i = 0; i < schedule.nextFaces.layout.clockCount; ++i)
+        count += schedule.nextFaces.clocks[i].faceDC != NULL ? 1 : 0;
+    return count;
+}
