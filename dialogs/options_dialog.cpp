@@ -321,14 +321,14 @@ static void ChooseBaseColor(HWND dialog, OptionsDialogState *state)
 {
     COLORREF customColors[16];
     ChooserCustomColorsWith(state->shownColor, customColors);
-    CHOOSECOLORA chooser;
+    CHOOSECOLORW chooser;
     ZeroMemory(&chooser, sizeof(chooser));
     chooser.lStructSize = sizeof(chooser);
     chooser.hwndOwner = dialog;
     chooser.rgbResult = state->shownColor;
     chooser.lpCustColors = customColors;
     chooser.Flags = CC_ANYCOLOR | CC_RGBINIT;
-    if (!ChooseColorA(&chooser))
+    if (!ChooseColorW(&chooser))
         return;
     state->shownColor = chooser.rgbResult;
     UpdateColorSwatch(dialog, IDC_COLOR_BUTTON, state->shownColor);
@@ -377,7 +377,7 @@ static BOOL OnCommand(HWND dialog, OptionsDialogState *state, WPARAM wParam)
         return TRUE;
     case IDC_HOME_PAGE:
         // Only the built-in address: nothing the user or a file supplies is ever opened.
-        ShellExecuteA(dialog, "open", homePageAddress, NULL, NULL, SW_SHOWNORMAL);
+        ShellExecuteW(dialog, L"open", wideHomePageAddress, NULL, NULL, SW_SHOWNORMAL);
         return TRUE;
     default:
         return FALSE;

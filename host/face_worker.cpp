@@ -85,7 +85,7 @@ static void DrawFaces(FaceJob *job)
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
         GdiFlush();
         job->drawn[i] = TRUE;
-        PostMessageA(job->window, job->message, job->number, i);
+        PostMessageW(job->window, job->message, job->number, i);
     }
     ReleaseClockPictures(&pictures);
 }
@@ -100,7 +100,7 @@ static DWORD WINAPI DrawJobFaces(void *parameter)
         for (int i = 0; i < job->clockCount; ++i)
             ReleaseClockBuffers(&job->clocks[i]);
     } else {
-        PostMessageA(job->window, job->message, job->number, (LPARAM)-1);
+        PostMessageW(job->window, job->message, job->number, (LPARAM)-1);
     }
     ReleaseFaceJob(job);
     return 0;

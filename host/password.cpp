@@ -11,10 +11,10 @@ typedef DWORD (WINAPI *PwdChangePasswordAProc)(LPCSTR provider, HWND window, DWO
 
 static BOOL IsWindows9xFamily(void)
 {
-    OSVERSIONINFOA version;   // the 148-byte structure
+    OSVERSIONINFOW version;
     ZeroMemory(&version, sizeof(version));
     version.dwOSVersionInfoSize = sizeof(version);
-    GetVersionExA(&version);
+    GetVersionExW(&version);
     return version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS;
 }
 
@@ -23,11 +23,11 @@ static BOOL IsWindows9xFamily(void)
 static BOOL IsSaverPasswordOn(void)
 {
     HKEY key = NULL;
-    if (RegOpenKeyA(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return FALSE;
     DWORD usePassword = 0;
     DWORD size = sizeof(usePassword);
-    LONG status = RegQueryValueExA(key, "ScreenSaveUsePassword", NULL, NULL, (BYTE *)&usePassword, &size);
+    LONG status = RegQueryValueExW(key, L"ScreenSaveUsePassword", NULL, NULL, (BYTE *)&usePassword, &size);
     RegCloseKey(key);
     return status == ERROR_SUCCESS && usePassword != 0;
 }
@@ -35,7 +35,7 @@ static BOOL IsSaverPasswordOn(void)
 // Asks PASSWORD.CPL; a missing library or function lets the saver close.
 static int AskPlatformPassword(void)
 {
-    HMODULE library = LoadLibraryA("PASSWORD.CPL");
+    HMODULE library = LoadLibraryW(L"PASSWORD.CPL");
     if (library == NULL)
         return 1;
     VerifyScreenSavePwdProc verify =
@@ -70,7 +70,7 @@ static int ShowChangePasswordFailure(UINT textId)
 
 int ChangeSaverPassword(HWND parentWindow)
 {
-    HMODULE library = LoadLibraryA("MPR.DLL");
+    HMODULE library = LoadLibraryW(L"MPR.DLL");
     if (library == NULL)
         return ShowChangePasswordFailure(IDS_NO_PASSWORD_LIBRARY);
     PwdChangePasswordAProc change =

@@ -22,7 +22,7 @@ int RunSaverWindow(HINSTANCE instance, int showCommand)
     }
     UINT previousState = 0;
     if (host.runMode == RunModeSaver)
-        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1, &previousState, 0);
+        SystemParametersInfoW(SPI_SETSCREENSAVERRUNNING, 1, &previousState, 0);
     MSG message;
     ZeroMemory(&message, sizeof(message));
     while (GetMessageW(&message, NULL, 0, 0)) {
@@ -30,7 +30,7 @@ int RunSaverWindow(HINSTANCE instance, int showCommand)
         DispatchMessageW(&message);
     }
     if (host.runMode == RunModeSaver)
-        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &previousState, 0);
+        SystemParametersInfoW(SPI_SETSCREENSAVERRUNNING, 0, &previousState, 0);
     // A face still being drawn (a large picture decoding) must not keep the saver on the
     // screen, nor may GDI+ shut down under it: the process ends at once instead.
     if (!WaitForFaceJobs(FaceJobExitWaitMs))

@@ -148,16 +148,16 @@ static RECT ChoosePatchRect(const ClockPatch *patch, const ClockGeometry *g, POI
     return reach;
 }
 
-void DrawClockFrameSince(HDC faceDC, HDC frameDC, int width, int height, int margin, POINT offset,
-                         const ClockInputs *inputs, const SYSTEMTIME *time, const ClockPatch *patch,
-                         const ClockFrameRecord *previous, ClockFrameRecord *record, ClockAreas *changed)
+FrameChange DrawClockFrameSince(HDC faceDC, HDC frameDC, int width, int height, int margin, POINT offset,
+                                const ClockInputs *inputs, const SYSTEMTIME *time, const ClockPatch *patch,
+                                const ClockFrameRecord *previous, ClockFrameRecord *record, ClockAreas *changed)
 {
     ClearClockAreas(changed);
     ClockFrameInputs frame;
     if (!BeginClockDrawing(width, height, inputs, &frame)) {
         record->drawn = FALSE;
         SetRectEmpty(&record->patch);
-        return;
+        return FrameUnchanged;
     }
     ClockFrameRecord next;
     ZeroMemory(&next, sizeof(next));
@@ -202,6 +202,7 @@ void DrawClockFrameSince(HDC faceDC, HDC frameDC, int width, int height, int mar
     }
     EndClockDrawing(&frame);
     *record = next;
+    return change;
 }
 
 void DrawClockAt(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int height, const ClockInputs *inputs,

@@ -9,6 +9,7 @@
 #include "render/typeface.h"
 
 extern const char homePageAddress[];   // the maker's home page, drawn by the overlay and opened by the dialog
+extern const WCHAR wideHomePageAddress[];   // the same, for the wide calls that draw and open it
 
 enum {
     ClockTextChars = 260   // every text of the look, terminator included
@@ -99,8 +100,9 @@ struct ClockPatch {
 // frame that were drawn: none, the two seconds' areas, or the whole frame. With a `patch`
 // (NULL or one whose dc is NULL: none), a whole frame fills it and a second whose `previous`
 // says it holds that minute's face and shadows restores its areas from it, drawing only the
-// second's shadows and the hands over them.
-void DrawClockFrameSince(HDC faceDC, HDC frameDC, int width, int height, int margin, POINT offset,
+// second's shadows and the hands over them. Returns the change drawn (FrameUnchanged when
+// nothing could be drawn: `record` then says so).
+FrameChange DrawClockFrameSince(HDC faceDC, HDC frameDC, int width, int height, int margin, POINT offset,
                          const ClockInputs *inputs, const SYSTEMTIME *time, const ClockPatch *patch,
                          const ClockFrameRecord *previous, ClockFrameRecord *record, ClockAreas *changed);
 

@@ -93,16 +93,16 @@ void DrawHands(const FramePass *pass, const ClockFrameInputs *inputs, const Hand
 // The maker's home-page address in a 40-pixel band at the top of `frame`, right aligned.
 void DrawHomePageOverlay(HDC frameDC, const RECT *frame)
 {
-    HFONT font = CreateFontA(24, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    HFONT font = CreateFontW(24, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0,
-                             "Palatino Linotype");
+                             L"Palatino Linotype");
     HGDIOBJ previousFont = SelectObject(frameDC, font);
     RECT band;
     SetRect(&band, 0, 0, frame->right, homePageBandHeight);
     SetTextColor(frameDC, RGB(0, 0, 0));
     SetBkMode(frameDC, TRANSPARENT);
     SetTextAlign(frameDC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    DrawTextA(frameDC, homePageAddress, -1, &band, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    DrawTextW(frameDC, wideHomePageAddress, -1, &band, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     SelectObject(frameDC, previousFont);
     DeleteObject(font);
 }

@@ -451,12 +451,13 @@ const ClockScreenChanges *DrawClockScreenFrames(ClockScreen *screen, const Clock
         }
         ClockPatch patch = ClockBuffersPatch(clock);
         HDC faceDC = screen->fadeDC[i] != NULL ? screen->fadeDC[i] : clock->faceDC;
-        DrawClockFrameSince(faceDC, clock->frameDC, clock->width, clock->height, clock->margin,
-                            ClockOffsetAt(clock, time), inputs, time, &patch, &screen->frames[i],
-                            &screen->frames[i], &changes->frames[i]);
+        FrameChange change =
+            DrawClockFrameSince(faceDC, clock->frameDC, clock->width, clock->height, clock->margin,
+                                ClockOffsetAt(clock, time), inputs, time, &patch, &screen->frames[i],
+                                &screen->frames[i], &changes->frames[i]);
         if (!screen->frames[i].drawn)
             continue;
-        drawnAs[i] = ChooseFrameChange(&before[i], &screen->frames[i]);
+        drawnAs[i] = change;
         FindFaceTwin(screen, i);
     }
     return changes;

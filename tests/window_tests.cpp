@@ -1740,7 +1740,7 @@ TEST_F(SaverMonitors, EachFaceIsFlushedBeforeItIsReported)
     InitializeCriticalSection(&jobCallsLock);
     jobCalls.clear();
     realGdiFlush = (BOOL(WINAPI *)(void))ReplaceImport("gdi32.dll", "GdiFlush", (void *)RecordGdiFlush);
-    realPostMessage = (BOOL(WINAPI *)(HWND, UINT, WPARAM, LPARAM))ReplaceImport("user32.dll", "PostMessageA",
+    realPostMessage = (BOOL(WINAPI *)(HWND, UINT, WPARAM, LPARAM))ReplaceImport("user32.dll", "PostMessageW",
                                                                               (void *)RecordPostMessage);
     ASSERT_NE(realPostMessage, nullptr);
     if (realGdiFlush != NULL) {
@@ -1750,7 +1750,7 @@ TEST_F(SaverMonitors, EachFaceIsFlushedBeforeItIsReported)
         EXPECT_TRUE(WaitForFaceJobs(30000));
         ReplaceImport("gdi32.dll", "GdiFlush", (void *)realGdiFlush);
     }
-    ReplaceImport("user32.dll", "PostMessageA", (void *)realPostMessage);
+    ReplaceImport("user32.dll", "PostMessageW", (void *)realPostMessage);
     DeleteCriticalSection(&jobCallsLock);
     ASSERT_NE(realGdiFlush, nullptr) << "nothing flushes";
     int reported = 0;

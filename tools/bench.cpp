@@ -104,8 +104,8 @@ void StepTime(SYSTEMTIME *time)
 HWND CreateBenchWindow(int width, int height)
 {
     // Hidden: its device context is only the pattern the buffers are made compatible with.
-    return CreateWindowExA(0, "STATIC", "tickabee-bench", WS_POPUP, 0, 0, width, height, NULL, NULL,
-                           GetModuleHandleA(NULL), NULL);
+    return CreateWindowExW(0, L"STATIC", L"tickabee-bench", WS_POPUP, 0, 0, width, height, NULL, NULL,
+                           GetModuleHandleW(NULL), NULL);
 }
 
 struct Canvas {

@@ -96,8 +96,8 @@ int RunChangeBench(const WCHAR *folder, BOOL json)
     static const RECT monitors[] = {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {3840, 0, 5760, 1080}};
     DisplayLayout display;
     DisplaysOfMonitors(monitors, ARRAYSIZE(monitors), &display);
-    HWND window = CreateWindowExA(0, "STATIC", "tickabee-bench", WS_POPUP, 0, 0, 5760, 1080, NULL, NULL,
-                                  GetModuleHandleA(NULL), NULL);
+    HWND window = CreateWindowExW(0, L"STATIC", L"tickabee-bench", WS_POPUP, 0, 0, 5760, 1080, NULL, NULL,
+                                  GetModuleHandleW(NULL), NULL);
     HDC windowDC = GetDC(window);
     ClockScreen clocks;
     ZeroMemory(&clocks, sizeof(clocks));

@@ -30,10 +30,10 @@ BOOL CALLBACK FindSaverWindow(HWND window, LPARAM data)
     WindowSearch *search = (WindowSearch *)data;
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
-    char className[32];
-    className[0] = '\0';
-    GetClassNameA(window, className, sizeof(className));
-    if (processId == search->processId && lstrcmpA(className, "TICKABEE") == 0) {
+    WCHAR className[32];
+    className[0] = L'\0';
+    GetClassNameW(window, className, ARRAYSIZE(className));
+    if (processId == search->processId && lstrcmpW(className, L"TICKABEE") == 0) {
         search->found = window;
         return FALSE;
     }
@@ -65,7 +65,7 @@ HWND WaitForSaverWindow(const PROCESS_INFORMATION *saver, double started)
 
 void PressKey(HWND window)
 {
-    PostMessageA(window, WM_KEYDOWN, 'K', 0x00250001);
+    PostMessageW(window, WM_KEYDOWN, 'K', 0x00250001);
 }
 
 // User and kernel time of a process, in milliseconds.
@@ -121,7 +121,7 @@ BOOL SendDisplayOff(const PROCESS_INFORMATION *saver, HWND window)
     SIZE_T written = 0;
     BOOL sent = WriteProcessMemory(saver->hProcess, remote, message, sizeof(message), &written)
         && written == sizeof(message)
-        && SendMessageTimeoutA(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, (LPARAM)remote, SMTO_NORMAL, 5000,
+        && SendMessageTimeoutW(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, (LPARAM)remote, SMTO_NORMAL, 5000,
                                NULL) != 0;
     return sent;
 }

@@ -180,7 +180,7 @@ int RunRenderTool()
 
     // The saver's own start-up: resource texts, install folder, settings, GDI+.
     ULONG_PTR gdiplusToken = 0;
-    UINT failure = StartTickabee(GetModuleHandleA(NULL), &gdiplusToken);
+    UINT failure = StartTickabee(GetModuleHandleW(NULL), &gdiplusToken);
     if (failure != 0) {
         WCHAR text[256];
         LoadResourceTextW(host.instance, failure, text, ARRAYSIZE(text));
