@@ -1920,22 +1920,29 @@ TEST_F(SaverChanges, TheNewPictureShowsAtTheChangeAndEverySecondAroundItIsPainte
     for (int s = 31; s <= 60 + 10; ++s) {
         SYSTEMTIME now = On18December(10, s / 60, s % 60);
         SCOPED_TRACE("10:0" + std::to_string(s / 60) + ":" + std::to_string(s % 60));
+        // What the tick's own paint shows, before the messages flow (a tick of the window's own
+        // timer among them would end the fade of the change's second).
+        changeNow = now;
+        SendMessageA(window, WM_TIMER, 1, 0);
+        UpdateWindow(window);
+        COLORREF picture = PicturePixel();
+        BOOL fading = SaverFading();
         TickAt(now);
         // This second's second hand is painted: a point of it 80 pixels out from its pivot.
         double angle = SecondAngle(now.wSecond);
         int x = g.centerX - handsOffset + (int)(80 * sin(angle));
         int y = g.centerY - handsOffset - (int)(80 * cos(angle));
         EXPECT_TRUE(IsRingBlue(GetPixel(windowDC, x, y))) << "second hand missing at " << x << "," << y;
-        COLORREF picture = PicturePixel();
         if (s == 60) {
             // The change's own second: the new picture's first step of its fade over the old.
-            EXPECT_TRUE(SaverFading());
+            EXPECT_TRUE(fading);
             EXPECT_TRUE(ColourBetween(picture, before, after, 0)) << std::hex << picture;
             EXPECT_NE(picture, before);
             EXPECT_NE(picture, after);
         } else {
             EXPECT_EQ(picture, s < 60 ? before : after);
-            EXPECT_FALSE(SaverFading()) << "the fade outlasted its second";
+            EXPECT_EQ(PicturePixel(), picture);
+            EXPECT_FALSE(fading) << "the fade outlasted its second";
         }
         EXPECT_NE(picture, RGB(0, 0, 0)) << "a black frame";
         POINT ring = RingPoint(clock.width, clock.height);
