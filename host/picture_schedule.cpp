@@ -110,6 +110,8 @@ static void ReleaseNextFaces(void)
 void GiveUpFaces(ClockScreen *screen)
 {
     ReleaseNextFaces();
+    // Before a job that still draws takes the clocks' buffers: the old faces are the window's.
+    EndClockScreenFade(screen);
     if (schedule.faceJob != NULL)
         AbandonFaceJob(schedule.faceJob, screen);
     schedule.faceJob = NULL;
@@ -177,11 +179,15 @@ static void StartNextFaces(HWND window, const ClockScreen *screen, const SYSTEMT
     schedule.nextReady = schedule.nextJob == NULL;
 }
 
-// The faces of the change (those for `time`) go in: the clocks show them from this paint on.
-static void SwapInFaces(ClockScreen *screen, const SYSTEMTIME *time)
+// The faces of the change (those for `time`) go in: the clocks show them from this paint on,
+// with `fade` fading in over the faces they replace.
+static void SwapInFaces(ClockScreen *screen, const SYSTEMTIME *time, BOOL fade)
 {
     SaveCyclePlace(time, schedule.nextFaces.layout.clockCount);
-    SwapInNextFaces(screen, &schedule.nextFaces);
+    if (fade)
+        FadeInNextFaces(screen, &schedule.nextFaces);
+    else
+        SwapInNextFaces(screen, &schedule.nextFaces);
     for (int i = 0; i < MaxMonitors; ++i)
         schedule.facePictures[i] = schedule.nextPictures[i];
     schedule.faceKey = schedule.nextKey;
@@ -212,7 +218,7 @@ static BOOL NextFacesFor(const FaceKey *key)
     return SameFaceKey(key, &schedule.nextKey) && (schedule.nextReady || schedule.nextJob != NULL);
 }
 
-void FollowFaces(HWND window, ClockScreen *screen, const SYSTEMTIME *now)
+void FollowFaces(HWND window, ClockScreen *screen, const SYSTEMTIME *now, BOOL fade)
 {
     if (schedule.faceJob != NULL || schedule.stopped || !schedule.followsTime)
         return;
@@ -220,12 +226,12 @@ void FollowFaces(HWND window, ClockScreen *screen, const SYSTEMTIME *now)
     if (!SameFaceKey(&key, &schedule.faceKey) || schedule.faceKeyStale) {
         if (NextFacesFor(&key)) {
             if (schedule.nextReady)
-                SwapInFaces(screen, now);
+                SwapInFaces(screen, now, fade);
             return;
         }
         StartNextFaces(window, screen, now, &key);
         if (schedule.nextReady)
-            SwapInFaces(screen, now);
+            SwapInFaces(screen, now, fade);
         return;
     }
     int seconds = SecondsToNextFace(&schedule.settings, schedule.fullScreen, now);
@@ -238,16 +244,17 @@ void FollowFaces(HWND window, ClockScreen *screen, const SYSTEMTIME *now)
     StartNextFaces(window, screen, &then, &nextKey);
 }
 
-BOOL FollowFacesAtTick(HWND window, ClockScreen *screen, const SYSTEMTIME *now)
+BOOL FollowFacesAtTick(HWND window, ClockScreen *screen, const SYSTEMTIME *now, BOOL fade)
 {
     BOOL ended = FaceJobEnded(schedule.faceJob);
     if (ended)
         EndCurrentFaceJob(screen);
-    FollowFaces(window, screen, now);
+    FollowFaces(window, screen, now, fade);
     return ended;
 }
 
-BOOL ScheduleNextFaceDrawn(HWND window, ClockScreen *screen, WPARAM number, LPARAM index, const SYSTEMTIME *now)
+BOOL ScheduleNextFaceDrawn(HWND window, ClockScreen *screen, WPARAM number, LPARAM index, const SYSTEMTIME *now,
+                           BOOL fade)
 {
     if (number != schedule.nextJobNumber || schedule.nextJob == NULL)
         return FALSE;
@@ -266,7 +273,7 @@ BOOL ScheduleNextFaceDrawn(HWND window, ClockScreen *screen, WPARAM number, LPAR
     if (failed)
         ReleaseClockScreen(&schedule.nextFaces);
     // Late for its change (or the change came unforeseen): in at once.
-    FollowFaces(window, screen, now);
+    FollowFaces(window, screen, now, fade);
     return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include "host/process_state.h"
 #include "host/saver_protocol.h"
 #include "host/saver_window_testing.h"
+#include "render/clock_math.h"
 #include "render/clock_screen.h"
 
 enum {
@@ -30,6 +31,7 @@ struct SaverWindowState {
     SYSTEMTIME framesTime;        // the time the frames were last brought to
     BOOL framesStale;             // something but the time changed (a face, the displays): frames to draw
     BOOL framesDimmed;            // the frames were last drawn dimmed
+    int fadeStep;                 // the fade's paints drawn so far (FadeSteps); 0: no fade runs
     BOOL closing;                 // set by TearDown: nothing is drawn or ticked after it
     TimeReader timeReader;        // a test's stand-in for GetLocalTime; NULL for the system's
 };
@@ -101,6 +103,16 @@ int SaverFacesAhead(void)
     return FacesDrawnAhead();
 }
 
+BOOL SaverFading(void)
+{
+    return ClockScreenFading(&saverWindow.screen);
+}
+
+int SaverFadeStep(void)
+{
+    return saverWindow.fadeStep;
+}
+
 // The clocks show something new: their frames are drawn again at the next paint, whole.
 static void RedrawClocks(HWND window)
 {
@@ -108,9 +120,51 @@ static void RedrawClocks(HWND window)
     InvalidateRect(window, NULL, FALSE);
 }
 
-// Gives up the clocks: their buffers are released, by the face job if it still draws into them.
-static void ReleaseClocks(void)
+// Whether a change's new faces may fade in: the clocks are shown as they are drawn (neither
+// dimmed, whose frames are dark, nor with the display off, when nothing is painted).
+static BOOL ChangesMayFade(void)
 {
+    return !saverWindow.closing && !SaverDisplayOff() && !RunDimmed();
+}
+
+// Ends a fade where it is: its timer stops and the old faces are released; the clocks' frames
+// are then drawn whole from their new faces. Nothing happens when no fade runs.
+static void StopFade(HWND window)
+{
+    if (saverWindow.fadeStep > 0)
+        KillTimer(window, FadeTimerId);
+    saverWindow.fadeStep = 0;
+    EndClockScreenFade(&saverWindow.screen);
+}
+
+// The next paint of a fade: its step's blend, the frames drawn whole from it. After the last,
+// or once the screen no longer fades (dimmed meanwhile), its timer stops.
+static void StepFade(HWND window)
+{
+    ++saverWindow.fadeStep;
+    StepClockScreenFade(&saverWindow.screen, FadeLevelAtStep(saverWindow.fadeStep, FadeSteps));
+    if (!ClockScreenFading(&saverWindow.screen))
+        StopFade(window);
+    saverWindow.framesStale = TRUE;
+    InvalidateRect(window, NULL, FALSE);
+}
+
+// A change went in fading (FadeInNextFaces): its first step is drawn with this paint, the
+// others by the fade's timer. Without the timer the new faces show at once.
+static void StartFade(HWND window)
+{
+    if (!ClockScreenFading(&saverWindow.screen))
+        return;
+    saverWindow.fadeStep = 0;
+    StepFade(window);
+    if (saverWindow.fadeStep > 0 && SetTimer(window, FadeTimerId, FadeStepMs, NULL) == 0)
+        StopFade(window);
+}
+
+// Gives up the clocks: their buffers are released, by the face job if it still draws into them.
+static void ReleaseClocks(HWND window)
+{
+    StopFade(window);
     GiveUpFaces(&saverWindow.screen);
     ReleaseClockScreen(&saverWindow.screen);
 }
@@ -121,6 +175,8 @@ static void TearDown(HWND window)
 {
     saverWindow.closing = TRUE;
     KillTimer(window, TickTimerId);
+    KillTimer(window, FadeTimerId);
+    saverWindow.fadeStep = 0;
     StopSaverProtocol();
     StopPictureSchedule(&saverWindow.screen);
     ReleaseClockScreen(&saverWindow.screen);
@@ -132,7 +188,7 @@ static void TearDown(HWND window)
 // from the client size. A clock whose buffers cannot be made stays black; the others draw.
 static void BuildClocks(HWND window, const DisplayLayout *display)
 {
-    ReleaseClocks();
+    ReleaseClocks(window);
     FollowDisplaysOf(display);
     HDC windowDC = GetDC(window);
     if (InSaverMode()) {
@@ -263,17 +319,27 @@ static LRESULT OnDisplayChange(HWND window)
 }
 
 // Each tick reads the time once: the displays first (full screen), then the faces follow it
-// and the clocks are brought to it.
-static LRESULT OnTimer(HWND window)
+// and the clocks are brought to it. A fade's own timer draws its next step instead; a fade
+// still running at the next tick ends there, so that it never outlasts its second.
+static LRESULT OnTimer(HWND window, WPARAM timerId)
 {
     if (saverWindow.closing)
         return 0;
+    if (timerId == FadeTimerId && saverWindow.fadeStep > 0) {
+        StepFade(window);
+        return 0;
+    }
+    if (saverWindow.fadeStep > 0 || SaverFading()) {
+        StopFade(window);
+        RedrawClocks(window);
+    }
     if (InSaverMode() && TickWantsDisplaysRead() && FollowChangedDisplays(window))
         return 0;
     SYSTEMTIME now;
     ReadSaverTime(&now);
-    if (FollowFacesAtTick(window, &saverWindow.screen, &now))
+    if (FollowFacesAtTick(window, &saverWindow.screen, &now, ChangesMayFade()))
         RedrawClocks(window);
+    StartFade(window);
     UpdateClocks(window, &now, RunDimmed());
     return 0;
 }
@@ -284,10 +350,11 @@ static void RedrawNow(HWND window)
 {
     if (saverWindow.closing || SaverDisplayOff())
         return;
+    StopFade(window);
     if (FacesFollowTime()) {
         SYSTEMTIME now;
         ReadSaverTime(&now);
-        FollowFaces(window, &saverWindow.screen, &now);
+        FollowFaces(window, &saverWindow.screen, &now, FALSE);
     }
     ForgetClockFrames(&saverWindow.screen);
     RedrawClocks(window);
@@ -307,8 +374,10 @@ static LRESULT OnNextFaceDrawn(HWND window, WPARAM number, LPARAM index)
     ZeroMemory(&now, sizeof(now));
     if (index < 0)
         ReadSaverTime(&now);
-    if (ScheduleNextFaceDrawn(window, &saverWindow.screen, number, index, &now))
+    if (ScheduleNextFaceDrawn(window, &saverWindow.screen, number, index, &now, index < 0 && ChangesMayFade())) {
         RedrawClocks(window);
+        StartFade(window);
+    }
     return 0;
 }
 
@@ -322,6 +391,7 @@ static LRESULT OnPowerBroadcast(HWND window, WPARAM wParam, LPARAM lParam)
     switch (change) {
     case PowerDisplayOff:
         KillTimer(window, TickTimerId);
+        StopFade(window);
         break;
     case PowerDisplayOn:
         if (!saverWindow.closing)
@@ -362,7 +432,7 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     switch (message) {
     case WM_CREATE:         return OnCreate(window);
     case WM_PAINT:          return OnPaint(window);
-    case WM_TIMER:          return OnTimer(window);
+    case WM_TIMER:          return OnTimer(window, wParam);
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_LBUTTONDOWN:

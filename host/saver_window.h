@@ -12,6 +12,13 @@ enum {
     NextFaceDrawnMessage = WM_APP + 2
 };
 
+enum {
+    // A new face fades in over the old one in FadeSteps paints (render/clock_math.h): the first
+    // with the tick's paint of the change, the others FadeStepMs apart on this timer's WM_TIMER
+    // (while no fade runs, this id ticks as any other). The next tick ends a fade still running.
+    FadeTimerId = 2
+};
+
 LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Registers the saver window's class (host.windowClassName); 0 on failure.

@@ -40,3 +40,8 @@ BOOL SaverFacesDrawn(void);
 // How many faces are held drawn (or being drawn) ahead of the next change: one a clock while
 // a change comes, none otherwise.
 int SaverFacesAhead(void);
+
+// Whether a change's new faces fade in over the old ones, and how many of the fade's paints
+// have been drawn (0 when none runs).
+BOOL SaverFading(void);
+int SaverFadeStep(void);

@@ -363,4 +363,25 @@ HomePageBoxes PlaceHomePage(int frameWidth, int textWidth, int textHeight)
     if (boxes.backing.bottom > homePageBandHeight)
         boxes.backing.bottom = homePageBandHeight;
     return boxes;
+int FadeLevelAtStep(int step, int steps)
+{
+    if (steps < 1 || step >= steps)
+        return 255;
+    if (step <= 0)
+        return 0;
+    return step * 255 / steps;
+}
+
+int FadeStepAlpha(int fromLevel, int toLevel)
+{
+    if (toLevel >= 255)
+        return 255;
+    if (fromLevel < 0)
+        fromLevel = 0;
+    if (toLevel <= fromLevel)
+        return 0;
+    // The blend holds o + from (n - o) / 255; blending n over it at a gives
+    // o + (from + a (255 - from) / 255) (n - o) / 255: a = 255 (to - from) / (255 - from), rounded.
+    int room = 255 - fromLevel;
+    return (255 * (toLevel - fromLevel) + room / 2) / room;
 }

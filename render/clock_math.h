@@ -218,3 +218,18 @@ struct HomePageBoxes {
     RECT backing;
 };
 HomePageBoxes PlaceHomePage(int frameWidth, int textWidth, int textHeight);
+
+enum {
+    FadeSteps = 10,     // the drawings of a fade from a clock's old face to its new one
+    FadeStepMs = 100    // and the time between two of them: the fade takes about a second
+};
+
+// A fade from a clock's old face to its new one, in `steps` drawings: the new face's share
+// after drawing `step` (1 to steps) of 255, rising evenly to all of it at the last; 0 before
+// the first, 255 from the last on (and for steps below 1).
+int FadeLevelAtStep(int step, int steps);
+
+// The constant alpha that blends the new face over a blend holding `fromLevel` of it (of 255)
+// so that it then holds `toLevel`: the blend is done in place, each step over the one before.
+// 255 for toLevel 255 (the new face alone), 0 where toLevel is not above fromLevel.
+int FadeStepAlpha(int fromLevel, int toLevel);

@@ -2,10 +2,12 @@
 
 #include <string.h>
 
+#include "render/clock_math.h"
 #include "render/picture_shift.h"
 
 enum {
-    FaceBandRows = 32   // the rows of two faces compared at a time
+    FaceBandRows = 32,   // the rows of two faces compared at a time
+    FadeBandRows = 128   // the rows of a fade's blend at a time
 };
 
 // Clock `index`'s face changed or is gone: no clock copies its seconds from it, and it and the
@@ -58,16 +60,30 @@ BOOL BuildPreviewClock(HDC pattern, int clientWidth, int clientHeight, ClockScre
     return MakeClock(pattern, screen, 0, width, height, FALSE);
 }
 
+// Releases clock `index`'s old face of a fade, if it has one.
+static void ReleaseFadeFace(ClockScreen *screen, int index)
+{
+    if (screen->fadeDC[index] != NULL)
+        DeleteDC(screen->fadeDC[index]);
+    if (screen->fadeBitmap[index] != NULL)
+        DeleteObject(screen->fadeBitmap[index]);
+    screen->fadeDC[index] = NULL;
+    screen->fadeBitmap[index] = NULL;
+}
+
 void ReleaseClockScreen(ClockScreen *screen)
 {
-    for (int i = 0; i < MaxMonitors; ++i)
+    for (int i = 0; i < MaxMonitors; ++i) {
         ReleaseClockBuffers(&screen->clocks[i]);
+        ReleaseFadeFace(screen, i);
+    }
     ZeroMemory(screen, sizeof(*screen));
 }
 
 void MarkClockFacesDirty(ClockScreen *screen)
 {
     for (int i = 0; i < screen->layout.clockCount; ++i) {
+        ReleaseFadeFace(screen, i);
         if (ClockBuffersMade(&screen->clocks[i])) {
             screen->clocks[i].faceDirty = TRUE;
             screen->clocks[i].faceDimmed = FALSE;
@@ -81,6 +97,7 @@ void MarkClockFaceDrawn(ClockScreen *screen, int index)
 {
     if (index < 0 || index >= screen->layout.clockCount)
         return;
+    ReleaseFadeFace(screen, index);
     screen->clocks[index].faceDirty = FALSE;
     screen->frames[index].drawn = FALSE;
     ForgetFaceTwins(screen, index);
@@ -182,8 +199,11 @@ BOOL BuildNextFaces(HDC pattern, const ClockScreen *screen, ClockScreen *next)
     return allMade;
 }
 
-int SwapInNextFaces(ClockScreen *screen, ClockScreen *next)
+// Puts the drawn faces of `next` in place of the clocks' faces; with `fade` each face put away
+// becomes its clock's fade face, otherwise it is released with `next`.
+static int SwapInFaces(ClockScreen *screen, ClockScreen *next, BOOL fade)
 {
+    EndClockScreenFade(screen);
     int swapped = 0;
     for (int i = 0; i < screen->layout.clockCount && i < next->layout.clockCount; ++i) {
         ClockBuffers *clock = &screen->clocks[i];
@@ -193,6 +213,8 @@ int SwapInNextFaces(ClockScreen *screen, ClockScreen *next)
             continue;
         HDC faceDC = clock->faceDC;
         HBITMAP faceBitmap = clock->faceBitmap;
+        // A face not drawn yet is no picture to fade from.
+        BOOL fadeFrom = fade && !clock->faceDirty;
         clock->faceDC = face->faceDC;
         clock->faceBitmap = face->faceBitmap;
         clock->faceDirty = FALSE;
@@ -200,16 +222,89 @@ int SwapInNextFaces(ClockScreen *screen, ClockScreen *next)
         // A new face: the next drawing draws the frame whole.
         screen->frames[i].drawn = FALSE;
         ForgetFaceTwins(screen, i);
-        face->faceDC = faceDC;
-        face->faceBitmap = faceBitmap;
+        if (fadeFrom) {
+            screen->fadeDC[i] = faceDC;
+            screen->fadeBitmap[i] = faceBitmap;
+            face->faceDC = NULL;
+            face->faceBitmap = NULL;
+        } else {
+            face->faceDC = faceDC;
+            face->faceBitmap = faceBitmap;
+        }
         ++swapped;
     }
+    screen->fadeLevel = 0;
     ReleaseClockScreen(next);
     return swapped;
 }
 
+int SwapInNextFaces(ClockScreen *screen, ClockScreen *next)
+{
+    return SwapInFaces(screen, next, FALSE);
+}
+
+int FadeInNextFaces(ClockScreen *screen, ClockScreen *next)
+{
+    SwapInFaces(screen, next, TRUE);
+    int fading = 0;
+    for (int i = 0; i < MaxMonitors; ++i)
+        fading += screen->fadeDC[i] != NULL ? 1 : 0;
+    return fading;
+}
+
+BOOL ClockScreenFading(const ClockScreen *screen)
+{
+    for (int i = 0; i < MaxMonitors; ++i) {
+        if (screen->fadeDC[i] != NULL)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void StepClockScreenFade(ClockScreen *screen, int level)
+{
+    if (!ClockScreenFading(screen))
+        return;
+    if (level >= 255) {
+        EndClockScreenFade(screen);
+        return;
+    }
+    int alpha = FadeStepAlpha(screen->fadeLevel, level);
+    if (alpha <= 0)
+        return;
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, (BYTE)alpha, 0};
+    for (int i = 0; i < screen->layout.clockCount; ++i) {
+        const ClockBuffers *clock = &screen->clocks[i];
+        if (screen->fadeDC[i] == NULL)
+            continue;
+        int width = clock->width + 2 * clock->margin;
+        int height = clock->height + 2 * clock->margin;
+        // A band of rows at a time, so that no blend needs a copy of a whole face on its way. A
+        // blend that fails leaves the old face a step longer; the fade still ends on the new one.
+        for (int y = 0; y < height; y += FadeBandRows) {
+            int rows = height - y < FadeBandRows ? height - y : FadeBandRows;
+            AlphaBlend(screen->fadeDC[i], 0, y, width, rows, clock->faceDC, 0, y, width, rows, blend);
+        }
+        screen->frames[i].drawn = FALSE;
+    }
+    GdiFlush();
+    screen->fadeLevel = level;
+}
+
+void EndClockScreenFade(ClockScreen *screen)
+{
+    for (int i = 0; i < MaxMonitors; ++i) {
+        if (screen->fadeDC[i] == NULL && screen->fadeBitmap[i] == NULL)
+            continue;
+        ReleaseFadeFace(screen, i);
+        screen->frames[i].drawn = FALSE;
+    }
+    screen->fadeLevel = 0;
+}
+
 void DimClockScreen(ClockScreen *screen)
 {
+    EndClockScreenFade(screen);
     for (int i = 0; i < screen->layout.clockCount; ++i) {
         ClockBuffers *clock = &screen->clocks[i];
         if (!ClockFaceDrawn(screen, i) || clock->faceDimmed)
@@ -311,7 +406,9 @@ static BOOL CopyTwinSecond(ClockScreen *screen, int index, const ClockFrameRecor
                            const FrameChange *drawnAs)
 {
     int twin = screen->faceTwins[index] - 1;
-    if (twin < 0 || twin >= index || drawnAs[twin] != FrameSecondOnly
+    // A fading clock's frame comes from its blend, which its twin's face does not hold.
+    if (twin < 0 || twin >= index || screen->fadeDC[index] != NULL || screen->fadeDC[twin] != NULL
+        || drawnAs[twin] != FrameSecondOnly
         || !SameClockSizes(&screen->clocks[twin], &screen->clocks[index])
         || !SameFrameRecords(&before[twin], &before[index]))
         return FALSE;
@@ -353,8 +450,9 @@ const ClockScreenChanges *DrawClockScreenFrames(ClockScreen *screen, const Clock
             continue;
         }
         ClockPatch patch = ClockBuffersPatch(clock);
+        HDC faceDC = screen->fadeDC[i] != NULL ? screen->fadeDC[i] : clock->faceDC;
         FrameChange change =
-            DrawClockFrameSince(clock->faceDC, clock->frameDC, clock->width, clock->height, clock->margin,
+            DrawClockFrameSince(faceDC, clock->frameDC, clock->width, clock->height, clock->margin,
                                 ClockOffsetAt(clock, time), inputs, time, &patch, &screen->frames[i],
                                 &screen->frames[i], &changes->frames[i]);
         if (!screen->frames[i].drawn)

@@ -28,6 +28,12 @@ struct ClockScreen {
     // drawing after its face changed; forgotten when either face changes.
     int faceTwins[MaxMonitors];
     BOOL facesCompared[MaxMonitors];    // compared since the clock's face last changed
+    // A fade from the faces a change replaced (FadeInNextFaces): clock i's old face, blended in
+    // place a step nearer its new face at each StepClockScreenFade, its frames drawn from the
+    // blend until the fade ends. NULL where the clock does not fade.
+    HDC fadeDC[MaxMonitors];
+    HBITMAP fadeBitmap[MaxMonitors];
+    int fadeLevel;                      // the new faces' share the blends hold, of 255
 };
 
 // Full screen: a clock for each monitor of `display` (or for the main one only), in buffers of
@@ -79,9 +85,25 @@ BOOL BuildNextFaces(HDC pattern, const ClockScreen *screen, ClockScreen *next);
 // frames then copy it, whole at first, dimmed afresh where the clock dims), and releases `next` with the faces
 // it took. How many clocks got their new face.
 int SwapInNextFaces(ClockScreen *screen, ClockScreen *next);
+// The same, but each face put away is kept as its clock's fade (at level 0: its frames show the
+// old face with the hands of the time they are drawn for) instead of released: the new face then
+// fades in over it with StepClockScreenFade. A fade under way ends first. How many clocks fade.
+int FadeInNextFaces(ClockScreen *screen, ClockScreen *next);
+
+// Whether some clock fades from an old face to its new one.
+BOOL ClockScreenFading(const ClockScreen *screen);
+// Blends every fading clock's old face in place towards its new face until it holds `level` (of
+// 255) of it (FadeStepAlpha), its frame then drawn whole from the blend; at 255 the fade ends
+// (EndClockScreenFade), and the frames are drawn from the new faces alone. A level not above
+// the one reached blends nothing.
+void StepClockScreenFade(ClockScreen *screen, int level);
+// Ends the fade: the old faces are released and the frames are drawn whole from the new faces
+// at the next drawing. Nothing happens when no clock fades.
+void EndClockScreenFade(ClockScreen *screen);
 
 // Darkens every drawn face that is not dimmed yet (once a face: its frames then dim too, with
-// inputs->dimmed set). A face is marked dimmed only when it was darkened.
+// inputs->dimmed set). A face is marked dimmed only when it was darkened. A fade ends first:
+// the dimmed clocks show their new faces at once.
 void DimClockScreen(ClockScreen *screen);
 
 // Where a clock's picture is during the minute of `time`: its move a minute where its face has
@@ -91,7 +113,8 @@ POINT ClockOffsetAt(const ClockBuffers *clock, const SYSTEMTIME *time);
 // Brings the frame of every clock whose face is drawn to the one `time` and that minute's
 // offset (inputs->pictures is not used), each from what it showed (DrawClockFrameSince): at a
 // new second of the same minute only the hands' areas are drawn again, at a new minute, a new
-// face or anything else the whole frame. Returns what changed (screen->changes), for the
+// face, a fade's step or anything else the whole frame. A fading clock's frame is drawn from
+// its blend of the old and the new face. Returns what changed (screen->changes), for the
 // window to invalidate and the benchmark to count.
 const ClockScreenChanges *DrawClockScreenFrames(ClockScreen *screen, const ClockInputs *inputs,
                                                 const SYSTEMTIME *time);

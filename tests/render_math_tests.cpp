@@ -1159,6 +1159,69 @@ TEST(PictureFit, ThePictureIsShrunkToLeaveTheDateItsRoom)
     EXPECT_EQ(wide.width, 280);
     rect = square;
     EXPECT_FALSE(LimitPictureBottom(&rect, 512, 384, 384)) << "no room at all";
+struct FadeLevelCase {
+    int step;
+    int steps;
+    int level;
+};
+
+const FadeLevelCase fadeLevelCases[] = {
+    {0, 10, 0}, {1, 10, 25}, {5, 10, 127}, {9, 10, 229}, {10, 10, 255}, {11, 10, 255},
+    {-3, 10, 0}, {1, 8, 31}, {7, 8, 223}, {1, 1, 255}, {1, 0, 255}, {0, 0, 255},
+};
+
+TEST(Fade, LevelsRiseEvenlyToTheWholeNewFaceAtTheLastStep)
+{
+    for (const FadeLevelCase &c : fadeLevelCases)
+        EXPECT_EQ(FadeLevelAtStep(c.step, c.steps), c.level) << c.step << " of " << c.steps;
+    for (int steps = 1; steps <= 12; ++steps) {
+        for (int step = 1; step <= steps; ++step)
+            EXPECT_GT(FadeLevelAtStep(step, steps), FadeLevelAtStep(step - 1, steps)) << step << " of " << steps;
+    }
+}
+
+struct FadeAlphaCase {
+    int from;
+    int to;
+    int alpha;
+};
+
+const FadeAlphaCase fadeAlphaCases[] = {
+    {0, 25, 25}, {0, 255, 255}, {25, 51, 29}, {127, 153, 52}, {229, 255, 255}, {200, 255, 255},
+    {100, 100, 0}, {120, 100, 0}, {-5, 25, 25}, {254, 254, 0},
+};
+
+TEST(Fade, EachStepsAlphaBringsTheBlendToItsLevel)
+{
+    for (const FadeAlphaCase &c : fadeAlphaCases)
+        EXPECT_EQ(FadeStepAlpha(c.from, c.to), c.alpha) << c.from << " to " << c.to;
+}
+
+// The blend in place, as a constant-alpha blend rounds it, for an old and a new channel: after
+// each step within a level or two of old + level (new - old) / 255, always between the two, and
+// the new value at the end.
+TEST(Fade, StepsBlendedInPlaceFollowTheLevelsAndEndOnTheNewValue)
+{
+    const int pairs[][2] = {{255, 0}, {0, 255}, {0, 192}, {200, 30}, {77, 78}, {128, 128}};
+    for (int steps : {8, 10}) {
+        for (const auto &pair : pairs) {
+            int oldValue = pair[0];
+            int newValue = pair[1];
+            int blend = oldValue;
+            int level = 0;
+            for (int step = 1; step <= steps; ++step) {
+                int next = FadeLevelAtStep(step, steps);
+                int alpha = FadeStepAlpha(level, next);
+                blend = (newValue * alpha + blend * (255 - alpha) + 127) / 255;
+                level = next;
+                double exact = oldValue + level * (newValue - oldValue) / 255.0;
+                EXPECT_NEAR(blend, exact, 2.0) << oldValue << " to " << newValue << ", step " << step;
+                EXPECT_GE(blend, oldValue < newValue ? oldValue : newValue);
+                EXPECT_LE(blend, oldValue < newValue ? newValue : oldValue);
+            }
+            EXPECT_EQ(blend, newValue);
+        }
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "render/picture_shift.h"
 #include "render_support.h"
 #include "settings/picture_cycle.h"
+#include "support/surface.h"
 #include "support/test_support.h"
 #include "tools/process_usage.h"
 #include "window_ring.h"
@@ -1848,6 +1849,21 @@ SYSTEMTIME On18December(int hour, int minute, int second)
     return time;
 }
 
+// Whether each channel of `colour` lies between those of `a` and `b`, give or take `slack`.
+bool ColourBetween(COLORREF colour, COLORREF a, COLORREF b, int slack)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        int c = (int)((colour >> shift) & 0xFF);
+        int x = (int)((a >> shift) & 0xFF);
+        int y = (int)((b >> shift) & 0xFF);
+        int low = x < y ? x : y;
+        int high = x < y ? y : x;
+        if (c < low - slack || c > high + slack)
+            return false;
+    }
+    return true;
+}
+
 // A folder of three middle pictures of one colour each, the first the chosen one; the
 // picture changes every minute. The time is the test's.
 class SaverChanges : public SaverWindow {
@@ -1961,14 +1977,30 @@ TEST_F(SaverChanges, TheNewPictureShowsAtTheChangeAndEverySecondAroundItIsPainte
     for (int s = 31; s <= 60 + 10; ++s) {
         SYSTEMTIME now = On18December(10, s / 60, s % 60);
         SCOPED_TRACE("10:0" + std::to_string(s / 60) + ":" + std::to_string(s % 60));
+        // What the tick's own paint shows, before the messages flow (a tick of the window's own
+        // timer among them would end the fade of the change's second).
+        changeNow = now;
+        SendMessageA(window, WM_TIMER, 1, 0);
+        UpdateWindow(window);
+        COLORREF picture = PicturePixel();
+        BOOL fading = SaverFading();
         TickAt(now);
         // This second's second hand is painted: a point of it 80 pixels out from its pivot.
         double angle = SecondAngle(now.wSecond);
         int x = g.centerX - handsOffset + (int)(80 * sin(angle));
         int y = g.centerY - handsOffset - (int)(80 * cos(angle));
         EXPECT_TRUE(IsRingBlue(GetPixel(windowDC, x, y))) << "second hand missing at " << x << "," << y;
-        COLORREF picture = PicturePixel();
-        EXPECT_EQ(picture, s < 60 ? before : after);
+        if (s == 60) {
+            // The change's own second: the new picture's first step of its fade over the old.
+            EXPECT_TRUE(fading);
+            EXPECT_TRUE(ColourBetween(picture, before, after, 0)) << std::hex << picture;
+            EXPECT_NE(picture, before);
+            EXPECT_NE(picture, after);
+        } else {
+            EXPECT_EQ(picture, s < 60 ? before : after);
+            EXPECT_EQ(PicturePixel(), picture);
+            EXPECT_FALSE(fading) << "the fade outlasted its second";
+        }
         EXPECT_NE(picture, RGB(0, 0, 0)) << "a black frame";
         POINT ring = RingPoint(clock.width, clock.height);
         EXPECT_TRUE(IsRingBlue(GetPixel(windowDC, ring.x, ring.y)));
@@ -2137,6 +2169,237 @@ TEST_F(SaverChanges, WithTheDateTheFaceIsDrawnAgainAtMidnightAndAfterATimeChange
     changeNow = On18December(12, 0, 59);
     SendMessageA(window, WM_TIMER, 1, 0);
     EXPECT_EQ(SaverFacesAhead(), 0) << "the preview keeps the chosen picture";
+}
+
+// A frame's pixels, read through a 32-bit surface of its own.
+struct FrameImage {
+    int width = 0;
+    int height = 0;
+    std::vector<DWORD> pixels;
+};
+
+FrameImage ReadFramePixels(HDC dc, int width, int height)
+{
+    FrameImage frame;
+    Surface surface;
+    if (!MakeSurface(&surface, width, height, RGB(0, 0, 0)))
+        return frame;
+    BitBlt(surface.dc, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    frame.width = width;
+    frame.height = height;
+    frame.pixels.assign(surface.bits, surface.bits + (size_t)width * height);
+    FreeSurface(&surface);
+    return frame;
+}
+
+// The frame the window draws at `time` over `faceDC` (its clock's size, no margin): the same
+// look's hands, drawn whole into a bitmap of the frame's format.
+FrameImage ReferenceFrame(HDC faceDC, const ClockBuffers &clock, const SYSTEMTIME &time)
+{
+    HDC dc = CreateCompatibleDC(clock.frameDC);
+    HBITMAP bitmap = CreateCompatibleBitmap(clock.frameDC, clock.width, clock.height);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    ClockLook look;
+    ClockLookFromSettings(&host.settings, &host.typeface, &look);
+    ClockInputs inputs;
+    ZeroMemory(&inputs, sizeof(inputs));
+    inputs.look = &look;
+    inputs.homePageOverlay = TRUE;
+    POINT home = {0, 0};
+    DrawClockFrameAt(faceDC, dc, clock.width, clock.height, 0, home, &inputs, &time);
+    FrameImage frame = ReadFramePixels(dc, clock.width, clock.height);
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return frame;
+}
+
+// How a frame of the fade lies against the old and the new frame: the pixels outside both
+// (beyond `slack`), those strictly between, and those equal to the new frame.
+struct FadeComparison {
+    long long outside = 0;
+    long long between = 0;
+    long long asNew = 0;
+};
+
+FadeComparison CompareFadeFrame(const FrameImage &frame, const FrameImage &oldFrame, const FrameImage &newFrame,
+                                int slack)
+{
+    FadeComparison result;
+    for (size_t i = 0; i < frame.pixels.size(); ++i) {
+        COLORREF c = frame.pixels[i] & 0xFFFFFF;
+        COLORREF a = oldFrame.pixels[i] & 0xFFFFFF;
+        COLORREF b = newFrame.pixels[i] & 0xFFFFFF;
+        if (!ColourBetween(c, a, b, slack))
+            ++result.outside;
+        else if (c != a && c != b)
+            ++result.between;
+        if (c == b)
+            ++result.asNew;
+    }
+    return result;
+}
+
+// Across a change the new frame fades in over the old one in the fade's steps: each frame of
+// the fade lies between the old and the new frame of its second, pixel by pixel, nearer the
+// new one at each step, with this second's hands; the last is the new frame exactly, and the
+// next tick paints its second as ever.
+TEST_F(SaverChanges, TheNewFrameFadesInOverTheOldOneAndEndsExactlyOnIt)
+{
+    changeNow = On18December(10, 0, 30);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    for (int s = 31; s < 60; ++s)
+        TickAt(On18December(10, 0, s));
+    ASSERT_EQ(SaverFacesAhead(), 1);
+    const ClockBuffers &clock = Buffers();
+    ASSERT_EQ(clock.margin, 0);
+    // The old face, kept aside: the fade blends into its own buffer.
+    HDC oldFace = CreateCompatibleDC(clock.faceDC);
+    HBITMAP oldBitmap = CreateCompatibleBitmap(clock.faceDC, clock.width, clock.height);
+    HGDIOBJ previous = SelectObject(oldFace, oldBitmap);
+    BitBlt(oldFace, 0, 0, clock.width, clock.height, clock.faceDC, 0, 0, SRCCOPY);
+
+    SYSTEMTIME change = On18December(10, 1, 0);
+    changeNow = change;
+    SendMessageA(window, WM_TIMER, 1, 0);
+    UpdateWindow(window);
+    EXPECT_TRUE(SaverFading());
+    EXPECT_EQ(SaverFadeStep(), 1);
+    FrameImage oldFrame = ReferenceFrame(oldFace, clock, change);
+    FrameImage newFrame = ReferenceFrame(clock.faceDC, clock, change);
+    ASSERT_EQ(oldFrame.pixels.size(), (size_t)clock.width * clock.height);
+    ASSERT_EQ(newFrame.pixels.size(), oldFrame.pixels.size());
+    ASSERT_NE(oldFrame.pixels, newFrame.pixels);
+    POINT picture = {clock.width / 2 + 60, clock.height / 2 + 60};
+    size_t pictureIndex = (size_t)picture.y * clock.width + picture.x;
+    COLORREF after = ExpectedPicture(change);
+    // How far the middle picture's colour is from the new picture's, over the three channels.
+    auto distance = [&](DWORD pixel) {
+        return abs((int)((pixel >> 16) & 0xFF) - (int)GetRValue(after))
+            + abs((int)((pixel >> 8) & 0xFF) - (int)GetGValue(after)) + abs((int)(pixel & 0xFF) - (int)GetBValue(after));
+    };
+    int lastDistance = distance(oldFrame.pixels[pictureIndex]);
+    ASSERT_GT(lastDistance, 0);
+    long long lastAsNew = -1;
+    HDC windowDC = GetDC(window);
+    for (int step = 1; step <= FadeSteps; ++step) {
+        SCOPED_TRACE("the fade's paint " + std::to_string(step));
+        if (step > 1) {
+            EXPECT_EQ(SendMessageA(window, WM_TIMER, FadeTimerId, 0), 0);
+            UpdateWindow(window);
+        }
+        FrameImage frame = ReadFramePixels(clock.frameDC, clock.width, clock.height);
+        FrameImage shown = ReadFramePixels(windowDC, clock.width, clock.height);
+        EXPECT_TRUE(frame.pixels == shown.pixels) << "the window does not show the frame";
+        FadeComparison c = CompareFadeFrame(frame, oldFrame, newFrame, 0);
+        EXPECT_EQ(c.outside, 0) << "pixels outside the old and the new frame";
+        if (step < FadeSteps) {
+            EXPECT_TRUE(SaverFading());
+            EXPECT_GT(c.between, 1000) << "no fade between the two";
+            EXPECT_LT(c.asNew, (long long)frame.pixels.size()) << "the new frame too soon";
+        } else {
+            EXPECT_FALSE(SaverFading()) << "the fade did not end at its last step";
+            EXPECT_EQ(SaverFadeStep(), 0);
+            EXPECT_TRUE(frame.pixels == newFrame.pixels) << "the fade did not end on the new frame";
+        }
+        EXPECT_GE(c.asNew, lastAsNew);
+        lastAsNew = c.asNew;
+        int d = distance(frame.pixels[pictureIndex]);
+        EXPECT_LT(d, lastDistance) << "the picture did not move towards the new one";
+        lastDistance = d;
+    }
+    // A stray step after the end draws nothing new: the id ticks again, at the same second.
+    FrameImage ended = ReadFramePixels(clock.frameDC, clock.width, clock.height);
+    SendMessageA(window, WM_TIMER, FadeTimerId, 0);
+    UpdateWindow(window);
+    EXPECT_TRUE(ReadFramePixels(clock.frameDC, clock.width, clock.height).pixels == ended.pixels);
+    // The next second as ever, with its own hands.
+    SYSTEMTIME next = On18December(10, 1, 1);
+    TickAt(next);
+    EXPECT_TRUE(ReadFramePixels(clock.frameDC, clock.width, clock.height).pixels
+                == ReferenceFrame(clock.faceDC, clock, next).pixels);
+    ReleaseDC(window, windowDC);
+    SelectObject(oldFace, previous);
+    DeleteObject(oldBitmap);
+    DeleteDC(oldFace);
+    EXPECT_FALSE(TornDown());
+}
+
+// A fade still running at the next tick ends there, on that second's new frame; with the tick
+// stopped, the fade's own timer takes it to its end within about a second.
+TEST_F(SaverChanges, AFadeEndsAtTheNextTickOrByItsOwnTimer)
+{
+    for (bool tickEnds : {true, false}) {
+        SCOPED_TRACE(tickEnds ? "ended by the tick" : "ended by its timer");
+        changeNow = On18December(10, 0, 45);
+        ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+        for (int s = 46; s < 60; ++s)
+            TickAt(On18December(10, 0, s));
+        if (!tickEnds)
+            KillTimer(window, 1);
+        changeNow = On18December(10, 1, 0);
+        SendMessageA(window, WM_TIMER, 1, 0);
+        UpdateWindow(window);
+        ASSERT_TRUE(SaverFading());
+        const ClockBuffers &clock = Buffers();
+        if (tickEnds) {
+            SendMessageA(window, WM_TIMER, FadeTimerId, 0);
+            UpdateWindow(window);
+            EXPECT_TRUE(SaverFading());
+            SYSTEMTIME next = On18December(10, 1, 1);
+            TickAt(next);
+            EXPECT_FALSE(SaverFading());
+            EXPECT_TRUE(ReadFramePixels(clock.frameDC, clock.width, clock.height).pixels
+                        == ReferenceFrame(clock.faceDC, clock, next).pixels);
+        } else {
+            int highest = SaverFadeStep();
+            DWORD start = GetTickCount();
+            while (SaverFading() && GetTickCount() - start < 5000) {
+                PumpMessages(10);
+                if (SaverFadeStep() > highest)
+                    highest = SaverFadeStep();
+            }
+            EXPECT_FALSE(SaverFading());
+            EXPECT_GE(highest, FadeSteps - 1) << "steps were left out";
+            EXPECT_GE(GetTickCount() - start, (DWORD)((FadeSteps - 2) * FadeStepMs)) << "faster than its steps";
+            UpdateWindow(window);
+            EXPECT_TRUE(ReadFramePixels(clock.frameDC, clock.width, clock.height).pixels
+                        == ReferenceFrame(clock.faceDC, clock, changeNow).pixels);
+        }
+        EXPECT_FALSE(TornDown());
+    }
+}
+
+// Dimmed, and with the display off at the change, the new picture shows at once: a dimmed
+// frame is dark, and with the display off nothing is painted.
+TEST_F(SaverChanges, DimmedOrWithTheDisplayOffTheChangeDoesNotFade)
+{
+    // Dimmed: the new picture at its 40%.
+    host.settings.dimAfter = 1;
+    changeNow = On18December(10, 0, 50);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    SetSaverRunStart(GetTickCount() - 2 * 60000u);
+    for (int s = 51; s < 60; ++s)
+        TickAt(On18December(10, 0, s));
+    TickAt(On18December(10, 1, 0));
+    EXPECT_FALSE(SaverFading());
+    COLORREF after = ExpectedPicture(On18December(10, 1, 0));
+    COLORREF dimmedAfter = RGB(GetRValue(after) * 102 / 255, GetGValue(after) * 102 / 255, GetBValue(after) * 102 / 255);
+    EXPECT_TRUE(ColourBetween(PicturePixel(), dimmedAfter, dimmedAfter, 1)) << std::hex << PicturePixel();
+    host.settings.dimAfter = 0;
+
+    // The display off across the change: on again, the new picture at once.
+    changeNow = On18December(11, 0, 50);
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    for (int s = 51; s < 60; ++s)
+        TickAt(On18December(11, 0, s));
+    EXPECT_EQ(SendDisplayState(window, 0), TRUE);
+    changeNow = On18December(11, 1, 0);
+    EXPECT_EQ(SendDisplayState(window, 1), TRUE);
+    EXPECT_FALSE(SaverFading());
+    EXPECT_EQ(PicturePixel(), ExpectedPicture(changeNow));
+    EXPECT_FALSE(TornDown());
 }
 
 }  // namespace

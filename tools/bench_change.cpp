@@ -2,8 +2,11 @@
 
 #include <strsafe.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
+#include "render/clock_math.h"
 #include "render/clock_screen.h"
 #include "render/typeface.h"
 #include "resources/resource.h"
@@ -150,6 +153,7 @@ int RunChangeBench(const WCHAR *folder, BOOL json)
     double peakMB = PrivateMB();
     double longestGap = 0.0;
     double lastPaint = start;
+    std::vector<double> fadeStepMs;   // each paint of the fade: its blend, the frames and their copy
     int second = 53;
     BOOL swapped = FALSE;
     int afterSwap = 0;
@@ -158,17 +162,37 @@ int RunChangeBench(const WCHAR *folder, BOOL json)
         while (Now() < due)
             Sleep(1);
         BOOL done = thread == NULL || WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+        BOOL fading = FALSE;
         if (done && !swapped) {
-            SwapInNextFaces(&clocks, &next);
+            // As the saver: the new faces fade in over the old ones, the first step at once.
+            fading = FadeInNextFaces(&clocks, &next) > 0;
             swapped = TRUE;
             for (int i = 0; i < clocks.layout.clockCount; ++i)
                 looks[i] = nextLooks[i];
+            if (fading)
+                StepClockScreenFade(&clocks, FadeLevelAtStep(1, FadeSteps));
         }
         SYSTEMTIME time = swapped ? BenchTime(10, 1, afterSwap) : BenchTime(10, 0, 53 + (second - 53) % 7);
+        double paintStart = Now();
         DrawClockScreenFrames(&clocks, &inputs, &time);
         PresentClockScreen(&clocks, windowDC, &area);
         GdiFlush();
         double painted = Now();
+        if (fading)
+            fadeStepMs.push_back(painted - paintStart);
+        // The fade's other steps, FadeStepMs apart within the change's second, each a blend, the
+        // whole frames drawn from it and shown.
+        for (int step = 2; fading && step <= FadeSteps; ++step) {
+            double stepDue = paintStart + (step - 1) * (double)FadeStepMs;
+            while (Now() < stepDue)
+                Sleep(1);
+            double stepStart = Now();
+            StepClockScreenFade(&clocks, FadeLevelAtStep(step, FadeSteps));
+            DrawClockScreenFrames(&clocks, &inputs, &time);
+            PresentClockScreen(&clocks, windowDC, &area);
+            GdiFlush();
+            fadeStepMs.push_back(Now() - stepStart);
+        }
         if (painted - lastPaint > longestGap)
             longestGap = painted - lastPaint;
         lastPaint = painted;
@@ -185,6 +209,13 @@ int RunChangeBench(const WCHAR *folder, BOOL json)
     }
     ReleaseClockScreen(&next);
     double afterMB = PrivateMB();
+    double fadeMedianMs = 0.0;
+    double fadeLongestMs = 0.0;
+    if (!fadeStepMs.empty()) {
+        fadeLongestMs = *std::max_element(fadeStepMs.begin(), fadeStepMs.end());
+        std::sort(fadeStepMs.begin(), fadeStepMs.end());
+        fadeMedianMs = fadeStepMs[fadeStepMs.size() / 2];
+    }
     double changePeakMB = PeakWorkingSetMB();
     int bytesPerPixel = GetDeviceCaps(windowDC, BITSPIXEL) / 8;
     const ClockBuffers &one = clocks.clocks[0];
@@ -193,14 +224,18 @@ int RunChangeBench(const WCHAR *folder, BOOL json)
     if (json) {
         printf("{\"change\": {\"monitors\": 3, \"faceJobMs\": %.1f, \"longestGapMs\": %.1f, \"steadyPrivateMB\": %.1f, "
                "\"peakPrivateMB\": %.1f, \"afterPrivateMB\": %.1f, \"faceMB\": %.1f, \"startPeakWorkingSetMB\": %.1f, "
-               "\"changePeakWorkingSetMB\": %.1f}}\n",
-               job.elapsedMs, longestGap, steadyMB, peakMB, afterMB, faceMB, startPeakMB, changePeakMB);
+               "\"changePeakWorkingSetMB\": %.1f, \"fadeSteps\": %d, \"fadeStepMedianMs\": %.1f, \"fadeStepLongestMs\": %.1f}}\n",
+               job.elapsedMs, longestGap, steadyMB, peakMB, afterMB, faceMB, startPeakMB, changePeakMB,
+               (int)fadeStepMs.size(), fadeMedianMs, fadeLongestMs);
     } else {
         printf("change, 3 x 1920x1080, 4000x3000 photos: face job %.0f ms, longest gap between painted seconds %.0f ms, "
                "private memory %.1f MB steady, %.1f MB at its peak, %.1f MB after (a face %.1f MB)\n",
                job.elapsedMs, longestGap, steadyMB, peakMB, afterMB, faceMB);
         printf("peak working set: %.1f MB after the first faces (the same photos decoded), %.1f MB after the change\n",
                startPeakMB, changePeakMB);
+        printf("fade: %d paints, %.1f ms a paint (median), %.1f ms the longest (the blend of three faces, "
+               "their whole frames and their copy)\n",
+               (int)fadeStepMs.size(), fadeMedianMs, fadeLongestMs);
         printf("goal change: longest gap <= 1100 ms: %.0f %s\n", longestGap, longestGap <= 1100.0 ? "met" : "MISSED");
         // Over the first faces' peak, the change may hold one face a monitor more (and a little slack).
         double extra = changePeakMB - startPeakMB;
