@@ -363,6 +363,8 @@ HomePageBoxes PlaceHomePage(int frameWidth, int textWidth, int textHeight)
     if (boxes.backing.bottom > homePageBandHeight)
         boxes.backing.bottom = homePageBandHeight;
     return boxes;
+}
+
 int FadeLevelAtStep(int step, int steps)
 {
     if (steps < 1 || step >= steps)

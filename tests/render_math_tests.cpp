@@ -1159,6 +1159,8 @@ TEST(PictureFit, ThePictureIsShrunkToLeaveTheDateItsRoom)
     EXPECT_EQ(wide.width, 280);
     rect = square;
     EXPECT_FALSE(LimitPictureBottom(&rect, 512, 384, 384)) << "no room at all";
+}
+
 struct FadeLevelCase {
     int step;
     int steps;
