@@ -119,7 +119,7 @@ msi_code() { msiinfo export "$msi" Property | tr -d '\r' | awk '$1 == "ProductCo
 message_of() {
   local title=$1 pid
   shift
-  timeout 120 "$@" >/dev/null 2>&1 &
+  timeout 120 setarch -R "$@" >/dev/null 2>&1 &
   pid=$!
   message_text=$(wine "$window_tool" text "$title" 65535 30000 | tr -d '\r')
   wine "$window_tool" click "$title" 1 >/dev/null 2>&1 || wine "$window_tool" click "$title" 2 >/dev/null 2>&1

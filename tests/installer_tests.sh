@@ -222,7 +222,7 @@ refusal_state() {
 refused_at_the_keyboard() {
   local setup=$1 folder=$2 expected=$3 pid text i status before
   before=$(refusal_state)
-  timeout 120 wine "$setup" "/D=$folder" >/dev/null 2>&1 &
+  timeout 120 setarch -R wine "$setup" "/D=$folder" >/dev/null 2>&1 &
   pid=$!
   # The language, English here, on the page before the wizard.
   wine "$window_tool" click "Installer Language" 1 || fail "setup asks for no language"

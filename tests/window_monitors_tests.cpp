@@ -246,16 +246,19 @@ TEST_F(MainOnTheRight, BothClocksAreWhereTheMonitorsAre)
 class DisplayChange : public TwoMonitors {};
 
 // Changes the display mode through the helper; true when the system took the mode.
-bool ChangeMode(int width, int height)
+// Changes the display mode through the helper: its exit code, 100 when the mode changed
+// (ChangeDisplaySettingsEx's DISP_CHANGE_ code plus 100 otherwise), STILL_ACTIVE when it did
+// not start or end in time, 0 without a helper.
+DWORD ChangeMode(int width, int height)
 {
     wchar_t helper[MAX_PATH] = L"";
     if (GetEnvironmentVariableW(L"TICKABEE_DISPLAY_MODE_HELPER", helper, MAX_PATH) == 0)
-        return false;
+        return 0;
     ChildProcess change = {};
     if (!StartChild(L"\"" + std::wstring(helper) + L"\" " + std::to_wstring(width) + L" " + std::to_wstring(height),
                     &change))
-        return false;
-    return WaitChild(&change, timeLimitMs) == 100;
+        return STILL_ACTIVE;
+    return WaitChild(&change, timeLimitMs);
 }
 
 // Whether the window gets the expected rectangle within `ms`; `rect` is the last one seen.
@@ -294,7 +297,9 @@ TEST_F(DisplayChange, TheWindowFollowsTwentyModeChangesAndRedrawsTheClock)
     for (int change = 0; change < 20; ++change) {
         SCOPED_TRACE("change " + std::to_string(change));
         const RECT &mode = change % 2 == 0 ? small : large;
-        ASSERT_TRUE(ChangeMode(mode.right, mode.bottom));
+        DWORD changed = ChangeMode(mode.right, mode.bottom);
+        ASSERT_EQ(changed, 100u) << "the helper ended with " << changed
+                                 << ": 100 + ChangeDisplaySettingsEx's result, 259 if it did not start or end in time";
         // The message, or else the next tick, moves the window; on a loaded machine either
         // may take a few seconds.
         RECT rect = {};

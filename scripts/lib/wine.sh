@@ -10,6 +10,17 @@
 
 wine_session_xvfb_pid=""
 
+# Every Wine process of ours runs with the address space laid out without randomisation
+# (setarch -R; every process it starts inherits that). With randomisation, about one start
+# in 3,000 of a 64-bit program fails under load before the program runs: start.exe says
+# "ShellExecuteEx failed: Internal error", and a CreateProcess in a test fails the same way.
+# In 16,220 starts of a test program each way, 5 failed with randomisation, none without.
+# A command that starts Wine through another program (timeout, env) puts setarch -R first.
+wine() { setarch -R wine "$@"; }
+wineboot() { setarch -R wineboot "$@"; }
+wineserver() { setarch -R wineserver "$@"; }
+winepath() { setarch -R winepath "$@"; }
+
 # The one place the Wine environment is set. WINEDEBUG keeps a value of the caller's (for
 # a trace while debugging); the DLL overrides (no Mono or Gecko installer at the first start)
 # and the 64-bit prefix are always ours.
