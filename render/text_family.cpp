@@ -173,16 +173,23 @@ int TextCodePoints(const WCHAR *text, UINT32 *codePoints, int capacity)
     return count;
 }
 
+// A choice among families for `text`: its characters (into codePoints, TextCodePointsMax of
+// them) and a screen DC to read the families' character maps through. FALSE when there is no DC.
+static BOOL BeginFamilyChoice(FamilyChoice *choice, const WCHAR *text, UINT32 *codePoints)
+{
+    ZeroMemory(choice, sizeof(*choice));
+    choice->covered = -1;
+    choice->codePoints = codePoints;
+    choice->count = TextCodePoints(text, codePoints, TextCodePointsMax);
+    choice->dc = CreateCompatibleDC(NULL);
+    return choice->dc != NULL;
+}
+
 GpFontFamily *ChooseTextFamily(const WCHAR *text, const ClockTypeface *typeface)
 {
     UINT32 codePoints[TextCodePointsMax];
     FamilyChoice choice;
-    ZeroMemory(&choice, sizeof(choice));
-    choice.covered = -1;
-    choice.codePoints = codePoints;
-    choice.count = TextCodePoints(text, codePoints, ARRAYSIZE(codePoints));
-    choice.dc = CreateCompatibleDC(NULL);
-    if (choice.dc == NULL)
+    if (!BeginFamilyChoice(&choice, text, codePoints))
         return NULL;
 
     BOOL done = OfferSystemFamily(&choice, installedTypefaceName);
@@ -242,12 +249,7 @@ BOOL ChooseSystemFamilyName(const WCHAR *text, WCHAR *name)
 {
     UINT32 codePoints[TextCodePointsMax];
     FamilyChoice choice;
-    ZeroMemory(&choice, sizeof(choice));
-    choice.covered = -1;
-    choice.codePoints = codePoints;
-    choice.count = TextCodePoints(text, codePoints, ARRAYSIZE(codePoints));
-    choice.dc = CreateCompatibleDC(NULL);
-    if (choice.dc == NULL)
+    if (!BeginFamilyChoice(&choice, text, codePoints))
         return FALSE;
     BOOL done = FALSE;
     for (size_t i = 0; i < ARRAYSIZE(systemFamilies) && !done; ++i)

@@ -2247,8 +2247,7 @@ FadeComparison CompareFadeFrame(const FrameImage &frame, const FrameImage &oldFr
 // next tick paints its second as ever.
 TEST_F(SaverChanges, TheNewFrameFadesInOverTheOldOneAndEndsExactlyOnIt)
 {
-    changeNow = On18December(10, 0, 30);
-    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    ASSERT_NE(OpenSaverAt(On18December(10, 0, 30)), nullptr);
     for (int s = 31; s < 60; ++s)
         TickAt(On18December(10, 0, s));
     ASSERT_EQ(SaverFacesAhead(), 1);
@@ -2377,8 +2376,7 @@ TEST_F(SaverChanges, DimmedOrWithTheDisplayOffTheChangeDoesNotFade)
 {
     // Dimmed: the new picture at its 40%.
     host.settings.dimAfter = 1;
-    changeNow = On18December(10, 0, 50);
-    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    ASSERT_NE(OpenSaverAt(On18December(10, 0, 50)), nullptr);
     SetSaverRunStart(GetTickCount() - 2 * 60000u);
     for (int s = 51; s < 60; ++s)
         TickAt(On18December(10, 0, s));
@@ -2390,8 +2388,7 @@ TEST_F(SaverChanges, DimmedOrWithTheDisplayOffTheChangeDoesNotFade)
     host.settings.dimAfter = 0;
 
     // The display off across the change: on again, the new picture at once.
-    changeNow = On18December(11, 0, 50);
-    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    ASSERT_NE(OpenSaverAt(On18December(11, 0, 50)), nullptr);
     for (int s = 51; s < 60; ++s)
         TickAt(On18December(11, 0, s));
     EXPECT_EQ(SendDisplayState(window, 0), TRUE);
