@@ -148,7 +148,9 @@ static void DrawFacesOf(ClockScreen *screen, const ClockLook *looks, int lookSte
         if (!ClockFaceToDraw(screen, i))
             continue;
         const ClockLook *look = &looks[i * lookStep];
-        HoldClockPictures(look, ClockPictureBox(screen->clocks[i].width, screen->clocks[i].height), &held, &pictures);
+        PictureTarget target =
+            ClockPictureTarget(look, screen->clocks[i].width, screen->clocks[i].height, screen->clocks[i].margin);
+        HoldClockPictures(look, &target, &held, &pictures);
         ClockInputs inputs;
         ZeroMemory(&inputs, sizeof(inputs));
         inputs.look = look;

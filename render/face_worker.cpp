@@ -71,10 +71,10 @@ static void DrawFaces(FaceJob *job)
         const ClockLook *look = &job->looks[i];
         const ClockBuffers *clock = &job->clocks[i];
         // Decoded at the size this clock draws it; again for a clock of another size that shows it next.
-        int box = ClockPictureBox(clock->width, clock->height);
-        if (decoded == NULL || !SameClockPicture(decoded, look) || !ClockPictureServes(&pictures, box)) {
+        PictureTarget target = ClockPictureTarget(look, clock->width, clock->height, clock->margin);
+        if (decoded == NULL || !SameClockPicture(decoded, look) || !ClockPictureServesTarget(&pictures, &target)) {
             ReleaseClockPicture(&pictures);
-            LoadClockMiddlePicture(look, box, &pictures);
+            LoadClockMiddlePictureFor(look, &target, &pictures);
             decoded = look;
             if (!JobRunning(job))
                 break;

@@ -8,6 +8,7 @@
 #include "render/clock_math.h"
 #include "render/picture_header.h"
 #include "render/picture_orientation.h"
+#include "render/photo_layout.h"
 
 // The decoder's scaling interface, which mingw-w64's wincodec.h does not declare; the layout
 // and identity are the platform's.
@@ -585,11 +586,17 @@ void ChooseDecodedSize(const PictureTarget *target, UINT width, UINT height, UIN
         *decodedHeight = 0;
         return;
     }
-    if (target == NULL || target->scaling != PictureFittedInSquare || target->boxWidth <= 0)
+    if (target == NULL || target->scaling == PictureAtOwnSize || target->boxWidth <= 0)
         return;
     PictureRect rect;
-    if (!FitPicture(0, 0, target->boxWidth, width, height, &rect))
+    if (target->scaling == PicturePlacedAsPhoto) {
+        PhotoPlacement placement;
+        if (!PlacePhoto(target->boxWidth, target->boxHeight, width, height, &placement))
+            return;
+        rect = placement.rect;
+    } else if (!FitPicture(0, 0, target->boxWidth, width, height, &rect)) {
         return;
+    }
     // A sliver drawn 0 pixels thin still keeps a pixel.
     UINT drawnWidth = rect.width > 0 ? (UINT)rect.width : 1;
     UINT drawnHeight = rect.height > 0 ? (UINT)rect.height : 1;

@@ -48,15 +48,16 @@ GpImage *LoadPictureCorner(const WCHAR *path, int width, int height);
 GpImage *LoadPreviewPicture(const WCHAR *path, int longerSide, UINT *width, UINT *height);
 
 // How a picture is to be drawn, for decoding it no larger than drawn: whole (nothing is
-// known of its size on screen), or shrunk to fit a square box as the dial's middle picture is
-// (FitPicture, never enlarged).
+// known of its size on screen), shrunk to fit a square box as the dial's middle picture is
+// (FitPicture, never enlarged), or as the photo style places it over an area (PlacePhoto).
 enum PictureScaling {
     PictureAtOwnSize,
-    PictureFittedInSquare
+    PictureFittedInSquare,
+    PicturePlacedAsPhoto
 };
 struct PictureTarget {
     PictureScaling scaling;
-    int boxWidth;    // the box's side for PictureFittedInSquare
+    int boxWidth;    // the box's side for PictureFittedInSquare; the area's for PicturePlacedAsPhoto
     int boxHeight;
 };
 

@@ -691,8 +691,8 @@ TEST_F(SettingsRegistry, SaveNeverWritesTheInstallFolder)
     DWORD values = 0;
     RegQueryInfoKeyW(key, NULL, NULL, NULL, NULL, NULL, NULL, &values, NULL, NULL, NULL, NULL);
     // baseColor, text, fileBack, fileDial, monitors, shift, dimAfter, changeEvery, changeOwnOnly, showDate,
-    // showHomePage
-    EXPECT_EQ(values, 11u);
+    // showHomePage, style, dialSize
+    EXPECT_EQ(values, 13u);
     RegCloseKey(key);
 }
 
