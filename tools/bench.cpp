@@ -47,6 +47,7 @@ struct BenchOptions {
     int faceRuns;        // repetitions of the first paint
     WCHAR folder[MAX_PATH];
     WCHAR changeFolder[MAX_PATH];   // --change: the photos of the picture's change, measured alone
+    DWORD changeStyle;              // --photo: the change in the photo style (else the dial's)
 };
 
 struct SizeFigures {
@@ -541,6 +542,8 @@ BOOL ReadOptions(BenchOptions *options)
             options->faceRuns = _wtoi(arguments[++i]);
         else if (lstrcmpW(a, L"--change") == 0 && hasValue)
             StringCchCopyW(options->changeFolder, ARRAYSIZE(options->changeFolder), arguments[++i]);
+        else if (lstrcmpW(a, L"--photo") == 0)
+            options->changeStyle = StylePhoto;
         else if (lstrcmpW(a, L"--folder") == 0 && hasValue)
             StringCchCopyW(options->folder, ARRAYSIZE(options->folder), arguments[++i]);
         else
@@ -559,7 +562,7 @@ int main()
     BenchOptions options;
     if (!ReadOptions(&options)) {
         fprintf(stderr, "usage: tickabee-bench [--json] [--frames N] [--steady N] [--faces N] [--folder PATH]\n"
-                        "       tickabee-bench [--json] --change PHOTOS\n");
+                        "       tickabee-bench [--json] [--photo] --change PHOTOS\n");
         return 2;
     }
     if (options.changeFolder[0] != L'\0') {
@@ -568,7 +571,7 @@ int main()
             fprintf(stderr, "GDI+ did not start\n");
             return 1;
         }
-        int result = RunChangeBench(options.changeFolder, options.json);
+        int result = RunChangeBench(options.changeFolder, options.json, options.changeStyle);
         GdiplusShutdown(changeToken);
         return result;
     }
