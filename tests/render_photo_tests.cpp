@@ -14,6 +14,9 @@
 #include "render/clock.h"
 #include "render/clock_buffers.h"
 #include "render/clock_math.h"
+#include "render/clock_screen.h"
+#include "render/monitor_layout.h"
+#include "render/picture_shift.h"
 #include "render/photo_layout.h"
 #include "render/picture_loading.h"
 #include "render_support.h"
@@ -357,6 +360,92 @@ TEST_F(PhotoDrawing, NoWallpaperAndBlackWithoutAPhoto)
     Draw(1920, 1080);
     EXPECT_EQ(At(10, 10), 0xFF000000u);
     EXPECT_EQ(At(1900, 1070), 0xFF000000u);
+}
+
+// A photo comes with its blurred copy, decoded for its monitor's size: the same decoding serves
+// another monitor only where it would be decoded alike (so a face worker decodes once per size),
+// and never a dial-style clock, nor the other way round.
+TEST_F(PhotoDrawing, APhotoIsDecodedOncePerSizeWithItsBlurredCopy)
+{
+    ASSERT_TRUE(SaveQuadrantPicture(ImagePath(L"landscape.jpg"), 4000, 3000, quadrants, L"image/jpeg"));
+    ASSERT_TRUE(SaveQuadrantPicture(ImagePath(L"small.png"), 800, 600, quadrants, L"image/png"));
+    StringCchCopyW(settings.fileDial, ARRAYSIZE(settings.fileDial), L"landscape.jpg");
+    ClockLook look;
+    ClockLookFromSettings(&settings, TestTypeface(), &look);
+    PictureTarget fullHd = ClockPictureTarget(&look, 1920, 1080, 16);
+    EXPECT_EQ(fullHd.scaling, PicturePlacedAsPhoto);
+    EXPECT_EQ(fullHd.boxWidth, 1952) << "the face buffer's margin too";
+    EXPECT_EQ(fullHd.boxHeight, 1112);
+    ClockPictures pictures = {};
+    LoadClockMiddlePictureFor(&look, &fullHd, &pictures);
+    ASSERT_NE(pictures.picture, nullptr);
+    ASSERT_NE(pictures.blurred, nullptr);
+    UINT w = 0, h = 0;
+    GdipGetImageWidth(pictures.picture, &w);
+    GdipGetImageHeight(pictures.picture, &h);
+    EXPECT_EQ(pictures.pictureWidth, 4000u);
+    EXPECT_GE(w, 1952u) << "decoded no smaller than shown";
+    EXPECT_LT(w, 4000u) << "nor whole";
+    GdipGetImageWidth(pictures.blurred, &w);
+    GdipGetImageHeight(pictures.blurred, &h);
+    EXPECT_EQ(w, 48u);
+    EXPECT_EQ(h, 36u);
+    EXPECT_TRUE(ClockPictureServesTarget(&pictures, &fullHd));
+    PictureTarget fourK = ClockPictureTarget(&look, 3840, 2160, 24);
+    EXPECT_FALSE(ClockPictureServesTarget(&pictures, &fourK)) << "shown larger there";
+    PictureTarget square = {PictureFittedInSquare, 615, 615};
+    EXPECT_FALSE(ClockPictureServesTarget(&pictures, &square)) << "a dial-style clock";
+    ReleaseClockPictures(&pictures);
+    EXPECT_EQ(pictures.blurred, nullptr);
+
+    // A picture shown at its own size on both monitors is decoded once for both.
+    StringCchCopyW(look.pictureName, ARRAYSIZE(look.pictureName), L"small.png");
+    LoadClockMiddlePictureFor(&look, &fullHd, &pictures);
+    ASSERT_NE(pictures.blurred, nullptr);
+    EXPECT_TRUE(ClockPictureServesTarget(&pictures, &fourK));
+    ReleaseClockPictures(&pictures);
+    // A dial-style decoding never serves a photo.
+    LoadClockMiddlePictureFor(&look, &square, &pictures);
+    EXPECT_EQ(pictures.blurred, nullptr);
+    EXPECT_FALSE(ClockPictureServesTarget(&pictures, &fullHd));
+    ReleaseClockPictures(&pictures);
+}
+
+// Full screen, where the picture moves a little each minute: the photo covers the face buffer's
+// margin too, so that no move uncovers black; every monitor's face is drawn for its own size.
+TEST_F(PhotoDrawing, ThePhotoCoversTheMarginThePictureMovesWithin)
+{
+    ASSERT_TRUE(SaveQuadrantPicture(ImagePath(L"landscape.jpg"), 4000, 3000, quadrants, L"image/jpeg"));
+    StringCchCopyW(settings.fileDial, ARRAYSIZE(settings.fileDial), L"landscape.jpg");
+    RECT monitors[] = {{0, 0, 1920, 1080}, {1920, 0, 2944, 1768}};
+    DisplayLayout display;
+    DisplaysOfMonitors(monitors, 2, &display);
+    ClockScreen screen = {};
+    HDC screenDC = GetDC(NULL);
+    ASSERT_TRUE(BuildMonitorClocks(screenDC, &display, FALSE, TRUE, &screen));
+    ReleaseDC(NULL, screenDC);
+    ClockLook look;
+    ClockLookFromSettings(&settings, TestTypeface(), &look);
+    DrawClockScreenFaces(&screen, &look);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const ClockBuffers &clock = screen.clocks[i];
+        ASSERT_GT(clock.margin, 0);
+        int faceWidth = clock.width + 2 * clock.margin, faceHeight = clock.height + 2 * clock.margin;
+        PhotoPlacement placement;
+        ASSERT_TRUE(PlacePhoto(faceWidth, faceHeight, 4000, 3000, &placement));
+        const POINT corners[] = {{1, 1}, {faceWidth - 2, 1}, {1, faceHeight - 2}, {faceWidth - 2, faceHeight - 2}};
+        for (const POINT &c : corners) {
+            ARGB seen = ArgbFromColorref(GetPixel(clock.faceDC, c.x, c.y));
+            int q = QuadrantAt(placement.rect, c.x, c.y, 12);
+            ASSERT_GE(q, 0);
+            if (placement.fit == PhotoCovers)
+                EXPECT_LE(ChannelDistance(seen, quadrants[q]), 24) << c.x << "," << c.y << ": " << std::hex << seen;
+            else
+                EXPECT_NE(seen, 0xFF000000u) << "the blurred fill at " << c.x << "," << c.y;
+        }
+    }
+    ReleaseClockScreen(&screen);
 }
 
 // The bounds of the pixels of exactly `color` within `window`, about (cx, cy); empty where none.
