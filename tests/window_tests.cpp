@@ -2325,6 +2325,65 @@ TEST_F(SaverChanges, TheNewFrameFadesInOverTheOldOneAndEndsExactlyOnIt)
     EXPECT_FALSE(TornDown());
 }
 
+// The photo style full screen: the picture is shown over the whole monitor (a small one whole
+// over its blurred, darkened copy: the corners show the copy), and at a change the new photo
+// fades in over the old one, every paint between the two frames, the last the new frame.
+TEST_F(SaverChanges, InThePhotoStyleTheNewPhotoFillsTheScreenAndFadesIn)
+{
+    host.settings.style = StylePhoto;
+    ASSERT_NE(OpenSaverAt(On18December(10, 0, 30)), nullptr);
+    for (int s = 31; s < 60; ++s)
+        TickAt(On18December(10, 0, s));
+    const ClockBuffers &clock = Buffers();
+    ASSERT_EQ(clock.margin, 0);
+    // The blurred copy of a one-colour picture is that colour, darkened by half.
+    auto shaded = [](COLORREF c) {
+        return RGB(GetRValue(c) * 127 / 255, GetGValue(c) * 127 / 255, GetBValue(c) * 127 / 255);
+    };
+    auto alike = [](COLORREF a, COLORREF b) {
+        return abs((int)GetRValue(a) - (int)GetRValue(b)) <= 3 && abs((int)GetGValue(a) - (int)GetGValue(b)) <= 3
+            && abs((int)GetBValue(a) - (int)GetBValue(b)) <= 3;
+    };
+    COLORREF before = ExpectedPicture(On18December(10, 0, 59));
+    COLORREF corner = GetPixel(clock.frameDC, 4, clock.height - 5);
+    EXPECT_TRUE(alike(corner, shaded(before))) << std::hex << corner;
+    HDC oldFace = CreateCompatibleDC(clock.faceDC);
+    HBITMAP oldBitmap = CreateCompatibleBitmap(clock.faceDC, clock.width, clock.height);
+    HGDIOBJ previous = SelectObject(oldFace, oldBitmap);
+    BitBlt(oldFace, 0, 0, clock.width, clock.height, clock.faceDC, 0, 0, SRCCOPY);
+
+    SYSTEMTIME change = On18December(10, 1, 0);
+    changeNow = change;
+    SendMessageA(window, WM_TIMER, 1, 0);
+    UpdateWindow(window);
+    EXPECT_TRUE(SaverFading());
+    FrameImage oldFrame = ReferenceFrame(oldFace, clock, change);
+    FrameImage newFrame = ReferenceFrame(clock.faceDC, clock, change);
+    ASSERT_NE(oldFrame.pixels, newFrame.pixels);
+    for (int step = 1; step <= FadeSteps; ++step) {
+        SCOPED_TRACE("the fade's paint " + std::to_string(step));
+        if (step > 1) {
+            SendMessageA(window, WM_TIMER, FadeTimerId, 0);
+            UpdateWindow(window);
+        }
+        FrameImage frame = ReadFramePixels(clock.frameDC, clock.width, clock.height);
+        FadeComparison c = CompareFadeFrame(frame, oldFrame, newFrame, 0);
+        EXPECT_EQ(c.outside, 0) << "pixels outside the old and the new frame";
+        if (step < FadeSteps)
+            EXPECT_GT(c.between, 1000) << "no fade between the two";
+        else
+            EXPECT_TRUE(frame.pixels == newFrame.pixels) << "the fade did not end on the new frame";
+    }
+    COLORREF after = ExpectedPicture(change);
+    ASSERT_NE(after, before);
+    corner = GetPixel(clock.frameDC, clock.width - 5, 4);
+    EXPECT_TRUE(alike(corner, shaded(after))) << std::hex << corner;
+    SelectObject(oldFace, previous);
+    DeleteObject(oldBitmap);
+    DeleteDC(oldFace);
+    EXPECT_FALSE(TornDown());
+}
+
 // A fade still running at the next tick ends there, on that second's new frame; with the tick
 // stopped, the fade's own timer takes it to its end within about a second.
 TEST_F(SaverChanges, AFadeEndsAtTheNextTickOrByItsOwnTimer)
