@@ -88,7 +88,8 @@ void LoadClockMiddlePictureFor(const ClockLook *look, const PictureTarget *targe
                         look->pictureName))
         pictures->picture = LoadScaledPicture(path, &pictures->pictureTarget, &pictures->pictureWidth,
                                               &pictures->pictureHeight);
-    if (pictures->picture != NULL && pictures->pictureTarget.scaling == PicturePlacedAsPhoto)
+    // The photo style's blurred copy, whatever the picture was decoded for (whole, too).
+    if (pictures->picture != NULL && (look->style == ClockStylePhoto || target->scaling == PicturePlacedAsPhoto))
         pictures->blurred = MakeBlurredCopy(pictures->picture);
 }
 

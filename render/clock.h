@@ -61,7 +61,7 @@ int ClockPictureBox(int width, int height);
 // over the whole face buffer.
 PictureTarget ClockPictureTarget(const ClockLook *look, int width, int height, int margin);
 // The look's middle picture decoded at the size `target` draws it (with the photo style's
-// blurred copy for a photo target).
+// blurred copy for a photo target or a look of the photo style).
 void LoadClockMiddlePictureFor(const ClockLook *look, const PictureTarget *target, ClockPictures *pictures);
 // Whether `pictures` holds the middle picture decoded as `target` would decode it.
 BOOL ClockPictureServesTarget(const ClockPictures *pictures, const PictureTarget *target);

@@ -405,9 +405,17 @@ TEST_F(PhotoDrawing, APhotoIsDecodedOncePerSizeWithItsBlurredCopy)
     EXPECT_TRUE(ClockPictureServesTarget(&pictures, &fourK));
     ReleaseClockPictures(&pictures);
     // A dial-style decoding never serves a photo.
+    look.style = ClockStyleDial;
     LoadClockMiddlePictureFor(&look, &square, &pictures);
     EXPECT_EQ(pictures.blurred, nullptr);
     EXPECT_FALSE(ClockPictureServesTarget(&pictures, &fullHd));
+    ReleaseClockPictures(&pictures);
+    // A photo-style look decoded whole (as LoadClockPictures decodes) still has its blurred copy.
+    look.style = ClockStylePhoto;
+    LoadClockPictures(&look, &pictures);
+    EXPECT_EQ(pictures.wallpaper, nullptr);
+    ASSERT_NE(pictures.picture, nullptr);
+    EXPECT_NE(pictures.blurred, nullptr);
     ReleaseClockPictures(&pictures);
 }
 
