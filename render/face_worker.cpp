@@ -1,5 +1,7 @@
 #include "render/face_worker.h"
 
+#include <strsafe.h>
+
 #include "render/face_worker_testing.h"
 
 // What a job is doing, changed only with interlocked operations: the window abandons a
@@ -48,6 +50,16 @@ static BOOL JobRunning(FaceJob *job)
     return InterlockedCompareExchange(&job->state, FaceJobRunning, FaceJobRunning) == FaceJobRunning;
 }
 
+// Tells a debugger (Wine 8 logs it in its seh channel) of each face drawn: the benchmark counts them
+// in the running saver, and a user's debug viewer shows when a picture failed.
+static void ReportFaceDrawn(int clockIndex, BOOL pictureFailed)
+{
+    WCHAR line[64];
+    if (SUCCEEDED(StringCchPrintfW(line, ARRAYSIZE(line), L"Tickabee: face %d drawn%ls\n", clockIndex,
+                                   pictureFailed ? L", its picture failed" : L"")))
+        OutputDebugStringW(line);
+}
+
 // Draws the job's faces, each reported once it is drawn and flushed: GDI batches calls per
 // thread, and the window copies the face as soon as it hears of it.
 static void DrawFaces(FaceJob *job)
@@ -86,6 +98,7 @@ static void DrawFaces(FaceJob *job)
         inputs.pictures = &pictures;
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
         GdiFlush();
+        ReportFaceDrawn(i, job->pictureFailed[i]);
         InterlockedExchange(&job->drawn[i], TRUE);
         PostMessageW(job->window, job->message, job->number, i);
     }
