@@ -2075,6 +2075,101 @@ TEST_F(SaverChanges, APictureThatCannotBeShownIsSkippedAndNotTriedAgain)
     }
 }
 
+LONG facesDrawnByClock[MaxMonitors];
+
+void CountClockFace(int clockIndex)
+{
+    if (clockIndex >= 0 && clockIndex < MaxMonitors)
+        InterlockedIncrement(&facesDrawnByClock[clockIndex]);
+}
+
+// Writes a picture whose header is a PNG's and whose pixels cannot be decoded.
+void WriteUndecodablePicture(const std::wstring &path)
+{
+    const char pngHeader[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x40\x08\x06\0\0\0\0\0\0\0";
+    std::string bytes = std::string(pngHeader, sizeof(pngHeader) - 1) + std::string(64, '\x55');
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, NULL);
+    CloseHandle(file);
+}
+
+// The colour inside clock `index`'s middle picture (below and right of its pivot), as its frame holds it.
+COLORREF ClockPicturePixel(int index)
+{
+    ClockPlace place;
+    const ClockBuffers *clock = SaverClock(index, &place);
+    if (clock == NULL || clock->frameDC == NULL)
+        return CLR_INVALID;
+    int offset = clock->height * 60 / 768;
+    return GetPixel(clock->frameDC, clock->margin + clock->width / 2 + offset,
+                    clock->margin + clock->height / 2 + offset);
+}
+
+// On three monitors, a picture whose pixels cannot be decoded costs its own clock one face
+// more, never the other clocks': the clock alone takes the next picture no clock shows, the
+// others keep their faces. Both when the first faces find it and when the faces drawn ahead
+// of a change do.
+TEST_F(SaverChanges, OnThreeMonitorsOnlyTheClockWhosePictureFailedIsDrawnAgain)
+{
+    SetDisplayReader(ReadFakeDisplay);
+    SetFakeDisplay(threeVirtual, threeMonitors, 0);
+    const struct {
+        const wchar_t *name;
+        ARGB colour;
+    } more[] = {{L"d.png", 0xFFFFC000}, {L"e.png", 0xFF00C0C0}, {L"f.png", 0xFFC000C0}, {L"g.png", 0xFF808000}};
+    for (const auto &p : more)
+        ASSERT_TRUE(SaveSolidPicture(folder + L"\\Image\\" + p.name, 240, 240, p.colour, L"image/png"));
+    SYSTEMTIME first = On18December(12, 0, 30);
+    ExpectRunFrom(first);
+    // Broken: what clock 1 shows first, and what clock 2 shows after the change.
+    int firstBroken = CyclePictureAt(&expected, &first, 1, 1);
+    ASSERT_GE(firstBroken, 0);
+    expected.failed[firstBroken] = 1;
+    SYSTEMTIME change = On18December(12, 1, 0);
+    int secondBroken = CyclePictureAt(&expected, &change, 1, 2);
+    ASSERT_GE(secondBroken, 0);
+    ASSERT_NE(secondBroken, firstBroken);
+    WriteUndecodablePicture(folder + L"\\Image\\" + CyclePictureName(&expected, firstBroken));
+    WriteUndecodablePicture(folder + L"\\Image\\" + CyclePictureName(&expected, secondBroken));
+
+    for (LONG &count : facesDrawnByClock)
+        count = 0;
+    SetFaceJobHook(CountClockFace);
+    changeNow = first;
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    // The first faces, then clock 1's again before the faces of the change are drawn ahead.
+    for (int s = 31; s < 40; ++s)
+        TickAt(On18December(12, 0, s));
+    const LONG firstFaces[3] = {1, 2, 1};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(InterlockedCompareExchange(&facesDrawnByClock[i], 0, 0), firstFaces[i]) << "clock " << i;
+    COLORREF shown[3];
+    for (int i = 0; i < 3; ++i) {
+        shown[i] = ClockPicturePixel(i);
+        EXPECT_NE(shown[i], RGB(255, 255, 255)) << "clock " << i << " shows a face without its picture";
+    }
+    EXPECT_NE(shown[1], shown[0]);
+    EXPECT_NE(shown[1], shown[2]);
+
+    // The change: three faces drawn ahead, then clock 2's again; in by the change's first seconds.
+    for (int s = 40; s <= 65; ++s)
+        TickAt(On18December(12, s / 60, s % 60));
+    SetFaceJobHook(NULL);
+    const LONG changeFaces[3] = {2, 3, 3};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(InterlockedCompareExchange(&facesDrawnByClock[i], 0, 0), changeFaces[i]) << "clock " << i;
+    for (int i = 0; i < 3; ++i) {
+        shown[i] = ClockPicturePixel(i);
+        EXPECT_NE(shown[i], RGB(255, 255, 255)) << "clock " << i << " shows a face without its picture after the change";
+    }
+    EXPECT_NE(shown[2], shown[0]);
+    EXPECT_NE(shown[2], shown[1]);
+    EXPECT_FALSE(TornDown());
+    SetDisplayReader(NULL);
+}
+
 // The place is kept across runs: a run goes on with the pictures the last one did not show
 // yet, then with a new round; a picture chosen since the last run comes first.
 TEST_F(SaverChanges, ARunGoesOnWhereTheLastLeftOffAndAPictureChosenSinceComesFirst)
