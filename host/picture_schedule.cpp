@@ -17,6 +17,7 @@ static struct {
     BOOL followsTime;             // the faces change with the time at all (a change, or the date)
     BOOL stopped;                 // set by the tear-down: no face is drawn again
     PictureCycle cycle;           // the pictures the middle one changes through, those that failed marked
+    BOOL failuresChanged;         // a picture failed since the user's failed pictures were saved
     // The current faces.
     FaceJob *faceJob;             // the job drawing the clocks' faces; NULL once it has ended
     WPARAM faceJobNumber;         // the current job's number: messages of earlier jobs are stale
@@ -48,6 +49,10 @@ void StartPictureSchedule(const Settings *settings, const ClockTypeface *typefac
     ReleasePictureCycle(&schedule.cycle);
     if (schedule.changes) {
         ReadPictureCycle(settings, &schedule.cycle);
+        // Those that failed in earlier runs (and were not replaced since) are not tried again.
+        // Saved again once the first faces go up: records of files replaced or gone since are let go.
+        LoadCycleFailures(&schedule.cycle);
+        schedule.failuresChanged = TRUE;
         // From where the last run left off, or from the picture chosen since.
         static SlideshowPlace place;   // only ever used here, on the window's thread
         LoadSlideshowPlace(&place);
@@ -58,8 +63,19 @@ void StartPictureSchedule(const Settings *settings, const ClockTypeface *typefac
 // Picture `index` of the cycle could not be shown: no face tries it again this run.
 static void MarkPictureFailed(int index)
 {
-    if (index >= 0 && index < schedule.cycle.count)
-        schedule.cycle.failed[index] = 1;
+    if (index >= 0 && index < schedule.cycle.count && schedule.cycle.failed[index] == PictureNotFailed) {
+        schedule.cycle.failed[index] = PictureFailedNow;
+        schedule.failuresChanged = TRUE;
+    }
+}
+
+// Remembers for the user the pictures that failed, when some failed since the last time.
+static void SaveFailures(void)
+{
+    if (!schedule.changes || !schedule.failuresChanged)
+        return;
+    SaveCycleFailures(&schedule.cycle);
+    schedule.failuresChanged = FALSE;
 }
 
 // Whether picture `index` is shown by a clock of `clockCount` other than `clock`.
@@ -138,6 +154,7 @@ static void SaveCyclePlace(const SYSTEMTIME *time, int clockCount)
     CyclePlaceAt(&schedule.cycle, time, schedule.settings.changeEvery, clockCount, schedule.settings.fileDial,
                  &place);
     SaveSlideshowPlace(&place);
+    SaveFailures();
 }
 
 // Marks the cycle's pictures a job's faces could not show, and their clocks in `clocks`: no
@@ -183,6 +200,7 @@ void StopPictureSchedule(ClockScreen *screen)
 {
     schedule.stopped = TRUE;
     GiveUpFaces(screen);
+    SaveFailures();
     ReleasePictureCycle(&schedule.cycle);
 }
 

@@ -1931,6 +1931,7 @@ protected:
     {
         ReleasePictureCycle(&expected);
         ReadPictureCycle(&host.settings, &expected);
+        LoadCycleFailures(&expected);
         static SlideshowPlace place;
         LoadSlideshowPlace(&place);
         StartPictureCycle(&expected, &place, &host.settings, &start);
@@ -2168,6 +2169,77 @@ TEST_F(SaverChanges, OnThreeMonitorsOnlyTheClockWhosePictureFailedIsDrawnAgain)
     EXPECT_NE(shown[2], shown[1]);
     EXPECT_FALSE(TornDown());
     SetDisplayReader(NULL);
+}
+
+// A picture that failed is remembered for the user: the next run never decodes it (no face
+// drawn for it), until its file is replaced by a good picture, which is then shown.
+TEST_F(SaverChanges, APictureThatFailedIsNotTriedNextRunUntilItsFileIsReplaced)
+{
+    // The first run: the picture of its first change cannot be decoded.
+    SYSTEMTIME first = On18December(12, 0, 30);
+    ExpectRunFrom(first);
+    int broken = ExpectedIndex(On18December(12, 1, 0));
+    ASSERT_GT(broken, 0);
+    const std::wstring brokenName = CyclePictureName(&expected, broken);
+    const std::wstring brokenPath = folder + L"\\Image\\" + brokenName;
+    WriteUndecodablePicture(brokenPath);
+    facesDrawn = 0;
+    SetFaceJobHook(CountFace);
+    ASSERT_NE(OpenSaverAt(first), nullptr);
+    for (int s = 31; s <= 65; ++s)
+        TickAt(On18December(12, s / 60, s % 60));
+    EXPECT_EQ(InterlockedCompareExchange(&facesDrawn, 0, 0), 3) << "the first face, the change's, and it again";
+    CloseSaver();
+    FailedPictures *failures = new FailedPictures;
+    LoadFailedPictures(failures);
+    ASSERT_EQ(failures->count, 1);
+    EXPECT_EQ(failures->pictures[0].key, PictureNameKey(brokenName.c_str()));
+
+    // The next run: where it would show that picture if nothing were remembered.
+    SYSTEMTIME second = On18December(13, 0, 30);
+    PictureCycle unremembered = {};
+    ReadPictureCycle(&host.settings, &unremembered);
+    static SlideshowPlace place;
+    LoadSlideshowPlace(&place);
+    StartPictureCycle(&unremembered, &place, &host.settings, &second);
+    int slot = -1;
+    for (int m = 0; m < 6 && slot < 0; ++m) {
+        SYSTEMTIME at = On18December(13, m, 30);
+        if (CyclePictureAt(&unremembered, &at, 1, 0) == broken)
+            slot = m;
+    }
+    ReleasePictureCycle(&unremembered);
+    ASSERT_GE(slot, 0) << "the run would not come to the broken picture";
+    facesDrawn = 0;
+    ASSERT_NE(OpenSaverAt(second), nullptr);
+    EXPECT_EQ(expected.failed[broken], PictureFailedBefore);
+    for (int s = 31; s <= (slot + 1) * 60 + 5; ++s) {
+        TickAt(On18December(13, s / 60, s % 60));
+        EXPECT_NE(PicturePixel(), RGB(255, 255, 255))
+            << "a face without its picture at 13:0" << s / 60 << ":" << s % 60;
+    }
+    EXPECT_EQ(InterlockedCompareExchange(&facesDrawn, 0, 0), 1 + slot + 1) << "a face drawn for the failed picture";
+    CloseSaver();
+    SetFaceJobHook(NULL);
+
+    // Replaced by a good picture: it is tried again, shown, and no longer remembered.
+    ASSERT_TRUE(SaveSolidPicture(brokenPath, 240, 240, 0xFF808080, L"image/png"));
+    SYSTEMTIME third = On18December(14, 0, 30);
+    ASSERT_NE(OpenSaverAt(third), nullptr);
+    EXPECT_EQ(expected.failed[broken], PictureNotFailed);
+    slot = -1;
+    for (int m = 0; m < 6 && slot < 0; ++m) {
+        if (ExpectedIndex(On18December(14, m, 30)) == broken)
+            slot = m;
+    }
+    ASSERT_GE(slot, 0) << "the run does not come to the replaced picture";
+    for (int s = 31; s <= slot * 60 + 45; ++s)
+        TickAt(On18December(14, s / 60, s % 60));
+    EXPECT_EQ(PicturePixel(), RGB(128, 128, 128)) << "the replaced picture is not shown";
+    CloseSaver();
+    LoadFailedPictures(failures);
+    EXPECT_EQ(failures->count, 0);
+    delete failures;
 }
 
 // The place is kept across runs: a run goes on with the pictures the last one did not show
