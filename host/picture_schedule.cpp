@@ -250,8 +250,12 @@ static void StartNextFaceJob(HWND window, const SYSTEMTIME *time, const BOOL *on
 {
     static ClockLook looks[MaxMonitors];   // only ever used here, on the window's thread
     LooksAt(&schedule.nextFaces, time, looks, schedule.nextPictures, only);
-    schedule.nextJob = StartFaceJob(window, NextFaceDrawnMessage, ++schedule.nextJobNumber, &schedule.nextFaces,
-                                    looks);
+    // A face whose picture of the cycle fails is not drawn: its clock takes the next picture.
+    static BOOL skipFailed[MaxMonitors];   // only ever used here, on the window's thread
+    for (int i = 0; i < MaxMonitors; ++i)
+        skipFailed[i] = schedule.changes && i < schedule.nextFaces.layout.clockCount && schedule.nextPictures[i] >= 0;
+    schedule.nextJob = StartFaceJobSkippingFailed(window, NextFaceDrawnMessage, ++schedule.nextJobNumber,
+                                                  &schedule.nextFaces, looks, skipFailed);
     // Without a thread they were drawn here and now.
     schedule.nextReady = schedule.nextJob == NULL;
 }

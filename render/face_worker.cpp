@@ -22,6 +22,7 @@ struct FaceJob {
     ClockLook looks[MaxMonitors];       // what each clock shows
     ClockBuffers clocks[MaxMonitors];   // the screen's buffers (the same handles)
     BOOL toDraw[MaxMonitors];
+    BOOL skipFailed[MaxMonitors];       // no face drawn where the picture fails
     BOOL pictureFailed[MaxMonitors];    // written by the job before its last message
     volatile LONG drawn[MaxMonitors];   // set by the job once a face is drawn, before its message
 };
@@ -38,6 +39,7 @@ static int jobThreadCount;
 // row) never decodes its large pictures beside the newer job's.
 static SRWLOCK faceDrawing = SRWLOCK_INIT;
 static FaceJobHook volatile faceJobHook;
+static FaceJobHook volatile faceDrawnHook;
 
 static void ReleaseFaceJob(FaceJob *job)
 {
@@ -92,6 +94,8 @@ static void DrawFaces(FaceJob *job)
                 break;
         }
         job->pictureFailed[i] = look->pictureName[0] != L'\0' && pictures.picture == NULL;
+        if (job->pictureFailed[i] && job->skipFailed[i])
+            continue;
         ClockInputs inputs;
         ZeroMemory(&inputs, sizeof(inputs));
         inputs.look = look;
@@ -99,6 +103,9 @@ static void DrawFaces(FaceJob *job)
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
         GdiFlush();
         ReportFaceDrawn(i, job->pictureFailed[i]);
+        FaceJobHook drawnHook = faceDrawnHook;
+        if (drawnHook != NULL)
+            drawnHook(i);
         InterlockedExchange(&job->drawn[i], TRUE);
         PostMessageW(job->window, job->message, job->number, i);
     }
@@ -140,6 +147,12 @@ static int ForgetEndedJobThreads(DWORD timeoutMs)
 
 FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *looks)
 {
+    return StartFaceJobSkippingFailed(window, message, number, screen, looks, NULL);
+}
+
+FaceJob *StartFaceJobSkippingFailed(HWND window, UINT message, WPARAM number, ClockScreen *screen,
+                                    const ClockLook *looks, const BOOL *skipFailed)
+{
     if (!ClockScreenHasFacesToDraw(screen))
         return NULL;
     // Every slot taken by a thread still running (given-up jobs waiting their turn): the
@@ -163,6 +176,7 @@ FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *scr
         job->looks[i] = looks[i];
         job->clocks[i] = screen->clocks[i];
         job->toDraw[i] = ClockFaceToDraw(screen, i);
+        job->skipFailed[i] = skipFailed != NULL && skipFailed[i];
     }
     HANDLE thread = CreateThread(NULL, 0, DrawJobFaces, job, 0, NULL);
     if (thread == NULL) {
@@ -224,4 +238,9 @@ BOOL WaitForFaceJobs(DWORD timeoutMs)
 void SetFaceJobHook(FaceJobHook hook)
 {
     faceJobHook = hook;
+}
+
+void SetFaceDrawnHook(FaceJobHook hook)
+{
+    faceDrawnHook = hook;
 }

@@ -2076,9 +2076,16 @@ TEST_F(SaverChanges, APictureThatCannotBeShownIsSkippedAndNotTriedAgain)
     }
 }
 
+LONG facesTriedByClock[MaxMonitors];
 LONG facesDrawnByClock[MaxMonitors];
 
 void CountClockFace(int clockIndex)
+{
+    if (clockIndex >= 0 && clockIndex < MaxMonitors)
+        InterlockedIncrement(&facesTriedByClock[clockIndex]);
+}
+
+void CountClockFaceDrawn(int clockIndex)
 {
     if (clockIndex >= 0 && clockIndex < MaxMonitors)
         InterlockedIncrement(&facesDrawnByClock[clockIndex]);
@@ -2110,8 +2117,8 @@ COLORREF ClockPicturePixel(int index)
 
 // On three monitors, a picture whose pixels cannot be decoded costs its own clock one face
 // more, never the other clocks': the clock alone takes the next picture no clock shows, the
-// others keep their faces. Both when the first faces find it and when the faces drawn ahead
-// of a change do.
+// others keep their faces. Both when the first faces find it (its face is shown meanwhile,
+// without the picture) and when the faces drawn ahead of a change do (no face drawn for it).
 TEST_F(SaverChanges, OnThreeMonitorsOnlyTheClockWhosePictureFailedIsDrawnAgain)
 {
     SetDisplayReader(ReadFakeDisplay);
@@ -2135,17 +2142,22 @@ TEST_F(SaverChanges, OnThreeMonitorsOnlyTheClockWhosePictureFailedIsDrawnAgain)
     WriteUndecodablePicture(folder + L"\\Image\\" + CyclePictureName(&expected, firstBroken));
     WriteUndecodablePicture(folder + L"\\Image\\" + CyclePictureName(&expected, secondBroken));
 
-    for (LONG &count : facesDrawnByClock)
-        count = 0;
+    for (int i = 0; i < MaxMonitors; ++i) {
+        facesTriedByClock[i] = 0;
+        facesDrawnByClock[i] = 0;
+    }
     SetFaceJobHook(CountClockFace);
+    SetFaceDrawnHook(CountClockFaceDrawn);
     changeNow = first;
     ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
     // The first faces, then clock 1's again before the faces of the change are drawn ahead.
     for (int s = 31; s < 40; ++s)
         TickAt(On18December(12, 0, s));
     const LONG firstFaces[3] = {1, 2, 1};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(InterlockedCompareExchange(&facesTriedByClock[i], 0, 0), firstFaces[i]) << "clock " << i;
         EXPECT_EQ(InterlockedCompareExchange(&facesDrawnByClock[i], 0, 0), firstFaces[i]) << "clock " << i;
+    }
     COLORREF shown[3];
     for (int i = 0; i < 3; ++i) {
         shown[i] = ClockPicturePixel(i);
@@ -2158,9 +2170,13 @@ TEST_F(SaverChanges, OnThreeMonitorsOnlyTheClockWhosePictureFailedIsDrawnAgain)
     for (int s = 40; s <= 65; ++s)
         TickAt(On18December(12, s / 60, s % 60));
     SetFaceJobHook(NULL);
-    const LONG changeFaces[3] = {2, 3, 3};
-    for (int i = 0; i < 3; ++i)
+    SetFaceDrawnHook(NULL);
+    const LONG changeTries[3] = {2, 3, 3};
+    const LONG changeFaces[3] = {2, 3, 2};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(InterlockedCompareExchange(&facesTriedByClock[i], 0, 0), changeTries[i]) << "clock " << i;
         EXPECT_EQ(InterlockedCompareExchange(&facesDrawnByClock[i], 0, 0), changeFaces[i]) << "clock " << i;
+    }
     for (int i = 0; i < 3; ++i) {
         shown[i] = ClockPicturePixel(i);
         EXPECT_NE(shown[i], RGB(255, 255, 255)) << "clock " << i << " shows a face without its picture after the change";
