@@ -594,32 +594,54 @@ static BOOL BuildSlideshowKeyPath(WCHAR *path, size_t chars)
     return SUCCEEDED(StringCchPrintfW(path, chars, L"%ls\\%ls", settingsKeyPath, slideshowKeyName));
 }
 
+// Opens the user's Slideshow key to read (FALSE where there is none), or to write, made where
+// it is not there yet (the Win32 error code).
+static BOOL OpenSlideshowKeyToRead(HKEY *key)
+{
+    WCHAR path[PicturePathChars];
+    *key = NULL;
+    return BuildSlideshowKeyPath(path, ARRAYSIZE(path))
+        && RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_QUERY_VALUE, key) == ERROR_SUCCESS;
+}
+
+static LONG OpenSlideshowKeyToWrite(HKEY *key)
+{
+    WCHAR path[PicturePathChars];
+    *key = NULL;
+    if (!BuildSlideshowKeyPath(path, ARRAYSIZE(path)))
+        return ERROR_BUFFER_OVERFLOW;
+    return RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, NULL, key, NULL);
+}
+
+// Reads value `name` of `key`, REG_BINARY records of recordSize bytes each, into `records`
+// (`capacity` bytes); how many records it holds, 0 for a value of another type or size.
+static int QueryRecords(HKEY key, const WCHAR *name, void *records, DWORD capacity, DWORD recordSize)
+{
+    DWORD type = 0;
+    DWORD size = capacity;
+    if (RegQueryValueExW(key, name, NULL, &type, (BYTE *)records, &size) == ERROR_SUCCESS && type == REG_BINARY
+        && size % recordSize == 0)
+        return (int)(size / recordSize);
+    return 0;
+}
+
 static const WCHAR failedValueName[] = L"failed";
 
 void LoadFailedPictures(FailedPictures *failures)
 {
     failures->count = 0;
-    WCHAR path[PicturePathChars];
     HKEY key = NULL;
-    if (!BuildSlideshowKeyPath(path, ARRAYSIZE(path))
-        || RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    if (!OpenSlideshowKeyToRead(&key))
         return;
-    DWORD type = 0;
-    DWORD size = sizeof(failures->pictures);
-    if (RegQueryValueExW(key, failedValueName, NULL, &type, (BYTE *)failures->pictures, &size) == ERROR_SUCCESS
-        && type == REG_BINARY && size % sizeof(FailedPicture) == 0)
-        failures->count = (int)(size / sizeof(FailedPicture));
+    failures->count = QueryRecords(key, failedValueName, failures->pictures, sizeof(failures->pictures),
+                                   sizeof(FailedPicture));
     RegCloseKey(key);
 }
 
 DWORD SaveFailedPictures(const FailedPictures *failures)
 {
-    WCHAR path[PicturePathChars];
-    if (!BuildSlideshowKeyPath(path, ARRAYSIZE(path)))
-        return ERROR_BUFFER_OVERFLOW;
     HKEY key = NULL;
-    LONG result = RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, NULL,
-                                  &key, NULL);
+    LONG result = OpenSlideshowKeyToWrite(&key);
     if (result != ERROR_SUCCESS)
         return (DWORD)result;
     int count = failures->count < 0 ? 0 : failures->count > MaxRememberedFailures ? MaxRememberedFailures
@@ -650,10 +672,8 @@ DWORD SaveCycleFailures(const PictureCycle *cycle)
 void LoadSlideshowPlace(SlideshowPlace *place)
 {
     ZeroMemory(place, sizeof(*place));
-    WCHAR path[PicturePathChars];
     HKEY key = NULL;
-    if (!BuildSlideshowKeyPath(path, ARRAYSIZE(path))
-        || RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    if (!OpenSlideshowKeyToRead(&key))
         return;
     DWORD round = 0;
     if (QueryDwordValue(key, L"round", &round))
@@ -661,24 +681,14 @@ void LoadSlideshowPlace(SlideshowPlace *place)
     WCHAR chosen[SettingsTextChars];
     if (QueryStringValue(key, L"chosen", chosen))
         StringCchCopyW(place->chosen, ARRAYSIZE(place->chosen), chosen);
-    DWORD type = 0;
-    DWORD size = sizeof(place->shown);
-    if (RegQueryValueExW(key, L"shown", NULL, &type, (BYTE *)place->shown, &size) == ERROR_SUCCESS
-        && type == REG_BINARY && size % sizeof(DWORD) == 0)
-        place->shownCount = (int)(size / sizeof(DWORD));
-    else
-        place->shownCount = 0;
+    place->shownCount = QueryRecords(key, L"shown", place->shown, sizeof(place->shown), sizeof(DWORD));
     RegCloseKey(key);
 }
 
 DWORD SaveSlideshowPlace(const SlideshowPlace *place)
 {
-    WCHAR path[PicturePathChars];
-    if (!BuildSlideshowKeyPath(path, ARRAYSIZE(path)))
-        return ERROR_BUFFER_OVERFLOW;
     HKEY key = NULL;
-    LONG result = RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, NULL,
-                                  &key, NULL);
+    LONG result = OpenSlideshowKeyToWrite(&key);
     if (result != ERROR_SUCCESS)
         return (DWORD)result;
     int shownCount = place->shownCount < 0 ? 0 : place->shownCount > MaxShownKeys ? MaxShownKeys : place->shownCount;

@@ -55,7 +55,8 @@ BOOL StartSaver(const WCHAR *saver, PROCESS_INFORMATION *process)
     return CreateProcessW(NULL, commandLine, NULL, NULL, FALSE, 0, NULL, NULL, &startup, process);
 }
 
-// The saver's window, looked for until it is there (at most 60 s after `started`).
+// The saver's window, looked for until it is there (at most 60 s after `started`); NULL, told
+// on stderr, when it did not come.
 HWND WaitForSaverWindow(const PROCESS_INFORMATION *saver, double started)
 {
     WindowSearch search = {saver->dwProcessId, NULL};
@@ -64,6 +65,8 @@ HWND WaitForSaverWindow(const PROCESS_INFORMATION *saver, double started)
         if (search.found == NULL)
             Sleep(10);
     }
+    if (search.found == NULL)
+        fprintf(stderr, "tickabee-bench-saver: no saver window within 60 s\n");
     return search.found;
 }
 
@@ -91,10 +94,8 @@ int MeasureKey(const PROCESS_INFORMATION *saver, DWORD delayMs)
     double started = Now();
     Sleep(delayMs);
     HWND window = WaitForSaverWindow(saver, started);
-    if (window == NULL) {
-        fprintf(stderr, "tickabee-bench-saver: no saver window within 60 s\n");
+    if (window == NULL)
         return 1;
-    }
     double pressed = Now();
     PressKey(window);
     DWORD waited = WaitForSingleObject(saver->hProcess, 120000);
@@ -134,10 +135,8 @@ int MeasureDisplayOff(const PROCESS_INFORMATION *saver, DWORD seconds)
 {
     double started = Now();
     HWND window = WaitForSaverWindow(saver, started);
-    if (window == NULL) {
-        fprintf(stderr, "tickabee-bench-saver: no saver window within 60 s\n");
+    if (window == NULL)
         return 1;
-    }
     // The first faces drawn and the start's work done.
     Sleep(5000);
     printf("phase on\n");
@@ -169,10 +168,8 @@ int MeasureRun(const PROCESS_INFORMATION *saver, DWORD seconds)
 {
     double started = Now();
     HWND window = WaitForSaverWindow(saver, started);
-    if (window == NULL) {
-        fprintf(stderr, "tickabee-bench-saver: no saver window within 60 s\n");
+    if (window == NULL)
         return 1;
-    }
     printf("phase run\n");
     fflush(stdout);
     Sleep(seconds * 1000);
