@@ -2030,29 +2030,38 @@ TEST_F(SaverChanges, TheNewPictureShowsAtTheChangeAndEverySecondAroundItIsPainte
 }
 
 LONG facesDrawn;
+LONG facesFinished;
 
 void CountFace(int)
 {
     InterlockedIncrement(&facesDrawn);
 }
 
+void CountFinishedFace(int)
+{
+    InterlockedIncrement(&facesFinished);
+}
+
 // A picture that cannot be shown, whichever way it fails.
 struct BrokenPicture {
     const char *what;
     std::string bytes;
-    LONG faces;   // drawn in four changes
+    LONG faces;      // tried in four changes
+    LONG finished;   // of them, drawn
 };
 
 // A picture that cannot be shown is skipped for the next, and not tried again in the run. A
 // file whose first bytes show it is no picture costs no face at all: the first face, one ahead
 // of each of the four changes. One whose header is a picture's but whose pixels cannot be
-// decoded is found out by the face that tries it: one face more, drawn again without it.
+// decoded is found out by the face job that tries it: one try more, no face drawn for it (the
+// face was drawn ahead of its change), and the clock's face drawn with the next picture.
 TEST_F(SaverChanges, APictureThatCannotBeShownIsSkippedAndNotTriedAgain)
 {
     const char pngHeader[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x40\x08\x06\0\0\0\0\0\0\0";
     const BrokenPicture brokenPictures[] = {
-        {"words, no picture's header", "not a picture", 5},
-        {"a PNG's header, then no pixels", std::string(pngHeader, sizeof(pngHeader) - 1) + std::string(64, '\x55'), 6},
+        {"words, no picture's header", "not a picture", 5, 5},
+        {"a PNG's header, then no pixels", std::string(pngHeader, sizeof(pngHeader) - 1) + std::string(64, '\x55'), 6,
+         5},
     };
     int brokenBefore = -1;
     for (const BrokenPicture &b : brokenPictures) {
@@ -2078,7 +2087,9 @@ TEST_F(SaverChanges, APictureThatCannotBeShownIsSkippedAndNotTriedAgain)
         CloseHandle(file);
         changeNow = first;
         facesDrawn = 0;
+        facesFinished = 0;
         SetFaceJobHook(CountFace);
+        SetFaceDrawnHook(CountFinishedFace);
         ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
         for (int s = 31; s <= 60 * 4; ++s) {
             SYSTEMTIME now = On18December(12, s / 60, s % 60);
@@ -2088,7 +2099,9 @@ TEST_F(SaverChanges, APictureThatCannotBeShownIsSkippedAndNotTriedAgain)
             EXPECT_NE(picture, pictureColours[broken]);
         }
         SetFaceJobHook(NULL);
+        SetFaceDrawnHook(NULL);
         EXPECT_EQ(facesDrawn, b.faces);
+        EXPECT_EQ(facesFinished, b.finished);
         EXPECT_FALSE(TornDown());
     }
 }
