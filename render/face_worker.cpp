@@ -52,13 +52,14 @@ static BOOL JobRunning(FaceJob *job)
     return InterlockedCompareExchange(&job->state, FaceJobRunning, FaceJobRunning) == FaceJobRunning;
 }
 
-// Tells a debugger (Wine 8 logs it in its seh channel) of each face drawn: the benchmark counts them
-// in the running saver, and a user's debug viewer shows when a picture failed.
-static void ReportFaceDrawn(int clockIndex, BOOL pictureFailed)
+// Tells a debugger (Wine 8 logs it in its seh channel) of each face drawn, or skipped as its
+// picture failed: the benchmark counts them in the running saver, and a user's debug viewer
+// shows when a picture failed.
+static void ReportFace(int clockIndex, BOOL drawn, BOOL pictureFailed)
 {
     WCHAR line[64];
-    if (SUCCEEDED(StringCchPrintfW(line, ARRAYSIZE(line), L"Tickabee: face %d drawn%ls\n", clockIndex,
-                                   pictureFailed ? L", its picture failed" : L"")))
+    if (SUCCEEDED(StringCchPrintfW(line, ARRAYSIZE(line), L"Tickabee: face %d %ls%ls\n", clockIndex,
+                                   drawn ? L"drawn" : L"not drawn", pictureFailed ? L", its picture failed" : L"")))
         OutputDebugStringW(line);
 }
 
@@ -94,15 +95,17 @@ static void DrawFaces(FaceJob *job)
                 break;
         }
         job->pictureFailed[i] = look->pictureName[0] != L'\0' && pictures.picture == NULL;
-        if (job->pictureFailed[i] && job->skipFailed[i])
+        if (job->pictureFailed[i] && job->skipFailed[i]) {
+            ReportFace(i, FALSE, TRUE);
             continue;
+        }
         ClockInputs inputs;
         ZeroMemory(&inputs, sizeof(inputs));
         inputs.look = look;
         inputs.pictures = &pictures;
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
         GdiFlush();
-        ReportFaceDrawn(i, job->pictureFailed[i]);
+        ReportFace(i, TRUE, job->pictureFailed[i]);
         FaceJobHook drawnHook = faceDrawnHook;
         if (drawnHook != NULL)
             drawnHook(i);
