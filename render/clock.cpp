@@ -29,6 +29,16 @@ static GpImage *LoadLookPicture(const ClockLook *look, const WCHAR *subfolder, c
     return LoadLimitedPicture(path);
 }
 
+// Whether a picture of width x height is decoded at one size for both targets: a decoding for
+// one then serves the other, each clock drawing what a decoding for its own would give.
+static BOOL SameDecodedSize(const PictureTarget *a, const PictureTarget *b, UINT width, UINT height)
+{
+    UINT aWidth = 0, aHeight = 0, bWidth = 0, bHeight = 0;
+    ChooseDecodedSize(a, width, height, &aWidth, &aHeight);
+    ChooseDecodedSize(b, width, height, &bWidth, &bHeight);
+    return aWidth == bWidth && aHeight == bHeight;
+}
+
 void LoadClockWallpaper(const ClockLook *look, ClockPictures *pictures)
 {
     pictures->wallpaper = LoadLookPicture(look, wallpaperFolderName, look->wallpaperName, look->wallpaperIsPath);
@@ -73,10 +83,7 @@ BOOL ClockWallpaperServes(const ClockPictures *pictures, const ClockLook *look, 
         return TRUE;
     PictureTarget heldTarget = {PictureCoveringArea, pictures->wallpaperAreaWidth, pictures->wallpaperAreaHeight};
     PictureTarget wanted = {PictureCoveringArea, faceWidth, faceHeight};
-    UINT heldWidth = 0, heldHeight = 0, wantedWidth = 0, wantedHeight = 0;
-    ChooseDecodedSize(&heldTarget, pictures->wallpaperWidth, pictures->wallpaperHeight, &heldWidth, &heldHeight);
-    ChooseDecodedSize(&wanted, pictures->wallpaperWidth, pictures->wallpaperHeight, &wantedWidth, &wantedHeight);
-    return heldWidth == wantedWidth && heldHeight == wantedHeight;
+    return SameDecodedSize(&heldTarget, &wanted, pictures->wallpaperWidth, pictures->wallpaperHeight);
 }
 
 void ReleaseClockWallpaper(ClockPictures *pictures)
@@ -162,10 +169,7 @@ BOOL ClockPictureServes(const ClockPictures *pictures, int box)
     // the same decoding: each clock draws what a decoding for its own box would give.
     PictureTarget held = {PictureFittedInSquare, pictures->pictureBox, pictures->pictureBox};
     PictureTarget wanted = {PictureFittedInSquare, box, box};
-    UINT heldWidth = 0, heldHeight = 0, wantedWidth = 0, wantedHeight = 0;
-    ChooseDecodedSize(&held, pictures->pictureWidth, pictures->pictureHeight, &heldWidth, &heldHeight);
-    ChooseDecodedSize(&wanted, pictures->pictureWidth, pictures->pictureHeight, &wantedWidth, &wantedHeight);
-    return heldWidth == wantedWidth && heldHeight == wantedHeight;
+    return SameDecodedSize(&held, &wanted, pictures->pictureWidth, pictures->pictureHeight);
 }
 
 void HoldClockPictures(const ClockLook *look, int box, int faceWidth, int faceHeight, const ClockLook **held,

@@ -34,6 +34,18 @@ UINT PictureHeight(GpImage *image)
     return height;
 }
 
+// A picture's own size where it was kept beside it (it may have been decoded smaller), else
+// the size it was decoded at.
+void OwnPictureSize(GpImage *image, UINT keptWidth, UINT keptHeight, UINT *width, UINT *height)
+{
+    *width = keptWidth;
+    *height = keptHeight;
+    if (keptWidth == 0 || keptHeight == 0) {
+        *width = PictureWidth(image);
+        *height = PictureHeight(image);
+    }
+}
+
 // The wallpaper repeated at its own size from the clock's top-left corner, over the margin
 // around it too, or plain white.
 void DrawWallpaper(GpGraphics *graphics, int width, int height, int margin, GpImage *wallpaper)
@@ -58,12 +70,9 @@ void DrawFilledWallpaper(GpGraphics *graphics, int width, int height, int margin
 {
     GdipGraphicsClear(graphics, white);
     GpImage *wallpaper = pictures->wallpaper;
-    UINT ownWidth = pictures->wallpaperWidth;
-    UINT ownHeight = pictures->wallpaperHeight;
-    if (ownWidth == 0 || ownHeight == 0) {
-        ownWidth = PictureWidth(wallpaper);
-        ownHeight = PictureHeight(wallpaper);
-    }
+    UINT ownWidth = 0;
+    UINT ownHeight = 0;
+    OwnPictureSize(wallpaper, pictures->wallpaperWidth, pictures->wallpaperHeight, &ownWidth, &ownHeight);
     PictureRect rect;
     if (!CoverPicture(-margin, -margin, width + 2 * margin, height + 2 * margin, ownWidth, ownHeight, &rect))
         return;
@@ -106,12 +115,9 @@ int DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, cons
                       const ClockPictures *pictures, int maxBottom)
 {
     GpImage *picture = pictures->picture;
-    UINT width = pictures->pictureWidth;
-    UINT height = pictures->pictureHeight;
-    if (width == 0 || height == 0) {
-        width = PictureWidth(picture);
-        height = PictureHeight(picture);
-    }
+    UINT width = 0;
+    UINT height = 0;
+    OwnPictureSize(picture, pictures->pictureWidth, pictures->pictureHeight, &width, &height);
     PictureRect rect;
     if (picture == NULL
         || !FitPicture(inputs->geometry.centerX, inputs->geometry.centerY, r->pictureBox, width, height, &rect)

@@ -725,8 +725,14 @@ protected:
     void BuildOne(int width, int height, BOOL shift)
     {
         RECT monitors[] = {{0, 0, width, height}};
+        BuildMonitors(monitors, 1, shift);
+    }
+
+    // A clock on each of `count` monitors, their pictures moving each minute or not.
+    void BuildMonitors(const RECT *monitors, int count, BOOL shift)
+    {
         DisplayLayout display;
-        DisplaysOfMonitors(monitors, 1, &display);
+        DisplaysOfMonitors(monitors, count, &display);
         HDC screenDC = GetDC(NULL);
         ASSERT_TRUE(BuildMonitorClocks(screenDC, &display, FALSE, shift, &screen));
         ReleaseDC(NULL, screenDC);
@@ -854,11 +860,7 @@ TEST_F(ClockScreenDrawing, ALargePhotoIsDecodedAtTheSizeEachFaceDrawsIt)
     // The smaller monitor first: the larger one's face needs it decoded again.
     StringCchCopyW(settings.fileDial, ARRAYSIZE(settings.fileDial), L"photo.jpg");
     RECT monitors[] = {{0, 0, 1024, 768}, {1024, 0, 2944, 1080}};
-    DisplayLayout display;
-    DisplaysOfMonitors(monitors, 2, &display);
-    HDC screenDC = GetDC(NULL);
-    ASSERT_TRUE(BuildMonitorClocks(screenDC, &display, FALSE, FALSE, &screen));
-    ReleaseDC(NULL, screenDC);
+    BuildMonitors(monitors, 2, FALSE);
     MakeTarget(2944, 1080);
     SetTime(0, 0, 0);
     DrawAndPresent();
@@ -932,11 +934,7 @@ TEST_F(ClockScreenDrawing, AFillingWallpaperIsDecodedOnceForEachSizeOfFace)
 
     // Two monitors of different sizes, each face the picture where the geometry puts it on it.
     RECT monitors[] = {{0, 0, 1024, 768}, {1024, 0, 2104, 1920}};
-    DisplayLayout display;
-    DisplaysOfMonitors(monitors, 2, &display);
-    HDC screenDC = GetDC(NULL);
-    ASSERT_TRUE(BuildMonitorClocks(screenDC, &display, FALSE, TRUE, &screen));
-    ReleaseDC(NULL, screenDC);
+    BuildMonitors(monitors, 2, TRUE);
     MakeTarget(2104, 1920);
     SetTime(0, 0, 0);
     DrawAndPresent();
