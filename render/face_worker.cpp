@@ -1,5 +1,7 @@
 #include "render/face_worker.h"
 
+#include <strsafe.h>
+
 #include "render/face_worker_testing.h"
 
 // What a job is doing, changed only with interlocked operations: the window abandons a
@@ -20,6 +22,7 @@ struct FaceJob {
     ClockLook looks[MaxMonitors];       // what each clock shows
     ClockBuffers clocks[MaxMonitors];   // the screen's buffers (the same handles)
     BOOL toDraw[MaxMonitors];
+    BOOL skipFailed[MaxMonitors];       // no face drawn where the picture fails
     BOOL pictureFailed[MaxMonitors];    // written by the job before its last message
     volatile LONG drawn[MaxMonitors];   // set by the job once a face is drawn, before its message
 };
@@ -36,6 +39,7 @@ static int jobThreadCount;
 // row) never decodes its large pictures beside the newer job's.
 static SRWLOCK faceDrawing = SRWLOCK_INIT;
 static FaceJobHook volatile faceJobHook;
+static FaceJobHook volatile faceDrawnHook;
 
 static void ReleaseFaceJob(FaceJob *job)
 {
@@ -46,6 +50,17 @@ static void ReleaseFaceJob(FaceJob *job)
 static BOOL JobRunning(FaceJob *job)
 {
     return InterlockedCompareExchange(&job->state, FaceJobRunning, FaceJobRunning) == FaceJobRunning;
+}
+
+// Tells a debugger (Wine 8 logs it in its seh channel) of each face drawn, or skipped as its
+// picture failed: the benchmark counts them in the running saver, and a user's debug viewer
+// shows when a picture failed.
+static void ReportFace(int clockIndex, BOOL drawn, BOOL pictureFailed)
+{
+    WCHAR line[64];
+    if (SUCCEEDED(StringCchPrintfW(line, ARRAYSIZE(line), L"Tickabee: face %d %ls%ls\n", clockIndex,
+                                   drawn ? L"drawn" : L"not drawn", pictureFailed ? L", its picture failed" : L"")))
+        OutputDebugStringW(line);
 }
 
 // Draws the job's faces, each reported once it is drawn and flushed: GDI batches calls per
@@ -82,12 +97,20 @@ static void DrawFaces(FaceJob *job)
                 break;
         }
         job->pictureFailed[i] = look->pictureName[0] != L'\0' && pictures.picture == NULL;
+        if (job->pictureFailed[i] && job->skipFailed[i]) {
+            ReportFace(i, FALSE, TRUE);
+            continue;
+        }
         ClockInputs inputs;
         ZeroMemory(&inputs, sizeof(inputs));
         inputs.look = look;
         inputs.pictures = &pictures;
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
         GdiFlush();
+        ReportFace(i, TRUE, job->pictureFailed[i]);
+        FaceJobHook drawnHook = faceDrawnHook;
+        if (drawnHook != NULL)
+            drawnHook(i);
         InterlockedExchange(&job->drawn[i], TRUE);
         PostMessageW(job->window, job->message, job->number, i);
     }
@@ -129,6 +152,12 @@ static int ForgetEndedJobThreads(DWORD timeoutMs)
 
 FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *looks)
 {
+    return StartFaceJobSkippingFailed(window, message, number, screen, looks, NULL);
+}
+
+FaceJob *StartFaceJobSkippingFailed(HWND window, UINT message, WPARAM number, ClockScreen *screen,
+                                    const ClockLook *looks, const BOOL *skipFailed)
+{
     if (!ClockScreenHasFacesToDraw(screen))
         return NULL;
     // Every slot taken by a thread still running (given-up jobs waiting their turn): the
@@ -152,6 +181,7 @@ FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *scr
         job->looks[i] = looks[i];
         job->clocks[i] = screen->clocks[i];
         job->toDraw[i] = ClockFaceToDraw(screen, i);
+        job->skipFailed[i] = skipFailed != NULL && skipFailed[i];
     }
     HANDLE thread = CreateThread(NULL, 0, DrawJobFaces, job, 0, NULL);
     if (thread == NULL) {
@@ -213,4 +243,9 @@ BOOL WaitForFaceJobs(DWORD timeoutMs)
 void SetFaceJobHook(FaceJobHook hook)
 {
     faceJobHook = hook;
+}
+
+void SetFaceDrawnHook(FaceJobHook hook)
+{
+    faceDrawnHook = hook;
 }

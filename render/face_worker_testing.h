@@ -5,3 +5,5 @@
 // Called on the job's thread before each face is drawn (NULL: none).
 typedef void (*FaceJobHook)(int clockIndex);
 void SetFaceJobHook(FaceJobHook hook);
+// Called on the job's thread after each face is drawn (a face skipped is not; NULL: none).
+void SetFaceDrawnHook(FaceJobHook hook);
