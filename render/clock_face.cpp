@@ -53,6 +53,24 @@ void DrawWallpaper(GpGraphics *graphics, int width, int height, int margin, GpIm
     }
 }
 
+// The wallpaper scaled to cover the whole face, the margin around the clock too, and centred
+// on it (CoverPicture), over white (what its transparent parts show). It is drawn as an image,
+// never as a texture fill (which some platforms sample pixel by pixel): a picture decoded at
+// the size it covers the face with is copied as it is; another is scaled, its edges taken from
+// its own edge pixels rather than faded into what lies under them.
+void DrawFilledWallpaper(GpGraphics *graphics, int width, int height, int margin, const ClockPictures *pictures)
+{
+    GdipGraphicsClear(graphics, white);
+    GpImage *wallpaper = pictures->wallpaper;
+    UINT ownWidth = 0;
+    UINT ownHeight = 0;
+    OwnPictureSize(wallpaper, pictures->wallpaperWidth, pictures->wallpaperHeight, &ownWidth, &ownHeight);
+    PictureRect rect;
+    if (!CoverPicture(-margin, -margin, width + 2 * margin, height + 2 * margin, ownWidth, ownHeight, &rect))
+        return;
+    DrawPictureIn(graphics, wallpaper, &rect, InterpolationModeHighQualityBicubic);
+}
+
 void DrawDial(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r, ARGB discColor)
 {
     int cx = inputs->geometry.centerX;
@@ -73,12 +91,9 @@ int DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, cons
                       const ClockPictures *pictures, int maxBottom)
 {
     GpImage *picture = pictures->picture;
-    UINT width = pictures->pictureWidth;
-    UINT height = pictures->pictureHeight;
-    if (width == 0 || height == 0) {
-        width = PictureWidth(picture);
-        height = PictureHeight(picture);
-    }
+    UINT width = 0;
+    UINT height = 0;
+    OwnPictureSize(picture, pictures->pictureWidth, pictures->pictureHeight, &width, &height);
     PictureRect rect;
     if (picture == NULL
         || !FitPicture(inputs->geometry.centerX, inputs->geometry.centerY, r->pictureBox, width, height, &rect)
@@ -440,6 +455,16 @@ void DrawDate(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRa
 
 }  // namespace
 
+void OwnPictureSize(GpImage *image, UINT keptWidth, UINT keptHeight, UINT *width, UINT *height)
+{
+    *width = keptWidth;
+    *height = keptHeight;
+    if (keptWidth == 0 || keptHeight == 0) {
+        *width = PictureWidth(image);
+        *height = PictureHeight(image);
+    }
+}
+
 void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFrameInputs *inputs,
                    const ClockLook *look, const ClockPictures *pictures)
 {
@@ -456,6 +481,8 @@ void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFra
     BOOL photo = look->style == ClockStylePhoto;
     if (photo)
         DrawPhoto(graphics, width, height, margin, pictures);
+    else if (look->wallpaperFit == WallpaperFill && pictures->wallpaper != NULL)
+        DrawFilledWallpaper(graphics, width, height, margin, pictures);
     else
         DrawWallpaper(graphics, width, height, margin, pictures->wallpaper);
     DrawDial(graphics, inputs, &radii, photo ? photoDialColor : white);

@@ -20,6 +20,15 @@ struct ClockFrameInputs {
 // smaller dial about the same centre (ComputePhotoClockGeometry).
 ClockGeometry ComputeLookGeometry(const ClockLook *look, int width, int height);
 
+// A picture's own size where it was kept beside it (it may have been decoded smaller), else
+// the size it was decoded at.
+void OwnPictureSize(GpImage *image, UINT keptWidth, UINT keptHeight, UINT *width, UINT *height);
+
+// A decoded picture drawn into `rect`: copied as it is where it was decoded at that size, else
+// scaled with `scaling`, its edges taken from its own edge pixels rather than faded into what
+// lies under them. Never a texture fill (which some platforms sample pixel by pixel).
+void DrawPictureIn(GpGraphics *graphics, GpImage *image, const PictureRect *rect, InterpolationMode scaling);
+
 // The photo style's blurred copy of a decoded photo (ChooseBlurredCopySize); NULL when it could
 // not be made. The caller disposes of it.
 GpImage *MakeBlurredCopy(GpImage *picture);

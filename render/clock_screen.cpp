@@ -161,9 +161,10 @@ static void DrawFacesOf(ClockScreen *screen, const ClockLook *looks, int lookSte
         if (!ClockFaceToDraw(screen, i))
             continue;
         const ClockLook *look = &looks[i * lookStep];
-        PictureTarget target =
-            ClockPictureTarget(look, screen->clocks[i].width, screen->clocks[i].height, screen->clocks[i].margin);
-        HoldClockPictures(look, &target, &held, &pictures);
+        const ClockBuffers *buffers = &screen->clocks[i];
+        PictureTarget target = ClockPictureTarget(look, buffers->width, buffers->height, buffers->margin);
+        HoldClockPictures(look, &target, buffers->width + 2 * buffers->margin, buffers->height + 2 * buffers->margin,
+                          &held, &pictures);
         ClockInputs inputs;
         ZeroMemory(&inputs, sizeof(inputs));
         inputs.look = look;

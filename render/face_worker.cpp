@@ -69,11 +69,9 @@ static void DrawFaces(FaceJob *job)
 {
     ClockPictures pictures;
     ZeroMemory(&pictures, sizeof(pictures));
-    // The wallpaper is decoded once for every clock of the job (all show the same one), a
-    // middle picture once for the clocks that show it one after the other; a job given up
-    // meanwhile stops before the next decoding.
-    if (JobRunning(job))
-        LoadClockWallpaper(&job->looks[0], &pictures);
+    // The wallpaper is decoded once for every clock of the job (all show the same one; a
+    // filling one once for each size of face it fills), a middle picture once for the clocks
+    // that show it one after the other; a job given up meanwhile stops before the next decoding.
     const ClockLook *decoded = NULL;   // the look whose middle picture `pictures` holds
     for (int i = 0; i < job->clockCount && JobRunning(job); ++i) {
         if (!job->toDraw[i])
@@ -85,6 +83,10 @@ static void DrawFaces(FaceJob *job)
             break;
         const ClockLook *look = &job->looks[i];
         const ClockBuffers *clock = &job->clocks[i];
+        HoldClockWallpaper(&job->looks[0], clock->width + 2 * clock->margin, clock->height + 2 * clock->margin,
+                           &pictures);
+        if (!JobRunning(job))
+            break;
         // Decoded at the size this clock draws it; again for a clock of another size that shows it next.
         PictureTarget target = ClockPictureTarget(look, clock->width, clock->height, clock->margin);
         if (decoded == NULL || !SameClockPicture(decoded, look) || !ClockPictureServesTarget(&pictures, &target)) {

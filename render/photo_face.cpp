@@ -73,16 +73,22 @@ GpImage *MakeBlurredCopy(GpImage *picture)
     return (GpImage *)copy;
 }
 
-// `image` of width x height stretched smoothly into `rect`, its edge pixels repeated outward
-// (no darker seam where the interpolation would reach past them).
-static void DrawStretched(GpGraphics *graphics, GpImage *image, UINT width, UINT height, const PictureRect *rect,
-                          int dx, int dy)
+void DrawPictureIn(GpGraphics *graphics, GpImage *image, const PictureRect *rect, InterpolationMode scaling)
 {
+    UINT width = ImageWidth(image), height = ImageHeight(image);
+    if (width == (UINT)rect->width && height == (UINT)rect->height) {
+        GdipDrawImageRectI(graphics, image, rect->x, rect->y, rect->width, rect->height);
+        return;
+    }
     GpImageAttributes *attributes = NULL;
     if (GdipCreateImageAttributes(&attributes) == Ok)
         GdipSetImageAttributesWrapMode(attributes, WrapModeTileFlipXY, 0, FALSE);
-    GdipDrawImageRectRectI(graphics, image, rect->x + dx, rect->y + dy, rect->width, rect->height, 0, 0, (INT)width,
+    InterpolationMode kept = InterpolationModeDefault;
+    GdipGetInterpolationMode(graphics, &kept);
+    GdipSetInterpolationMode(graphics, scaling);
+    GdipDrawImageRectRectI(graphics, image, rect->x, rect->y, rect->width, rect->height, 0, 0, (INT)width,
                            (INT)height, UnitPixel, attributes, NULL, NULL);
+    GdipSetInterpolationMode(graphics, kept);
     if (attributes != NULL)
         GdipDisposeImageAttributes(attributes);
 }
@@ -94,22 +100,16 @@ void DrawPhoto(GpGraphics *graphics, int width, int height, int margin, const Cl
     int areaHeight = height + 2 * margin;
     GdipGraphicsClear(graphics, 0xFF000000);
     GpImage *photo = pictures->picture;
-    UINT ownWidth = pictures->pictureWidth, ownHeight = pictures->pictureHeight;
-    if (ownWidth == 0 || ownHeight == 0) {
-        ownWidth = ImageWidth(photo);
-        ownHeight = ImageHeight(photo);
-    }
+    UINT ownWidth = 0, ownHeight = 0;
+    OwnPictureSize(photo, pictures->pictureWidth, pictures->pictureHeight, &ownWidth, &ownHeight);
     PhotoPlacement placement;
     if (photo == NULL || !PlacePhoto(areaWidth, areaHeight, ownWidth, ownHeight, &placement))
         return;
-    InterpolationMode previous = InterpolationModeDefault;
-    GdipGetInterpolationMode(graphics, &previous);
     if (placement.blurredFill && pictures->blurred != NULL) {
-        UINT blurWidth = ImageWidth(pictures->blurred), blurHeight = ImageHeight(pictures->blurred);
         PictureRect fill;
-        if (CoverArea(areaWidth, areaHeight, blurWidth, blurHeight, &fill)) {
-            GdipSetInterpolationMode(graphics, InterpolationModeHighQualityBilinear);
-            DrawStretched(graphics, pictures->blurred, blurWidth, blurHeight, &fill, -margin, -margin);
+        if (CoverPicture(-margin, -margin, areaWidth, areaHeight, ImageWidth(pictures->blurred),
+                         ImageHeight(pictures->blurred), &fill)) {
+            DrawPictureIn(graphics, pictures->blurred, &fill, InterpolationModeHighQualityBilinear);
             GpSolidFill *shade = NULL;
             if (GdipCreateSolidFill(blurredFillShade, &shade) == Ok) {
                 GdipFillRectangleI(graphics, (GpBrush *)shade, -margin, -margin, areaWidth, areaHeight);
@@ -117,15 +117,10 @@ void DrawPhoto(GpGraphics *graphics, int width, int height, int margin, const Cl
             }
         }
     }
-    UINT decodedWidth = ImageWidth(photo), decodedHeight = ImageHeight(photo);
-    const PictureRect *rect = &placement.rect;
-    if ((int)decodedWidth == rect->width && (int)decodedHeight == rect->height) {
-        GdipDrawImageRectI(graphics, photo, rect->x - margin, rect->y - margin, rect->width, rect->height);
-    } else {
-        // Decoded larger than drawn (a decoder that reduces by 2, 4 or 8 only) or enlarged up to
-        // PhotoMostEnlargementPercent: the platform's best interpolation.
-        GdipSetInterpolationMode(graphics, InterpolationModeHighQualityBicubic);
-        DrawStretched(graphics, photo, decodedWidth, decodedHeight, rect, -margin, -margin);
-    }
-    GdipSetInterpolationMode(graphics, previous);
+    // Decoded at the size drawn, copied; decoded larger (a decoder that reduces by 2, 4 or 8
+    // only) or enlarged up to PhotoMostEnlargementPercent: the platform's best interpolation.
+    PictureRect rect = placement.rect;
+    rect.x -= margin;
+    rect.y -= margin;
+    DrawPictureIn(graphics, photo, &rect, InterpolationModeHighQualityBicubic);
 }

@@ -1,25 +1,5 @@
 #include "render/photo_layout.h"
 
-BOOL CoverArea(int areaWidth, int areaHeight, UINT width, UINT height, PictureRect *rect)
-{
-    ZeroMemory(rect, sizeof(*rect));
-    if (areaWidth <= 0 || areaHeight <= 0 || width == 0 || height == 0)
-        return FALSE;
-    unsigned long long aw = (unsigned long long)areaWidth, ah = (unsigned long long)areaHeight;
-    // The axis whose scale is the larger decides; the other side is rounded up, so that it
-    // never falls a pixel short of the area.
-    if (aw * height >= ah * width) {
-        rect->width = areaWidth;
-        rect->height = (int)((height * aw + width - 1) / width);
-    } else {
-        rect->height = areaHeight;
-        rect->width = (int)((width * ah + height - 1) / height);
-    }
-    rect->x = (areaWidth - rect->width) / 2;
-    rect->y = (areaHeight - rect->height) / 2;
-    return TRUE;
-}
-
 BOOL PlacePhoto(int areaWidth, int areaHeight, UINT photoWidth, UINT photoHeight, PhotoPlacement *placement)
 {
     ZeroMemory(placement, sizeof(*placement));
@@ -34,7 +14,7 @@ BOOL PlacePhoto(int areaWidth, int areaHeight, UINT photoWidth, UINT photoHeight
     double cut = 1.0 - contain / cover;
     if (cover <= most && cut <= PhotoMostCutPercent / 100.0) {
         placement->fit = PhotoCovers;
-        CoverArea(areaWidth, areaHeight, photoWidth, photoHeight, &placement->rect);
+        CoverPicture(0, 0, areaWidth, areaHeight, photoWidth, photoHeight, &placement->rect);
         return TRUE;
     }
     placement->fit = PhotoWhole;

@@ -44,11 +44,6 @@ struct PhotoPlacement {
 // rules above choose. FALSE (nothing to draw) for a side of 0 on either.
 BOOL PlacePhoto(int areaWidth, int areaHeight, UINT photoWidth, UINT photoHeight, PhotoPlacement *placement);
 
-// A picture of width x height scaled (up or down) to cover an area of areaWidth x areaHeight,
-// its shape kept, centred: the rectangle reaches past the area on one axis at most, and covers
-// it whole. FALSE for a side of 0.
-BOOL CoverArea(int areaWidth, int areaHeight, UINT width, UINT height, PictureRect *rect);
-
 // The blurred copy: the photo shrunk until its longer side is at most BlurredCopySide pixels
 // (each side at least 1), then stretched smoothly over the monitor. Shrunk 20 to 100 times, its
 // stretch is all soft colour.

@@ -586,15 +586,21 @@ void ChooseDecodedSize(const PictureTarget *target, UINT width, UINT height, UIN
         *decodedHeight = 0;
         return;
     }
-    if (target == NULL || target->scaling == PictureAtOwnSize || target->boxWidth <= 0)
+    if (target == NULL || target->boxWidth <= 0)
         return;
     PictureRect rect;
-    if (target->scaling == PicturePlacedAsPhoto) {
-        PhotoPlacement placement;
+    PhotoPlacement placement;
+    if (target->scaling == PictureFittedInSquare) {
+        if (!FitPicture(0, 0, target->boxWidth, width, height, &rect))
+            return;
+    } else if (target->scaling == PictureCoveringArea) {
+        if (!CoverPicture(0, 0, target->boxWidth, target->boxHeight, width, height, &rect))
+            return;
+    } else if (target->scaling == PicturePlacedAsPhoto) {
         if (!PlacePhoto(target->boxWidth, target->boxHeight, width, height, &placement))
             return;
         rect = placement.rect;
-    } else if (!FitPicture(0, 0, target->boxWidth, width, height, &rect)) {
+    } else {
         return;
     }
     // A sliver drawn 0 pixels thin still keeps a pixel.

@@ -93,6 +93,8 @@
 #define IDC_STYLE_LABEL         1075
 #define IDC_DIAL_SIZE           1076
 #define IDC_DIAL_SIZE_LABEL     1077
+// Whether the wallpaper fills the screen
+#define IDC_WALLPAPER_FIT       1078
 #define IDC_PREVIEW_LABEL       1080
 #define IDC_PREVIEW             1081   // the live preview of the clock, owner-drawn
 

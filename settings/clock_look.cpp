@@ -14,6 +14,7 @@ void ClockLookFromSettings(const Settings *settings, const ClockTypeface *typefa
     look->baseColor = settings->baseColor;
     look->style = settings->style;
     look->dialSize = settings->dialSize;
+    look->wallpaperFit = settings->wallpaperFit;
     look->typeface = typeface;
     // A full path only where a policy gave it: a user's own value names a picture of the folders.
     look->wallpaperIsPath = (settings->managed & ManagedFileBack) && IsFullPicturePath(settings->fileBack);

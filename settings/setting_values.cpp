@@ -52,6 +52,8 @@ const SettingValue settingValues[SettingValueCount] = {
      StyleFromStoredValue, NULL, CHOICES(IDC_STYLE, IDC_STYLE_LABEL, styleTexts)},
     {L"dialSize", REG_DWORD, DialSmall, DialLarge, ManagedDialSize, offsetof(Settings, dialSize), NULL, DialMedium,
      DialSizeFromStoredValue, NULL, CHOICES(IDC_DIAL_SIZE, IDC_DIAL_SIZE_LABEL, dialSizeTexts)},
+    {L"wallpaperFit", REG_DWORD, WallpaperTile, WallpaperFill, ManagedWallpaperFit, offsetof(Settings, wallpaperFit),
+     NULL, WallpaperTile, WallpaperFitFromStoredValue, NULL, CHECK(IDC_WALLPAPER_FIT, WallpaperFill, WallpaperTile)},
 };
 
 WCHAR *SettingText(Settings *settings, const SettingValue *value)

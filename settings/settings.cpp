@@ -72,6 +72,11 @@ DWORD DialSizeFromStoredValue(DWORD value)
     return value <= (DWORD)DialLarge ? value : (DWORD)DialMedium;
 }
 
+DWORD WallpaperFitFromStoredValue(DWORD value)
+{
+    return value == WallpaperFill ? WallpaperFill : WallpaperTile;
+}
+
 void TrimInstallPath(WCHAR *path)
 {
     size_t length = 0;

@@ -53,6 +53,10 @@ enum {
     DialLarge = 2
 };
 
+// How the wallpaper covers the screen: WallpaperTile (0, the default, also for any stored
+// value but 1) repeats it at its own size; WallpaperFill (1) scales it to cover the monitor,
+// centred (render/clock.h).
+
 // The settings a policy of the organization's may fix, one bit each (Settings.managed).
 enum {
     ManagedFileDial = 1 << 0,
@@ -67,7 +71,8 @@ enum {
     ManagedShowDate = 1 << 9,
     ManagedShowHomePage = 1 << 10,
     ManagedStyle = 1 << 11,
-    ManagedDialSize = 1 << 12
+    ManagedDialSize = 1 << 12,
+    ManagedWallpaperFit = 1 << 13
 };
 
 // User choices plus the install folder that holds "Wall paper" and "Image".
@@ -87,6 +92,7 @@ struct Settings {
     DWORD showHomePage;     // HomePageShown or HomePageHidden
     DWORD style;            // StyleDial or StylePhoto
     DWORD dialSize;         // DialSmall, DialMedium or DialLarge: the photo style's dial
+    DWORD wallpaperFit;     // WallpaperTile or WallpaperFill
     DWORD managed;          // Managed* bits: the settings a policy fixed (its value stands in the field)
 };
 
@@ -171,6 +177,9 @@ DWORD StyleFromStoredValue(DWORD value);
 
 // What a stored "dialSize" stands for: 0, 1 and 2 as stored, DialMedium for anything else.
 DWORD DialSizeFromStoredValue(DWORD value);
+
+// What a stored "wallpaperFit" stands for: WallpaperFill for 1, WallpaperTile for anything else.
+DWORD WallpaperFitFromStoredValue(DWORD value);
 
 // Removes one trailing backslash, if there is one.
 void TrimInstallPath(WCHAR *path);

@@ -83,6 +83,8 @@ protected:
             return DimText(IDC_STYLE);
         if (setting == L"dialSize")
             return DimText(IDC_DIAL_SIZE);
+        if (setting == L"wallpaperFit")
+            return IsDlgButtonChecked(dialog, IDC_WALLPAPER_FIT) == BST_CHECKED ? L"fill" : L"tile";
         return DimText();
     }
 };
@@ -131,12 +133,14 @@ const ManagedCase managedCases[] = {
     {L"style", {IDC_STYLE, IDC_STYLE_LABEL}, REG_DWORD, Bytes(1), L"Photo", Bytes(2), REG_DWORD, L"Dial"},
     {L"dialSize", {IDC_DIAL_SIZE, IDC_DIAL_SIZE_LABEL}, REG_DWORD, Bytes(2), L"Large", Bytes(3), REG_DWORD,
      L"Medium"},
+    {L"wallpaperFit", {IDC_WALLPAPER_FIT}, REG_DWORD, Bytes(1), L"fill", Bytes(2), REG_DWORD, L"tile"},
 };
 
 const int everyControl[] = {IDC_IMAGE_LIST, IDC_ADD_PICTURES, IDC_WALLPAPER_LIST, IDC_ADD_WALLPAPERS,
                             IDC_COLOR_BUTTON, IDC_TEXT_EDIT, IDC_EVERY_MONITOR, IDC_SHIFT, IDC_DIM_AFTER,
                             IDC_CHANGE_EVERY, IDC_CHANGE_OWN_ONLY, IDC_SHOW_DATE, IDC_SHOW_HOME_PAGE,
-                            IDC_STYLE_LABEL,  IDC_STYLE,           IDC_DIAL_SIZE_LABEL, IDC_DIAL_SIZE};
+                            IDC_STYLE_LABEL,  IDC_STYLE,           IDC_DIAL_SIZE_LABEL, IDC_DIAL_SIZE,
+                            IDC_WALLPAPER_FIT};
 
 TEST_F(ManagedDialog, EachManagedSettingShowsThePolicysValueDisabledAndOkLeavesItsUserValueAlone)
 {

@@ -99,7 +99,8 @@ TEST(PhotoLayout, CoverOrWholeByTheShapeAndTheEnlargement)
     EXPECT_FALSE(PlacePhoto(1920, -1, 100, 100, &none));
 }
 
-TEST(PhotoLayout, CoverAreaCoversItWholeAndReachesPastItOnOneAxis)
+// The cover the photo and its blurred copy are placed by, at the area's corner.
+TEST(PhotoLayout, TheCoverCoversTheAreaWholeAndReachesPastItOnOneAxis)
 {
     const struct {
         int areaWidth, areaHeight;
@@ -116,7 +117,7 @@ TEST(PhotoLayout, CoverAreaCoversItWholeAndReachesPastItOnOneAxis)
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " over "
                      + std::to_string(c.areaWidth) + "x" + std::to_string(c.areaHeight));
         PictureRect rect;
-        ASSERT_TRUE(CoverArea(c.areaWidth, c.areaHeight, c.width, c.height, &rect));
+        ASSERT_TRUE(CoverPicture(0, 0, c.areaWidth, c.areaHeight, c.width, c.height, &rect));
         EXPECT_GE(rect.width, c.areaWidth);
         EXPECT_GE(rect.height, c.areaHeight);
         EXPECT_TRUE(rect.width == c.areaWidth || rect.height == c.areaHeight);
@@ -130,7 +131,7 @@ TEST(PhotoLayout, CoverAreaCoversItWholeAndReachesPastItOnOneAxis)
         EXPECT_EQ(rect.y, c.rect.y);
     }
     PictureRect rect;
-    EXPECT_FALSE(CoverArea(100, 100, 0, 5, &rect));
+    EXPECT_FALSE(CoverPicture(0, 0, 100, 100, 0, 5, &rect));
 }
 
 TEST(PhotoLayout, TheBlurredCopyIsAFewDozenPixelsAcross)
@@ -321,7 +322,7 @@ TEST_F(PhotoDrawing, ThePhotoCoversTheMonitorOrSitsWholeOverItsBlurredCopy)
             PictureRect fill;
             UINT copyWidth = 0, copyHeight = 0;
             ChooseBlurredCopySize(p.width, p.height, &copyWidth, &copyHeight);
-            ASSERT_TRUE(CoverArea(monitor.cx, monitor.cy, copyWidth, copyHeight, &fill));
+            ASSERT_TRUE(CoverPicture(0, 0, monitor.cx, monitor.cy, copyWidth, copyHeight, &fill));
             POINT bare[2];
             if (r.x > 0) {   // bands left and right
                 bare[0] = {r.x / 2, monitor.cy / 6};

@@ -43,6 +43,7 @@ void ExpectDefaults(const Settings &s)
     EXPECT_EQ(s.showHomePage, (DWORD)HomePageShown);
     EXPECT_EQ(s.style, (DWORD)StyleDial);
     EXPECT_EQ(s.dialSize, (DWORD)DialMedium);
+    EXPECT_EQ(s.wallpaperFit, (DWORD)WallpaperTile);
 }
 
 TEST(SettingsDefaults, SetDefaultSettingsWritesTheDefaultsAndKeepsTheFolder)
@@ -376,6 +377,8 @@ DWORD LoadedDword(const Settings &s, const wchar_t *valueName)
         return s.style;
     if (wcscmp(valueName, L"dialSize") == 0)
         return s.dialSize;
+    if (wcscmp(valueName, L"wallpaperFit") == 0)
+        return s.wallpaperFit;
     return s.dimAfter;
 }
 
@@ -499,7 +502,18 @@ INSTANTIATE_TEST_SUITE_P(
         DwordSettingCase{"size_three", L"dialSize", true, REG_DWORD, Dword(3), DialMedium},
         DwordSettingCase{"size_all_bits", L"dialSize", true, REG_DWORD, Dword(0xFFFFFFFF), DialMedium},
         DwordSettingCase{"size_large_as_qword", L"dialSize", true, REG_QWORD, {2, 0, 0, 0, 0, 0, 0, 0}, DialMedium},
-        DwordSettingCase{"size_large_too_short", L"dialSize", true, REG_DWORD, {2, 0}, DialMedium}),
+        DwordSettingCase{"size_large_too_short", L"dialSize", true, REG_DWORD, {2, 0}, DialMedium},
+        // wallpaperFit: 1 alone fills the screen; the default tiles.
+        DwordSettingCase{"fit_missing", L"wallpaperFit", false, REG_NONE, {}, WallpaperTile},
+        DwordSettingCase{"fit_zero", L"wallpaperFit", true, REG_DWORD, Dword(0), WallpaperTile},
+        DwordSettingCase{"fit_one", L"wallpaperFit", true, REG_DWORD, Dword(1), WallpaperFill},
+        DwordSettingCase{"fit_two", L"wallpaperFit", true, REG_DWORD, Dword(2), WallpaperTile},
+        DwordSettingCase{"fit_all_bits", L"wallpaperFit", true, REG_DWORD, Dword(0xFFFFFFFF), WallpaperTile},
+        DwordSettingCase{"fit_as_string", L"wallpaperFit", true, REG_SZ, oneAsText, WallpaperTile},
+        DwordSettingCase{"fit_one_as_binary", L"wallpaperFit", true, REG_BINARY, Dword(1), WallpaperTile},
+        DwordSettingCase{"fit_one_too_short", L"wallpaperFit", true, REG_DWORD, {1, 0}, WallpaperTile},
+        DwordSettingCase{"fit_one_as_qword", L"wallpaperFit", true, REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0},
+                         WallpaperTile}),
     [](const ::testing::TestParamInfo<DwordSettingCase> &info) { return std::string(info.param.name); });
 
 TEST(DwordSettings, StoredValuesAndWhatTheyStandFor)
@@ -523,6 +537,9 @@ TEST(DwordSettings, StoredValuesAndWhatTheyStandFor)
     EXPECT_EQ(ShowHomePageFromStoredValue(0), (DWORD)HomePageHidden);
     for (DWORD value : {1u, 2u, 0xFFFFFFFFu})
         EXPECT_EQ(ShowHomePageFromStoredValue(value), (DWORD)HomePageShown) << value;
+    EXPECT_EQ(WallpaperFitFromStoredValue(1), (DWORD)WallpaperFill);
+    for (DWORD value : {0u, 2u, 0x80000001u, 0xFFFFFFFFu})
+        EXPECT_EQ(WallpaperFitFromStoredValue(value), (DWORD)WallpaperTile) << value;
     const struct {
         DWORD stored, minutes;
     } changes[] = {{0, 0}, {1, 1}, {60, 60}, {1440, 1440}, {1441, 0}, {0x80000000u, 0}};
@@ -723,8 +740,8 @@ TEST_F(SettingsRegistry, SaveNeverWritesTheInstallFolder)
     DWORD values = 0;
     RegQueryInfoKeyW(key, NULL, NULL, NULL, NULL, NULL, NULL, &values, NULL, NULL, NULL, NULL);
     // baseColor, text, fileBack, fileDial, monitors, shift, dimAfter, changeEvery, changeOwnOnly, showDate,
-    // showHomePage, style, dialSize
-    EXPECT_EQ(values, 13u);
+    // showHomePage, style, dialSize, wallpaperFit
+    EXPECT_EQ(values, 14u);
     RegCloseKey(key);
 }
 
@@ -804,6 +821,8 @@ const PolicyCase policyCases[] = {
      REG_DWORD, Dword(2)},
     {L"style", ManagedStyle, false, L"", L"", L"", StyleDial, StylePhoto, StyleDial, REG_DWORD, Dword(2)},
     {L"dialSize", ManagedDialSize, false, L"", L"", L"", DialSmall, DialLarge, DialMedium, REG_DWORD, Dword(3)},
+    {L"wallpaperFit", ManagedWallpaperFit, false, L"", L"", L"", WallpaperFill, WallpaperTile, WallpaperFill,
+     REG_DWORD, Dword(2)},
 };
 
 std::wstring FieldText(const Settings &s, const wchar_t *name)
@@ -835,6 +854,8 @@ DWORD FieldNumber(const Settings &s, const wchar_t *name)
         return s.style;
     if (wcscmp(name, L"dialSize") == 0)
         return s.dialSize;
+    if (wcscmp(name, L"wallpaperFit") == 0)
+        return s.wallpaperFit;
     return s.dimAfter;
 }
 
