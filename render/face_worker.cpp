@@ -1,6 +1,9 @@
 #include "render/face_worker.h"
 
 #include "render/face_worker_testing.h"
+#include "render/picture_path.h"
+
+#include <wchar.h>
 
 // What a job is doing, changed only with interlocked operations: the window abandons a
 // running job, or the job finishes; whichever comes second knows who releases the buffers.
@@ -22,6 +25,7 @@ struct FaceJob {
     BOOL toDraw[MaxMonitors];
     BOOL pictureFailed[MaxMonitors];    // written by the job before its last message
     volatile LONG drawn[MaxMonitors];   // set by the job once a face is drawn, before its message
+    BOOL keepPictures;                  // its pictures are kept for the next job that keeps them
 };
 
 enum {
@@ -36,6 +40,116 @@ static int jobThreadCount;
 // row) never decodes its large pictures beside the newer job's.
 static SRWLOCK faceDrawing = SRWLOCK_INIT;
 static FaceJobHook volatile faceJobHook;
+static LONG picturesDecoded;   // for the tests: how many pictures the jobs decoded
+
+// Which file a look's picture was decoded from, and how that file was when it was: a picture
+// kept is used again only while its file is still the same.
+struct PictureSource {
+    WCHAR path[PicturePathChars];
+    FILETIME written;
+    DWORD sizeHigh;
+    DWORD sizeLow;
+    BOOL known;    // the file was there; a picture without one is never used again
+};
+
+// The pictures the last job that keeps them decoded (the options dialog's preview: a new
+// colour or text draws a face again with the same pictures), with the files they came from.
+// Only a job holding faceDrawing touches them.
+static struct {
+    GpImage *wallpaper;
+    PictureSource wallpaperSource;
+    ClockPictures middle;   // its middle picture and what it was decoded for (wallpaper NULL)
+    PictureSource middleSource;
+} kept;
+
+static void ReadPictureSource(const ClockLook *look, const WCHAR *subfolder, const WCHAR *name, BOOL isPath,
+                              PictureSource *source)
+{
+    ZeroMemory(source, sizeof(*source));
+    BOOL found = isPath ? wcslen(name) < ARRAYSIZE(source->path)
+                              && lstrcpynW(source->path, name, ARRAYSIZE(source->path)) != NULL
+                        : FindPicturePath(source->path, ARRAYSIZE(source->path), look->userFolder,
+                                          look->installFolder, subfolder, name);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (found && name[0] != L'\0' && GetFileAttributesExW(source->path, GetFileExInfoStandard, &data)) {
+        source->written = data.ftLastWriteTime;
+        source->sizeHigh = data.nFileSizeHigh;
+        source->sizeLow = data.nFileSizeLow;
+        source->known = TRUE;
+    }
+}
+
+static BOOL SameSource(const PictureSource *a, const PictureSource *b)
+{
+    return a->known && b->known && wcscmp(a->path, b->path) == 0 && CompareFileTime(&a->written, &b->written) == 0
+        && a->sizeHigh == b->sizeHigh && a->sizeLow == b->sizeLow;
+}
+
+static void ReleaseKeptWallpaper()
+{
+    if (kept.wallpaper != NULL)
+        GdipDisposeImage(kept.wallpaper);
+    kept.wallpaper = NULL;
+    ZeroMemory(&kept.wallpaperSource, sizeof(kept.wallpaperSource));
+}
+
+static void ReleaseKeptMiddle()
+{
+    ReleaseClockPicture(&kept.middle);
+    ZeroMemory(&kept.middleSource, sizeof(kept.middleSource));
+}
+
+// The kept wallpaper into `pictures` when it is the one `look` shows (and still its file's).
+static void TakeKeptWallpaper(const ClockLook *look, ClockPictures *pictures)
+{
+    PictureSource source;
+    ReadPictureSource(look, wallpaperFolderName, look->wallpaperName, look->wallpaperIsPath, &source);
+    if (kept.wallpaper != NULL && SameSource(&source, &kept.wallpaperSource)) {
+        pictures->wallpaper = kept.wallpaper;
+        kept.wallpaper = NULL;
+    }
+    ReleaseKeptWallpaper();
+}
+
+// The kept middle picture into `pictures` when it is the one `look` shows decoded for `box`;
+// TRUE when it was taken.
+static BOOL TakeKeptMiddle(const ClockLook *look, int box, ClockPictures *pictures)
+{
+    PictureSource source;
+    ReadPictureSource(look, imageFolderName, look->pictureName, look->pictureIsPath, &source);
+    BOOL taken = kept.middle.picture != NULL && SameSource(&source, &kept.middleSource)
+              && ClockPictureServes(&kept.middle, box);
+    if (taken) {
+        pictures->picture = kept.middle.picture;
+        pictures->pictureWidth = kept.middle.pictureWidth;
+        pictures->pictureHeight = kept.middle.pictureHeight;
+        pictures->pictureBox = kept.middle.pictureBox;
+        ZeroMemory(&kept.middle, sizeof(kept.middle));
+    }
+    ReleaseKeptMiddle();
+    return taken;
+}
+
+// What a job that keeps its pictures leaves for the next: the wallpaper of `wallpaperLook` and
+// the middle picture of `middleLook` (NULL: none was decoded).
+static void KeepPictures(const ClockLook *wallpaperLook, const ClockLook *middleLook, ClockPictures *pictures)
+{
+    ReleaseKeptWallpaper();
+    ReleaseKeptMiddle();
+    if (pictures->wallpaper != NULL) {
+        ReadPictureSource(wallpaperLook, wallpaperFolderName, wallpaperLook->wallpaperName,
+                          wallpaperLook->wallpaperIsPath, &kept.wallpaperSource);
+        kept.wallpaper = pictures->wallpaper;
+        pictures->wallpaper = NULL;
+    }
+    if (middleLook != NULL && pictures->picture != NULL) {
+        ReadPictureSource(middleLook, imageFolderName, middleLook->pictureName, middleLook->pictureIsPath,
+                          &kept.middleSource);
+        kept.middle = *pictures;
+        kept.middle.wallpaper = NULL;
+        pictures->picture = NULL;
+    }
+}
 
 static void ReleaseFaceJob(FaceJob *job)
 {
@@ -56,10 +170,18 @@ static void DrawFaces(FaceJob *job)
     ZeroMemory(&pictures, sizeof(pictures));
     // The wallpaper is decoded once for every clock of the job (all show the same one), a
     // middle picture once for the clocks that show it one after the other; a job given up
-    // meanwhile stops before the next decoding.
-    if (JobRunning(job))
-        LoadClockWallpaper(&job->looks[0], &pictures);
+    // meanwhile stops before the next decoding. A job that keeps its pictures first takes
+    // those the last one kept, where they are the ones it shows.
     const ClockLook *decoded = NULL;   // the look whose middle picture `pictures` holds
+    if (job->keepPictures && job->clockCount > 0) {
+        TakeKeptWallpaper(&job->looks[0], &pictures);
+        if (TakeKeptMiddle(&job->looks[0], ClockPictureBox(job->clocks[0].width, job->clocks[0].height), &pictures))
+            decoded = &job->looks[0];
+    }
+    if (JobRunning(job) && pictures.wallpaper == NULL) {
+        LoadClockWallpaper(&job->looks[0], &pictures);
+        InterlockedIncrement(&picturesDecoded);
+    }
     for (int i = 0; i < job->clockCount && JobRunning(job); ++i) {
         if (!job->toDraw[i])
             continue;
@@ -75,6 +197,7 @@ static void DrawFaces(FaceJob *job)
         if (decoded == NULL || !SameClockPicture(decoded, look) || !ClockPictureServes(&pictures, box)) {
             ReleaseClockPicture(&pictures);
             LoadClockMiddlePicture(look, box, &pictures);
+            InterlockedIncrement(&picturesDecoded);
             decoded = look;
             if (!JobRunning(job))
                 break;
@@ -89,6 +212,8 @@ static void DrawFaces(FaceJob *job)
         InterlockedExchange(&job->drawn[i], TRUE);
         PostMessageW(job->window, job->message, job->number, i);
     }
+    if (job->keepPictures && job->clockCount > 0)
+        KeepPictures(&job->looks[0], decoded, &pictures);
     ReleaseClockPictures(&pictures);
 }
 
@@ -125,7 +250,8 @@ static int ForgetEndedJobThreads(DWORD timeoutMs)
     return kept;
 }
 
-FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *looks)
+static FaceJob *StartJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *looks,
+                         BOOL keepPictures)
 {
     if (!ClockScreenHasFacesToDraw(screen))
         return NULL;
@@ -146,6 +272,7 @@ FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *scr
     job->message = message;
     job->number = number;
     job->clockCount = screen->layout.clockCount;
+    job->keepPictures = keepPictures;
     for (int i = 0; i < job->clockCount; ++i) {
         job->looks[i] = looks[i];
         job->clocks[i] = screen->clocks[i];
@@ -159,6 +286,25 @@ FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *scr
     }
     jobThreads[jobThreadCount++] = thread;
     return job;
+}
+
+FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *looks)
+{
+    return StartJob(window, message, number, screen, looks, FALSE);
+}
+
+FaceJob *StartFaceJobKeepingPictures(HWND window, UINT message, WPARAM number, ClockScreen *screen,
+                                     const ClockLook *looks)
+{
+    return StartJob(window, message, number, screen, looks, TRUE);
+}
+
+void ReleaseKeptFacePictures()
+{
+    AcquireSRWLockExclusive(&faceDrawing);
+    ReleaseKeptWallpaper();
+    ReleaseKeptMiddle();
+    ReleaseSRWLockExclusive(&faceDrawing);
 }
 
 BOOL FaceJobPictureFailed(const FaceJob *job, int clockIndex)
@@ -211,4 +357,9 @@ BOOL WaitForFaceJobs(DWORD timeoutMs)
 void SetFaceJobHook(FaceJobHook hook)
 {
     faceJobHook = hook;
+}
+
+LONG FaceJobPicturesDecoded()
+{
+    return InterlockedCompareExchange(&picturesDecoded, 0, 0);
 }

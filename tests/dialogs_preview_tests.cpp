@@ -170,6 +170,58 @@ TEST_F(PreviewTest, ShowsTheClockAgainAfterAColourAPictureAndATextChange)
     EXPECT_FALSE(UserSettingsKeyExists());
 }
 
+// A new colour or text draws the face again with the pictures already decoded; a picture is
+// decoded again when another is chosen or its file changed under the same name.
+TEST_F(PreviewTest, DecodesAPictureAgainOnlyWhenAnotherIsChosenOrItsFileChanged)
+{
+    SetUserString(L"fileDial", L"Bee.bmp");
+    SetUserString(L"fileBack", L"tile.bmp");
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(WaitForPreview());
+    Surface shown;
+    ReadPreview(&shown);
+    HWND edit = GetDlgItem(dialog, IDC_TEXT_EDIT);
+    SetFocus(edit);
+    auto typeAtTheEnd = [&](wchar_t c) {
+        int length = GetWindowTextLengthW(edit);
+        SendMessageW(edit, EM_SETSEL, (WPARAM)length, (LPARAM)length);
+        SendMessageW(edit, WM_CHAR, (WPARAM)c, 1);
+    };
+    LONG decoded = FaceJobPicturesDecoded();
+    ExpectPreviewChangesAfter("a typed character", 20, &shown, [&] { typeAtTheEnd(L'W'); });
+    EXPECT_EQ(FaceJobPicturesDecoded(), decoded) << "a picture was decoded again for a new text";
+    ExpectPreviewChangesAfter("a colour", 1000, &shown, [&] {
+        bool found = RunNestedDialog([&] { Click(IDC_COLOR_BUTTON); }, NULL,
+                                     [&](HWND chooser) {
+                                         SetDlgItemTextW(chooser, 706, L"20");
+                                         SetDlgItemTextW(chooser, 707, L"200");
+                                         SetDlgItemTextW(chooser, 708, L"90");
+                                         PostMessageW(chooser, WM_COMMAND, IDOK, 0);
+                                     },
+                                     dialog, nestedLimitMs);
+        ASSERT_TRUE(found);
+    });
+    EXPECT_EQ(FaceJobPicturesDecoded(), decoded) << "a picture was decoded again for a new colour";
+
+    // The middle picture's file written again, blue now: the next change shows it.
+    AddBitmapFile(&pictures, L"Image\\Bee.bmp", 30, 60, [](int, int) { return RGB(0, 0, 255); });
+    ExpectPreviewChangesAfter("the picture's file changed", 20, &shown, [&] {
+        SetFocus(edit);
+        typeAtTheEnd(L'M');
+    });
+    EXPECT_EQ(FaceJobPicturesDecoded(), decoded + 1) << "the changed middle picture alone is decoded again";
+    RECT place;
+    ASSERT_TRUE(ClockPreviewPlace(&place));
+    // In the picture, right of the hands' and below their caps and shadows at 10:08:30.
+    COLORREF middle = SurfacePixel(shown, (place.right - place.left) / 2 + 3, (place.bottom - place.top) / 2 + 7);
+    EXPECT_GT(GetBValue(middle), 200) << Hex(middle);
+    EXPECT_LT(GetRValue(middle), 60) << Hex(middle);
+
+    ExpectPreviewChangesAfter("another wallpaper", 1000, &shown, [&] { ClickItem(IDC_WALLPAPER_LIST, 0); });
+    EXPECT_EQ(FaceJobPicturesDecoded(), decoded + 2) << "the new wallpaper alone is decoded";
+    FreeSurface(&shown);
+}
+
 // The preview is the render tool's frame of the same settings at the same time and size, as
 // the Display control panel's preview of the saver shows it: the same renderer and screen of
 // clocks, shrunk the same way.
