@@ -697,6 +697,22 @@ LRESULT SendDisplayState(HWND window, DWORD state)
 const POINT framePoint = {3, 700};
 const COLORREF marker = RGB(12, 200, 34);
 
+// Lets the messages flow until a tick has drawn the frame's pixel again (it no longer shows
+// the marker); whether one did within 10 s. A tick is due each second, but a machine under
+// load may hold a timer back for longer than that: waiting a fixed second and a half once
+// read a busy machine as a saver that had stopped ticking.
+bool TickDrawsAgain(const ClockBuffers &clock, POINT point)
+{
+    DWORD start = GetTickCount();
+    while (GetPixel(clock.frameDC, point.x, point.y) == marker) {
+        if (GetTickCount() - start > 10000)
+            return false;
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
+        PumpMessages(0);
+    }
+    return true;
+}
+
 TEST_F(SaverWindow, WithTheDisplayOffNothingTicksOrIsDrawnAndOnAgainTheClocksAreDrawnAtOnce)
 {
     ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
@@ -719,8 +735,7 @@ TEST_F(SaverWindow, WithTheDisplayOffNothingTicksOrIsDrawnAndOnAgainTheClocksAre
     EXPECT_NE(GetPixel(clock.frameDC, pivot.x, pivot.y), marker) << "not drawn at once";
     EXPECT_FALSE(GetUpdateRect(window, NULL, FALSE));
     SetPixel(clock.frameDC, pivot.x, pivot.y, marker);
-    PumpMessages(1600);
-    EXPECT_NE(GetPixel(clock.frameDC, pivot.x, pivot.y), marker) << "the tick did not come back";
+    EXPECT_TRUE(TickDrawsAgain(clock, pivot)) << "the tick did not come back";
     // Another setting's change, or one without its data, changes nothing.
     BYTE other[sizeof(POWERBROADCAST_SETTING) + sizeof(DWORD)] = {};
     ((POWERBROADCAST_SETTING *)other)->PowerSetting = GUID_ACDC_POWER_SOURCE;
@@ -728,8 +743,7 @@ TEST_F(SaverWindow, WithTheDisplayOffNothingTicksOrIsDrawnAndOnAgainTheClocksAre
     EXPECT_EQ(SendFromAnotherThread(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, (LPARAM)other), TRUE);
     EXPECT_EQ(SendFromAnotherThread(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, 0), TRUE);
     SetPixel(clock.frameDC, pivot.x, pivot.y, marker);
-    PumpMessages(1600);
-    EXPECT_NE(GetPixel(clock.frameDC, pivot.x, pivot.y), marker) << "still ticking";
+    EXPECT_TRUE(TickDrawsAgain(clock, pivot)) << "still ticking";
 
     SendMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(TornDown());
@@ -838,9 +852,12 @@ TEST_F(SaverWindow, ASentPowerMessageWithABogusPointerIsNotRead)
                                         (LPARAM)pages.RecordAtTheEnd(0)),
                   TRUE);
         SetPixel(clock.frameDC, pivot.x, pivot.y, marker);
-        PumpMessages(1600);
-        EXPECT_EQ(GetPixel(clock.frameDC, pivot.x, pivot.y) == marker, mode == RunModeSaver)
-            << "the display's state counts full screen only";
+        if (mode == RunModeSaver) {
+            PumpMessages(1600);
+            EXPECT_EQ(GetPixel(clock.frameDC, pivot.x, pivot.y), marker) << "a tick drew with the display off";
+        } else {
+            EXPECT_TRUE(TickDrawsAgain(clock, pivot)) << "the display's state counts full screen only";
+        }
         CloseSaver();
     }
     RemoveVectoredExceptionHandler(handler);
