@@ -44,9 +44,8 @@ double WaitForPreviewPixels(HWND dialog, double start)
 // procedure), the dialog's colour around the clock included.
 std::vector<DWORD> ReadPreviewPixels(HWND dialog)
 {
-    HWND control = GetDlgItem(dialog, IDC_PREVIEW);
     RECT client;
-    GetClientRect(control, &client);
+    GetClientRect(GetDlgItem(dialog, IDC_PREVIEW), &client);
     std::vector<DWORD> pixels;
     if (client.right <= 0 || client.bottom <= 0)
         return pixels;
@@ -61,29 +60,18 @@ std::vector<DWORD> ReadPreviewPixels(HWND dialog)
     void *bits = NULL;
     HBITMAP bitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
     HDC dc = CreateCompatibleDC(NULL);
-    if (bitmap == NULL || dc == NULL) {
-        if (bitmap != NULL)
-            DeleteObject(bitmap);
-        if (dc != NULL)
-            DeleteDC(dc);
-        return pixels;
+    if (bitmap != NULL && dc != NULL) {
+        HGDIOBJ previous = SelectObject(dc, bitmap);
+        DrawPreviewThroughDialog(dialog, dc, &client);
+        GdiFlush();
+        const DWORD *at = (const DWORD *)bits;
+        pixels.assign(at, at + (size_t)client.right * client.bottom);
+        SelectObject(dc, previous);
     }
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    DRAWITEMSTRUCT item;
-    ZeroMemory(&item, sizeof(item));
-    item.CtlType = ODT_STATIC;
-    item.CtlID = IDC_PREVIEW;
-    item.itemAction = ODA_DRAWENTIRE;
-    item.hwndItem = control;
-    item.hDC = dc;
-    item.rcItem = client;
-    OptionsDialogProc(dialog, WM_DRAWITEM, IDC_PREVIEW, (LPARAM)&item);
-    GdiFlush();
-    const DWORD *at = (const DWORD *)bits;
-    pixels.assign(at, at + (size_t)client.right * client.bottom);
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
+    if (dc != NULL)
+        DeleteDC(dc);
+    if (bitmap != NULL)
+        DeleteObject(bitmap);
     return pixels;
 }
 
