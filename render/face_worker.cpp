@@ -3,6 +3,7 @@
 #include "render/face_worker_testing.h"
 #include "render/picture_path.h"
 
+#include <strsafe.h>
 #include <wchar.h>
 
 // What a job is doing, changed only with interlocked operations: the window abandons a
@@ -66,8 +67,7 @@ static void ReadPictureSource(const ClockLook *look, const WCHAR *subfolder, con
                               PictureSource *source)
 {
     ZeroMemory(source, sizeof(*source));
-    BOOL found = isPath ? wcslen(name) < ARRAYSIZE(source->path)
-                              && lstrcpynW(source->path, name, ARRAYSIZE(source->path)) != NULL
+    BOOL found = isPath ? SUCCEEDED(StringCchCopyW(source->path, ARRAYSIZE(source->path), name))
                         : FindPicturePath(source->path, ARRAYSIZE(source->path), look->userFolder,
                                           look->installFolder, subfolder, name);
     WIN32_FILE_ATTRIBUTE_DATA data;
