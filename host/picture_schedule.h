@@ -9,8 +9,8 @@
 //   shown      - the faces show faceKey
 //   fading     - shown, the new faces fading in over those they replaced (the screen holds the
 //                old ones, ClockScreenFading); the window steps the fade
-//   stale      - shown, but a face failed to show its picture: the faces for now are drawn
-//                again, without it (faceKeyStale)
+//   stale      - shown, but a face failed to show its picture: the faces of those clocks alone
+//                are drawn again, with the next pictures no other clock shows (faceKeyStale)
 // The next faces (nextFaces, for nextKey):
 //   none       - no faces ahead
 //   ahead      - their job draws them (nextJob set)
@@ -22,11 +22,14 @@
 //   shown, stale     a tick at another key (or stale), next ready   fading (with fade; else shown): the
 //                                                                  next faces go in; next none
 //     "              the same, next ahead for that key              as it was, until they are ready
-//     "              the same, no next faces for it                 next ahead for now; in at once if drawn here
+//     "              the same, no next faces for it                 next ahead for now (when stale at the
+//                                                                  same key, only the failed clocks'
+//                                                                  faces); in at once if drawn here
 //   shown            a tick within 20 s of the next key's change    next ahead for that key
 //   next ahead       its job ends, every picture shown              next ready (in at once if late, fading
 //                                                                  with fade)
-//   next ahead       its job ends, a picture failed                 next none; the tick draws them again
+//   next ahead       its job ends, a picture failed                 next ahead: a job for those clocks
+//                                                                  alone, with the next pictures
 //   fading           the window's fade steps, the last one          shown (the old faces released)
 //   fading           the next tick, a redraw at once, the dimming,  shown: the fade ends on the new faces
 //                    the display off, another change

@@ -127,6 +127,19 @@ BOOL ClockFaceToDraw(const ClockScreen *screen, int index)
         && screen->clocks[index].faceDirty;
 }
 
+void MarkClockFaceDirty(ClockScreen *screen, int index)
+{
+    if (index < 0 || index >= screen->layout.clockCount)
+        return;
+    ReleaseFadeFace(screen, index);
+    if (ClockFaceMade(&screen->clocks[index])) {
+        screen->clocks[index].faceDirty = TRUE;
+        screen->clocks[index].faceDimmed = FALSE;
+    }
+    screen->frames[index].drawn = FALSE;
+    ForgetFaceTwins(screen, index);
+}
+
 BOOL ClockScreenHasFacesToDraw(const ClockScreen *screen)
 {
     for (int i = 0; i < screen->layout.clockCount; ++i) {

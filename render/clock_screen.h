@@ -52,6 +52,8 @@ void ReleaseClockScreen(ClockScreen *screen);
 
 // Marks every face as not drawn yet: the next drawing draws them all again.
 void MarkClockFacesDirty(ClockScreen *screen);
+// Clock `index`'s face alone, where it has a face buffer (faces drawn ahead have no frame).
+void MarkClockFaceDirty(ClockScreen *screen, int index);
 
 // Clock `index`'s face has been drawn (by the face job): its frames may be drawn now, whole
 // at first.

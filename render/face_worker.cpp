@@ -1,10 +1,10 @@
 #include "render/face_worker.h"
 
-#include "render/face_worker_testing.h"
-#include "render/picture_path.h"
-
 #include <strsafe.h>
 #include <wchar.h>
+
+#include "render/face_worker_testing.h"
+#include "render/picture_path.h"
 
 // What a job is doing, changed only with interlocked operations: the window abandons a
 // running job, or the job finishes; whichever comes second knows who releases the buffers.
@@ -24,6 +24,7 @@ struct FaceJob {
     ClockLook looks[MaxMonitors];       // what each clock shows
     ClockBuffers clocks[MaxMonitors];   // the screen's buffers (the same handles)
     BOOL toDraw[MaxMonitors];
+    BOOL skipFailed[MaxMonitors];       // no face drawn where the picture fails
     BOOL pictureFailed[MaxMonitors];    // written by the job before its last message
     volatile LONG drawn[MaxMonitors];   // set by the job once a face is drawn, before its message
     BOOL keepPictures;                  // its pictures are kept for the next job that keeps them
@@ -41,6 +42,7 @@ static int jobThreadCount;
 // row) never decodes its large pictures beside the newer job's.
 static SRWLOCK faceDrawing = SRWLOCK_INIT;
 static FaceJobHook volatile faceJobHook;
+static FaceJobHook volatile faceDrawnHook;
 static LONG picturesDecoded;   // for the tests: how many pictures the jobs decoded
 
 // Which file a look's picture was decoded from, and how that file was when it was: a picture
@@ -162,6 +164,17 @@ static BOOL JobRunning(FaceJob *job)
     return InterlockedCompareExchange(&job->state, FaceJobRunning, FaceJobRunning) == FaceJobRunning;
 }
 
+// Tells a debugger (Wine 8 logs it in its seh channel) of each face drawn, or skipped as its
+// picture failed: the benchmark counts them in the running saver, and a user's debug viewer
+// shows when a picture failed.
+static void ReportFace(int clockIndex, BOOL drawn, BOOL pictureFailed)
+{
+    WCHAR line[64];
+    if (SUCCEEDED(StringCchPrintfW(line, ARRAYSIZE(line), L"Tickabee: face %d %ls%ls\n", clockIndex,
+                                   drawn ? L"drawn" : L"not drawn", pictureFailed ? L", its picture failed" : L"")))
+        OutputDebugStringW(line);
+}
+
 // Draws the job's faces, each reported once it is drawn and flushed: GDI batches calls per
 // thread, and the window copies the face as soon as it hears of it.
 static void DrawFaces(FaceJob *job)
@@ -203,12 +216,20 @@ static void DrawFaces(FaceJob *job)
                 break;
         }
         job->pictureFailed[i] = look->pictureName[0] != L'\0' && pictures.picture == NULL;
+        if (job->pictureFailed[i] && job->skipFailed[i]) {
+            ReportFace(i, FALSE, TRUE);
+            continue;
+        }
         ClockInputs inputs;
         ZeroMemory(&inputs, sizeof(inputs));
         inputs.look = look;
         inputs.pictures = &pictures;
         DrawClockFaceAt(clock->faceDC, clock->width, clock->height, clock->margin, &inputs);
         GdiFlush();
+        ReportFace(i, TRUE, job->pictureFailed[i]);
+        FaceJobHook drawnHook = faceDrawnHook;
+        if (drawnHook != NULL)
+            drawnHook(i);
         InterlockedExchange(&job->drawn[i], TRUE);
         PostMessageW(job->window, job->message, job->number, i);
     }
@@ -251,7 +272,7 @@ static int ForgetEndedJobThreads(DWORD timeoutMs)
 }
 
 static FaceJob *StartJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *looks,
-                         BOOL keepPictures)
+                         const BOOL *skipFailed, BOOL keepPictures)
 {
     if (!ClockScreenHasFacesToDraw(screen))
         return NULL;
@@ -277,6 +298,7 @@ static FaceJob *StartJob(HWND window, UINT message, WPARAM number, ClockScreen *
         job->looks[i] = looks[i];
         job->clocks[i] = screen->clocks[i];
         job->toDraw[i] = ClockFaceToDraw(screen, i);
+        job->skipFailed[i] = skipFailed != NULL && skipFailed[i];
     }
     HANDLE thread = CreateThread(NULL, 0, DrawJobFaces, job, 0, NULL);
     if (thread == NULL) {
@@ -290,13 +312,19 @@ static FaceJob *StartJob(HWND window, UINT message, WPARAM number, ClockScreen *
 
 FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *looks)
 {
-    return StartJob(window, message, number, screen, looks, FALSE);
+    return StartJob(window, message, number, screen, looks, NULL, FALSE);
+}
+
+FaceJob *StartFaceJobSkippingFailed(HWND window, UINT message, WPARAM number, ClockScreen *screen,
+                                    const ClockLook *looks, const BOOL *skipFailed)
+{
+    return StartJob(window, message, number, screen, looks, skipFailed, FALSE);
 }
 
 FaceJob *StartFaceJobKeepingPictures(HWND window, UINT message, WPARAM number, ClockScreen *screen,
                                      const ClockLook *looks)
 {
-    return StartJob(window, message, number, screen, looks, TRUE);
+    return StartJob(window, message, number, screen, looks, NULL, TRUE);
 }
 
 void ReleaseKeptFacePictures()
@@ -357,6 +385,11 @@ BOOL WaitForFaceJobs(DWORD timeoutMs)
 void SetFaceJobHook(FaceJobHook hook)
 {
     faceJobHook = hook;
+}
+
+void SetFaceDrawnHook(FaceJobHook hook)
+{
+    faceDrawnHook = hook;
 }
 
 LONG FaceJobPicturesDecoded()

@@ -22,8 +22,13 @@ struct FaceJob;
 // started (the faces are then drawn here and now, and nothing is posted). Jobs decode and
 // draw one at a time, in turn.
 FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *looks);
+// The same for faces drawn ahead of their showing: clock i's face is not drawn at all when its
+// middle picture cannot be shown and skipFailed[i] is set (its clock is to take another picture,
+// so that face would never be shown). skipFailed NULL: every face is drawn.
+FaceJob *StartFaceJobSkippingFailed(HWND window, UINT message, WPARAM number, ClockScreen *screen,
+                                    const ClockLook *looks, const BOOL *skipFailed);
 
-// The same, but the job's decoded pictures are kept when it is done, for the next job started
+// StartFaceJob, but the job's decoded pictures are kept when it is done, for the next job started
 // so: that one decodes only a picture whose name or file changed since, or a middle picture
 // for another box (a new colour or text is drawn without decoding anything). The pictures are
 // kept until ReleaseKeptFacePictures, which waits for a job drawing.
@@ -32,7 +37,8 @@ FaceJob *StartFaceJobKeepingPictures(HWND window, UINT message, WPARAM number, C
 void ReleaseKeptFacePictures();
 
 // Whether clock `clockIndex`'s middle picture could not be shown (its look names one, and it
-// is gone, too large or undecodable): known once the job's last message came.
+// is gone, too large or undecodable): known once the job's last message came. Its face was
+// drawn without it, unless the job was to skip it.
 BOOL FaceJobPictureFailed(const FaceJob *job, int clockIndex);
 
 // Gives up a job: its faces are no longer wanted. The job stops before its next face and

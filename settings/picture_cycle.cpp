@@ -297,16 +297,80 @@ void SlideshowPlaceAfter(int count, const DWORD *keys, const BYTE *failed, DWORD
         HeapFree(GetProcessHeap(), 0, current);
 }
 
+static FailedPicture FailedPictureOf(DWORD key, const PictureStamp *stamp)
+{
+    FailedPicture record;
+    record.key = key;
+    record.sizeLow = (DWORD)stamp->size;
+    record.sizeHigh = (DWORD)(stamp->size >> 32);
+    record.writeLow = stamp->lastWrite.dwLowDateTime;
+    record.writeHigh = stamp->lastWrite.dwHighDateTime;
+    return record;
+}
+
+static BOOL FailedPictureLess(const FailedPicture &a, const FailedPicture &b)
+{
+    if (a.key != b.key)
+        return a.key < b.key;
+    if (a.sizeHigh != b.sizeHigh)
+        return a.sizeHigh < b.sizeHigh;
+    if (a.sizeLow != b.sizeLow)
+        return a.sizeLow < b.sizeLow;
+    if (a.writeHigh != b.writeHigh)
+        return a.writeHigh < b.writeHigh;
+    return a.writeLow < b.writeLow;
+}
+
+int MarkRememberedFailures(int count, const DWORD *keys, const PictureStamp *stamps, const FailedPicture *remembered,
+                           int rememberedCount, BYTE *failed)
+{
+    if (count <= 0 || rememberedCount <= 0 || keys == NULL || stamps == NULL || remembered == NULL || failed == NULL)
+        return 0;
+    FailedPicture *sorted = (FailedPicture *)HeapAlloc(GetProcessHeap(), 0,
+                                                       sizeof(FailedPicture) * (SIZE_T)rememberedCount);
+    if (sorted == NULL)
+        return 0;
+    CopyMemory(sorted, remembered, sizeof(FailedPicture) * (SIZE_T)rememberedCount);
+    std::sort(sorted, sorted + rememberedCount, FailedPictureLess);
+    int marked = 0;
+    for (int i = 0; i < count; ++i) {
+        FailedPicture record = FailedPictureOf(keys[i], &stamps[i]);
+        if (std::binary_search(sorted, sorted + rememberedCount, record, FailedPictureLess)) {
+            failed[i] = PictureFailedBefore;
+            ++marked;
+        }
+    }
+    HeapFree(GetProcessHeap(), 0, sorted);
+    return marked;
+}
+
+int RememberedFailuresOf(int count, const DWORD *keys, const PictureStamp *stamps, const BYTE *failed,
+                         FailedPicture *records, int limit)
+{
+    int n = 0;
+    if (keys == NULL || stamps == NULL || failed == NULL || records == NULL)
+        return 0;
+    for (BYTE mark : {(BYTE)PictureFailedBefore, (BYTE)PictureFailedNow}) {
+        for (int i = 0; i < count && n < limit; ++i) {
+            if (failed[i] == mark)
+                records[n++] = FailedPictureOf(keys[i], &stamps[i]);
+        }
+    }
+    return n;
+}
+
 // Growing arrays of the names read so far, at most `limit` of them.
 struct NameList {
     int count;
     int capacity;
     int limit;
     WCHAR *names;
+    PictureStamp *stamps;
 };
 
-static BOOL AddName(NameList *list, const WCHAR *name)
+static BOOL AddName(NameList *list, const WIN32_FIND_DATAW *found)
 {
+    const WCHAR *name = found->cFileName;
     if (list->count >= list->limit)
         return FALSE;
     if (list->count == list->capacity) {
@@ -319,10 +383,20 @@ static BOOL AddName(NameList *list, const WCHAR *name)
         if (names == NULL)
             return FALSE;
         list->names = names;
+        SIZE_T stampBytes = (SIZE_T)capacity * sizeof(PictureStamp);
+        PictureStamp *stamps = list->stamps == NULL
+            ? (PictureStamp *)HeapAlloc(GetProcessHeap(), 0, stampBytes)
+            : (PictureStamp *)HeapReAlloc(GetProcessHeap(), 0, list->stamps, stampBytes);
+        if (stamps == NULL)
+            return FALSE;
+        list->stamps = stamps;
         list->capacity = capacity;
     }
     if (FAILED(StringCchCopyW(list->names + (SIZE_T)list->count * PicturePathChars, PicturePathChars, name)))
         return TRUE;   // a name that does not fit is no picture the clock can find
+    PictureStamp *stamp = &list->stamps[list->count];
+    stamp->size = ((ULONGLONG)found->nFileSizeHigh << 32) | found->nFileSizeLow;
+    stamp->lastWrite = found->ftLastWriteTime;
     ++list->count;
     return TRUE;
 }
@@ -347,7 +421,7 @@ static int AddFolderPictures(NameList *list, const WCHAR *folder)
         // An empty file is no picture: it never takes a place (nor memory) in the list.
         if (found.nFileSizeLow == 0 && found.nFileSizeHigh == 0)
             continue;
-        if (!AddName(list, found.cFileName))
+        if (!AddName(list, &found))
             break;
         ++added;
     } while (FindNextFileW(search, &found));
@@ -373,14 +447,20 @@ void ReadPictureCycleOf(const Settings *settings, int limit, PictureCycle *cycle
     if (list.count == 0) {
         if (list.names != NULL)
             HeapFree(GetProcessHeap(), 0, list.names);
+        if (list.stamps != NULL)
+            HeapFree(GetProcessHeap(), 0, list.stamps);
         return;
     }
     // Sorted by name, case ignored; a name in both folders once (the user's copy is the one drawn).
     int *order = (int *)HeapAlloc(GetProcessHeap(), 0, sizeof(int) * (SIZE_T)list.count);
     WCHAR *names = (WCHAR *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)list.count * PicturePathChars * sizeof(WCHAR));
     BYTE *failed = (BYTE *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, (SIZE_T)list.count);
-    if (order == NULL || names == NULL || failed == NULL) {
+    PictureStamp *stamps = (PictureStamp *)HeapAlloc(GetProcessHeap(), 0, sizeof(PictureStamp) * (SIZE_T)list.count);
+    if (order == NULL || names == NULL || failed == NULL || stamps == NULL) {
         HeapFree(GetProcessHeap(), 0, list.names);
+        HeapFree(GetProcessHeap(), 0, list.stamps);
+        if (stamps != NULL)
+            HeapFree(GetProcessHeap(), 0, stamps);
         if (order != NULL)
             HeapFree(GetProcessHeap(), 0, order);
         if (names != NULL)
@@ -404,17 +484,20 @@ void ReadPictureCycleOf(const Settings *settings, int limit, PictureCycle *cycle
                              == CSTR_EQUAL)
             continue;
         StringCchCopyW(names + (SIZE_T)count * PicturePathChars, PicturePathChars, name);
+        stamps[count] = list.stamps[order[i]];
         if (cycle->chosen < 0 && CompareStringOrdinal(name, -1, settings->fileDial, -1, TRUE) == CSTR_EQUAL)
             cycle->chosen = count;
         ++count;
     }
     HeapFree(GetProcessHeap(), 0, order);
     HeapFree(GetProcessHeap(), 0, list.names);
+    HeapFree(GetProcessHeap(), 0, list.stamps);
     DWORD *keys = (DWORD *)HeapAlloc(GetProcessHeap(), 0, sizeof(DWORD) * (SIZE_T)count);
     int *runOrder = (int *)HeapAlloc(GetProcessHeap(), 0, sizeof(int) * (SIZE_T)count);
     if (keys == NULL || runOrder == NULL) {
         HeapFree(GetProcessHeap(), 0, names);
         HeapFree(GetProcessHeap(), 0, failed);
+        HeapFree(GetProcessHeap(), 0, stamps);
         if (keys != NULL)
             HeapFree(GetProcessHeap(), 0, keys);
         if (runOrder != NULL)
@@ -428,6 +511,7 @@ void ReadPictureCycleOf(const Settings *settings, int limit, PictureCycle *cycle
     cycle->names = names;
     cycle->failed = failed;
     cycle->keys = keys;
+    cycle->stamps = stamps;
     // Until the run is started: round 0 of the whole list, the chosen picture first.
     cycle->order = runOrder;
     cycle->orderCount = OrderRound(count, keys, 0, NULL, 0, cycle->chosen, runOrder);
@@ -486,6 +570,8 @@ void ReleasePictureCycle(PictureCycle *cycle)
         HeapFree(GetProcessHeap(), 0, cycle->failed);
     if (cycle->keys != NULL)
         HeapFree(GetProcessHeap(), 0, cycle->keys);
+    if (cycle->stamps != NULL)
+        HeapFree(GetProcessHeap(), 0, cycle->stamps);
     if (cycle->order != NULL)
         HeapFree(GetProcessHeap(), 0, cycle->order);
     if (cycle->shown != NULL)
@@ -508,13 +594,86 @@ static BOOL BuildSlideshowKeyPath(WCHAR *path, size_t chars)
     return SUCCEEDED(StringCchPrintfW(path, chars, L"%ls\\%ls", settingsKeyPath, slideshowKeyName));
 }
 
+// Opens the user's Slideshow key to read (FALSE where there is none), or to write, made where
+// it is not there yet (the Win32 error code).
+static BOOL OpenSlideshowKeyToRead(HKEY *key)
+{
+    WCHAR path[PicturePathChars];
+    *key = NULL;
+    return BuildSlideshowKeyPath(path, ARRAYSIZE(path))
+        && RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_QUERY_VALUE, key) == ERROR_SUCCESS;
+}
+
+static LONG OpenSlideshowKeyToWrite(HKEY *key)
+{
+    WCHAR path[PicturePathChars];
+    *key = NULL;
+    if (!BuildSlideshowKeyPath(path, ARRAYSIZE(path)))
+        return ERROR_BUFFER_OVERFLOW;
+    return RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, NULL, key, NULL);
+}
+
+// Reads value `name` of `key`, REG_BINARY records of recordSize bytes each, into `records`
+// (`capacity` bytes); how many records it holds, 0 for a value of another type or size.
+static int QueryRecords(HKEY key, const WCHAR *name, void *records, DWORD capacity, DWORD recordSize)
+{
+    DWORD type = 0;
+    DWORD size = capacity;
+    if (RegQueryValueExW(key, name, NULL, &type, (BYTE *)records, &size) == ERROR_SUCCESS && type == REG_BINARY
+        && size % recordSize == 0)
+        return (int)(size / recordSize);
+    return 0;
+}
+
+static const WCHAR failedValueName[] = L"failed";
+
+void LoadFailedPictures(FailedPictures *failures)
+{
+    failures->count = 0;
+    HKEY key = NULL;
+    if (!OpenSlideshowKeyToRead(&key))
+        return;
+    failures->count = QueryRecords(key, failedValueName, failures->pictures, sizeof(failures->pictures),
+                                   sizeof(FailedPicture));
+    RegCloseKey(key);
+}
+
+DWORD SaveFailedPictures(const FailedPictures *failures)
+{
+    HKEY key = NULL;
+    LONG result = OpenSlideshowKeyToWrite(&key);
+    if (result != ERROR_SUCCESS)
+        return (DWORD)result;
+    int count = failures->count < 0 ? 0 : failures->count > MaxRememberedFailures ? MaxRememberedFailures
+                                                                                  : failures->count;
+    result = RegSetValueExW(key, failedValueName, 0, REG_BINARY, (const BYTE *)failures->pictures,
+                            (DWORD)(count * sizeof(FailedPicture)));
+    RegCloseKey(key);
+    return (DWORD)result;
+}
+
+// One list for the load and the save, on the window's thread only (80 KB: not on the stack).
+static FailedPictures cycleFailures;
+
+int LoadCycleFailures(PictureCycle *cycle)
+{
+    LoadFailedPictures(&cycleFailures);
+    return MarkRememberedFailures(cycle->count, cycle->keys, cycle->stamps, cycleFailures.pictures,
+                                  cycleFailures.count, cycle->failed);
+}
+
+DWORD SaveCycleFailures(const PictureCycle *cycle)
+{
+    cycleFailures.count = RememberedFailuresOf(cycle->count, cycle->keys, cycle->stamps, cycle->failed,
+                                               cycleFailures.pictures, MaxRememberedFailures);
+    return SaveFailedPictures(&cycleFailures);
+}
+
 void LoadSlideshowPlace(SlideshowPlace *place)
 {
     ZeroMemory(place, sizeof(*place));
-    WCHAR path[PicturePathChars];
     HKEY key = NULL;
-    if (!BuildSlideshowKeyPath(path, ARRAYSIZE(path))
-        || RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    if (!OpenSlideshowKeyToRead(&key))
         return;
     DWORD round = 0;
     if (QueryDwordValue(key, L"round", &round))
@@ -522,24 +681,14 @@ void LoadSlideshowPlace(SlideshowPlace *place)
     WCHAR chosen[SettingsTextChars];
     if (QueryStringValue(key, L"chosen", chosen))
         StringCchCopyW(place->chosen, ARRAYSIZE(place->chosen), chosen);
-    DWORD type = 0;
-    DWORD size = sizeof(place->shown);
-    if (RegQueryValueExW(key, L"shown", NULL, &type, (BYTE *)place->shown, &size) == ERROR_SUCCESS
-        && type == REG_BINARY && size % sizeof(DWORD) == 0)
-        place->shownCount = (int)(size / sizeof(DWORD));
-    else
-        place->shownCount = 0;
+    place->shownCount = QueryRecords(key, L"shown", place->shown, sizeof(place->shown), sizeof(DWORD));
     RegCloseKey(key);
 }
 
 DWORD SaveSlideshowPlace(const SlideshowPlace *place)
 {
-    WCHAR path[PicturePathChars];
-    if (!BuildSlideshowKeyPath(path, ARRAYSIZE(path)))
-        return ERROR_BUFFER_OVERFLOW;
     HKEY key = NULL;
-    LONG result = RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, NULL,
-                                  &key, NULL);
+    LONG result = OpenSlideshowKeyToWrite(&key);
     if (result != ERROR_SUCCESS)
         return (DWORD)result;
     int shownCount = place->shownCount < 0 ? 0 : place->shownCount > MaxShownKeys ? MaxShownKeys : place->shownCount;

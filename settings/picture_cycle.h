@@ -71,14 +71,62 @@ void SlideshowPlaceAfter(int count, const DWORD *keys, const BYTE *failed, DWORD
                          int shownBeforeCount, const int *order, int orderCount, long long positions,
                          const WCHAR *fileDial, SlideshowPlace *place);
 
+// Pictures that failed, remembered between runs (one list for each user): each by its name
+// key, its file's size and its last write, so that a file replaced since (by a good picture)
+// is tried again. At most MaxRememberedFailures: past that, failures are found again each run.
+
+// A file's size and last write, as its folder lists it.
+struct PictureStamp {
+    ULONGLONG size;
+    FILETIME lastWrite;
+};
+
+enum {
+    MaxRememberedFailures = 4096   // 80 KB in the registry
+};
+
+// One failed picture as kept (five DWORDs, the registry value's record).
+struct FailedPicture {
+    DWORD key;         // PictureNameKey
+    DWORD sizeLow;
+    DWORD sizeHigh;
+    DWORD writeLow;    // the last write, a FILETIME
+    DWORD writeHigh;
+};
+
+struct FailedPictures {
+    int count;
+    FailedPicture pictures[MaxRememberedFailures];
+};
+
+// A picture's mark in PictureCycle.failed.
+enum {
+    PictureNotFailed = 0,
+    PictureFailedNow = 1,      // failed in this run
+    PictureFailedBefore = 2    // remembered from an earlier run
+};
+
+// Marks PictureFailedBefore, in `failed` (count flags), each picture of a list of `count` (name
+// keys `keys`, files `stamps`) that one of the `rememberedCount` records names with the same
+// size and last write; how many were marked.
+int MarkRememberedFailures(int count, const DWORD *keys, const PictureStamp *stamps, const FailedPicture *remembered,
+                           int rememberedCount, BYTE *failed);
+
+// The records to remember of a list's failed pictures, into `records` (at most `limit`), their
+// number returned: those remembered before first, then those that failed in this run, each in
+// the list's order.
+int RememberedFailuresOf(int count, const DWORD *keys, const PictureStamp *stamps, const BYTE *failed,
+                         FailedPicture *records, int limit);
+
 // The list, read from the folders.
 
 struct PictureCycle {
     int count;
     int chosen;        // the index of the settings' fileDial, or -1
     WCHAR *names;      // count names of PicturePathChars each, sorted (case ignored)
-    BYTE *failed;      // count flags: set for a picture that could not be shown in this run
+    BYTE *failed;      // count marks: PictureFailedNow or PictureFailedBefore for a picture not to be shown
     DWORD *keys;       // count name keys (PictureNameKey)
+    PictureStamp *stamps;   // count files' sizes and last writes
     // The run: started in change slot startSlot, in round `round`, whose pictures still to
     // come then are `order` (orderCount indexes); `shown` (shownCount keys) were shown in that
     // round by earlier runs.
@@ -119,6 +167,15 @@ int CyclePictureAt(const PictureCycle *cycle, const SYSTEMTIME *time, DWORD chan
 // The place to save once every clock of `clockCount` has shown its picture at `time`.
 void CyclePlaceAt(const PictureCycle *cycle, const SYSTEMTIME *time, DWORD changeEvery, int clockCount,
                   const WCHAR *fileDial, SlideshowPlace *place);
+
+// The user's failed pictures (the Slideshow key's "failed", REG_BINARY of FailedPicture
+// records): the load marks those of `cycle` (PictureFailedBefore) and gives how many; the
+// save keeps what RememberedFailuresOf gives (ERROR_SUCCESS or the Win32 error code). A value
+// not of its type, or not a whole number of records, is none.
+int LoadCycleFailures(PictureCycle *cycle);
+DWORD SaveCycleFailures(const PictureCycle *cycle);
+void LoadFailedPictures(FailedPictures *failures);
+DWORD SaveFailedPictures(const FailedPictures *failures);
 
 // The user's saved place (HKEY_CURRENT_USER, the settings' key, sub-key "Slideshow": "round",
 // "shown" and "chosen"); an empty place (round 0, nothing shown, no chosen picture) where

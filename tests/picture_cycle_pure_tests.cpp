@@ -423,4 +423,112 @@ TEST(PictureList, EmptyFilesAreLeftOutAndTheListIsBounded)
         << "the names of a full list take more than 8 MB";
 }
 
+// The failed pictures remembered between runs: a record names a file by its name key, size
+// and last write, so that a file replaced since is tried again.
+PictureStamp Stamp(ULONGLONG size, DWORD writeLow, DWORD writeHigh)
+{
+    PictureStamp stamp;
+    stamp.size = size;
+    stamp.lastWrite.dwLowDateTime = writeLow;
+    stamp.lastWrite.dwHighDateTime = writeHigh;
+    return stamp;
+}
+
+struct RememberedCase {
+    const char *what;
+    DWORD key;
+    PictureStamp stamp;   // of picture 1 in the list now
+    bool marked;
+};
+
+TEST(FailedPictures, ARememberedFailureMarksOnlyTheSameFileUnchanged)
+{
+    // Remembered: picture 1 as it was, a 5 GB file's size, and another list's picture.
+    const DWORD keys[3] = {PictureNameKey(L"a.jpg"), PictureNameKey(L"b.png"), PictureNameKey(L"c.gif")};
+    const PictureStamp was = Stamp(1234, 0x89ABCDEF, 0x01D9);
+    const RememberedCase cases[] = {
+        {"the same name, size and last write", keys[1], was, true},
+        {"the name in other case", PictureNameKey(L"B.PNG"), was, true},
+        {"replaced: another size", keys[1], Stamp(1235, 0x89ABCDEF, 0x01D9), false},
+        {"replaced: the same size, written later", keys[1], Stamp(1234, 0x89ABCDF0, 0x01D9), false},
+        {"the same low time, another high one", keys[1], Stamp(1234, 0x89ABCDEF, 0x01DA), false},
+        {"the same low size, another high one", keys[1], Stamp(1234 + (1ull << 32), 0x89ABCDEF, 0x01D9), false},
+        {"another name", PictureNameKey(L"d.png"), was, false},
+    };
+    for (const RememberedCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureStamp before[3] = {Stamp(10, 1, 2), was, Stamp(30, 5, 6)};
+        FailedPicture records[3];
+        BYTE all[3] = {PictureFailedNow, PictureFailedNow, PictureFailedNow};
+        ASSERT_EQ(RememberedFailuresOf(3, keys, before, all, records, 3), 3);
+        // What was remembered, but picture 1 named by the case; picture 0's record lost (not remembered).
+        records[1].key = c.key;
+        PictureStamp now[3] = {Stamp(10, 1, 3), c.stamp, Stamp(30, 5, 6)};
+        DWORD keysNow[3] = {keys[0], keys[1], keys[2]};
+        BYTE failed[3] = {0, 0, 0};
+        int marked = MarkRememberedFailures(3, keysNow, now, records, 3, failed);
+        EXPECT_EQ(failed[0], PictureNotFailed) << "picture 0 was written since";
+        EXPECT_EQ(failed[1], c.marked ? PictureFailedBefore : PictureNotFailed);
+        EXPECT_EQ(failed[2], PictureFailedBefore);
+        EXPECT_EQ(marked, c.marked ? 2 : 1);
+    }
+}
+
+TEST(FailedPictures, TheRecordsKeptAreBoundedTheEarlierFailuresFirst)
+{
+    const int count = 10;
+    DWORD keys[count];
+    PictureStamp stamps[count];
+    for (int i = 0; i < count; ++i) {
+        keys[i] = PictureNameKey((L"p" + std::to_wstring(i) + L".png").c_str());
+        stamps[i] = Stamp(100 + i, (DWORD)i, 0);
+    }
+    // Pictures 1, 4 and 8 failed in this run, 6 and 9 were remembered; the rest show.
+    BYTE failed[count] = {0, PictureFailedNow, 0, 0, PictureFailedNow, 0, PictureFailedBefore, 0, PictureFailedNow,
+                          PictureFailedBefore};
+    const struct {
+        int limit;
+        std::vector<int> kept;
+    } cases[] = {
+        {10, {6, 9, 1, 4, 8}},
+        {5, {6, 9, 1, 4, 8}},
+        {3, {6, 9, 1}},
+        {1, {6}},
+        {0, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.limit);
+        FailedPicture records[count];
+        int n = RememberedFailuresOf(count, keys, stamps, failed, records, c.limit);
+        ASSERT_EQ(n, (int)c.kept.size());
+        for (int j = 0; j < n; ++j) {
+            EXPECT_EQ(records[j].key, keys[c.kept[j]]) << j;
+            EXPECT_EQ(records[j].sizeLow, 100u + (DWORD)c.kept[j]) << j;
+            EXPECT_EQ(records[j].writeLow, (DWORD)c.kept[j]) << j;
+        }
+    }
+    EXPECT_EQ(sizeof(FailedPicture), 20u) << "the registry value's record";
+    EXPECT_LE(MaxRememberedFailures * sizeof(FailedPicture), 100u * 1024) << "the registry value grows past 100 KB";
+}
+
+// The list holds each file's size and last write, as the folder lists them.
+TEST(FailedPictures, TheListHoldsEachFilesSizeAndLastWrite)
+{
+    CycleFolder folder(3, 0);
+    Settings settings = CycleSettings(folder.root);
+    PictureCycle cycle;
+    ReadPictureCycle(&settings, &cycle);
+    ASSERT_EQ(cycle.count, 3);
+    ASSERT_NE(cycle.stamps, nullptr);
+    for (int i = 0; i < cycle.count; ++i) {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        std::wstring path = folder.root + L"\\Image\\" + CyclePictureName(&cycle, i);
+        ASSERT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data));
+        EXPECT_EQ(cycle.stamps[i].size, 3u) << i;
+        EXPECT_EQ(CompareFileTime(&cycle.stamps[i].lastWrite, &data.ftLastWriteTime), 0) << i;
+        EXPECT_EQ(cycle.failed[i], PictureNotFailed) << i;
+    }
+    ReleasePictureCycle(&cycle);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/picture_cycle.h"
 #include "settings/setting_values.h"
 #include "settings/settings.h"
 #include "support/test_support.h"
@@ -947,6 +948,61 @@ TEST(FullPicturePath, ADrivesOrAShareFileWithNothingThatClimbsOut)
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsFullPicturePath(c.name), c.full) << Narrow(c.name);
+}
+
+// The failed pictures remembered for the user: saved and read back whole, at most
+// MaxRememberedFailures, and a value of another type or size read as none.
+TEST_F(SettingsRegistry, TheFailedPicturesAreReadBackBoundedAndAnOddValueIsNone)
+{
+    FailedPictures *failures = new FailedPictures;
+    LoadFailedPictures(failures);
+    EXPECT_EQ(failures->count, 0) << "nothing saved yet";
+    for (int i = 0; i < MaxRememberedFailures; ++i)
+        failures->pictures[i] = {(DWORD)i, (DWORD)(i * 7), 0, (DWORD)(i * 13), 0x01DB};
+    const struct {
+        int count;
+        int readBack;
+    } counts[] = {{3, 3},
+                  {MaxRememberedFailures, MaxRememberedFailures},
+                  {MaxRememberedFailures + 5, MaxRememberedFailures},
+                  {-1, 0},
+                  {0, 0}};
+    for (const auto &c : counts) {
+        SCOPED_TRACE(c.count);
+        failures->count = c.count;
+        ASSERT_EQ(SaveFailedPictures(failures), (DWORD)ERROR_SUCCESS);
+        FailedPictures *read = new FailedPictures;
+        LoadFailedPictures(read);
+        EXPECT_EQ(read->count, c.readBack);
+        for (int i = 0; i < read->count; ++i) {
+            if (memcmp(&read->pictures[i], &failures->pictures[i], sizeof(FailedPicture)) != 0) {
+                ADD_FAILURE() << "record " << i << " differs";
+                break;
+            }
+        }
+        delete read;
+    }
+    // Odd values: another type, a part of a record, more than the bound.
+    HKEY key = NULL;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Morvell\\Tickabee\\Slideshow", 0, NULL, 0, KEY_SET_VALUE,
+                              NULL, &key, NULL),
+              ERROR_SUCCESS);
+    std::vector<BYTE> bytes((MaxRememberedFailures + 1) * sizeof(FailedPicture), 0x11);
+    const struct {
+        const char *what;
+        DWORD type;
+        DWORD size;
+    } odd[] = {{"a DWORD", REG_DWORD, 4}, {"a record and a half", REG_BINARY, 30},
+               {"one record more than the bound", REG_BINARY, (DWORD)bytes.size()}};
+    for (const auto &o : odd) {
+        SCOPED_TRACE(o.what);
+        ASSERT_EQ(RegSetValueExW(key, L"failed", 0, o.type, bytes.data(), o.size), ERROR_SUCCESS);
+        failures->count = 99;
+        LoadFailedPictures(failures);
+        EXPECT_EQ(failures->count, 0);
+    }
+    RegCloseKey(key);
+    delete failures;
 }
 
 }  // namespace

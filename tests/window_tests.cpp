@@ -1948,6 +1948,7 @@ protected:
     {
         ReleasePictureCycle(&expected);
         ReadPictureCycle(&host.settings, &expected);
+        LoadCycleFailures(&expected);
         static SlideshowPlace place;
         LoadSlideshowPlace(&place);
         StartPictureCycle(&expected, &place, &host.settings, &start);
@@ -2029,29 +2030,38 @@ TEST_F(SaverChanges, TheNewPictureShowsAtTheChangeAndEverySecondAroundItIsPainte
 }
 
 LONG facesDrawn;
+LONG facesFinished;
 
 void CountFace(int)
 {
     InterlockedIncrement(&facesDrawn);
 }
 
+void CountFinishedFace(int)
+{
+    InterlockedIncrement(&facesFinished);
+}
+
 // A picture that cannot be shown, whichever way it fails.
 struct BrokenPicture {
     const char *what;
     std::string bytes;
-    LONG faces;   // drawn in four changes
+    LONG faces;      // tried in four changes
+    LONG finished;   // of them, drawn
 };
 
 // A picture that cannot be shown is skipped for the next, and not tried again in the run. A
 // file whose first bytes show it is no picture costs no face at all: the first face, one ahead
 // of each of the four changes. One whose header is a picture's but whose pixels cannot be
-// decoded is found out by the face that tries it: one face more, drawn again without it.
+// decoded is found out by the face job that tries it: one try more, no face drawn for it (the
+// face was drawn ahead of its change), and the clock's face drawn with the next picture.
 TEST_F(SaverChanges, APictureThatCannotBeShownIsSkippedAndNotTriedAgain)
 {
     const char pngHeader[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x40\x08\x06\0\0\0\0\0\0\0";
     const BrokenPicture brokenPictures[] = {
-        {"words, no picture's header", "not a picture", 5},
-        {"a PNG's header, then no pixels", std::string(pngHeader, sizeof(pngHeader) - 1) + std::string(64, '\x55'), 6},
+        {"words, no picture's header", "not a picture", 5, 5},
+        {"a PNG's header, then no pixels", std::string(pngHeader, sizeof(pngHeader) - 1) + std::string(64, '\x55'), 6,
+         5},
     };
     int brokenBefore = -1;
     for (const BrokenPicture &b : brokenPictures) {
@@ -2077,7 +2087,9 @@ TEST_F(SaverChanges, APictureThatCannotBeShownIsSkippedAndNotTriedAgain)
         CloseHandle(file);
         changeNow = first;
         facesDrawn = 0;
+        facesFinished = 0;
         SetFaceJobHook(CountFace);
+        SetFaceDrawnHook(CountFinishedFace);
         ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
         for (int s = 31; s <= 60 * 4; ++s) {
             SYSTEMTIME now = On18December(12, s / 60, s % 60);
@@ -2087,9 +2099,193 @@ TEST_F(SaverChanges, APictureThatCannotBeShownIsSkippedAndNotTriedAgain)
             EXPECT_NE(picture, pictureColours[broken]);
         }
         SetFaceJobHook(NULL);
+        SetFaceDrawnHook(NULL);
         EXPECT_EQ(facesDrawn, b.faces);
+        EXPECT_EQ(facesFinished, b.finished);
         EXPECT_FALSE(TornDown());
     }
+}
+
+LONG facesTriedByClock[MaxMonitors];
+LONG facesDrawnByClock[MaxMonitors];
+
+void CountClockFace(int clockIndex)
+{
+    if (clockIndex >= 0 && clockIndex < MaxMonitors)
+        InterlockedIncrement(&facesTriedByClock[clockIndex]);
+}
+
+void CountClockFaceDrawn(int clockIndex)
+{
+    if (clockIndex >= 0 && clockIndex < MaxMonitors)
+        InterlockedIncrement(&facesDrawnByClock[clockIndex]);
+}
+
+// Writes a picture whose header is a PNG's and whose pixels cannot be decoded.
+void WriteUndecodablePicture(const std::wstring &path)
+{
+    const char pngHeader[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x40\x08\x06\0\0\0\0\0\0\0";
+    std::string bytes = std::string(pngHeader, sizeof(pngHeader) - 1) + std::string(64, '\x55');
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, NULL);
+    CloseHandle(file);
+}
+
+// The colour inside clock `index`'s middle picture (below and right of its pivot), as its frame holds it.
+COLORREF ClockPicturePixel(int index)
+{
+    ClockPlace place;
+    const ClockBuffers *clock = SaverClock(index, &place);
+    if (clock == NULL || clock->frameDC == NULL)
+        return CLR_INVALID;
+    int offset = clock->height * 60 / 768;
+    return GetPixel(clock->frameDC, clock->margin + clock->width / 2 + offset,
+                    clock->margin + clock->height / 2 + offset);
+}
+
+// On three monitors, a picture whose pixels cannot be decoded costs its own clock one face
+// more, never the other clocks': the clock alone takes the next picture no clock shows, the
+// others keep their faces. Both when the first faces find it (its face is shown meanwhile,
+// without the picture) and when the faces drawn ahead of a change do (no face drawn for it).
+TEST_F(SaverChanges, OnThreeMonitorsOnlyTheClockWhosePictureFailedIsDrawnAgain)
+{
+    SetDisplayReader(ReadFakeDisplay);
+    SetFakeDisplay(threeVirtual, threeMonitors, 0);
+    const struct {
+        const wchar_t *name;
+        ARGB colour;
+    } more[] = {{L"d.png", 0xFFFFC000}, {L"e.png", 0xFF00C0C0}, {L"f.png", 0xFFC000C0}, {L"g.png", 0xFF808000}};
+    for (const auto &p : more)
+        ASSERT_TRUE(SaveSolidPicture(folder + L"\\Image\\" + p.name, 240, 240, p.colour, L"image/png"));
+    SYSTEMTIME first = On18December(12, 0, 30);
+    ExpectRunFrom(first);
+    // Broken: what clock 1 shows first, and what clock 2 shows after the change.
+    int firstBroken = CyclePictureAt(&expected, &first, 1, 1);
+    ASSERT_GE(firstBroken, 0);
+    expected.failed[firstBroken] = 1;
+    SYSTEMTIME change = On18December(12, 1, 0);
+    int secondBroken = CyclePictureAt(&expected, &change, 1, 2);
+    ASSERT_GE(secondBroken, 0);
+    ASSERT_NE(secondBroken, firstBroken);
+    WriteUndecodablePicture(folder + L"\\Image\\" + CyclePictureName(&expected, firstBroken));
+    WriteUndecodablePicture(folder + L"\\Image\\" + CyclePictureName(&expected, secondBroken));
+
+    for (int i = 0; i < MaxMonitors; ++i) {
+        facesTriedByClock[i] = 0;
+        facesDrawnByClock[i] = 0;
+    }
+    SetFaceJobHook(CountClockFace);
+    SetFaceDrawnHook(CountClockFaceDrawn);
+    changeNow = first;
+    ASSERT_NE(OpenSaver(RunModeSaver), nullptr);
+    // The first faces, then clock 1's again before the faces of the change are drawn ahead.
+    for (int s = 31; s < 40; ++s)
+        TickAt(On18December(12, 0, s));
+    const LONG firstFaces[3] = {1, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(InterlockedCompareExchange(&facesTriedByClock[i], 0, 0), firstFaces[i]) << "clock " << i;
+        EXPECT_EQ(InterlockedCompareExchange(&facesDrawnByClock[i], 0, 0), firstFaces[i]) << "clock " << i;
+    }
+    COLORREF shown[3];
+    for (int i = 0; i < 3; ++i) {
+        shown[i] = ClockPicturePixel(i);
+        EXPECT_NE(shown[i], RGB(255, 255, 255)) << "clock " << i << " shows a face without its picture";
+    }
+    EXPECT_NE(shown[1], shown[0]);
+    EXPECT_NE(shown[1], shown[2]);
+
+    // The change: three faces drawn ahead, then clock 2's again; in by the change's first seconds.
+    for (int s = 40; s <= 65; ++s)
+        TickAt(On18December(12, s / 60, s % 60));
+    SetFaceJobHook(NULL);
+    SetFaceDrawnHook(NULL);
+    const LONG changeTries[3] = {2, 3, 3};
+    const LONG changeFaces[3] = {2, 3, 2};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(InterlockedCompareExchange(&facesTriedByClock[i], 0, 0), changeTries[i]) << "clock " << i;
+        EXPECT_EQ(InterlockedCompareExchange(&facesDrawnByClock[i], 0, 0), changeFaces[i]) << "clock " << i;
+    }
+    for (int i = 0; i < 3; ++i) {
+        shown[i] = ClockPicturePixel(i);
+        EXPECT_NE(shown[i], RGB(255, 255, 255)) << "clock " << i << " shows a face without its picture after the change";
+    }
+    EXPECT_NE(shown[2], shown[0]);
+    EXPECT_NE(shown[2], shown[1]);
+    EXPECT_FALSE(TornDown());
+    SetDisplayReader(NULL);
+}
+
+// A picture that failed is remembered for the user: the next run never decodes it (no face
+// drawn for it), until its file is replaced by a good picture, which is then shown.
+TEST_F(SaverChanges, APictureThatFailedIsNotTriedNextRunUntilItsFileIsReplaced)
+{
+    // The first run: the picture of its first change cannot be decoded.
+    SYSTEMTIME first = On18December(12, 0, 30);
+    ExpectRunFrom(first);
+    int broken = ExpectedIndex(On18December(12, 1, 0));
+    ASSERT_GT(broken, 0);
+    const std::wstring brokenName = CyclePictureName(&expected, broken);
+    const std::wstring brokenPath = folder + L"\\Image\\" + brokenName;
+    WriteUndecodablePicture(brokenPath);
+    facesDrawn = 0;
+    SetFaceJobHook(CountFace);
+    ASSERT_NE(OpenSaverAt(first), nullptr);
+    for (int s = 31; s <= 65; ++s)
+        TickAt(On18December(12, s / 60, s % 60));
+    EXPECT_EQ(InterlockedCompareExchange(&facesDrawn, 0, 0), 3) << "the first face, the change's, and it again";
+    CloseSaver();
+    FailedPictures *failures = new FailedPictures;
+    LoadFailedPictures(failures);
+    ASSERT_EQ(failures->count, 1);
+    EXPECT_EQ(failures->pictures[0].key, PictureNameKey(brokenName.c_str()));
+
+    // The next run: where it would show that picture if nothing were remembered.
+    SYSTEMTIME second = On18December(13, 0, 30);
+    PictureCycle unremembered = {};
+    ReadPictureCycle(&host.settings, &unremembered);
+    static SlideshowPlace place;
+    LoadSlideshowPlace(&place);
+    StartPictureCycle(&unremembered, &place, &host.settings, &second);
+    int slot = -1;
+    for (int m = 0; m < 6 && slot < 0; ++m) {
+        SYSTEMTIME at = On18December(13, m, 30);
+        if (CyclePictureAt(&unremembered, &at, 1, 0) == broken)
+            slot = m;
+    }
+    ReleasePictureCycle(&unremembered);
+    ASSERT_GE(slot, 0) << "the run would not come to the broken picture";
+    facesDrawn = 0;
+    ASSERT_NE(OpenSaverAt(second), nullptr);
+    EXPECT_EQ(expected.failed[broken], PictureFailedBefore);
+    for (int s = 31; s <= (slot + 1) * 60 + 5; ++s) {
+        TickAt(On18December(13, s / 60, s % 60));
+        EXPECT_NE(PicturePixel(), RGB(255, 255, 255))
+            << "a face without its picture at 13:0" << s / 60 << ":" << s % 60;
+    }
+    EXPECT_EQ(InterlockedCompareExchange(&facesDrawn, 0, 0), 1 + slot + 1) << "a face drawn for the failed picture";
+    CloseSaver();
+    SetFaceJobHook(NULL);
+
+    // Replaced by a good picture: it is tried again, shown, and no longer remembered.
+    ASSERT_TRUE(SaveSolidPicture(brokenPath, 240, 240, 0xFF808080, L"image/png"));
+    SYSTEMTIME third = On18December(14, 0, 30);
+    ASSERT_NE(OpenSaverAt(third), nullptr);
+    EXPECT_EQ(expected.failed[broken], PictureNotFailed);
+    slot = -1;
+    for (int m = 0; m < 6 && slot < 0; ++m) {
+        if (ExpectedIndex(On18December(14, m, 30)) == broken)
+            slot = m;
+    }
+    ASSERT_GE(slot, 0) << "the run does not come to the replaced picture";
+    for (int s = 31; s <= slot * 60 + 45; ++s)
+        TickAt(On18December(14, s / 60, s % 60));
+    EXPECT_EQ(PicturePixel(), RGB(128, 128, 128)) << "the replaced picture is not shown";
+    CloseSaver();
+    LoadFailedPictures(failures);
+    EXPECT_EQ(failures->count, 0);
+    delete failures;
 }
 
 // The place is kept across runs: a run goes on with the pictures the last one did not show

@@ -10,6 +10,10 @@
 //       went off; then ends it with a key. Each phase starts and ends with a line ("phase on",
 //       "phase off", "phase end") for a caller that reads the CPU time its own way (under Wine,
 //       another process's times read 0).
+//   tickabee-bench-saver --run SAVER SECONDS
+//       starts SAVER /s and lets it run for SECONDS from the moment its window is there, between
+//       a line "phase run" and a line "phase end" (for the caller to read the CPU time the saver
+//       took from its start), then ends it with a key.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -51,7 +55,8 @@ BOOL StartSaver(const WCHAR *saver, PROCESS_INFORMATION *process)
     return CreateProcessW(NULL, commandLine, NULL, NULL, FALSE, 0, NULL, NULL, &startup, process);
 }
 
-// The saver's window, looked for until it is there (at most 60 s after `started`).
+// The saver's window, looked for until it is there (at most 60 s after `started`); NULL, told
+// on stderr, when it did not come.
 HWND WaitForSaverWindow(const PROCESS_INFORMATION *saver, double started)
 {
     WindowSearch search = {saver->dwProcessId, NULL};
@@ -60,6 +65,8 @@ HWND WaitForSaverWindow(const PROCESS_INFORMATION *saver, double started)
         if (search.found == NULL)
             Sleep(10);
     }
+    if (search.found == NULL)
+        fprintf(stderr, "tickabee-bench-saver: no saver window within 60 s\n");
     return search.found;
 }
 
@@ -87,10 +94,8 @@ int MeasureKey(const PROCESS_INFORMATION *saver, DWORD delayMs)
     double started = Now();
     Sleep(delayMs);
     HWND window = WaitForSaverWindow(saver, started);
-    if (window == NULL) {
-        fprintf(stderr, "tickabee-bench-saver: no saver window within 60 s\n");
+    if (window == NULL)
         return 1;
-    }
     double pressed = Now();
     PressKey(window);
     DWORD waited = WaitForSingleObject(saver->hProcess, 120000);
@@ -130,10 +135,8 @@ int MeasureDisplayOff(const PROCESS_INFORMATION *saver, DWORD seconds)
 {
     double started = Now();
     HWND window = WaitForSaverWindow(saver, started);
-    if (window == NULL) {
-        fprintf(stderr, "tickabee-bench-saver: no saver window within 60 s\n");
+    if (window == NULL)
         return 1;
-    }
     // The first faces drawn and the start's work done.
     Sleep(5000);
     printf("phase on\n");
@@ -161,6 +164,22 @@ int MeasureDisplayOff(const PROCESS_INFORMATION *saver, DWORD seconds)
     return 0;
 }
 
+int MeasureRun(const PROCESS_INFORMATION *saver, DWORD seconds)
+{
+    double started = Now();
+    HWND window = WaitForSaverWindow(saver, started);
+    if (window == NULL)
+        return 1;
+    printf("phase run\n");
+    fflush(stdout);
+    Sleep(seconds * 1000);
+    printf("phase end\n");
+    fflush(stdout);
+    PressKey(window);
+    WaitForSingleObject(saver->hProcess, 30000);
+    return 0;
+}
+
 }  // namespace
 
 int main()
@@ -169,9 +188,11 @@ int main()
     LPWSTR *arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     BOOL key = count == 4 && wcscmp(arguments[1], L"--key") == 0;
     BOOL displayOff = count == 4 && wcscmp(arguments[1], L"--display-off") == 0;
-    if (arguments == NULL || (!key && !displayOff)) {
+    BOOL run = count == 4 && wcscmp(arguments[1], L"--run") == 0;
+    if (arguments == NULL || (!key && !displayOff && !run)) {
         fprintf(stderr, "usage: tickabee-bench-saver --key SAVER DELAY_MS\n"
-                        "       tickabee-bench-saver --display-off SAVER SECONDS\n");
+                        "       tickabee-bench-saver --display-off SAVER SECONDS\n"
+                        "       tickabee-bench-saver --run SAVER SECONDS\n");
         return 2;
     }
     DWORD number = (DWORD)_wtoi(arguments[3]);
@@ -182,7 +203,9 @@ int main()
         return 1;
     }
     LocalFree(arguments);
-    int result = key ? MeasureKey(&saver, number) : MeasureDisplayOff(&saver, number > 0 ? number : 1);
+    int result = key ? MeasureKey(&saver, number)
+                     : run ? MeasureRun(&saver, number > 0 ? number : 1)
+                           : MeasureDisplayOff(&saver, number > 0 ? number : 1);
     if (WaitForSingleObject(saver.hProcess, 0) != WAIT_OBJECT_0)
         TerminateProcess(saver.hProcess, 99);
     CloseHandle(saver.hThread);
