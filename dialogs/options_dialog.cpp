@@ -270,6 +270,12 @@ static void ShowWhatApplies(HWND dialog, const OptionsDialogState *state)
     }
 }
 
+// The wallpaper list shows its pictures as the check box says they cover the screen.
+static void ShowWallpaperFit(HWND dialog, OptionsDialogState *state)
+{
+    ShowWallpaperFitInList(dialog, &state->lists, IsDlgButtonChecked(dialog, IDC_WALLPAPER_FIT) == BST_CHECKED);
+}
+
 // `inputs` is the OptionsDialogInputs the dialog's creator passed: the dialog edits a copy of
 // the settings it hands in. Without a record the dialog reads the stored settings itself;
 // without inputs the lists stay empty and the texts come from the module of the template.
@@ -315,6 +321,7 @@ static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
     SettingsToControls(dialog, state);
     ShowManagedSettings(dialog, state->settings.managed);
     ShowWhatApplies(dialog, state);
+    ShowWallpaperFit(dialog, state);
     // Limited after the text is set: a longer stored text is shown whole, only typing stops at 20.
     SendDlgItemMessageW(dialog, IDC_TEXT_EDIT, EM_LIMITTEXT, TypedTextLimit, 0);
     FitTextBoxFont(dialog, IDC_TEXT_EDIT, &state->textBox);
@@ -377,6 +384,7 @@ static void ResetToDefaults(HWND dialog, OptionsDialogState *state)
     ApplyPolicies(&state->settings);
     SettingsToControls(dialog, state);
     ShowWhatApplies(dialog, state);
+    ShowWallpaperFit(dialog, state);
     // No WS_CLIPCHILDREN: the lists redraw whole too, which moves their selection frames.
     InvalidateRect(dialog, NULL, FALSE);
 }
@@ -425,6 +433,10 @@ static BOOL HandleCommand(HWND dialog, OptionsDialogState *state, WPARAM wParam)
     case IDC_CHANGE_EVERY:
         if (HIWORD(wParam) == CBN_SELCHANGE)
             ShowWhatApplies(dialog, state);
+        return FALSE;
+    case IDC_WALLPAPER_FIT:
+        if (HIWORD(wParam) == BN_CLICKED)
+            ShowWallpaperFit(dialog, state);
         return FALSE;
     default:
         return FALSE;

@@ -104,6 +104,14 @@ int AppendFilterExtensions(WCHAR *pattern, size_t chars, const WCHAR *extensions
     return appended;
 }
 
+BOOL PictureFillsScreen(UINT width, UINT height, int screenWidth, int screenHeight)
+{
+    if (width == 0 || height == 0 || screenWidth <= 0 || screenHeight <= 0)
+        return FALSE;
+    // Four times the picture's pixels against the screen's, in 64 bits: no rounding, no overflow.
+    return 4ull * width * height > (unsigned long long)screenWidth * (unsigned long long)screenHeight;
+}
+
 const WCHAR *FileNamePart(const WCHAR *path)
 {
     const WCHAR *name = path;

@@ -37,6 +37,11 @@ size_t LongestFileNameIn(const WCHAR *folder, const WCHAR *subfolder);
 // separator or space inside). Returns how many were appended.
 int AppendFilterExtensions(WCHAR *pattern, size_t chars, const WCHAR *extensions);
 
+// Whether a wallpaper of width x height is a photo to fill the screen with rather than a
+// pattern to tile: more pixels than a quarter of a screen of screenWidth x screenHeight
+// (width x height > screenWidth x screenHeight / 4). FALSE for a size of 0.
+BOOL PictureFillsScreen(UINT width, UINT height, int screenWidth, int screenHeight);
+
 // The file system's side.
 
 // The last part of a path: what follows its last '\' or '/' (the whole path without one).

@@ -6,6 +6,7 @@
 #include "dialogs/own_pictures.h"
 #include "dialogs/own_pictures_dialog_testing.h"
 #include "dialogs/picture_lists.h"
+#include "render/picture_loading.h"
 #include "render/picture_path.h"
 #include "resources/resource.h"
 #include "settings/string_table.h"
@@ -249,6 +250,25 @@ static void AppendRefusedParagraph(WCHAR *message, size_t chars, const AddingPic
     StringCchCatW(message, chars, paragraph);
 }
 
+// A wallpaper added that is a photo (larger than a quarter of the main monitor) is to fill the
+// screen rather than tile: the box that says so is checked, as a click would (the list and the
+// preview follow), unless a policy fixes it. Only the header of the one selected is read.
+static void FillScreenWithPhoto(const AddingPictures *adding)
+{
+    HWND box = GetDlgItem(adding->dialog, IDC_WALLPAPER_FIT);
+    if (box == NULL || !IsWindowEnabled(box) || IsDlgButtonChecked(adding->dialog, IDC_WALLPAPER_FIT) == BST_CHECKED)
+        return;
+    WCHAR path[PicturePathChars];
+    UINT width = 0;
+    UINT height = 0;
+    if (!BuildItemPath(path, adding->context->folders, adding->listId, ItemInUserFolder, adding->lastAdded)
+        || !ReadPictureSize(path, &width, &height)
+        || !PictureFillsScreen(width, height, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)))
+        return;
+    CheckDlgButton(adding->dialog, IDC_WALLPAPER_FIT, BST_CHECKED);
+    SendMessageW(adding->dialog, WM_COMMAND, MAKEWPARAM(IDC_WALLPAPER_FIT, BN_CLICKED), (LPARAM)box);
+}
+
 // Selects the last picture added (which scrolls it into view) and says, in one message, what
 // became of the files not copied: each reason in its own paragraph, naming its files.
 static void FinishAdding(AddingPictures *adding)
@@ -262,6 +282,8 @@ static void FinishAdding(AddingPictures *adding)
             SendMessageW(list, LB_SETCURSEL, (WPARAM)index, 0);
         // Drawn whole, so that the selection frame moves with the selection.
         InvalidateRect(list, NULL, FALSE);
+        if (adding->listId == IDC_WALLPAPER_LIST)
+            FillScreenWithPhoto(adding);
     }
     WCHAR message[MessageChars];
     message[0] = L'\0';

@@ -6,7 +6,7 @@
 BOOL SameThumbnailKey(const ThumbnailKey *a, const ThumbnailKey *b)
 {
     // The names compared as they are stored: one file's name, not one a locale calls equal.
-    return a->listId == b->listId && a->folder == b->folder && a->width == b->width && a->height == b->height
+    return a->listId == b->listId && a->kind == b->kind && a->folder == b->folder && a->width == b->width && a->height == b->height
         && wcscmp(a->name, b->name) == 0;
 }
 

@@ -20,6 +20,7 @@ enum ThumbnailSlotState {
 // One list's item at one size.
 struct ThumbnailKey {
     int listId;
+    int kind;                   // how it shows its picture: a ThumbnailKind
     int folder;                 // the item's folder: PictureItemFolder (install or the user's)
     int width;
     int height;

@@ -19,9 +19,9 @@ static const int thumbnailListIds[] = {IDC_IMAGE_LIST, IDC_WALLPAPER_LIST};
 // How many dialogs' lists have the decode timer set: items in view wait for their pictures.
 static LONG decodingLists;
 
-static ThumbnailKind KindOf(int listId)
+static ThumbnailKind KindOf(const ThumbnailLists *lists, int listId)
 {
-    return listId == IDC_WALLPAPER_LIST ? ThumbnailTiled : ThumbnailFitted;
+    return listId == IDC_WALLPAPER_LIST && !lists->wallpaperFilled ? ThumbnailTiled : ThumbnailFitted;
 }
 
 // The path of file `name` of a list's folder (the install folder's or the user's); FALSE
@@ -144,10 +144,10 @@ static void AskForThumbnail(HWND dialog, ThumbnailLists *lists, ThumbnailSlot *s
     }
 }
 
-static BOOL DrawOnCanvas(ThumbnailLists *lists, int listId, const WCHAR *path, int width, int height)
+static BOOL DrawOnCanvas(ThumbnailLists *lists, const ThumbnailKey *key, const WCHAR *path)
 {
-    return DrawThumbnailOnCanvas(&lists->canvas, KindOf(listId), path, width, height, lists->look.background,
-                                 lists->sizes.margin);
+    return DrawThumbnailOnCanvas(&lists->canvas, (ThumbnailKind)key->kind, path, key->width, key->height,
+                                 lists->look.background, lists->sizes.margin);
 }
 
 // An item into its place in the item's context: copied from its kept thumbnail while that
@@ -159,6 +159,7 @@ static void DrawListItem(HWND dialog, ThumbnailLists *lists, const DRAWITEMSTRUC
     ThumbnailKey key;
     ZeroMemory(&key, sizeof(key));
     key.listId = (int)item->CtlID;
+    key.kind = KindOf(lists, key.listId);
     key.folder = ListItemFolder(item->hwndItem, (int)item->itemID);
     key.width = item->rcItem.right - item->rcItem.left;
     key.height = ThumbnailPictureHeight(key.width, item->rcItem.bottom - item->rcItem.top);
@@ -175,9 +176,9 @@ static void DrawListItem(HWND dialog, ThumbnailLists *lists, const DRAWITEMSTRUC
     }
     if (slot != NULL) {
         AskForThumbnail(dialog, lists, slot, &key, &file, (int)item->itemID);
-        DrawOnCanvas(lists, key.listId, NULL, key.width, key.height);
+        DrawOnCanvas(lists, &key, NULL);
     } else {
-        DrawOnCanvas(lists, key.listId, named ? path : NULL, key.width, key.height);
+        DrawOnCanvas(lists, &key, named ? path : NULL);
     }
     BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, key.width, key.height, lists->canvas.dc, 0, 0, SRCCOPY);
 }
@@ -288,7 +289,7 @@ static void DecodeWaitingThumbnail(HWND dialog, ThumbnailLists *lists, Thumbnail
         FreeThumbnailSlot(slot);
         return;
     }
-    if (!DrawOnCanvas(lists, key.listId, path, key.width, key.height) && !PictureFileReadable(path)) {
+    if (!DrawOnCanvas(lists, &key, path) && !PictureFileReadable(path)) {
         FreeThumbnailSlot(slot);
         return;
     }
@@ -330,6 +331,16 @@ static void ForgetDrawnItems(HWND dialog, ThumbnailLists *lists)
         FreeThumbnailSlot(&slot);
     for (int listId : thumbnailListIds)
         InvalidateRect(GetDlgItem(dialog, listId), NULL, TRUE);
+}
+
+void ShowWallpaperFitInList(HWND dialog, ThumbnailLists *lists, BOOL filled)
+{
+    filled = filled != FALSE;
+    if (lists->wallpaperFilled == filled)
+        return;
+    lists->wallpaperFilled = filled;
+    // The kept items of the other kind stay kept: switching back copies them again.
+    InvalidateRect(GetDlgItem(dialog, IDC_WALLPAPER_LIST), NULL, FALSE);
 }
 
 void RescaleThumbnailLists(HWND dialog, ThumbnailLists *lists, UINT dpi)

@@ -24,6 +24,7 @@ struct ThumbnailLists {
     ThumbnailSizes sizes;       // margin, frame and focus at the dialog's DPI
     ThumbnailLook look;         // the colours of the system's scheme
     int nameHeight;             // the strip under each picture that shows its name
+    BOOL wallpaperFilled;       // the wallpaper fills the screen: its items show each picture whole
 };
 
 // Items as high as the list's client area and as wide as that less the name's strip: the size
@@ -51,6 +52,11 @@ BOOL ThumbnailsWaitForPictures();
 // high as the lists are now, columns as wide, margins and frames at that DPI, and every kept
 // thumbnail drawn again at the new size.
 void RescaleThumbnailLists(HWND dialog, ThumbnailLists *lists, UINT dpi);
+
+// The wallpaper list's items show each picture whole, fitted as the middle pictures are, while
+// the wallpaper fills the screen (`filled`), else tiled from the corner as it repeats over the
+// screen; the list is drawn again when that changes.
+void ShowWallpaperFitInList(HWND dialog, ThumbnailLists *lists, BOOL filled);
 
 // After the system's colours or its high-contrast theme changed: the lists drawn again in them.
 void RefreshThumbnailLook(HWND dialog, ThumbnailLists *lists);

@@ -29,9 +29,81 @@ static GpImage *LoadLookPicture(const ClockLook *look, const WCHAR *subfolder, c
     return LoadLimitedPicture(path);
 }
 
+// Whether a picture of width x height is decoded at one size for both targets: a decoding for
+// one then serves the other, each clock drawing what a decoding for its own would give.
+static BOOL SameDecodedSize(const PictureTarget *a, const PictureTarget *b, UINT width, UINT height)
+{
+    UINT aWidth = 0, aHeight = 0, bWidth = 0, bHeight = 0;
+    ChooseDecodedSize(a, width, height, &aWidth, &aHeight);
+    ChooseDecodedSize(b, width, height, &bWidth, &bHeight);
+    return aWidth == bWidth && aHeight == bHeight;
+}
+
 void LoadClockWallpaper(const ClockLook *look, ClockPictures *pictures)
 {
     pictures->wallpaper = LoadLookPicture(look, wallpaperFolderName, look->wallpaperName, look->wallpaperIsPath);
+    pictures->wallpaperLoaded = TRUE;
+}
+
+// A filling wallpaper, decoded at the size it covers the face with.
+static void LoadFillingWallpaper(const ClockLook *look, int faceWidth, int faceHeight, ClockPictures *pictures)
+{
+    pictures->wallpaperAreaWidth = faceWidth;
+    pictures->wallpaperAreaHeight = faceHeight;
+    pictures->wallpaperLoaded = TRUE;
+    PictureTarget target = {PictureCoveringArea, faceWidth, faceHeight};
+    WCHAR path[PicturePathChars];
+    if (look->wallpaperIsPath)
+        pictures->wallpaper = LoadScaledPicture(look->wallpaperName, &target, &pictures->wallpaperWidth,
+                                                &pictures->wallpaperHeight);
+    else if (FindPicturePath(path, ARRAYSIZE(path), look->userFolder, look->installFolder, wallpaperFolderName,
+                             look->wallpaperName))
+        pictures->wallpaper = LoadScaledPicture(path, &target, &pictures->wallpaperWidth, &pictures->wallpaperHeight);
+}
+
+void LoadClockWallpaperFor(const ClockLook *look, int faceWidth, int faceHeight, ClockPictures *pictures)
+{
+    if (look->wallpaperFit == WallpaperFill && faceWidth > 0 && faceHeight > 0)
+        LoadFillingWallpaper(look, faceWidth, faceHeight, pictures);
+    else
+        LoadClockWallpaper(look, pictures);
+}
+
+BOOL ClockWallpaperServes(const ClockPictures *pictures, const ClockLook *look, int faceWidth, int faceHeight)
+{
+    if (!pictures->wallpaperLoaded)
+        return FALSE;
+    BOOL filling = look->wallpaperFit == WallpaperFill && faceWidth > 0 && faceHeight > 0;
+    BOOL held = pictures->wallpaperAreaWidth > 0 && pictures->wallpaperAreaHeight > 0;
+    if (!filling || !held)
+        return !filling && !held;
+    // One that did not load does not load at another size either.
+    if (pictures->wallpaper == NULL || (faceWidth == pictures->wallpaperAreaWidth
+                                        && faceHeight == pictures->wallpaperAreaHeight))
+        return TRUE;
+    PictureTarget heldTarget = {PictureCoveringArea, pictures->wallpaperAreaWidth, pictures->wallpaperAreaHeight};
+    PictureTarget wanted = {PictureCoveringArea, faceWidth, faceHeight};
+    return SameDecodedSize(&heldTarget, &wanted, pictures->wallpaperWidth, pictures->wallpaperHeight);
+}
+
+void ReleaseClockWallpaper(ClockPictures *pictures)
+{
+    if (pictures->wallpaper != NULL)
+        GdipDisposeImage(pictures->wallpaper);
+    pictures->wallpaper = NULL;
+    pictures->wallpaperWidth = 0;
+    pictures->wallpaperHeight = 0;
+    pictures->wallpaperAreaWidth = 0;
+    pictures->wallpaperAreaHeight = 0;
+    pictures->wallpaperLoaded = FALSE;
+}
+
+void HoldClockWallpaper(const ClockLook *look, int faceWidth, int faceHeight, ClockPictures *pictures)
+{
+    if (ClockWallpaperServes(pictures, look, faceWidth, faceHeight))
+        return;
+    ReleaseClockWallpaper(pictures);
+    LoadClockWallpaperFor(look, faceWidth, faceHeight, pictures);
 }
 
 int ClockPictureBox(int width, int height)
@@ -97,16 +169,14 @@ BOOL ClockPictureServes(const ClockPictures *pictures, int box)
     // the same decoding: each clock draws what a decoding for its own box would give.
     PictureTarget held = {PictureFittedInSquare, pictures->pictureBox, pictures->pictureBox};
     PictureTarget wanted = {PictureFittedInSquare, box, box};
-    UINT heldWidth = 0, heldHeight = 0, wantedWidth = 0, wantedHeight = 0;
-    ChooseDecodedSize(&held, pictures->pictureWidth, pictures->pictureHeight, &heldWidth, &heldHeight);
-    ChooseDecodedSize(&wanted, pictures->pictureWidth, pictures->pictureHeight, &wantedWidth, &wantedHeight);
-    return heldWidth == wantedWidth && heldHeight == wantedHeight;
+    return SameDecodedSize(&held, &wanted, pictures->pictureWidth, pictures->pictureHeight);
 }
 
-void HoldClockPictures(const ClockLook *look, int box, const ClockLook **held, ClockPictures *pictures)
+void HoldClockPictures(const ClockLook *look, int box, int faceWidth, int faceHeight, const ClockLook **held,
+                       ClockPictures *pictures)
 {
+    HoldClockWallpaper(look, faceWidth, faceHeight, pictures);
     if (*held == NULL) {
-        LoadClockWallpaper(look, pictures);
         LoadClockMiddlePicture(look, box, pictures);
     } else if (!SameClockPicture(*held, look) || !ClockPictureServes(pictures, box)) {
         ReleaseClockPicture(pictures);

@@ -15,11 +15,17 @@ enum {
     ClockTextChars = 260   // every text of the look, terminator included
 };
 
+// How the wallpaper covers a clock's face.
+enum WallpaperFit {
+    WallpaperTile = 0,   // repeated at its own size from the clock's top-left corner
+    WallpaperFill = 1    // scaled to cover the whole face, centred: a photo fills the monitor
+};
+
 // What the clock looks like: where its pictures are, its caption and its colour.
 struct ClockLook {
     WCHAR userFolder[ClockTextChars];      // the user's own "Wall paper" and "Image", looked in first; may be empty
     WCHAR installFolder[ClockTextChars];   // holds the sub-folders "Wall paper" and "Image"
-    WCHAR wallpaperName[ClockTextChars];   // a file of "Wall paper", tiled over the face
+    WCHAR wallpaperName[ClockTextChars];   // a file of "Wall paper", tiled over the face or filling it
     WCHAR pictureName[ClockTextChars];     // a file of "Image", in the middle of the dial
     WCHAR caption[ClockTextChars];         // the line of text over the lower half of the dial
     COLORREF baseColor;                    // 0x00BBGGRR: the rings, the hands and the caps
@@ -28,6 +34,7 @@ struct ClockLook {
     // up in the picture folders.
     BOOL wallpaperIsPath;
     BOOL pictureIsPath;
+    DWORD wallpaperFit;                    // a WallpaperFit
     // Tickabee's own typeface, for the numerals and the caption ("BD Cartoon Shout" wins
     // where it is installed); NULL or not loaded, and that not installed: no text is drawn.
     const ClockTypeface *typeface;
@@ -37,8 +44,14 @@ struct ClockLook {
 // that did not load (the wallpaper then shows white, the middle nothing).
 // The middle picture may be decoded smaller than it is, at the size a face draws it: its own
 // size (upright) is kept beside it, for the fit.
+// A filling wallpaper is decoded at the size it covers a face of: its own size is kept too.
 struct ClockPictures {
     GpImage *wallpaper;
+    UINT wallpaperWidth;    // the wallpaper's own size (upright); 0 x 0: read it from `wallpaper`
+    UINT wallpaperHeight;
+    int wallpaperAreaWidth;    // the face it was decoded to fill (0 x 0: decoded whole)
+    int wallpaperAreaHeight;
+    BOOL wallpaperLoaded;      // the wallpaper was loaded (or tried: `wallpaper` NULL when it failed)
     GpImage *picture;
     UINT pictureWidth;    // the middle picture's own size; 0 x 0: read it from `picture`
     UINT pictureHeight;
@@ -54,6 +67,15 @@ void LoadClockPictures(const ClockLook *look, ClockPictures *pictures);
 // decoded no larger than a box of side `box` shows it (0: whole).
 void LoadClockWallpaper(const ClockLook *look, ClockPictures *pictures);
 void LoadClockMiddlePicture(const ClockLook *look, int box, ClockPictures *pictures);
+// The wallpaper for a face of faceWidth x faceHeight (the clock with its margin on every side):
+// decoded whole to tile (once for every face), or at the size it covers that face with to fill
+// (CoverPicture). ClockWallpaperServes says whether `pictures` already holds it as this face
+// needs it: tiled, or filling a face that asks for the same decoded size. HoldClockWallpaper
+// loads it where it does not (an earlier one released first).
+void LoadClockWallpaperFor(const ClockLook *look, int faceWidth, int faceHeight, ClockPictures *pictures);
+BOOL ClockWallpaperServes(const ClockPictures *pictures, const ClockLook *look, int faceWidth, int faceHeight);
+void HoldClockWallpaper(const ClockLook *look, int faceWidth, int faceHeight, ClockPictures *pictures);
+void ReleaseClockWallpaper(ClockPictures *pictures);
 void ReleaseClockPictures(ClockPictures *pictures);
 // Whether the middle picture `look` names may be chosen at all: its file found as
 // LoadClockPicture finds it, and its first bytes those of a picture a decoder may be given
@@ -68,11 +90,13 @@ BOOL SameClockPicture(const ClockLook *a, const ClockLook *b);
 // would decode it: decoded whole, or at the size that box asks for (so that every clock draws
 // the pixels it would draw alone).
 BOOL ClockPictureServes(const ClockPictures *pictures, int box);
-// Makes `pictures` hold what `look` shows in a clock whose picture box has side `box`, for
-// clocks drawn one after the other: the first call (*held NULL) decodes both pictures, a later
-// one only a middle picture other than the one of *held, or the same for a box it does not serve (the
+// Makes `pictures` hold what `look` shows in a clock whose picture box has side `box` and whose
+// face is faceWidth x faceHeight, for clocks drawn one after the other: the first call (*held
+// NULL) decodes both pictures, a later one only a middle picture other than the one of *held, or
+// the same for a box it does not serve, and a filling wallpaper for a face it does not serve (the
 // wallpaper is the same for all). *held becomes `look`.
-void HoldClockPictures(const ClockLook *look, int box, const ClockLook **held, ClockPictures *pictures);
+void HoldClockPictures(const ClockLook *look, int box, int faceWidth, int faceHeight, const ClockLook **held,
+                       ClockPictures *pictures);
 
 // Everything one drawing of a clock is handed besides its buffers and the time.
 struct ClockInputs {

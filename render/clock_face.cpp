@@ -34,6 +34,18 @@ UINT PictureHeight(GpImage *image)
     return height;
 }
 
+// A picture's own size where it was kept beside it (it may have been decoded smaller), else
+// the size it was decoded at.
+void OwnPictureSize(GpImage *image, UINT keptWidth, UINT keptHeight, UINT *width, UINT *height)
+{
+    *width = keptWidth;
+    *height = keptHeight;
+    if (keptWidth == 0 || keptHeight == 0) {
+        *width = PictureWidth(image);
+        *height = PictureHeight(image);
+    }
+}
+
 // The wallpaper repeated at its own size from the world's origin over (left, top, width,
 // height) with a texture brush: for a picture TileWallpaper cannot copy (a metafile).
 void FillWallpaperTexture(GpGraphics *graphics, int left, int top, int width, int height, GpImage *wallpaper)
@@ -157,6 +169,40 @@ void DrawWallpaper(GpGraphics *graphics, int width, int height, int margin, GpIm
     }
 }
 
+// The wallpaper scaled to cover the whole face, the margin around the clock too, and centred
+// on it (CoverPicture), over white (what its transparent parts show). It is drawn as an image,
+// never as a texture fill (which some platforms sample pixel by pixel): a picture decoded at
+// the size it covers the face with is copied as it is; another is scaled, its edges taken from
+// its own edge pixels rather than faded into what lies under them.
+void DrawFilledWallpaper(GpGraphics *graphics, int width, int height, int margin, const ClockPictures *pictures)
+{
+    GdipGraphicsClear(graphics, white);
+    GpImage *wallpaper = pictures->wallpaper;
+    UINT ownWidth = 0;
+    UINT ownHeight = 0;
+    OwnPictureSize(wallpaper, pictures->wallpaperWidth, pictures->wallpaperHeight, &ownWidth, &ownHeight);
+    PictureRect rect;
+    if (!CoverPicture(-margin, -margin, width + 2 * margin, height + 2 * margin, ownWidth, ownHeight, &rect))
+        return;
+    UINT decodedWidth = PictureWidth(wallpaper);
+    UINT decodedHeight = PictureHeight(wallpaper);
+    if (decodedWidth == (UINT)rect.width && decodedHeight == (UINT)rect.height) {
+        GdipDrawImageRectI(graphics, wallpaper, rect.x, rect.y, rect.width, rect.height);
+        return;
+    }
+    GpImageAttributes *attributes = NULL;
+    if (GdipCreateImageAttributes(&attributes) == Ok)
+        GdipSetImageAttributesWrapMode(attributes, WrapModeTileFlipXY, 0, FALSE);
+    InterpolationMode kept = InterpolationModeDefault;
+    GdipGetInterpolationMode(graphics, &kept);
+    GdipSetInterpolationMode(graphics, InterpolationModeHighQualityBicubic);
+    GdipDrawImageRectRectI(graphics, wallpaper, rect.x, rect.y, rect.width, rect.height, 0, 0, (INT)decodedWidth,
+                           (INT)decodedHeight, UnitPixel, attributes, NULL, NULL);
+    GdipSetInterpolationMode(graphics, kept);
+    if (attributes != NULL)
+        GdipDisposeImageAttributes(attributes);
+}
+
 void DrawDial(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r)
 {
     int cx = inputs->geometry.centerX;
@@ -177,12 +223,9 @@ int DrawMiddlePicture(GpGraphics *graphics, const ClockFrameInputs *inputs, cons
                       const ClockPictures *pictures, int maxBottom)
 {
     GpImage *picture = pictures->picture;
-    UINT width = pictures->pictureWidth;
-    UINT height = pictures->pictureHeight;
-    if (width == 0 || height == 0) {
-        width = PictureWidth(picture);
-        height = PictureHeight(picture);
-    }
+    UINT width = 0;
+    UINT height = 0;
+    OwnPictureSize(picture, pictures->pictureWidth, pictures->pictureHeight, &width, &height);
     PictureRect rect;
     if (picture == NULL
         || !FitPicture(inputs->geometry.centerX, inputs->geometry.centerY, r->pictureBox, width, height, &rect)
@@ -557,7 +600,10 @@ void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFra
         GdipTranslateWorldTransform(graphics, (REAL)margin, (REAL)margin, MatrixOrderPrepend);
     FaceRadii radii = ComputeFaceRadii(inputs->geometry.dialRadius);
 
-    DrawWallpaper(graphics, width, height, margin, pictures->wallpaper);
+    if (look->wallpaperFit == WallpaperFill && pictures->wallpaper != NULL)
+        DrawFilledWallpaper(graphics, width, height, margin, pictures);
+    else
+        DrawWallpaper(graphics, width, height, margin, pictures->wallpaper);
     DrawDial(graphics, inputs, &radii);
     // With the date, the picture leaves it room above the 6 (DateRoomTop).
     int maxPictureBottom = INT_MAX;

@@ -113,6 +113,41 @@ BOOL FitPicture(int centerX, int centerY, int box, UINT pictureWidth, UINT pictu
     return TRUE;
 }
 
+BOOL CoverPicture(int left, int top, int areaWidth, int areaHeight, UINT pictureWidth, UINT pictureHeight,
+                  PictureRect *rect)
+{
+    ZeroMemory(rect, sizeof(*rect));
+    if (pictureWidth == 0 || pictureHeight == 0 || areaWidth <= 0 || areaHeight <= 0)
+        return FALSE;
+    // Compared and scaled in whole numbers: the area is wider in shape than the picture when
+    // areaWidth / areaHeight >= pictureWidth / pictureHeight. Products of two sides fit 64 bits.
+    unsigned long long aw = (unsigned long long)areaWidth;
+    unsigned long long ah = (unsigned long long)areaHeight;
+    unsigned long long pw = pictureWidth;
+    unsigned long long ph = pictureHeight;
+    unsigned long long w;
+    unsigned long long h;
+    if (aw * ph >= ah * pw) {
+        w = aw;
+        h = (ph * aw + pw - 1) / pw;
+    } else {
+        h = ah;
+        w = (pw * ah + ph - 1) / ph;
+    }
+    // A picture far thinner than the area would overhang past any int: it is cut to what
+    // still centres within reach (no screen shows more than that anyway).
+    const unsigned long long limit = 0x3FFFFFFF;
+    if (w > limit)
+        w = limit;
+    if (h > limit)
+        h = limit;
+    rect->width = (int)w;
+    rect->height = (int)h;
+    rect->x = left - (int)((w - aw) / 2);
+    rect->y = top - (int)((h - ah) / 2);
+    return TRUE;
+}
+
 BOOL LimitPictureBottom(PictureRect *rect, int centerX, int centerY, int maxBottom)
 {
     if (rect->y + rect->height <= maxBottom)

@@ -86,6 +86,14 @@ NumeralBox ComputeNumeralBox(const ClockGeometry *geometry, int numeralRadius, i
 BOOL FitPicture(int centerX, int centerY, int box, UINT pictureWidth, UINT pictureHeight,
                 PictureRect *rect);
 
+// Where a picture of W x H goes to cover the area of areaWidth x areaHeight whose top-left
+// corner is (left, top): scaled, up or down, keeping its shape, until it covers the whole area,
+// and centred on it, so that only what overhangs the two longer-shaped sides is cut. The side
+// that fits is exactly the area's; the other is rounded up, never short of it. FALSE (nothing
+// to draw) for a picture or an area with a side of 0 or less.
+BOOL CoverPicture(int left, int top, int areaWidth, int areaHeight, UINT pictureWidth, UINT pictureHeight,
+                  PictureRect *rect);
+
 // A picture's rectangle about (centerX, centerY) shrunk, keeping its shape and centre, until
 // its lower edge is at most `maxBottom` (the date's room above the 6 needs the space). A
 // rectangle already above it is left as it is; FALSE when nothing of it would be left.

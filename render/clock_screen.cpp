@@ -161,7 +161,9 @@ static void DrawFacesOf(ClockScreen *screen, const ClockLook *looks, int lookSte
         if (!ClockFaceToDraw(screen, i))
             continue;
         const ClockLook *look = &looks[i * lookStep];
-        HoldClockPictures(look, ClockPictureBox(screen->clocks[i].width, screen->clocks[i].height), &held, &pictures);
+        const ClockBuffers *buffers = &screen->clocks[i];
+        HoldClockPictures(look, ClockPictureBox(buffers->width, buffers->height), buffers->width + 2 * buffers->margin,
+                          buffers->height + 2 * buffers->margin, &held, &pictures);
         ClockInputs inputs;
         ZeroMemory(&inputs, sizeof(inputs));
         inputs.look = look;

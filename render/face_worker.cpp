@@ -59,7 +59,7 @@ struct PictureSource {
 // colour or text draws a face again with the same pictures), with the files they came from.
 // Only a job holding faceDrawing touches them.
 static struct {
-    GpImage *wallpaper;
+    ClockPictures wallpaper;   // its wallpaper and what it was decoded for (no middle picture)
     PictureSource wallpaperSource;
     ClockPictures middle;   // its middle picture and what it was decoded for (wallpaper NULL)
     PictureSource middleSource;
@@ -89,10 +89,21 @@ static BOOL SameSource(const PictureSource *a, const PictureSource *b)
 
 static void ReleaseKeptWallpaper()
 {
-    if (kept.wallpaper != NULL)
-        GdipDisposeImage(kept.wallpaper);
-    kept.wallpaper = NULL;
+    ReleaseClockWallpaper(&kept.wallpaper);
     ZeroMemory(&kept.wallpaperSource, sizeof(kept.wallpaperSource));
+}
+
+// The wallpaper fields of `from` moved into `to` (whose own are empty); `from` keeps none.
+static void MoveWallpaper(ClockPictures *from, ClockPictures *to)
+{
+    to->wallpaper = from->wallpaper;
+    to->wallpaperWidth = from->wallpaperWidth;
+    to->wallpaperHeight = from->wallpaperHeight;
+    to->wallpaperAreaWidth = from->wallpaperAreaWidth;
+    to->wallpaperAreaHeight = from->wallpaperAreaHeight;
+    to->wallpaperLoaded = from->wallpaperLoaded;
+    from->wallpaper = NULL;
+    ReleaseClockWallpaper(from);
 }
 
 static void ReleaseKeptMiddle()
@@ -101,15 +112,14 @@ static void ReleaseKeptMiddle()
     ZeroMemory(&kept.middleSource, sizeof(kept.middleSource));
 }
 
-// The kept wallpaper into `pictures` when it is the one `look` shows (and still its file's).
+// The kept wallpaper into `pictures` when it is the one `look` shows (and still its file's);
+// whether it serves each face as decoded is for HoldClockWallpaper to tell.
 static void TakeKeptWallpaper(const ClockLook *look, ClockPictures *pictures)
 {
     PictureSource source;
     ReadPictureSource(look, wallpaperFolderName, look->wallpaperName, look->wallpaperIsPath, &source);
-    if (kept.wallpaper != NULL && SameSource(&source, &kept.wallpaperSource)) {
-        pictures->wallpaper = kept.wallpaper;
-        kept.wallpaper = NULL;
-    }
+    if (kept.wallpaper.wallpaper != NULL && SameSource(&source, &kept.wallpaperSource))
+        MoveWallpaper(&kept.wallpaper, pictures);
     ReleaseKeptWallpaper();
 }
 
@@ -141,14 +151,15 @@ static void KeepPictures(const ClockLook *wallpaperLook, const ClockLook *middle
     if (pictures->wallpaper != NULL) {
         ReadPictureSource(wallpaperLook, wallpaperFolderName, wallpaperLook->wallpaperName,
                           wallpaperLook->wallpaperIsPath, &kept.wallpaperSource);
-        kept.wallpaper = pictures->wallpaper;
-        pictures->wallpaper = NULL;
+        MoveWallpaper(pictures, &kept.wallpaper);
     }
     if (middleLook != NULL && pictures->picture != NULL) {
         ReadPictureSource(middleLook, imageFolderName, middleLook->pictureName, middleLook->pictureIsPath,
                           &kept.middleSource);
-        kept.middle = *pictures;
-        kept.middle.wallpaper = NULL;
+        kept.middle.picture = pictures->picture;
+        kept.middle.pictureWidth = pictures->pictureWidth;
+        kept.middle.pictureHeight = pictures->pictureHeight;
+        kept.middle.pictureBox = pictures->pictureBox;
         pictures->picture = NULL;
     }
 }
@@ -181,19 +192,16 @@ static void DrawFaces(FaceJob *job)
 {
     ClockPictures pictures;
     ZeroMemory(&pictures, sizeof(pictures));
-    // The wallpaper is decoded once for every clock of the job (all show the same one), a
-    // middle picture once for the clocks that show it one after the other; a job given up
-    // meanwhile stops before the next decoding. A job that keeps its pictures first takes
-    // those the last one kept, where they are the ones it shows.
+    // The wallpaper is decoded once for every clock of the job (all show the same one; a
+    // filling one once for each size of face it fills), a middle picture once for the clocks
+    // that show it one after the other; a job given up meanwhile stops before the next decoding.
+    // A job that keeps its pictures first takes those the last one kept, where they are the
+    // ones it shows.
     const ClockLook *decoded = NULL;   // the look whose middle picture `pictures` holds
     if (job->keepPictures && job->clockCount > 0) {
         TakeKeptWallpaper(&job->looks[0], &pictures);
         if (TakeKeptMiddle(&job->looks[0], ClockPictureBox(job->clocks[0].width, job->clocks[0].height), &pictures))
             decoded = &job->looks[0];
-    }
-    if (JobRunning(job) && pictures.wallpaper == NULL) {
-        LoadClockWallpaper(&job->looks[0], &pictures);
-        InterlockedIncrement(&picturesDecoded);
     }
     for (int i = 0; i < job->clockCount && JobRunning(job); ++i) {
         if (!job->toDraw[i])
@@ -205,6 +213,12 @@ static void DrawFaces(FaceJob *job)
             break;
         const ClockLook *look = &job->looks[i];
         const ClockBuffers *clock = &job->clocks[i];
+        int faceWidth = clock->width + 2 * clock->margin, faceHeight = clock->height + 2 * clock->margin;
+        if (!ClockWallpaperServes(&pictures, &job->looks[0], faceWidth, faceHeight))
+            InterlockedIncrement(&picturesDecoded);
+        HoldClockWallpaper(&job->looks[0], faceWidth, faceHeight, &pictures);
+        if (!JobRunning(job))
+            break;
         // Decoded at the size this clock draws it; again for a clock of another size that shows it next.
         int box = ClockPictureBox(clock->width, clock->height);
         if (decoded == NULL || !SameClockPicture(decoded, look) || !ClockPictureServes(&pictures, box)) {

@@ -585,11 +585,18 @@ void ChooseDecodedSize(const PictureTarget *target, UINT width, UINT height, UIN
         *decodedHeight = 0;
         return;
     }
-    if (target == NULL || target->scaling != PictureFittedInSquare || target->boxWidth <= 0)
+    if (target == NULL || target->boxWidth <= 0)
         return;
     PictureRect rect;
-    if (!FitPicture(0, 0, target->boxWidth, width, height, &rect))
+    if (target->scaling == PictureFittedInSquare) {
+        if (!FitPicture(0, 0, target->boxWidth, width, height, &rect))
+            return;
+    } else if (target->scaling == PictureCoveringArea) {
+        if (!CoverPicture(0, 0, target->boxWidth, target->boxHeight, width, height, &rect))
+            return;
+    } else {
         return;
+    }
     // A sliver drawn 0 pixels thin still keeps a pixel.
     UINT drawnWidth = rect.width > 0 ? (UINT)rect.width : 1;
     UINT drawnHeight = rect.height > 0 ? (UINT)rect.height : 1;

@@ -48,16 +48,18 @@ GpImage *LoadPictureCorner(const WCHAR *path, int width, int height);
 GpImage *LoadPreviewPicture(const WCHAR *path, int longerSide, UINT *width, UINT *height);
 
 // How a picture is to be drawn, for decoding it no larger than drawn: whole (nothing is
-// known of its size on screen), or shrunk to fit a square box as the dial's middle picture is
-// (FitPicture, never enlarged).
+// known of its size on screen), shrunk to fit a square box as the dial's middle picture is
+// (FitPicture, never enlarged), or scaled to cover an area as a filling wallpaper is
+// (CoverPicture).
 enum PictureScaling {
     PictureAtOwnSize,
-    PictureFittedInSquare
+    PictureFittedInSquare,
+    PictureCoveringArea
 };
 struct PictureTarget {
     PictureScaling scaling;
-    int boxWidth;    // the box's side for PictureFittedInSquare
-    int boxHeight;
+    int boxWidth;    // the box's side for PictureFittedInSquare; the area's width for PictureCoveringArea
+    int boxHeight;   // the area's height for PictureCoveringArea
 };
 
 // The size a picture whose upright size is width x height is decoded at for `target`: the

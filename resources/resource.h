@@ -82,6 +82,8 @@
 #define IDC_SHOW_DATE           1072
 // The home-page address at minute 7
 #define IDC_SHOW_HOME_PAGE      1073
+// Whether the wallpaper fills the screen
+#define IDC_WALLPAPER_FIT       1078
 #define IDC_PREVIEW_LABEL       1080
 #define IDC_PREVIEW             1081   // the live preview of the clock, owner-drawn
 

@@ -43,6 +43,8 @@ const SettingValue settingValues[SettingValueCount] = {
      DateHidden, ShowDateFromStoredValue, NULL, CHECK(IDC_SHOW_DATE, DateShown, DateHidden)},
     {L"showHomePage", REG_DWORD, HomePageHidden, HomePageShown, ManagedShowHomePage, offsetof(Settings, showHomePage),
      NULL, HomePageShown, ShowHomePageFromStoredValue, NULL, CHECK(IDC_SHOW_HOME_PAGE, HomePageShown, HomePageHidden)},
+    {L"wallpaperFit", REG_DWORD, WallpaperTile, WallpaperFill, ManagedWallpaperFit, offsetof(Settings, wallpaperFit),
+     NULL, WallpaperTile, WallpaperFitFromStoredValue, NULL, CHECK(IDC_WALLPAPER_FIT, WallpaperFill, WallpaperTile)},
 };
 
 WCHAR *SettingText(Settings *settings, const SettingValue *value)

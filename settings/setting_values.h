@@ -15,6 +15,7 @@
 //   fileBack  -> ClockLook.wallpaperName   (the tiled wallpaper, a file of "Wall paper")
 //   text      -> ClockLook.caption         (the line of text on the dial)
 //   baseColor -> ClockLook.baseColor
+// and wallpaperFit keeps its name there.
 // The others are the host's, read from the record itself.
 #pragma once
 #include <windows.h>
@@ -58,11 +59,11 @@ struct SettingValue {
 };
 
 enum {
-    SettingValueCount = 11
+    SettingValueCount = 12
 };
 
 // fileDial, fileBack, baseColor, text, monitors, shift, dimAfter, changeEvery, changeOwnOnly,
-// showDate, showHomePage.
+// showDate, showHomePage, wallpaperFit.
 extern const SettingValue settingValues[SettingValueCount];
 
 // The policy key's path, under HKEY_LOCAL_MACHINE (the machine's) and HKEY_CURRENT_USER (the

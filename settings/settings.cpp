@@ -62,6 +62,11 @@ DWORD ShowHomePageFromStoredValue(DWORD value)
     return value == HomePageHidden ? HomePageHidden : HomePageShown;
 }
 
+DWORD WallpaperFitFromStoredValue(DWORD value)
+{
+    return value == WallpaperFill ? WallpaperFill : WallpaperTile;
+}
+
 void TrimInstallPath(WCHAR *path)
 {
     size_t length = 0;

@@ -44,6 +44,10 @@ enum {
     HomePageShown = 1       // the default, also for any stored value but 0
 };
 
+// How the wallpaper covers the screen: WallpaperTile (0, the default, also for any stored
+// value but 1) repeats it at its own size; WallpaperFill (1) scales it to cover the monitor,
+// centred (render/clock.h).
+
 // The settings a policy of the organization's may fix, one bit each (Settings.managed).
 enum {
     ManagedFileDial = 1 << 0,
@@ -56,7 +60,8 @@ enum {
     ManagedChangeEvery = 1 << 7,
     ManagedChangeOwnOnly = 1 << 8,
     ManagedShowDate = 1 << 9,
-    ManagedShowHomePage = 1 << 10
+    ManagedShowHomePage = 1 << 10,
+    ManagedWallpaperFit = 1 << 13
 };
 
 // User choices plus the install folder that holds "Wall paper" and "Image".
@@ -74,6 +79,7 @@ struct Settings {
     DWORD changeOwnOnly;    // ChangeOwnOnly or ChangeAllPictures
     DWORD showDate;         // DateShown or DateHidden
     DWORD showHomePage;     // HomePageShown or HomePageHidden
+    DWORD wallpaperFit;     // WallpaperTile or WallpaperFill
     DWORD managed;          // Managed* bits: the settings a policy fixed (its value stands in the field)
 };
 
@@ -152,6 +158,9 @@ DWORD ShowDateFromStoredValue(DWORD value);
 
 // What a stored "showHomePage" stands for: HomePageHidden for 0, HomePageShown for anything else.
 DWORD ShowHomePageFromStoredValue(DWORD value);
+
+// What a stored "wallpaperFit" stands for: WallpaperFill for 1, WallpaperTile for anything else.
+DWORD WallpaperFitFromStoredValue(DWORD value);
 
 // Removes one trailing backslash, if there is one.
 void TrimInstallPath(WCHAR *path);

@@ -36,6 +36,8 @@ const DialogControl optionsControls[] = {
     {IDC_WALLPAPER_LABEL, "Static", "&Wall paper", 7, 169, 60, 10, false, 'W', KeyFocusesNext, NULL},
     {IDC_WALLPAPER_LIST, "ListBox", "", 7, 180, 282, 142, true, 0, KeyNone, "Wall paper"},
     {IDC_ADD_WALLPAPERS, "Button", "Add wa&llpapers...", 169, 165, 120, 14, true, 'L', KeyClicks, NULL},
+    {IDC_WALLPAPER_FIT, "Button", "&Fill the screen with the wallpaper", 7, 325, 282, 10, true, 'F', KeyFocusesSelf,
+     NULL},
     {IDC_COLOR_LABEL, "Static", "&Base color:", 296, 182, 76, 10, false, 'B', KeyFocusesNext, NULL},
     {IDC_COLOR_BUTTON, "Button", "Base color", 374, 180, 126, 14, true, 0, KeyNone, "Base color"},
     {IDC_TEXT_LABEL, "Static", "&Text:", 296, 199, 76, 10, false, 'T', KeyFocusesNext, NULL},

@@ -22,6 +22,7 @@
 #include "dialogs/own_pictures_dialog.h"
 #include "dialogs/own_pictures_dialog_testing.h"
 #include "dialogs/picture_lists.h"
+#include "dialogs/thumbnail.h"
 #include "dialogs_fixture.h"
 #include "dialogs_support.h"
 #include "render/clock_buffers.h"
@@ -427,6 +428,68 @@ TEST_F(OwnPicturesTest, OpenDialogCopiesTheChosenPicturesIntoTheUsersFolder)
     EXPECT_EQ(SelectedText(List(IDC_WALLPAPER_LIST)), L"sunny.png");
     EXPECT_EQ(FileBytes(UserWallpaper(L"sunny.png")), FileBytes(Chosen(L"sunny.png")));
     EXPECT_EQ(SelectedText(List(IDC_IMAGE_LIST)), L"leaf.jpg");
+}
+
+// A wallpaper added that is larger than a quarter of the main monitor (width x height above
+// the monitor's pixels / 4) is a photo: "Fill the screen with the wallpaper" is ticked with it
+// (OK stores it). One of exactly a quarter, a picture added to the other list, or a policy that
+// fixes the box leaves it as it was.
+TEST_F(OwnPicturesTest, AWallpaperLargerThanAQuarterOfTheScreenIsAddedToFillIt)
+{
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    ASSERT_GT(screenWidth, 100);
+    ASSERT_GT(screenHeight, 100);
+    int halfWidth = screenWidth / 2;
+    int halfHeight = (screenHeight + 1) / 2;
+    // halfWidth x halfHeight is at most a quarter of the screen's pixels; one column more is past it.
+    ASSERT_LE(4ll * halfWidth * (screenHeight / 2), 1ll * screenWidth * screenHeight);
+    // Outside the folders the fixture keeps as they were.
+    DeletePolicies();
+    const std::wstring sizes = MakePictureFolder(L"fill sizes");
+    const std::wstring quarter = sizes + L"\\Wall paper\\quarter.png";
+    const std::wstring photo = sizes + L"\\Wall paper\\photo.png";
+    const std::wstring otherPhoto = sizes + L"\\Wall paper\\other photo.png";
+    ASSERT_TRUE(SaveSolidPicture(quarter, halfWidth, screenHeight / 2, Argb(orange), L"image/png"));
+    ASSERT_TRUE(SaveSolidPicture(photo, halfWidth + 1, halfHeight, Argb(green), L"image/png"));
+    ASSERT_TRUE(SaveSolidPicture(otherPhoto, halfWidth + 1, halfHeight, Argb(purple), L"image/png"));
+
+    ASSERT_NE(Open(), nullptr);
+    Drop(IDC_WALLPAPER_LIST, {quarter});
+    EXPECT_EQ(SelectedText(List(IDC_WALLPAPER_LIST)), L"quarter.png");
+    EXPECT_FALSE((IsDlgButtonChecked(dialog, IDC_WALLPAPER_FIT) == BST_CHECKED)) << "a quarter of the screen tiles";
+    Drop(IDC_IMAGE_LIST, {photo});
+    EXPECT_FALSE((IsDlgButtonChecked(dialog, IDC_WALLPAPER_FIT) == BST_CHECKED)) << "a middle picture";
+    AddThroughOpenDialog(IDC_ADD_WALLPAPERS, (L"\"" + photo + L"\"").c_str());
+    EXPECT_EQ(SelectedText(List(IDC_WALLPAPER_LIST)), L"photo.png");
+    EXPECT_TRUE((IsDlgButtonChecked(dialog, IDC_WALLPAPER_FIT) == BST_CHECKED)) << "a photo fills the screen";
+    // Its thumbnail shows it whole: green to the margin all round.
+    Surface surface;
+    MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
+    DrawDecodedItem(&surface, IDC_WALLPAPER_LIST, L"photo.png", ODA_DRAWENTIRE, 0);
+    ThumbnailRect fit = FitThumbnail(100, 100, halfWidth + 1, halfHeight);
+    EXPECT_EQ(Hex(SurfacePixel(surface, fit.x + 1, fit.y + fit.height / 2)), Hex(green));
+    EXPECT_EQ(Hex(SurfacePixel(surface, fit.x + fit.width - 2, fit.y + fit.height / 2)), Hex(green));
+    FreeSurface(&surface);
+    Click(IDOK);
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+    ASSERT_TRUE(QueryUserValue(L"wallpaperFit", &type, &data));
+    EXPECT_EQ(type, (DWORD)REG_DWORD);
+    EXPECT_EQ(data, std::vector<BYTE>({1, 0, 0, 0}));
+    CloseEnded();
+
+    // A policy that tiles: the box stays as the policy says.
+    DeleteUserSettings();
+    ASSERT_TRUE(SetPolicyDword(HKEY_CURRENT_USER, L"wallpaperFit", 0));
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_WALLPAPER_FIT)));
+    ClickItem(IDC_WALLPAPER_LIST, ItemIndex(IDC_WALLPAPER_LIST, L"31.bmp"));
+    Drop(IDC_WALLPAPER_LIST, {otherPhoto});
+    EXPECT_EQ(SelectedText(List(IDC_WALLPAPER_LIST)), L"other photo.png");
+    EXPECT_FALSE((IsDlgButtonChecked(dialog, IDC_WALLPAPER_FIT) == BST_CHECKED));
+    DeletePolicies();
+    RemovePictureFolder(sizes);
 }
 
 // Cancel in the Open dialog adds nothing and makes no folder of the user's own.

@@ -79,6 +79,8 @@ protected:
             return IsDlgButtonChecked(dialog, IDC_SHOW_DATE) == BST_CHECKED ? L"date" : L"no date";
         if (setting == L"showHomePage")
             return IsDlgButtonChecked(dialog, IDC_SHOW_HOME_PAGE) == BST_CHECKED ? L"address" : L"no address";
+        if (setting == L"wallpaperFit")
+            return IsDlgButtonChecked(dialog, IDC_WALLPAPER_FIT) == BST_CHECKED ? L"fill" : L"tile";
         return DimText();
     }
 };
@@ -124,11 +126,13 @@ const ManagedCase managedCases[] = {
     {L"showDate", {IDC_SHOW_DATE}, REG_DWORD, Bytes(1), L"date", Bytes(1), REG_SZ, L"no date"},
     {L"showHomePage", {IDC_SHOW_HOME_PAGE}, REG_DWORD, Bytes((DWORD)0), L"no address", Bytes(2), REG_DWORD,
      L"address"},
+    {L"wallpaperFit", {IDC_WALLPAPER_FIT}, REG_DWORD, Bytes(1), L"fill", Bytes(2), REG_DWORD, L"tile"},
 };
 
 const int everyControl[] = {IDC_IMAGE_LIST, IDC_ADD_PICTURES, IDC_WALLPAPER_LIST, IDC_ADD_WALLPAPERS,
                             IDC_COLOR_BUTTON, IDC_TEXT_EDIT, IDC_EVERY_MONITOR, IDC_SHIFT, IDC_DIM_AFTER,
-                            IDC_CHANGE_EVERY, IDC_CHANGE_OWN_ONLY, IDC_SHOW_DATE, IDC_SHOW_HOME_PAGE};
+                            IDC_CHANGE_EVERY, IDC_CHANGE_OWN_ONLY, IDC_SHOW_DATE, IDC_SHOW_HOME_PAGE,
+                            IDC_WALLPAPER_FIT};
 
 TEST_F(ManagedDialog, EachManagedSettingShowsThePolicysValueDisabledAndOkLeavesItsUserValueAlone)
 {

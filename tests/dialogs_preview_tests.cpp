@@ -130,8 +130,8 @@ protected:
     SYSTEMTIME time;
 };
 
-// The clock shows in the main monitor's shape, and a new colour, picture and text each show
-// in it without OK, while nothing is stored.
+// The clock shows in the main monitor's shape, and a new colour, picture, wallpaper, the
+// wallpaper's fill and text each show in it without OK, while nothing is stored.
 TEST_F(PreviewTest, ShowsTheClockAgainAfterAColourAPictureAndATextChange)
 {
     ASSERT_NE(Open(), nullptr);
@@ -146,6 +146,10 @@ TEST_F(PreviewTest, ShowsTheClockAgainAfterAColourAPictureAndATextChange)
     ReadPreview(&shown);
     ExpectPreviewChangesAfter("colour", 1000, &shown, [&] { ChooseColour(L"200", L"40", L"90"); });
     ExpectPreviewChangesAfter("picture", 1000, &shown, [&] { ClickItem(IDC_IMAGE_LIST, 1); });
+    ExpectPreviewChangesAfter("wallpaper", 1000, &shown,
+                              [&] { ClickItem(IDC_WALLPAPER_LIST, ItemIndex(IDC_WALLPAPER_LIST, L"Stripes.bmp")); });
+    // Stripes.bmp, 300 x 300 of a gradient, scaled to cover the clock instead of tiled.
+    ExpectPreviewChangesAfter("the wallpaper filling the screen", 1000, &shown, [&] { Click(IDC_WALLPAPER_FIT); });
     ExpectPreviewChangesAfter("text", 50, &shown, [&] {
         HWND edit = GetDlgItem(dialog, IDC_TEXT_EDIT);
         SetFocus(edit);

@@ -548,7 +548,7 @@ TEST_F(DialogsTest, SetToDefaultChecksEveryMonitorAndStoresNothingUntilOk)
 // The controls added after the first ones, each clear of every other control and inside the dialog.
 const int addedControls[] = {IDC_SHIFT,        IDC_DIM_AFTER,       IDC_CHANGE_EVERY_LABEL, IDC_CHANGE_EVERY,
                              IDC_CHANGE_OWN_ONLY, IDC_SHOW_DATE,   IDC_SHOW_HOME_PAGE,     IDC_ADD_PICTURES,
-                             IDC_ADD_WALLPAPERS,  IDC_MANAGED};
+                             IDC_ADD_WALLPAPERS,  IDC_MANAGED,     IDC_WALLPAPER_FIT};
 
 TEST_F(DialogsTest, ControlsSitWhereTheTemplatePutsThemWithTheCheckBoxAfterTheText)
 {
@@ -860,6 +860,66 @@ TEST_F(DialogsTest, TheHomePageAddressIsOnByDefaultAndOffOnceUntickedAndStored)
     EXPECT_TRUE(Checked(dialog, IDC_SHOW_HOME_PAGE));
     Click(IDOK);
     EXPECT_EQ(UserDwordText(L"showHomePage"), "1");
+}
+
+// "Fill the screen with the wallpaper": off by default, its box after "Add wallpapers..." in the
+// tab order with its access key; ticked, the wallpaper list draws again and its thumbnails show
+// each picture whole (fitted, not the tiles' corner); OK stores 1, Cancel nothing, and Set to
+// default unticks it.
+TEST_F(DialogsTest, FillTheScreenIsOffByDefaultStoredByOkAndShowsWholeWallpapersInTheList)
+{
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_FALSE(Checked(dialog, IDC_WALLPAPER_FIT));
+    char text[64] = "";
+    GetDlgItemTextA(dialog, IDC_WALLPAPER_FIT, text, sizeof(text));
+    EXPECT_STREQ(text, "&Fill the screen with the wallpaper");
+    EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, IDC_ADD_WALLPAPERS), FALSE),
+              GetDlgItem(dialog, IDC_WALLPAPER_FIT));
+
+    // Stripes.bmp is 300 x 300, pixel (x, y) of colour (x % 256, y % 256, 50): tiled, item pixel
+    // 50, 50 shows picture pixel 50, 50; fitted into 92 x 92 at 4, 4, about picture pixel 151, 151.
+    Surface surface;
+    MakeSurface(&surface, 100, 100, RGB(0, 0, 0));
+    DrawDecodedItem(&surface, IDC_WALLPAPER_LIST, L"Stripes.bmp", ODA_DRAWENTIRE, 0);
+    EXPECT_TRUE(Near(SurfacePixel(surface, 50, 50), RGB(50, 50, 50))) << Hex(SurfacePixel(surface, 50, 50));
+    HWND list = List(IDC_WALLPAPER_LIST);
+    UpdateWindow(list);
+    EXPECT_FALSE(GetUpdateRect(list, NULL, FALSE));
+    SendMessageW(GetDlgItem(dialog, IDC_WALLPAPER_FIT), BM_CLICK, 0, 0);
+    EXPECT_TRUE(Checked(dialog, IDC_WALLPAPER_FIT));
+    EXPECT_TRUE(GetUpdateRect(list, NULL, FALSE)) << "the list is to draw again";
+    PumpDialog(50);
+    DrawDecodedItem(&surface, IDC_WALLPAPER_LIST, L"Stripes.bmp", ODA_DRAWENTIRE, 0);
+    ThumbnailRect fit = FitThumbnail(100, 100, 300, 300);
+    int shown = (50 - fit.x) * 300 / fit.width;
+    EXPECT_TRUE(Near(SurfacePixel(surface, 50, 50), RGB(shown, shown, 50)))
+        << Hex(SurfacePixel(surface, 50, 50)) << " for picture pixel " << shown;
+    EXPECT_TRUE(IsWhite(SurfacePixel(surface, 2, 50))) << "inside the margin";
+    // The corner of the picture at the corner of the fit, its far side at the far side.
+    EXPECT_TRUE(Near(SurfacePixel(surface, fit.x + 1, fit.y + 1), RGB(3, 3, 50), 12))
+        << Hex(SurfacePixel(surface, fit.x + 1, fit.y + 1));
+    Click(IDCANCEL);
+    EXPECT_EQ(UserDwordText(L"wallpaperFit"), "<missing>");
+    CloseEnded();
+
+    ASSERT_NE(Open(), nullptr);
+    Click(IDC_WALLPAPER_FIT);
+    Click(IDOK);
+    EXPECT_EQ(UserDwordText(L"wallpaperFit"), "1");
+    CloseEnded();
+
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(Checked(dialog, IDC_WALLPAPER_FIT));
+    DrawDecodedItem(&surface, IDC_WALLPAPER_LIST, L"Stripes.bmp", ODA_DRAWENTIRE, 0);
+    EXPECT_TRUE(Near(SurfacePixel(surface, 50, 50), RGB(shown, shown, 50))) << "whole from the start";
+    Click(IDC_SET_DEFAULT);
+    EXPECT_FALSE(Checked(dialog, IDC_WALLPAPER_FIT));
+    DrawDecodedItem(&surface, IDC_WALLPAPER_LIST, L"Stripes.bmp", ODA_DRAWENTIRE, 0);
+    EXPECT_TRUE(Near(SurfacePixel(surface, 50, 50), RGB(50, 50, 50))) << "tiled again";
+    EXPECT_EQ(UserDwordText(L"wallpaperFit"), "1") << "Set to default stores nothing";
+    Click(IDOK);
+    EXPECT_EQ(UserDwordText(L"wallpaperFit"), "0");
+    FreeSurface(&surface);
 }
 
 TEST_F(DialogsTest, TheDimDropDownOffersNeverAndFourWaits)

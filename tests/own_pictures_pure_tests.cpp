@@ -216,3 +216,28 @@ TEST(OwnPictureFilter, FileNameIsTheLastPartOfThePath)
 }
 
 }  // namespace
+
+// A wallpaper fills the screen once it has more pixels than a quarter of the main monitor.
+TEST(WallpaperFit, APictureLargerThanAQuarterOfTheScreenFillsIt)
+{
+    const struct {
+        UINT width, height;
+        int screenWidth, screenHeight;
+        BOOL fills;
+    } cases[] = {
+        {4000, 3000, 1920, 1080, TRUE},    // a camera photo
+        {960, 540, 1920, 1080, FALSE},     // exactly a quarter
+        {961, 540, 1920, 1080, TRUE},      // a column more
+        {1280, 960, 1920, 1080, TRUE},
+        {64, 64, 1920, 1080, FALSE},       // a pattern
+        {6000, 100, 1920, 1080, TRUE},     // a panorama strip of many pixels
+        {540, 961, 1080, 1920, TRUE},      // a portrait monitor
+        {32768, 32768, 65536, 65536, FALSE},   // exactly a quarter, in 64 bits (4 x 32768 x 32768 is 2 to the 32)
+        {32769, 32768, 65536, 65536, TRUE},
+        {0, 3000, 1920, 1080, FALSE},      // no picture
+        {4000, 3000, 0, 1080, FALSE},      // no screen
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PictureFillsScreen(c.width, c.height, c.screenWidth, c.screenHeight), c.fills)
+            << c.width << " x " << c.height << " on " << c.screenWidth << " x " << c.screenHeight;
+}

@@ -97,6 +97,96 @@ TEST_F(ClockDrawing, MissingWallpaperGivesAnOpaqueWhiteBackground)
     }
 }
 
+// The colour a face shows at (x, y) of a picture of pictureWidth x pictureHeight split into four
+// colours at (splitX, splitY) and drawn over `rect`; false where the point lies within `blur`
+// pixels of a split (scaling blends the two colours there).
+bool CrossColourAt(const PictureRect &rect, int pictureWidth, int pictureHeight, int splitX, int splitY,
+                   const ARGB colours[4], int x, int y, int blur, ARGB *colour)
+{
+    double screenSplitX = rect.x + (double)splitX * rect.width / pictureWidth;
+    double screenSplitY = rect.y + (double)splitY * rect.height / pictureHeight;
+    if (fabs(x + 0.5 - screenSplitX) < blur || fabs(y + 0.5 - screenSplitY) < blur)
+        return false;
+    *colour = colours[(x + 0.5 > screenSplitX ? 1 : 0) + (y + 0.5 > screenSplitY ? 2 : 0)];
+    return true;
+}
+
+// A filling wallpaper covers the whole face: scaled (down from a camera-sized photo, up from a
+// small one) until it covers the monitor, and centred, every pixel around the dial the colour
+// of the picture's part that CoverPicture puts there; the parts split off-centre, so that a
+// wrong scale or place shows. On a landscape and a portrait monitor.
+TEST_F(ClockDrawing, AFillingWallpaperCoversTheFaceWhereTheCoverGeometryPutsIt)
+{
+    const ARGB colours[4] = {0xFFC83232, 0xFF28A03C, 0xFF2846C8, 0xFFDCC828};
+    const struct {
+        int width, height;            // the monitor
+        int pictureWidth, pictureHeight;
+    } cases[] = {
+        {1920, 1080, 2400, 1800},   // decoded smaller, at the size it covers the monitor with
+        {1080, 1920, 2400, 1800},   // a portrait monitor: the sides cut
+        {1920, 1080, 400, 300},     // enlarged
+        {1080, 1920, 300, 400},
+    };
+    settings.wallpaperFit = WallpaperFill;
+    StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), L"photo.png");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.pictureWidth) + " x " + std::to_string(c.pictureHeight) + " on "
+                     + std::to_string(c.width) + " x " + std::to_string(c.height));
+        int splitX = c.pictureWidth / 4;
+        int splitY = c.pictureHeight * 2 / 3;
+        ASSERT_TRUE(SaveCrossPicture(WallpaperPath(L"photo.png"), c.pictureWidth, c.pictureHeight, splitX, splitY,
+                                     colours, L"image/png"));
+        Draw(c.width, c.height, TRUE);
+        PictureRect rect;
+        ASSERT_TRUE(CoverPicture(0, 0, c.width, c.height, c.pictureWidth, c.pictureHeight, &rect));
+        EXPECT_TRUE(rect.width == c.width || rect.height == c.height);
+        EXPECT_GE(rect.width, c.width);
+        EXPECT_GE(rect.height, c.height);
+        ClockGeometry g = ComputeClockGeometry(c.width, c.height);
+        FaceRadii r = ComputeFaceRadii(g.dialRadius);
+        int checked = 0;
+        int wrong = 0;
+        for (int y = 0; y < c.height; y += 23) {
+            for (int x = 0; x < c.width; x += 23) {
+                // Clear of the dial and its shadow.
+                double dx = x - g.centerX;
+                double dy = y - g.centerY;
+                ARGB expected = 0;
+                if (sqrt(dx * dx + dy * dy) < r.r90 + 40
+                    || !CrossColourAt(rect, c.pictureWidth, c.pictureHeight, splitX, splitY, colours, x, y, 4,
+                                      &expected))
+                    continue;
+                ++checked;
+                if (ChannelDistance(Face(x, y), expected) > 24 && ++wrong <= 5)
+                    ADD_FAILURE() << x << "," << y << ": 0x" << std::hex << Face(x, y) << " not 0x" << expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(checked, 500);
+        // The corners are the picture's too, not faded into white at its edges.
+        const POINT corners[] = {{0, 0}, {c.width - 1, 0}, {0, c.height - 1}, {c.width - 1, c.height - 1}};
+        for (const POINT &p : corners) {
+            ARGB expected = 0;
+            ASSERT_TRUE(CrossColourAt(rect, c.pictureWidth, c.pictureHeight, splitX, splitY, colours, p.x, p.y, 0,
+                                      &expected));
+            EXPECT_COLOUR_NEAR(Face(p.x, p.y), expected, 24);
+        }
+    }
+}
+
+// Tiled, the same picture shows its top-left corner at its own size: the setting is what fills.
+TEST_F(ClockDrawing, TheSameWallpaperTiledShowsItsCornerAtItsOwnSize)
+{
+    const ARGB colours[4] = {0xFFC83232, 0xFF28A03C, 0xFF2846C8, 0xFFDCC828};
+    ASSERT_TRUE(SaveCrossPicture(WallpaperPath(L"photo.png"), 2400, 1800, 600, 1200, colours, L"image/png"));
+    StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), L"photo.png");
+    settings.wallpaperFit = WallpaperTile;
+    Draw(1920, 1080, TRUE);
+    EXPECT_COLOUR_NEAR(Face(597, 10), colours[0], 0);
+    EXPECT_COLOUR_NEAR(Face(603, 10), colours[1], 0);
+    EXPECT_COLOUR_NEAR(Face(10, 1079), colours[0], 0) << "row 1079 of 1200 still the top part";
+}
+
 TEST_F(ClockDrawing, SmallWallpaperIsTiledFromTheTopLeftCorner)
 {
     const ARGB quadrants[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
@@ -635,8 +725,14 @@ protected:
     void BuildOne(int width, int height, BOOL shift)
     {
         RECT monitors[] = {{0, 0, width, height}};
+        BuildMonitors(monitors, 1, shift);
+    }
+
+    // A clock on each of `count` monitors, their pictures moving each minute or not.
+    void BuildMonitors(const RECT *monitors, int count, BOOL shift)
+    {
         DisplayLayout display;
-        DisplaysOfMonitors(monitors, 1, &display);
+        DisplaysOfMonitors(monitors, count, &display);
         HDC screenDC = GetDC(NULL);
         ASSERT_TRUE(BuildMonitorClocks(screenDC, &display, FALSE, shift, &screen));
         ReleaseDC(NULL, screenDC);
@@ -764,11 +860,7 @@ TEST_F(ClockScreenDrawing, ALargePhotoIsDecodedAtTheSizeEachFaceDrawsIt)
     // The smaller monitor first: the larger one's face needs it decoded again.
     StringCchCopyW(settings.fileDial, ARRAYSIZE(settings.fileDial), L"photo.jpg");
     RECT monitors[] = {{0, 0, 1024, 768}, {1024, 0, 2944, 1080}};
-    DisplayLayout display;
-    DisplaysOfMonitors(monitors, 2, &display);
-    HDC screenDC = GetDC(NULL);
-    ASSERT_TRUE(BuildMonitorClocks(screenDC, &display, FALSE, FALSE, &screen));
-    ReleaseDC(NULL, screenDC);
+    BuildMonitors(monitors, 2, FALSE);
     MakeTarget(2944, 1080);
     SetTime(0, 0, 0);
     DrawAndPresent();
@@ -791,6 +883,82 @@ TEST_F(ClockScreenDrawing, ALargePhotoIsDecodedAtTheSizeEachFaceDrawsIt)
         EXPECT_LE(ChannelDistance(face(rect.x + 1, g.centerY + 40), quadrants[2]), 40) << "the picture's left edge";
         EXPECT_LE(ChannelDistance(face(rect.x + rect.width - 2, g.centerY + 40), quadrants[3]), 40)
             << "the picture's right edge";
+    }
+}
+
+// A filling wallpaper is decoded at the size it covers a face with (the face's margin
+// included), once for faces that ask for that size and again for a face of another; each
+// monitor's face then shows it where CoverPicture puts it on that face.
+TEST_F(ClockScreenDrawing, AFillingWallpaperIsDecodedOnceForEachSizeOfFace)
+{
+    const ARGB colours[4] = {0xFFC83232, 0xFF28A03C, 0xFF2846C8, 0xFFDCC828};
+    ASSERT_TRUE(SaveCrossPicture(WallpaperPath(L"photo.png"), 4000, 3000, 1000, 2000, colours, L"image/png"));
+    StringCchCopyW(settings.fileBack, ARRAYSIZE(settings.fileBack), L"photo.png");
+    settings.wallpaperFit = WallpaperFill;
+    ClockLook look;
+    ClockLookFromSettings(&settings, TestTypeface(), &look);
+    ClockPictures pictures;
+    ZeroMemory(&pictures, sizeof(pictures));
+    HoldClockWallpaper(&look, 1920, 1080, &pictures);
+    ASSERT_NE(pictures.wallpaper, nullptr);
+    UINT decodedWidth = 0;
+    UINT decodedHeight = 0;
+    GdipGetImageWidth(pictures.wallpaper, &decodedWidth);
+    GdipGetImageHeight(pictures.wallpaper, &decodedHeight);
+    EXPECT_EQ(pictures.wallpaperWidth, 4000u);
+    EXPECT_EQ(pictures.wallpaperHeight, 3000u);
+    PictureRect cover;
+    ASSERT_TRUE(CoverPicture(0, 0, 1920, 1080, 4000, 3000, &cover));
+    // The imaging component's scaler gives the size itself; a JPEG decoder's own scaling may
+    // stop at the next reduction above it.
+    EXPECT_GE(decodedWidth, (UINT)cover.width);
+    EXPECT_GE(decodedHeight, (UINT)cover.height);
+    EXPECT_LT(decodedWidth, 4000u) << "not decoded whole";
+    GpImage *held = pictures.wallpaper;
+    HoldClockWallpaper(&look, 1920, 1080, &pictures);
+    EXPECT_EQ(pictures.wallpaper, held) << "the same size: kept";
+    EXPECT_TRUE(ClockWallpaperServes(&pictures, &look, 1920, 1080));
+    EXPECT_TRUE(ClockWallpaperServes(&pictures, &look, 1920, 1000)) << "covered by the same 1920 x 1440";
+    EXPECT_FALSE(ClockWallpaperServes(&pictures, &look, 1919, 1080)) << "1919 x 1440";
+    EXPECT_FALSE(ClockWallpaperServes(&pictures, &look, 1024, 768));
+    EXPECT_FALSE(ClockWallpaperServes(&pictures, &look, 3840, 2160));
+    ClockLook tiled = look;
+    tiled.wallpaperFit = WallpaperTile;
+    EXPECT_FALSE(ClockWallpaperServes(&pictures, &tiled, 1920, 1080)) << "tiled, it is decoded whole";
+    ReleaseClockPictures(&pictures);
+    // Tiled, one decoding serves every size.
+    HoldClockWallpaper(&tiled, 1024, 768, &pictures);
+    EXPECT_TRUE(ClockWallpaperServes(&pictures, &tiled, 3840, 2160));
+    EXPECT_FALSE(ClockWallpaperServes(&pictures, &look, 1024, 768));
+    ReleaseClockPictures(&pictures);
+
+    // Two monitors of different sizes, each face the picture where the geometry puts it on it.
+    RECT monitors[] = {{0, 0, 1024, 768}, {1024, 0, 2104, 1920}};
+    BuildMonitors(monitors, 2, TRUE);
+    MakeTarget(2104, 1920);
+    SetTime(0, 0, 0);
+    DrawAndPresent();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const ClockBuffers &clock = screen.clocks[i];
+        int faceWidth = clock.width + 2 * clock.margin;
+        int faceHeight = clock.height + 2 * clock.margin;
+        ASSERT_TRUE(CoverPicture(0, 0, faceWidth, faceHeight, 4000, 3000, &cover));
+        // The corners, and the middles of the shorter sides, clear of the dial.
+        POINT ends[2] = {{4, faceHeight / 2}, {faceWidth - 5, faceHeight / 2}};
+        if (faceHeight > faceWidth) {
+            ends[0] = {faceWidth / 2, 4};
+            ends[1] = {faceWidth / 2, faceHeight - 5};
+        }
+        const POINT points[] = {{2, 2}, {faceWidth - 3, 2}, {2, faceHeight - 3}, {faceWidth - 3, faceHeight - 3},
+                                ends[0], ends[1]};
+        for (const POINT &p : points) {
+            ARGB expected = 0;
+            if (!CrossColourAt(cover, 4000, 3000, 1000, 2000, colours, p.x, p.y, 4, &expected))
+                continue;
+            EXPECT_COLOUR_NEAR(ArgbFromColorref(GetPixel(clock.faceDC, p.x, p.y)), expected, 24)
+                << p.x << "," << p.y << " of the face";
+        }
     }
 }
 

@@ -916,6 +916,80 @@ TEST(PictureLimits, DecodedSizeIsTheSizeDrawnNeverLarger)
     EXPECT_EQ(ClockPictureBox(1024, 768), 436);
 }
 
+struct CoverCase {
+    int left, top, areaWidth, areaHeight;
+    UINT w, h;
+    BOOL drawn;
+    PictureRect expected;
+};
+
+// Scaled, up or down, until it covers the area, centred: the side that fits is the area's
+// exactly, the other rounded up; what overhangs is split evenly (the odd pixel after).
+TEST(CoverPicture, ScaledToCoverTheAreaAndCentred)
+{
+    const CoverCase cases[] = {
+        {0, 0, 1920, 1080, 4000, 3000, TRUE, {0, -180, 1920, 1440}},       // a camera photo
+        {0, 0, 1080, 1920, 4000, 3000, TRUE, {-740, 0, 2560, 1920}},       // on a portrait monitor
+        {0, 0, 1920, 1080, 3000, 4000, TRUE, {0, -740, 1920, 2560}},       // an upright photo
+        {0, 0, 1920, 1080, 6000, 2000, TRUE, {-660, 0, 3240, 1080}},       // a panorama
+        {0, 0, 1920, 1080, 1920, 1080, TRUE, {0, 0, 1920, 1080}},          // the monitor's own size
+        {0, 0, 1920, 1080, 640, 360, TRUE, {0, 0, 1920, 1080}},            // enlarged, the same shape
+        {0, 0, 1920, 1080, 400, 300, TRUE, {0, -180, 1920, 1440}},         // enlarged
+        {0, 0, 1366, 768, 4000, 3000, TRUE, {0, -128, 1366, 1025}},        // 1024.5 rounded up; 257 overhangs
+        {-24, -24, 1968, 1128, 4000, 3000, TRUE, {-24, -198, 1968, 1476}}, // a face with its margin
+        {0, 0, 3840, 2160, 10, 10, TRUE, {0, -840, 3840, 3840}},
+        {0, 0, 1920, 1080, 100000, 1, TRUE, {-53999040, 0, 108000000, 1080}},
+        {0, 0, 1920, 1080, 4000000000u, 1, TRUE, {-536869951, 0, 0x3FFFFFFF, 1080}},   // bounded within an int
+        {0, 0, 1920, 1080, 0, 3000, FALSE, {}},                             // no picture
+        {0, 0, 0, 1080, 4000, 3000, FALSE, {}},                             // no area
+        {0, 0, 1920, -5, 4000, 3000, FALSE, {}},
+    };
+    for (const CoverCase &c : cases) {
+        PictureRect rect;
+        EXPECT_EQ(CoverPicture(c.left, c.top, c.areaWidth, c.areaHeight, c.w, c.h, &rect), c.drawn)
+            << c.w << " x " << c.h << " over " << c.areaWidth << " x " << c.areaHeight;
+        if (!c.drawn)
+            continue;
+        EXPECT_EQ(rect.x, c.expected.x) << c.w << " x " << c.h << " over " << c.areaWidth << " x " << c.areaHeight;
+        EXPECT_EQ(rect.y, c.expected.y) << c.w << " x " << c.h << " over " << c.areaWidth << " x " << c.areaHeight;
+        EXPECT_EQ(rect.width, c.expected.width) << c.w << " x " << c.h;
+        EXPECT_EQ(rect.height, c.expected.height) << c.w << " x " << c.h;
+        // Covers the area whole.
+        EXPECT_LE(rect.x, c.left);
+        EXPECT_LE(rect.y, c.top);
+        EXPECT_GE((long long)rect.x + rect.width, (long long)c.left + c.areaWidth);
+        EXPECT_GE((long long)rect.y + rect.height, (long long)c.top + c.areaHeight);
+    }
+}
+
+struct CoverDecodeCase {
+    int areaWidth, areaHeight;
+    UINT width, height;
+    UINT decodedWidth, decodedHeight;
+};
+
+// A filling wallpaper is decoded at the size it covers the area with, never larger than it is.
+TEST(PictureLimits, AFillingPictureIsDecodedAtTheSizeItCoversTheAreaWith)
+{
+    const CoverDecodeCase cases[] = {
+        {1920, 1080, 4000, 3000, 1920, 1440},
+        {1968, 1128, 4000, 3000, 1968, 1476},   // a face with its margin
+        {1080, 1920, 4000, 3000, 2560, 1920},
+        {1920, 1080, 6000, 2000, 3240, 1080},
+        {1920, 1080, 400, 300, 400, 300},       // enlarged when drawn: decoded whole
+        {3840, 2160, 4000, 3000, 3840, 2880},
+        {1920, 1080, 0, 3000, 0, 0},
+    };
+    for (const CoverDecodeCase &c : cases) {
+        PictureTarget target = {PictureCoveringArea, c.areaWidth, c.areaHeight};
+        UINT width = 12345;
+        UINT height = 12345;
+        ChooseDecodedSize(&target, c.width, c.height, &width, &height);
+        EXPECT_EQ(width, c.decodedWidth) << c.width << " x " << c.height << " over " << c.areaWidth;
+        EXPECT_EQ(height, c.decodedHeight) << c.width << " x " << c.height << " over " << c.areaWidth;
+    }
+}
+
 struct ShiftReachCase {
     int width;
     int height;

@@ -66,6 +66,27 @@ bool SaveQuadrantPicture(const std::wstring &path, int width, int height, const 
     return saved;
 }
 
+bool SaveCrossPicture(const std::wstring &path, int width, int height, int splitX, int splitY, const ARGB colours[4],
+                      const wchar_t *mimeType)
+{
+    CLSID encoder;
+    if (!FindEncoder(mimeType, &encoder))
+        return false;
+    // Written through locked bits: a camera-sized picture pixel by pixel takes seconds.
+    std::vector<ARGB> pixels((size_t)width * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            pixels[(size_t)y * width + x] = colours[(x >= splitX ? 1 : 0) + (y >= splitY ? 2 : 0)];
+    }
+    GpBitmap *bitmap = NULL;
+    if (GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppARGB, (BYTE *)pixels.data(), &bitmap)
+        != Ok)
+        return false;
+    bool saved = GdipSaveImageToFile((GpImage *)bitmap, path.c_str(), &encoder, NULL) == Ok;
+    GdipDisposeImage((GpImage *)bitmap);
+    return saved;
+}
+
 bool SaveSolidPicture(const std::wstring &path, int width, int height, ARGB colour, const wchar_t *mimeType)
 {
     const ARGB colours[4] = {colour, colour, colour, colour};

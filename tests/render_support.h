@@ -23,6 +23,9 @@ void SetDrawingSettings(Settings *settings, const std::wstring &folder, const wc
 // ("image/png", "image/bmp", "image/jpeg").
 bool SaveQuadrantPicture(const std::wstring &path, int width, int height, const ARGB colours[4],
                          const wchar_t *mimeType);
+// The same with the four parts split at column splitX and row splitY instead of the middle.
+bool SaveCrossPicture(const std::wstring &path, int width, int height, int splitX, int splitY, const ARGB colours[4],
+                      const wchar_t *mimeType);
 bool SaveSolidPicture(const std::wstring &path, int width, int height, ARGB colour, const wchar_t *mimeType);
 
 // A picture file decoded into ARGB pixels, row by row.

@@ -41,6 +41,7 @@ void ExpectDefaults(const Settings &s)
     EXPECT_EQ(s.changeOwnOnly, (DWORD)ChangeOwnOnly);
     EXPECT_EQ(s.showDate, (DWORD)DateHidden);
     EXPECT_EQ(s.showHomePage, (DWORD)HomePageShown);
+    EXPECT_EQ(s.wallpaperFit, (DWORD)WallpaperTile);
 }
 
 TEST(SettingsDefaults, SetDefaultSettingsWritesTheDefaultsAndKeepsTheFolder)
@@ -370,6 +371,8 @@ DWORD LoadedDword(const Settings &s, const wchar_t *valueName)
         return s.showDate;
     if (wcscmp(valueName, L"showHomePage") == 0)
         return s.showHomePage;
+    if (wcscmp(valueName, L"wallpaperFit") == 0)
+        return s.wallpaperFit;
     return s.dimAfter;
 }
 
@@ -475,7 +478,18 @@ INSTANTIATE_TEST_SUITE_P(
         DwordSettingCase{"home_two", L"showHomePage", true, REG_DWORD, Dword(2), HomePageShown},
         DwordSettingCase{"home_zero_as_string", L"showHomePage", true, REG_SZ, {'0', 0, 0, 0}, HomePageShown},
         DwordSettingCase{"home_zero_as_binary", L"showHomePage", true, REG_BINARY, Dword(0), HomePageShown},
-        DwordSettingCase{"home_zero_too_short", L"showHomePage", true, REG_DWORD, {0, 0}, HomePageShown}),
+        DwordSettingCase{"home_zero_too_short", L"showHomePage", true, REG_DWORD, {0, 0}, HomePageShown},
+        // wallpaperFit: 1 alone fills the screen; the default tiles.
+        DwordSettingCase{"fit_missing", L"wallpaperFit", false, REG_NONE, {}, WallpaperTile},
+        DwordSettingCase{"fit_zero", L"wallpaperFit", true, REG_DWORD, Dword(0), WallpaperTile},
+        DwordSettingCase{"fit_one", L"wallpaperFit", true, REG_DWORD, Dword(1), WallpaperFill},
+        DwordSettingCase{"fit_two", L"wallpaperFit", true, REG_DWORD, Dword(2), WallpaperTile},
+        DwordSettingCase{"fit_all_bits", L"wallpaperFit", true, REG_DWORD, Dword(0xFFFFFFFF), WallpaperTile},
+        DwordSettingCase{"fit_as_string", L"wallpaperFit", true, REG_SZ, oneAsText, WallpaperTile},
+        DwordSettingCase{"fit_one_as_binary", L"wallpaperFit", true, REG_BINARY, Dword(1), WallpaperTile},
+        DwordSettingCase{"fit_one_too_short", L"wallpaperFit", true, REG_DWORD, {1, 0}, WallpaperTile},
+        DwordSettingCase{"fit_one_as_qword", L"wallpaperFit", true, REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0},
+                         WallpaperTile}),
     [](const ::testing::TestParamInfo<DwordSettingCase> &info) { return std::string(info.param.name); });
 
 TEST(DwordSettings, StoredValuesAndWhatTheyStandFor)
@@ -492,6 +506,9 @@ TEST(DwordSettings, StoredValuesAndWhatTheyStandFor)
     EXPECT_EQ(ShowHomePageFromStoredValue(0), (DWORD)HomePageHidden);
     for (DWORD value : {1u, 2u, 0xFFFFFFFFu})
         EXPECT_EQ(ShowHomePageFromStoredValue(value), (DWORD)HomePageShown) << value;
+    EXPECT_EQ(WallpaperFitFromStoredValue(1), (DWORD)WallpaperFill);
+    for (DWORD value : {0u, 2u, 0x80000001u, 0xFFFFFFFFu})
+        EXPECT_EQ(WallpaperFitFromStoredValue(value), (DWORD)WallpaperTile) << value;
     const struct {
         DWORD stored, minutes;
     } changes[] = {{0, 0}, {1, 1}, {60, 60}, {1440, 1440}, {1441, 0}, {0x80000000u, 0}};
@@ -692,8 +709,8 @@ TEST_F(SettingsRegistry, SaveNeverWritesTheInstallFolder)
     DWORD values = 0;
     RegQueryInfoKeyW(key, NULL, NULL, NULL, NULL, NULL, NULL, &values, NULL, NULL, NULL, NULL);
     // baseColor, text, fileBack, fileDial, monitors, shift, dimAfter, changeEvery, changeOwnOnly, showDate,
-    // showHomePage
-    EXPECT_EQ(values, 11u);
+    // showHomePage, wallpaperFit
+    EXPECT_EQ(values, 12u);
     RegCloseKey(key);
 }
 
@@ -771,6 +788,8 @@ const PolicyCase policyCases[] = {
     {L"showDate", ManagedShowDate, false, L"", L"", L"", DateShown, DateHidden, DateShown, REG_DWORD, Dword(2)},
     {L"showHomePage", ManagedShowHomePage, false, L"", L"", L"", HomePageShown, HomePageHidden, HomePageShown,
      REG_DWORD, Dword(2)},
+    {L"wallpaperFit", ManagedWallpaperFit, false, L"", L"", L"", WallpaperFill, WallpaperTile, WallpaperFill,
+     REG_DWORD, Dword(2)},
 };
 
 std::wstring FieldText(const Settings &s, const wchar_t *name)
@@ -798,6 +817,8 @@ DWORD FieldNumber(const Settings &s, const wchar_t *name)
         return s.showDate;
     if (wcscmp(name, L"showHomePage") == 0)
         return s.showHomePage;
+    if (wcscmp(name, L"wallpaperFit") == 0)
+        return s.wallpaperFit;
     return s.dimAfter;
 }
 

@@ -1,7 +1,7 @@
 // tickabee-bench: how long the clock's paints take and how much memory they hold.
 //
 //   tickabee-bench [--json] [--frames N] [--steady N] [--faces N] [--folder PATH]
-//   tickabee-bench [--json] --change PHOTOS
+//   tickabee-bench [--json] [--fill] --change PHOTOS   (--fill: the wallpaper fills each monitor)
 //
 // For each full-screen size: the first DrawClock (face and frame), a steady DrawClock
 // (frame only), a whole steady paint (frame plus the copy to a device context
@@ -47,6 +47,7 @@ struct BenchOptions {
     int faceRuns;        // repetitions of the first paint
     WCHAR folder[MAX_PATH];
     WCHAR changeFolder[MAX_PATH];   // --change: the photos of the picture's change, measured alone
+    BOOL fill;                      // --fill: with the change, the wallpaper fills each monitor
 };
 
 struct SizeFigures {
@@ -539,6 +540,8 @@ BOOL ReadOptions(BenchOptions *options)
             options->steadyRuns = _wtoi(arguments[++i]);
         else if (lstrcmpW(a, L"--faces") == 0 && hasValue)
             options->faceRuns = _wtoi(arguments[++i]);
+        else if (lstrcmpW(a, L"--fill") == 0)
+            options->fill = TRUE;
         else if (lstrcmpW(a, L"--change") == 0 && hasValue)
             StringCchCopyW(options->changeFolder, ARRAYSIZE(options->changeFolder), arguments[++i]);
         else if (lstrcmpW(a, L"--folder") == 0 && hasValue)
@@ -559,7 +562,7 @@ int main()
     BenchOptions options;
     if (!ReadOptions(&options)) {
         fprintf(stderr, "usage: tickabee-bench [--json] [--frames N] [--steady N] [--faces N] [--folder PATH]\n"
-                        "       tickabee-bench [--json] --change PHOTOS\n");
+                        "       tickabee-bench [--json] [--fill] --change PHOTOS\n");
         return 2;
     }
     if (options.changeFolder[0] != L'\0') {
@@ -568,7 +571,7 @@ int main()
             fprintf(stderr, "GDI+ did not start\n");
             return 1;
         }
-        int result = RunChangeBench(options.changeFolder, options.json);
+        int result = RunChangeBench(options.changeFolder, options.json, options.fill);
         GdiplusShutdown(changeToken);
         return result;
     }

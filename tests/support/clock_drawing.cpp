@@ -11,7 +11,7 @@ void DrawClockForSettings(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int
     ZeroMemory(&pictures, sizeof(pictures));
     // As the saver decodes them: the middle picture at the size this clock's face draws it.
     if (drawFace) {
-        LoadClockWallpaper(&look, &pictures);
+        LoadClockWallpaperFor(&look, width, height, &pictures);
         LoadClockMiddlePicture(&look, ClockPictureBox(width, height), &pictures);
     }
     ClockInputs inputs;
