@@ -150,6 +150,7 @@ void CloseClockPreview(HWND dialog)
     DropScreen();
     // No face is left drawing when the program goes on to shut GDI+ down.
     WaitForFaceJobs(FaceJobsWaitMs);
+    ReleaseKeptFacePictures();
     ReleaseShown();
     BOOL fixedTime = preview.fixedTime;
     SYSTEMTIME time = preview.time;
@@ -204,7 +205,9 @@ void ShowChoicesInPreview(HWND dialog, const Settings *settings, BOOL force)
         return;
     }
     ++preview.jobNumber;
-    preview.job = StartFaceJob(dialog, ClockPreviewFaceMessage, preview.jobNumber, &preview.screen, &preview.look);
+    // The pictures are kept for the next change: a colour or a text decodes nothing again.
+    preview.job = StartFaceJobKeepingPictures(dialog, ClockPreviewFaceMessage, preview.jobNumber, &preview.screen,
+                                              &preview.look);
     if (preview.job == NULL) {
         // Drawn here and now (no thread could be started), or nothing to draw.
         preview.faceReady = ClockFaceDrawn(&preview.screen, 0);

@@ -77,6 +77,9 @@ BOOL ClockWallpaperServes(const ClockPictures *pictures, const ClockLook *look, 
 {
     if (!pictures->wallpaperLoaded)
         return FALSE;
+    // The photo style holds none (one kept from a dial-style face is let go).
+    if (look->style == ClockStylePhoto)
+        return pictures->wallpaper == NULL;
     BOOL filling = look->wallpaperFit == WallpaperFill && look->style != ClockStylePhoto && faceWidth > 0
                    && faceHeight > 0;
     BOOL held = pictures->wallpaperAreaWidth > 0 && pictures->wallpaperAreaHeight > 0;

@@ -38,16 +38,124 @@ UINT PictureHeight(GpImage *image)
     return height;
 }
 
+// The wallpaper repeated at its own size from the world's origin over (left, top, width,
+// height) with a texture brush: for a picture TileWallpaper cannot copy (a metafile).
+void FillWallpaperTexture(GpGraphics *graphics, int left, int top, int width, int height, GpImage *wallpaper)
+{
+    GpTexture *texture = NULL;
+    GdipCreateTexture(wallpaper, WrapModeTile, &texture);
+    GdipFillRectangleI(graphics, (GpBrush *)texture, left, top, width, height);
+    if (texture != NULL)
+        GdipDeleteBrush((GpBrush *)texture);
+}
+
+// The wallpaper repeated `across` x `down` times into a new bitmap of its own format with
+// transparency, copied at its own size (picture by picture along the first row, then row by
+// row); NULL when it could not be made.
+GpBitmap *RepeatWallpaper(GpImage *wallpaper, int tileWidth, int tileHeight, int across, int down)
+{
+    GpBitmap *row = NULL;
+    GpBitmap *pattern = NULL;
+    if (GdipCreateBitmapFromScan0(tileWidth * across, tileHeight, 0, PixelFormat32bppARGB, NULL, &row) != Ok)
+        return NULL;
+    if (GdipCreateBitmapFromScan0(tileWidth * across, tileHeight * down, 0, PixelFormat32bppARGB, NULL, &pattern)
+        != Ok) {
+        GdipDisposeImage((GpImage *)row);
+        return NULL;
+    }
+    BOOL copied = TRUE;
+    GpImage *sources[2] = {wallpaper, (GpImage *)row};
+    GpImage *targets[2] = {(GpImage *)row, (GpImage *)pattern};
+    for (int pass = 0; pass < 2 && copied; ++pass) {
+        GpGraphics *target = NULL;
+        if (GdipGetImageGraphicsContext(targets[pass], &target) != Ok) {
+            copied = FALSE;
+            break;
+        }
+        // Each pixel as it is, its transparency kept, none blended or resampled.
+        GdipSetCompositingMode(target, CompositingModeSourceCopy);
+        GdipSetInterpolationMode(target, InterpolationModeNearestNeighbor);
+        GdipSetPixelOffsetMode(target, PixelOffsetModeHalf);
+        int count = pass == 0 ? across : down;
+        for (int i = 0; i < count && copied; ++i) {
+            int x = pass == 0 ? i * tileWidth : 0;
+            int y = pass == 0 ? 0 : i * tileHeight;
+            int w = pass == 0 ? tileWidth : tileWidth * across;
+            copied = GdipDrawImageRectRectI(target, sources[pass], x, y, w, tileHeight, 0, 0, w, tileHeight,
+                                            UnitPixel, NULL, NULL, NULL)
+                  == Ok;
+        }
+        GdipDeleteGraphics(target);
+    }
+    GdipDisposeImage((GpImage *)row);
+    if (!copied) {
+        GdipDisposeImage((GpImage *)pattern);
+        return NULL;
+    }
+    return pattern;
+}
+
+// The wallpaper repeated at its own size from the world's origin over (left, top, width,
+// height), as a texture brush tiles it, but copied picture by picture: a texture fill is
+// sampled pixel by pixel where the platform does it in software (about a second for a whole
+// 1920 x 1080 face under Wine), while an unscaled picture is copied as a block. A small
+// wallpaper is first repeated into a pattern about wallpaperPatternSide pixels a side, so
+// that a few copies cover the face. FALSE when it could not be drawn so (nothing drawn then).
+const int wallpaperPatternSide = 256;
+BOOL TileWallpaper(GpGraphics *graphics, int left, int top, int width, int height, GpImage *wallpaper)
+{
+    ImageType type = ImageTypeUnknown;
+    UINT pictureWidth = PictureWidth(wallpaper);
+    UINT pictureHeight = PictureHeight(wallpaper);
+    if (GdipGetImageType(wallpaper, &type) != Ok || type != ImageTypeBitmap || pictureWidth == 0
+        || pictureHeight == 0 || pictureWidth > INT_MAX / 2 || pictureHeight > INT_MAX / 2)
+        return FALSE;
+    int tileWidth = (int)pictureWidth;
+    int tileHeight = (int)pictureHeight;
+    int across = tileWidth < wallpaperPatternSide ? (wallpaperPatternSide + tileWidth - 1) / tileWidth : 1;
+    int down = tileHeight < wallpaperPatternSide ? (wallpaperPatternSide + tileHeight - 1) / tileHeight : 1;
+    GpImage *pattern = wallpaper;
+    GpBitmap *repeated = NULL;
+    if (across > 1 || down > 1) {
+        repeated = RepeatWallpaper(wallpaper, tileWidth, tileHeight, across, down);
+        if (repeated == NULL)
+            return FALSE;
+        pattern = (GpImage *)repeated;
+    }
+    int patternWidth = tileWidth * across;
+    int patternHeight = tileHeight * down;
+    InterpolationMode interpolation = InterpolationModeDefault;
+    PixelOffsetMode offset = PixelOffsetModeDefault;
+    GdipGetInterpolationMode(graphics, &interpolation);
+    GdipGetPixelOffsetMode(graphics, &offset);
+    GdipSetInterpolationMode(graphics, InterpolationModeNearestNeighbor);
+    GdipSetPixelOffsetMode(graphics, PixelOffsetModeHalf);
+    GdipSetClipRectI(graphics, left, top, width, height, CombineModeReplace);
+    // The first pattern at or before the area's top-left corner, as the tiles from the origin fall.
+    int firstX = left >= 0 ? left - left % patternWidth : left - (patternWidth - 1 - (-left - 1) % patternWidth);
+    int firstY = top >= 0 ? top - top % patternHeight : top - (patternHeight - 1 - (-top - 1) % patternHeight);
+    BOOL drawn = TRUE;
+    for (long long y = firstY; y < (long long)top + height && drawn; y += patternHeight)
+        for (long long x = firstX; x < (long long)left + width && drawn; x += patternWidth)
+            drawn = GdipDrawImageRectRectI(graphics, pattern, (INT)x, (INT)y, patternWidth, patternHeight, 0, 0,
+                                           patternWidth, patternHeight, UnitPixel, NULL, NULL, NULL)
+                 == Ok;
+    GdipResetClip(graphics);
+    GdipSetInterpolationMode(graphics, interpolation);
+    GdipSetPixelOffsetMode(graphics, offset);
+    if (repeated != NULL)
+        GdipDisposeImage((GpImage *)repeated);
+    return drawn;
+}
+
 // The wallpaper repeated at its own size from the clock's top-left corner, over the margin
 // around it too, or plain white.
 void DrawWallpaper(GpGraphics *graphics, int width, int height, int margin, GpImage *wallpaper)
 {
     if (PictureWidth(wallpaper) != 0) {
-        GpTexture *texture = NULL;
-        GdipCreateTexture(wallpaper, WrapModeTile, &texture);
-        GdipFillRectangleI(graphics, (GpBrush *)texture, -margin, -margin, width + 2 * margin, height + 2 * margin);
-        if (texture != NULL)
-            GdipDeleteBrush((GpBrush *)texture);
+        int left = -margin, top = -margin, areaWidth = width + 2 * margin, areaHeight = height + 2 * margin;
+        if (!TileWallpaper(graphics, left, top, areaWidth, areaHeight, wallpaper))
+            FillWallpaperTexture(graphics, left, top, areaWidth, areaHeight, wallpaper);
     } else {
         GdipGraphicsClear(graphics, white);
     }

@@ -1,8 +1,10 @@
 #include "render/face_worker.h"
 
 #include <strsafe.h>
+#include <wchar.h>
 
 #include "render/face_worker_testing.h"
+#include "render/picture_path.h"
 
 // What a job is doing, changed only with interlocked operations: the window abandons a
 // running job, or the job finishes; whichever comes second knows who releases the buffers.
@@ -25,6 +27,7 @@ struct FaceJob {
     BOOL skipFailed[MaxMonitors];       // no face drawn where the picture fails
     BOOL pictureFailed[MaxMonitors];    // written by the job before its last message
     volatile LONG drawn[MaxMonitors];   // set by the job once a face is drawn, before its message
+    BOOL keepPictures;                  // its pictures are kept for the next job that keeps them
 };
 
 enum {
@@ -40,6 +43,131 @@ static int jobThreadCount;
 static SRWLOCK faceDrawing = SRWLOCK_INIT;
 static FaceJobHook volatile faceJobHook;
 static FaceJobHook volatile faceDrawnHook;
+static LONG picturesDecoded;   // for the tests: how many pictures the jobs decoded
+
+// Which file a look's picture was decoded from, and how that file was when it was: a picture
+// kept is used again only while its file is still the same.
+struct PictureSource {
+    WCHAR path[PicturePathChars];
+    FILETIME written;
+    DWORD sizeHigh;
+    DWORD sizeLow;
+    BOOL known;    // the file was there; a picture without one is never used again
+};
+
+// The pictures the last job that keeps them decoded (the options dialog's preview: a new
+// colour or text draws a face again with the same pictures), with the files they came from.
+// Only a job holding faceDrawing touches them.
+static struct {
+    ClockPictures wallpaper;   // its wallpaper and what it was decoded for (no middle picture)
+    PictureSource wallpaperSource;
+    ClockPictures middle;   // its middle picture and what it was decoded for (wallpaper NULL)
+    PictureSource middleSource;
+} kept;
+
+static void ReadPictureSource(const ClockLook *look, const WCHAR *subfolder, const WCHAR *name, BOOL isPath,
+                              PictureSource *source)
+{
+    ZeroMemory(source, sizeof(*source));
+    BOOL found = isPath ? SUCCEEDED(StringCchCopyW(source->path, ARRAYSIZE(source->path), name))
+                        : FindPicturePath(source->path, ARRAYSIZE(source->path), look->userFolder,
+                                          look->installFolder, subfolder, name);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (found && name[0] != L'\0' && GetFileAttributesExW(source->path, GetFileExInfoStandard, &data)) {
+        source->written = data.ftLastWriteTime;
+        source->sizeHigh = data.nFileSizeHigh;
+        source->sizeLow = data.nFileSizeLow;
+        source->known = TRUE;
+    }
+}
+
+static BOOL SameSource(const PictureSource *a, const PictureSource *b)
+{
+    return a->known && b->known && wcscmp(a->path, b->path) == 0 && CompareFileTime(&a->written, &b->written) == 0
+        && a->sizeHigh == b->sizeHigh && a->sizeLow == b->sizeLow;
+}
+
+static void ReleaseKeptWallpaper()
+{
+    ReleaseClockWallpaper(&kept.wallpaper);
+    ZeroMemory(&kept.wallpaperSource, sizeof(kept.wallpaperSource));
+}
+
+// The wallpaper fields of `from` moved into `to` (whose own are empty); `from` keeps none.
+static void MoveWallpaper(ClockPictures *from, ClockPictures *to)
+{
+    to->wallpaper = from->wallpaper;
+    to->wallpaperWidth = from->wallpaperWidth;
+    to->wallpaperHeight = from->wallpaperHeight;
+    to->wallpaperAreaWidth = from->wallpaperAreaWidth;
+    to->wallpaperAreaHeight = from->wallpaperAreaHeight;
+    to->wallpaperLoaded = from->wallpaperLoaded;
+    from->wallpaper = NULL;
+    ReleaseClockWallpaper(from);
+}
+
+static void ReleaseKeptMiddle()
+{
+    ReleaseClockPicture(&kept.middle);
+    ZeroMemory(&kept.middleSource, sizeof(kept.middleSource));
+}
+
+// The kept wallpaper into `pictures` when it is the one `look` shows (and still its file's);
+// whether it serves each face as decoded is for HoldClockWallpaper to tell.
+static void TakeKeptWallpaper(const ClockLook *look, ClockPictures *pictures)
+{
+    PictureSource source;
+    ReadPictureSource(look, wallpaperFolderName, look->wallpaperName, look->wallpaperIsPath, &source);
+    if (kept.wallpaper.wallpaper != NULL && SameSource(&source, &kept.wallpaperSource))
+        MoveWallpaper(&kept.wallpaper, pictures);
+    ReleaseKeptWallpaper();
+}
+
+// The middle picture fields of `from` (its photo style's blurred copy too) moved into `to`
+// (whose own are empty); `from` keeps none.
+static void MoveMiddlePicture(ClockPictures *from, ClockPictures *to)
+{
+    to->picture = from->picture;
+    to->pictureWidth = from->pictureWidth;
+    to->pictureHeight = from->pictureHeight;
+    to->pictureTarget = from->pictureTarget;
+    to->blurred = from->blurred;
+    from->picture = NULL;
+    from->blurred = NULL;
+    ReleaseClockPicture(from);
+}
+
+// The kept middle picture into `pictures` when it is the one `look` shows decoded for `target`;
+// TRUE when it was taken.
+static BOOL TakeKeptMiddle(const ClockLook *look, const PictureTarget *target, ClockPictures *pictures)
+{
+    PictureSource source;
+    ReadPictureSource(look, imageFolderName, look->pictureName, look->pictureIsPath, &source);
+    BOOL taken = kept.middle.picture != NULL && SameSource(&source, &kept.middleSource)
+              && ClockPictureServesTarget(&kept.middle, target);
+    if (taken)
+        MoveMiddlePicture(&kept.middle, pictures);
+    ReleaseKeptMiddle();
+    return taken;
+}
+
+// What a job that keeps its pictures leaves for the next: the wallpaper of `wallpaperLook` and
+// the middle picture of `middleLook` (NULL: none was decoded).
+static void KeepPictures(const ClockLook *wallpaperLook, const ClockLook *middleLook, ClockPictures *pictures)
+{
+    ReleaseKeptWallpaper();
+    ReleaseKeptMiddle();
+    if (pictures->wallpaper != NULL) {
+        ReadPictureSource(wallpaperLook, wallpaperFolderName, wallpaperLook->wallpaperName,
+                          wallpaperLook->wallpaperIsPath, &kept.wallpaperSource);
+        MoveWallpaper(pictures, &kept.wallpaper);
+    }
+    if (middleLook != NULL && pictures->picture != NULL) {
+        ReadPictureSource(middleLook, imageFolderName, middleLook->pictureName, middleLook->pictureIsPath,
+                          &kept.middleSource);
+        MoveMiddlePicture(pictures, &kept.middle);
+    }
+}
 
 static void ReleaseFaceJob(FaceJob *job)
 {
@@ -72,7 +200,16 @@ static void DrawFaces(FaceJob *job)
     // The wallpaper is decoded once for every clock of the job (all show the same one; a
     // filling one once for each size of face it fills), a middle picture once for the clocks
     // that show it one after the other; a job given up meanwhile stops before the next decoding.
+    // A job that keeps its pictures first takes those the last one kept, where they are the
+    // ones it shows.
     const ClockLook *decoded = NULL;   // the look whose middle picture `pictures` holds
+    if (job->keepPictures && job->clockCount > 0) {
+        TakeKeptWallpaper(&job->looks[0], &pictures);
+        const ClockBuffers *first = &job->clocks[0];
+        PictureTarget target = ClockPictureTarget(&job->looks[0], first->width, first->height, first->margin);
+        if (TakeKeptMiddle(&job->looks[0], &target, &pictures))
+            decoded = &job->looks[0];
+    }
     for (int i = 0; i < job->clockCount && JobRunning(job); ++i) {
         if (!job->toDraw[i])
             continue;
@@ -83,8 +220,10 @@ static void DrawFaces(FaceJob *job)
             break;
         const ClockLook *look = &job->looks[i];
         const ClockBuffers *clock = &job->clocks[i];
-        HoldClockWallpaper(&job->looks[0], clock->width + 2 * clock->margin, clock->height + 2 * clock->margin,
-                           &pictures);
+        int faceWidth = clock->width + 2 * clock->margin, faceHeight = clock->height + 2 * clock->margin;
+        if (!ClockWallpaperServes(&pictures, &job->looks[0], faceWidth, faceHeight))
+            InterlockedIncrement(&picturesDecoded);
+        HoldClockWallpaper(&job->looks[0], faceWidth, faceHeight, &pictures);
         if (!JobRunning(job))
             break;
         // Decoded at the size this clock draws it; again for a clock of another size that shows it next.
@@ -92,6 +231,7 @@ static void DrawFaces(FaceJob *job)
         if (decoded == NULL || !SameClockPicture(decoded, look) || !ClockPictureServesTarget(&pictures, &target)) {
             ReleaseClockPicture(&pictures);
             LoadClockMiddlePictureFor(look, &target, &pictures);
+            InterlockedIncrement(&picturesDecoded);
             decoded = look;
             if (!JobRunning(job))
                 break;
@@ -114,6 +254,8 @@ static void DrawFaces(FaceJob *job)
         InterlockedExchange(&job->drawn[i], TRUE);
         PostMessageW(job->window, job->message, job->number, i);
     }
+    if (job->keepPictures && job->clockCount > 0)
+        KeepPictures(&job->looks[0], decoded, &pictures);
     ReleaseClockPictures(&pictures);
 }
 
@@ -150,13 +292,8 @@ static int ForgetEndedJobThreads(DWORD timeoutMs)
     return kept;
 }
 
-FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *looks)
-{
-    return StartFaceJobSkippingFailed(window, message, number, screen, looks, NULL);
-}
-
-FaceJob *StartFaceJobSkippingFailed(HWND window, UINT message, WPARAM number, ClockScreen *screen,
-                                    const ClockLook *looks, const BOOL *skipFailed)
+static FaceJob *StartJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *looks,
+                         const BOOL *skipFailed, BOOL keepPictures)
 {
     if (!ClockScreenHasFacesToDraw(screen))
         return NULL;
@@ -177,6 +314,7 @@ FaceJob *StartFaceJobSkippingFailed(HWND window, UINT message, WPARAM number, Cl
     job->message = message;
     job->number = number;
     job->clockCount = screen->layout.clockCount;
+    job->keepPictures = keepPictures;
     for (int i = 0; i < job->clockCount; ++i) {
         job->looks[i] = looks[i];
         job->clocks[i] = screen->clocks[i];
@@ -191,6 +329,31 @@ FaceJob *StartFaceJobSkippingFailed(HWND window, UINT message, WPARAM number, Cl
     }
     jobThreads[jobThreadCount++] = thread;
     return job;
+}
+
+FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *screen, const ClockLook *looks)
+{
+    return StartJob(window, message, number, screen, looks, NULL, FALSE);
+}
+
+FaceJob *StartFaceJobSkippingFailed(HWND window, UINT message, WPARAM number, ClockScreen *screen,
+                                    const ClockLook *looks, const BOOL *skipFailed)
+{
+    return StartJob(window, message, number, screen, looks, skipFailed, FALSE);
+}
+
+FaceJob *StartFaceJobKeepingPictures(HWND window, UINT message, WPARAM number, ClockScreen *screen,
+                                     const ClockLook *looks)
+{
+    return StartJob(window, message, number, screen, looks, NULL, TRUE);
+}
+
+void ReleaseKeptFacePictures()
+{
+    AcquireSRWLockExclusive(&faceDrawing);
+    ReleaseKeptWallpaper();
+    ReleaseKeptMiddle();
+    ReleaseSRWLockExclusive(&faceDrawing);
 }
 
 BOOL FaceJobPictureFailed(const FaceJob *job, int clockIndex)
@@ -248,4 +411,9 @@ void SetFaceJobHook(FaceJobHook hook)
 void SetFaceDrawnHook(FaceJobHook hook)
 {
     faceDrawnHook = hook;
+}
+
+LONG FaceJobPicturesDecoded()
+{
+    return InterlockedCompareExchange(&picturesDecoded, 0, 0);
 }

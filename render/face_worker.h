@@ -28,6 +28,14 @@ FaceJob *StartFaceJob(HWND window, UINT message, WPARAM number, ClockScreen *scr
 FaceJob *StartFaceJobSkippingFailed(HWND window, UINT message, WPARAM number, ClockScreen *screen,
                                     const ClockLook *looks, const BOOL *skipFailed);
 
+// StartFaceJob, but the job's decoded pictures are kept when it is done, for the next job started
+// so: that one decodes only a picture whose name or file changed since, or a middle picture
+// for another box (a new colour or text is drawn without decoding anything). The pictures are
+// kept until ReleaseKeptFacePictures, which waits for a job drawing.
+FaceJob *StartFaceJobKeepingPictures(HWND window, UINT message, WPARAM number, ClockScreen *screen,
+                                     const ClockLook *looks);
+void ReleaseKeptFacePictures();
+
 // Whether clock `clockIndex`'s middle picture could not be shown (its look names one, and it
 // is gone, too large or undecodable): known once the job's last message came. Its face was
 // drawn without it, unless the job was to skip it.

@@ -78,26 +78,30 @@ protected:
     // show all of it).
     void ReadPreview(Surface *surface)
     {
-        HWND control = GetDlgItem(dialog, IDC_PREVIEW);
         RECT client, place;
-        GetClientRect(control, &client);
+        GetClientRect(GetDlgItem(dialog, IDC_PREVIEW), &client);
         ASSERT_TRUE(ClockPreviewPlace(&place));
         Surface whole;
         MakeSurface(&whole, client.right, client.bottom, RGB(1, 2, 3));
-        DRAWITEMSTRUCT item;
-        ZeroMemory(&item, sizeof(item));
-        item.CtlType = ODT_STATIC;
-        item.CtlID = IDC_PREVIEW;
-        item.itemAction = ODA_DRAWENTIRE;
-        item.hwndItem = control;
-        item.hDC = whole.dc;
-        item.rcItem = client;
-        EXPECT_EQ(OptionsDialogProc(dialog, WM_DRAWITEM, IDC_PREVIEW, (LPARAM)&item), TRUE);
+        EXPECT_EQ(DrawPreviewThroughDialog(dialog, whole.dc, &client), TRUE);
         // Around the clock, the dialog's colour.
         EXPECT_EQ(Hex(SurfacePixel(whole, 0, 0)), Hex(GetSysColor(COLOR_BTNFACE)));
         MakeSurface(surface, place.right - place.left, place.bottom - place.top, RGB(1, 2, 3));
         BitBlt(surface->dc, 0, 0, surface->width, surface->height, whole.dc, place.left, place.top, SRCCOPY);
         FreeSurface(&whole);
+    }
+    // A colour of red, green and blue (the chooser's boxes' texts) chosen with the colour button.
+    void ChooseColour(const wchar_t *red, const wchar_t *green, const wchar_t *blue)
+    {
+        bool found = RunNestedDialog([&] { Click(IDC_COLOR_BUTTON); }, NULL,
+                                     [&](HWND chooser) {
+                                         SetDlgItemTextW(chooser, 706, red);
+                                         SetDlgItemTextW(chooser, 707, green);
+                                         SetDlgItemTextW(chooser, 708, blue);
+                                         PostMessageW(chooser, WM_COMMAND, IDOK, 0);
+                                     },
+                                     dialog, nestedLimitMs);
+        ASSERT_TRUE(found);
     }
     int Differing(const Surface &a, const Surface &b)
     {
@@ -176,17 +180,7 @@ TEST_F(PreviewTest, ShowsTheClockAgainAfterAColourAPictureAndATextChange)
     EXPECT_NEAR((double)width / height, (double)GetSystemMetrics(SM_CXSCREEN) / GetSystemMetrics(SM_CYSCREEN), 0.01);
     Surface shown;
     ReadPreview(&shown);
-    ExpectPreviewChangesAfter("colour", 1000, &shown, [&] {
-        bool found = RunNestedDialog([&] { Click(IDC_COLOR_BUTTON); }, NULL,
-                                     [&](HWND chooser) {
-                                         SetDlgItemTextW(chooser, 706, L"200");
-                                         SetDlgItemTextW(chooser, 707, L"40");
-                                         SetDlgItemTextW(chooser, 708, L"90");
-                                         PostMessageW(chooser, WM_COMMAND, IDOK, 0);
-                                     },
-                                     dialog, nestedLimitMs);
-        ASSERT_TRUE(found);
-    });
+    ExpectPreviewChangesAfter("colour", 1000, &shown, [&] { ChooseColour(L"200", L"40", L"90"); });
     ExpectPreviewChangesAfter("picture", 1000, &shown, [&] { ClickItem(IDC_IMAGE_LIST, 1); });
     ExpectPreviewChangesAfter("wallpaper", 1000, &shown,
                               [&] { ClickItem(IDC_WALLPAPER_LIST, ItemIndex(IDC_WALLPAPER_LIST, L"Stripes.bmp")); });
@@ -210,6 +204,48 @@ TEST_F(PreviewTest, ShowsTheClockAgainAfterAColourAPictureAndATextChange)
     });
     FreeSurface(&shown);
     EXPECT_FALSE(UserSettingsKeyExists());
+}
+
+// A new colour or text draws the face again with the pictures already decoded; a picture is
+// decoded again when another is chosen or its file changed under the same name.
+TEST_F(PreviewTest, DecodesAPictureAgainOnlyWhenAnotherIsChosenOrItsFileChanged)
+{
+    SetUserString(L"fileDial", L"Bee.bmp");
+    SetUserString(L"fileBack", L"tile.bmp");
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(WaitForPreview());
+    Surface shown;
+    ReadPreview(&shown);
+    HWND edit = GetDlgItem(dialog, IDC_TEXT_EDIT);
+    SetFocus(edit);
+    auto typeAtTheEnd = [&](wchar_t c) {
+        int length = GetWindowTextLengthW(edit);
+        SendMessageW(edit, EM_SETSEL, (WPARAM)length, (LPARAM)length);
+        SendMessageW(edit, WM_CHAR, (WPARAM)c, 1);
+    };
+    LONG decoded = FaceJobPicturesDecoded();
+    ExpectPreviewChangesAfter("a typed character", 20, &shown, [&] { typeAtTheEnd(L'W'); });
+    EXPECT_EQ(FaceJobPicturesDecoded(), decoded) << "a picture was decoded again for a new text";
+    ExpectPreviewChangesAfter("a colour", 1000, &shown, [&] { ChooseColour(L"20", L"200", L"90"); });
+    EXPECT_EQ(FaceJobPicturesDecoded(), decoded) << "a picture was decoded again for a new colour";
+
+    // The middle picture's file written again, blue now: the next change shows it.
+    AddBitmapFile(&pictures, L"Image\\Bee.bmp", 30, 60, [](int, int) { return RGB(0, 0, 255); });
+    ExpectPreviewChangesAfter("the picture's file changed", 20, &shown, [&] {
+        SetFocus(edit);
+        typeAtTheEnd(L'M');
+    });
+    EXPECT_EQ(FaceJobPicturesDecoded(), decoded + 1) << "the changed middle picture alone is decoded again";
+    RECT place;
+    ASSERT_TRUE(ClockPreviewPlace(&place));
+    // In the picture, right of the hands' and below their caps and shadows at 10:08:30.
+    COLORREF middle = SurfacePixel(shown, (place.right - place.left) / 2 + 3, (place.bottom - place.top) / 2 + 7);
+    EXPECT_GT(GetBValue(middle), 200) << Hex(middle);
+    EXPECT_LT(GetRValue(middle), 60) << Hex(middle);
+
+    ExpectPreviewChangesAfter("another wallpaper", 1000, &shown, [&] { ClickItem(IDC_WALLPAPER_LIST, 0); });
+    EXPECT_EQ(FaceJobPicturesDecoded(), decoded + 2) << "the new wallpaper alone is decoded";
+    FreeSurface(&shown);
 }
 
 // The preview is the render tool's frame of the same settings at the same time and size, as

@@ -37,9 +37,10 @@ mapfile -t render_files < <(files_of render)
 mapfile -t settings_files < <(files_of settings)
 mapfile -t dialogs_files < <(files_of dialogs)
 mapfile -t host_files < <(files_of host run_modes.cpp)
-mapfile -t tools_files < <(files_of tools bench_pictures.cpp bench_pictures.h bench_dialog.cpp dialog_driver.cpp dialog_driver.h)
-mapfile -t dialog_bench_files < <(printf '%s\n' tools/bench_pictures.cpp tools/bench_pictures.h tools/bench_dialog.cpp \
-  tools/dialog_driver.cpp tools/dialog_driver.h)
+mapfile -t tools_files < <(files_of tools bench_pictures.cpp bench_pictures.h bench_preview.cpp bench_preview.h \
+  bench_dialog.cpp dialog_driver.cpp dialog_driver.h)
+mapfile -t dialog_bench_files < <(printf '%s\n' tools/bench_pictures.cpp tools/bench_pictures.h tools/bench_preview.cpp \
+  tools/bench_preview.h tools/bench_dialog.cpp tools/dialog_driver.cpp tools/dialog_driver.h)
 report 'render/[^"]+|resources/[^"]+' "${render_files[@]}"
 report 'settings/[^"]+|render/[^"]+|resources/[^"]+|host/process_state\.h' "${settings_files[@]}"
 report 'dialogs/[^"]+|settings/[^"]+|render/[^"]+|resources/[^"]+' "${dialogs_files[@]}"

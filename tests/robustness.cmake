@@ -41,5 +41,5 @@ set_tests_properties(bench_runs PROPERTIES TIMEOUT 180
   PASS_REGULAR_EXPRESSION "goal 1920x1080 steady paint")
 
 # The face's wallpaper is one texture fill of the whole buffer, tiled from the corner.
-tickabee_test(robustness_wallpaper_tiles TIMEOUT 180 SOURCES robustness_wallpaper_tiles.cpp)
+tickabee_test(robustness_wallpaper_tiles TIMEOUT 180 SOURCES robustness_wallpaper_tiles.cpp LIBS render_support)
 add_dependencies(robustness_wallpaper_tiles pictures)

@@ -1,6 +1,8 @@
 // The wallpaper tiles from the buffer's top-left corner at the picture's own pixel size:
 // outside the dial the face must be exactly what one texture fill of the whole buffer
-// gives, for each of our wallpapers and at sizes that are no multiple of the tiles.
+// gives, for each of our wallpapers and at sizes that are no multiple of the tiles, and for
+// pictures of every shape (a pixel, thin strips, larger than one copy covers, half
+// transparent over what the buffer held) in a face with a margin, tiled from the clock's corner.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "render/clock_buffers.h"
 #include "render/clock_math.h"
 #include "render/gdiplus_flat.h"
+#include "render_support.h"
 #include "support/surface.h"
 #include "support/test_support.h"
 #include "support/clock_drawing.h"
@@ -118,6 +121,103 @@ TEST_F(WallpaperTiles, OutsideTheDialTheFaceIsOneTextureFillOfTheWholeBuffer)
         }
     }
     ReleaseDC(NULL, screen);
+}
+
+// Pictures made here, each tiled over a face with and without a margin; the buffer holds a
+// colour first, which shows through the transparent ones as it does under a texture fill.
+TEST_F(WallpaperTiles, PicturesOfEveryShapeTileFromTheClocksCornerAsOneTextureFillWithOrWithoutAMargin)
+{
+    const ARGB opaque[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+    const ARGB seeThrough[4] = {0x80FF0000, 0x00000000, 0xC00000FF, 0x40FFFFFF};
+    const struct {
+        const wchar_t *name;
+        int width, height;
+        const ARGB *colours;
+    } pictures[] = {
+        {L"pixel.png", 1, 1, opaque},           // repeated into a pattern many times over
+        {L"small.png", 3, 5, opaque},
+        {L"strip.png", 255, 2, opaque},         // one copy across, many down
+        {L"tall.png", 2, 300, opaque},          // many across, one copy down
+        {L"large.png", 300, 260, opaque},       // copied as it is
+        {L"glass.png", 10, 14, seeThrough},     // transparent quadrants over the buffer's colour
+        {L"window.png", 300, 260, seeThrough},
+    };
+    const struct {
+        int width, height, margin;
+    } faces[] = {{333, 211, 0}, {333, 211, 13}, {640, 480, 300}};
+    std::wstring folder = MakePictureFolder(L"tiles");
+    HDC screen = GetDC(NULL);
+    for (const auto &p : pictures) {
+        std::wstring path = folder + L"\\Wall paper\\" + p.name;
+        ASSERT_TRUE(SaveQuadrantPicture(path, p.width, p.height, p.colours, L"image/png"));
+        for (const auto &f : faces) {
+            SCOPED_TRACE(Narrow(p.name) + " in " + std::to_string(f.width) + "x" + std::to_string(f.height)
+                         + " margin " + std::to_string(f.margin));
+            int bufferWidth = f.width + 2 * f.margin, bufferHeight = f.height + 2 * f.margin;
+            Settings settings;
+            SetDrawingSettings(&settings, folder, L"", RGB(10, 20, 30));
+            lstrcpynW(settings.fileBack, p.name, SettingsTextChars);
+            ClockLook look;
+            ClockLookFromSettings(&settings, NULL, &look);
+            ClockPictures decoded;
+            ZeroMemory(&decoded, sizeof(decoded));
+            LoadClockPictures(&look, &decoded);
+            ASSERT_NE(decoded.wallpaper, nullptr);
+            ClockBuffers buffers;
+            ZeroMemory(&buffers, sizeof(buffers));
+            ASSERT_TRUE(CreateClockBuffers(screen, f.width, f.height, f.margin, &buffers));
+            RECT all = {0, 0, bufferWidth, bufferHeight};
+            HBRUSH under = CreateSolidBrush(RGB(90, 60, 200));
+            FillRect(buffers.faceDC, &all, under);
+            ClockInputs inputs = {&look, &decoded, FALSE, FALSE, NULL};
+            DrawClockFaceAt(buffers.faceDC, f.width, f.height, f.margin, &inputs);
+
+            // The reference: the same decoded picture as one texture fill of the whole buffer,
+            // its tiles from the clock's corner.
+            HDC referenceDC = CreateCompatibleDC(screen);
+            HBITMAP referenceBitmap = CreateCompatibleBitmap(screen, bufferWidth, bufferHeight);
+            HGDIOBJ previous = SelectObject(referenceDC, referenceBitmap);
+            FillRect(referenceDC, &all, under);
+            DeleteObject(under);
+            GpGraphics *graphics = NULL;
+            GdipCreateFromHDC(referenceDC, &graphics);
+            GdipSetSmoothingMode(graphics, SmoothingModeHighQuality);
+            GdipTranslateWorldTransform(graphics, (REAL)f.margin, (REAL)f.margin, MatrixOrderPrepend);
+            GpTexture *texture = NULL;
+            GdipCreateTexture(decoded.wallpaper, WrapModeTile, &texture);
+            GdipFillRectangleI(graphics, (GpBrush *)texture, -f.margin, -f.margin, bufferWidth, bufferHeight);
+            GdipDeleteBrush((GpBrush *)texture);
+            GdipDeleteGraphics(graphics);
+            ReleaseClockPictures(&decoded);
+
+            std::vector<DWORD> face = ReadPixels(buffers.faceDC, buffers.faceBitmap, bufferWidth, bufferHeight);
+            std::vector<DWORD> reference = ReadPixels(referenceDC, referenceBitmap, bufferWidth, bufferHeight);
+            ClockGeometry geometry = ComputeClockGeometry(f.width, f.height);
+            FaceRadii radii = ComputeFaceRadii(geometry.dialRadius);
+            int top = f.margin + geometry.centerY - radii.r90 - 2;
+            int left = f.margin + geometry.centerX - radii.r90 - 2;
+            int differing = 0;
+            int compared = 0;
+            for (int y = 0; y < bufferHeight; ++y) {
+                for (int x = 0; x < bufferWidth; ++x) {
+                    if (y >= top && x >= left)
+                        continue;
+                    ++compared;
+                    if (face[(size_t)y * bufferWidth + x] != reference[(size_t)y * bufferWidth + x])
+                        ++differing;
+                }
+            }
+            EXPECT_GT(compared, bufferWidth * 10);
+            EXPECT_EQ(differing, 0) << "of " << compared;
+
+            SelectObject(referenceDC, previous);
+            DeleteObject(referenceBitmap);
+            DeleteDC(referenceDC);
+            ReleaseClockBuffers(&buffers);
+        }
+    }
+    ReleaseDC(NULL, screen);
+    RemovePictureFolder(folder);
 }
 
 }  // namespace

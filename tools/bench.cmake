@@ -22,7 +22,8 @@ target_link_libraries(dialog_driver PUBLIC tickabee_dialogs shell32)
 # tickabee-bench-dialog.exe: the options dialog's figures. The resources: it opens the real
 # options dialog, and drives it with the dialog driver.
 add_executable(tickabee-bench-dialog ${CMAKE_CURRENT_SOURCE_DIR}/bench_dialog.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/bench_pictures.cpp $<TARGET_OBJECTS:tickabee_resources>)
+  ${CMAKE_CURRENT_SOURCE_DIR}/bench_pictures.cpp ${CMAKE_CURRENT_SOURCE_DIR}/bench_preview.cpp
+  $<TARGET_OBJECTS:tickabee_resources>)
 target_link_libraries(tickabee-bench-dialog PRIVATE dialog_driver tickabee_dialogs process_usage bench_timing shell32)
 set_target_properties(tickabee-bench-dialog PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # tickabee-bench-saver.exe: the running saver measured from outside: the time from a key to

@@ -9,6 +9,9 @@
 //   tickabee-bench-dialog --picture NAME --folder PATH
 //       the one picture NAME of that folder's two picture folders, drawn by the clock's face
 //       and by the dialog's previews
+//   tickabee-bench-dialog --preview [--changes N] --folder PATH
+//       the options dialog's live preview on the install folder PATH: the time from a change
+//       to its new pixels (bench_preview.h)
 #include <windows.h>
 #include <shellapi.h>
 #include <strsafe.h>
@@ -17,6 +20,7 @@
 
 #include "render/gdiplus_flat.h"
 #include "tools/bench_pictures.h"
+#include "tools/bench_preview.h"
 
 int main()
 {
@@ -25,7 +29,9 @@ int main()
     if (arguments == NULL)
         return 2;
     BOOL dialog = FALSE;
+    BOOL preview = FALSE;
     int repaints = 50;
+    int changes = 8;
     WCHAR picture[MAX_PATH] = L"";
     WCHAR folder[MAX_PATH] = L"";
     WCHAR photos[MAX_PATH] = L"";
@@ -35,6 +41,10 @@ int main()
         BOOL hasValue = i + 1 < count;
         if (lstrcmpW(a, L"--dialog") == 0)
             dialog = TRUE;
+        else if (lstrcmpW(a, L"--preview") == 0)
+            preview = TRUE;
+        else if (lstrcmpW(a, L"--changes") == 0 && hasValue)
+            changes = _wtoi(arguments[++i]);
         else if (lstrcmpW(a, L"--picture") == 0 && hasValue)
             ok = SUCCEEDED(StringCchCopyW(picture, ARRAYSIZE(picture), arguments[++i]));
         else if (lstrcmpW(a, L"--add") == 0 && hasValue)
@@ -47,11 +57,12 @@ int main()
             ok = FALSE;
     }
     LocalFree(arguments);
-    int modes = (dialog ? 1 : 0) + (picture[0] != L'\0' ? 1 : 0) + (photos[0] != L'\0' ? 1 : 0);
-    if (!ok || folder[0] == L'\0' || modes != 1 || repaints < 1) {
+    int modes = (dialog ? 1 : 0) + (preview ? 1 : 0) + (picture[0] != L'\0' ? 1 : 0) + (photos[0] != L'\0' ? 1 : 0);
+    if (!ok || folder[0] == L'\0' || modes != 1 || repaints < 1 || changes < 1) {
         fprintf(stderr, "usage: tickabee-bench-dialog --dialog [--steady N] --folder PATH\n"
                         "       tickabee-bench-dialog --add PHOTOS --folder PATH\n"
-                        "       tickabee-bench-dialog --picture NAME --folder PATH\n");
+                        "       tickabee-bench-dialog --picture NAME --folder PATH\n"
+                        "       tickabee-bench-dialog --preview [--changes N] --folder PATH\n");
         return 2;
     }
     ULONG_PTR token = 0;
@@ -60,6 +71,7 @@ int main()
         return 1;
     }
     int result = dialog             ? RunDialogBench(folder, repaints < 50 ? repaints : 50)
+                 : preview            ? RunPreviewBench(folder, changes)
                  : photos[0] != L'\0' ? RunAddBench(folder, photos)
                                       : RunPictureBench(folder, picture);
     GdiplusShutdown(token);

@@ -80,6 +80,21 @@ INT_PTR DrawItemThroughDialog(HWND dialog, int listId, int index, HDC dc, int wi
     return OptionsDialogProc(dialog, WM_DRAWITEM, (WPARAM)listId, (LPARAM)&item);
 }
 
+INT_PTR DrawPreviewThroughDialog(HWND dialog, HDC dc, RECT *client)
+{
+    HWND control = GetDlgItem(dialog, IDC_PREVIEW);
+    GetClientRect(control, client);
+    DRAWITEMSTRUCT item;
+    ZeroMemory(&item, sizeof(item));
+    item.CtlType = ODT_STATIC;
+    item.CtlID = IDC_PREVIEW;
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = control;
+    item.hDC = dc;
+    item.rcItem = *client;
+    return OptionsDialogProc(dialog, WM_DRAWITEM, IDC_PREVIEW, (LPARAM)&item);
+}
+
 bool DrawDecodedItemThroughDialog(HWND dialog, int listId, int index, HDC dc, int width, int height, UINT action,
                                   UINT state, DWORD timeoutMs)
 {

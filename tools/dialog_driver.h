@@ -36,6 +36,11 @@ HWND CreateOptionsDialog(const wchar_t *installFolder, const wchar_t *userFolder
 INT_PTR DrawItemThroughDialog(HWND dialog, int listId, int index, HDC dc, int width, int height, UINT action,
                               UINT state);
 
+// Draws the options dialog's live preview into `dc` at (0, 0) as the control asks for it, its
+// whole client area (WM_DRAWITEM to the dialog procedure); *client gets that area. Returns
+// what the procedure returned.
+INT_PTR DrawPreviewThroughDialog(HWND dialog, HDC dc, RECT *client);
+
 // Draws the item as DrawItemThroughDialog does once its picture has been decoded: scrolled
 // into view, drawn (white, which asks for it), decoded while the messages flow, and drawn
 // again over black. Returns whether both waits ended within timeoutMs each.
