@@ -156,6 +156,25 @@ static void SelectMinutes(HWND dialog, HINSTANCE instance, const SettingControl 
     SendDlgItemMessageW(dialog, kind->id, CB_SETCURSEL, (WPARAM)MinutesItemFor(dialog, instance, kind, minutes), 0);
 }
 
+// A drop-down of fixed texts: item i stands for the number i.
+static void FillFixedChoices(HWND dialog, HINSTANCE instance, const SettingControl *kind)
+{
+    for (int i = 0; i < kind->choiceCount; ++i) {
+        WCHAR text[DimChoiceChars];
+        LoadResourceTextW(instance, kind->itemTexts[i], text, ARRAYSIZE(text));
+        SendDlgItemMessageW(dialog, kind->id, CB_ADDSTRING, 0, (LPARAM)text);
+    }
+}
+
+// The number a fixed drop-down's selection stands for; `kept` when there is none.
+static DWORD SelectedChoice(HWND dialog, const SettingControl *kind, DWORD kept)
+{
+    LRESULT selected = SendDlgItemMessageW(dialog, kind->id, CB_GETCURSEL, 0, 0);
+    if (selected == CB_ERR || selected < 0 || selected >= kind->choiceCount)
+        return kept;
+    return (DWORD)selected;
+}
+
 // Selects a list's stored picture; a policy's that is none of the list's (a full path, a
 // file that is not there) selects nothing.
 static void SelectPicture(HWND dialog, int listId, const WCHAR *name, BOOL managed)
@@ -191,6 +210,11 @@ static void SettingsToControls(HWND dialog, OptionsDialogState *state)
         case SettingMinutes:
             SelectMinutes(dialog, state->instance, control, SettingNumberOf(settings, &value));
             break;
+        case SettingChoices:
+            // What the number stands for, as when it was read (a policy's is in range).
+            SendDlgItemMessageW(dialog, control->id, CB_SETCURSEL,
+                                (WPARAM)value.fromStored(SettingNumberOf(settings, &value)), 0);
+            break;
         default:
             break;
         }
@@ -218,6 +242,9 @@ static void ControlsToSettings(HWND dialog, const OptionsDialogState *state, Set
             break;
         case SettingMinutes:
             *SettingNumber(settings, &value) = SelectedMinutes(dialog, control, SettingNumberOf(settings, &value));
+            break;
+        case SettingChoices:
+            *SettingNumber(settings, &value) = SelectedChoice(dialog, control, SettingNumberOf(settings, &value));
             break;
         default:
             break;
@@ -258,15 +285,21 @@ static void ShowManagedSettings(HWND dialog, DWORD managed)
 }
 
 // "Only my own pictures" says which pictures the middle one changes through: it applies (and
-// can be changed) only while the picture changes, and no policy fixes it.
+// can be changed) only while the picture changes, and no policy fixes it. The clock's size is
+// the photo style's: it applies only while that style is chosen, and no policy fixes it.
 static void ShowWhatApplies(HWND dialog, const OptionsDialogState *state)
 {
     for (const SettingValue &value : settingValues) {
-        if (value.control.id != IDC_CHANGE_EVERY)
-            continue;
-        DWORD minutes = SelectedMinutes(dialog, &value.control, SettingNumberOf(&state->settings, &value));
-        BOOL managed = (state->settings.managed & ManagedChangeOwnOnly) != 0;
-        EnableWindow(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY), minutes != 0 && !managed);
+        if (value.control.id == IDC_CHANGE_EVERY) {
+            DWORD minutes = SelectedMinutes(dialog, &value.control, SettingNumberOf(&state->settings, &value));
+            BOOL managed = (state->settings.managed & ManagedChangeOwnOnly) != 0;
+            EnableWindow(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY), minutes != 0 && !managed);
+        } else if (value.control.id == IDC_STYLE) {
+            DWORD style = SelectedChoice(dialog, &value.control, SettingNumberOf(&state->settings, &value));
+            BOOL applies = style == StylePhoto && !(state->settings.managed & ManagedDialSize);
+            EnableWindow(GetDlgItem(dialog, IDC_DIAL_SIZE_LABEL), applies);
+            EnableWindow(GetDlgItem(dialog, IDC_DIAL_SIZE), applies);
+        }
     }
 }
 
@@ -317,6 +350,8 @@ static BOOL OnInitDialog(HWND dialog, const OptionsDialogInputs *inputs)
     for (const SettingValue &value : settingValues) {
         if (value.control.kind == SettingMinutes)
             FillMinutesChoices(dialog, state->instance, &value.control);
+        else if (value.control.kind == SettingChoices)
+            FillFixedChoices(dialog, state->instance, &value.control);
     }
     SettingsToControls(dialog, state);
     ShowManagedSettings(dialog, state->settings.managed);
@@ -431,6 +466,7 @@ static BOOL HandleCommand(HWND dialog, OptionsDialogState *state, WPARAM wParam)
         ShellExecuteW(dialog, L"open", wideHomePageAddress, NULL, NULL, SW_SHOWNORMAL);
         return TRUE;
     case IDC_CHANGE_EVERY:
+    case IDC_STYLE:
         if (HIWORD(wParam) == CBN_SELCHANGE)
             ShowWhatApplies(dialog, state);
         return FALSE;

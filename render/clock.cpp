@@ -2,6 +2,7 @@
 #include "render/clock.h"
 
 #include "render/clock_parts.h"
+#include "render/photo_layout.h"
 #include "render/picture_loading.h"
 #include "render/picture_path.h"
 
@@ -41,7 +42,10 @@ static BOOL SameDecodedSize(const PictureTarget *a, const PictureTarget *b, UINT
 
 void LoadClockWallpaper(const ClockLook *look, ClockPictures *pictures)
 {
-    pictures->wallpaper = LoadLookPicture(look, wallpaperFolderName, look->wallpaperName, look->wallpaperIsPath);
+    // The photo style shows no wallpaper: none is decoded.
+    pictures->wallpaper = NULL;
+    if (look->style != ClockStylePhoto)
+        pictures->wallpaper = LoadLookPicture(look, wallpaperFolderName, look->wallpaperName, look->wallpaperIsPath);
     pictures->wallpaperLoaded = TRUE;
 }
 
@@ -63,7 +67,7 @@ static void LoadFillingWallpaper(const ClockLook *look, int faceWidth, int faceH
 
 void LoadClockWallpaperFor(const ClockLook *look, int faceWidth, int faceHeight, ClockPictures *pictures)
 {
-    if (look->wallpaperFit == WallpaperFill && faceWidth > 0 && faceHeight > 0)
+    if (look->wallpaperFit == WallpaperFill && look->style != ClockStylePhoto && faceWidth > 0 && faceHeight > 0)
         LoadFillingWallpaper(look, faceWidth, faceHeight, pictures);
     else
         LoadClockWallpaper(look, pictures);
@@ -73,7 +77,11 @@ BOOL ClockWallpaperServes(const ClockPictures *pictures, const ClockLook *look, 
 {
     if (!pictures->wallpaperLoaded)
         return FALSE;
-    BOOL filling = look->wallpaperFit == WallpaperFill && faceWidth > 0 && faceHeight > 0;
+    // The photo style holds none (one kept from a dial-style face is let go).
+    if (look->style == ClockStylePhoto)
+        return pictures->wallpaper == NULL;
+    BOOL filling = look->wallpaperFit == WallpaperFill && look->style != ClockStylePhoto && faceWidth > 0
+                   && faceHeight > 0;
     BOOL held = pictures->wallpaperAreaWidth > 0 && pictures->wallpaperAreaHeight > 0;
     if (!filling || !held)
         return !filling && !held;
@@ -111,22 +119,54 @@ int ClockPictureBox(int width, int height)
     return ComputeFaceRadii(ComputeClockGeometry(width, height).dialRadius).pictureBox;
 }
 
-void LoadClockMiddlePicture(const ClockLook *look, int box, ClockPictures *pictures)
+PictureTarget ClockPictureTarget(const ClockLook *look, int width, int height, int margin)
 {
-    pictures->picture = NULL;
-    pictures->pictureWidth = 0;
-    pictures->pictureHeight = 0;
-    pictures->pictureBox = box > 0 ? box : 0;
+    if (margin < 0)
+        margin = 0;
+    PictureTarget target = {PictureFittedInSquare, ClockPictureBox(width, height), 0};
+    target.boxHeight = target.boxWidth;
+    if (look->style == ClockStylePhoto) {
+        target.scaling = PicturePlacedAsPhoto;
+        target.boxWidth = width + 2 * margin;
+        target.boxHeight = height + 2 * margin;
+    }
+    return target;
+}
+
+static PictureTarget SquareTarget(int box)
+{
     PictureTarget target = {PictureFittedInSquare, box, box};
     if (box <= 0)
         target.scaling = PictureAtOwnSize;
+    return target;
+}
+
+void LoadClockMiddlePicture(const ClockLook *look, int box, ClockPictures *pictures)
+{
+    PictureTarget target = SquareTarget(box);
+    LoadClockMiddlePictureFor(look, &target, pictures);
+}
+
+void LoadClockMiddlePictureFor(const ClockLook *look, const PictureTarget *target, ClockPictures *pictures)
+{
+    pictures->picture = NULL;
+    pictures->blurred = NULL;
+    pictures->pictureWidth = 0;
+    pictures->pictureHeight = 0;
+    pictures->pictureTarget = *target;
+    if (target->boxWidth <= 0 || target->boxHeight <= 0)
+        pictures->pictureTarget.scaling = PictureAtOwnSize;
     WCHAR path[PicturePathChars];
     if (look->pictureIsPath)
-        pictures->picture = LoadScaledPicture(look->pictureName, &target, &pictures->pictureWidth,
+        pictures->picture = LoadScaledPicture(look->pictureName, &pictures->pictureTarget, &pictures->pictureWidth,
                                               &pictures->pictureHeight);
     else if (FindPicturePath(path, ARRAYSIZE(path), look->userFolder, look->installFolder, imageFolderName,
                         look->pictureName))
-        pictures->picture = LoadScaledPicture(path, &target, &pictures->pictureWidth, &pictures->pictureHeight);
+        pictures->picture = LoadScaledPicture(path, &pictures->pictureTarget, &pictures->pictureWidth,
+                                              &pictures->pictureHeight);
+    // The photo style's blurred copy, whatever the picture was decoded for (whole, too).
+    if (pictures->picture != NULL && (look->style == ClockStylePhoto || target->scaling == PicturePlacedAsPhoto))
+        pictures->blurred = MakeBlurredCopy(pictures->picture);
 }
 
 GpImage *LoadClockPicture(const ClockLook *look)
@@ -148,10 +188,13 @@ void ReleaseClockPicture(ClockPictures *pictures)
 {
     if (pictures->picture != NULL)
         GdipDisposeImage(pictures->picture);
+    if (pictures->blurred != NULL)
+        GdipDisposeImage(pictures->blurred);
     pictures->picture = NULL;
+    pictures->blurred = NULL;
     pictures->pictureWidth = 0;
     pictures->pictureHeight = 0;
-    pictures->pictureBox = 0;
+    ZeroMemory(&pictures->pictureTarget, sizeof(pictures->pictureTarget));
 }
 
 BOOL SameClockPicture(const ClockLook *a, const ClockLook *b)
@@ -161,26 +204,36 @@ BOOL SameClockPicture(const ClockLook *a, const ClockLook *b)
 
 BOOL ClockPictureServes(const ClockPictures *pictures, int box)
 {
-    if (pictures->pictureBox == 0 || box == pictures->pictureBox)
-        return TRUE;
-    if (box <= 0)
-        return FALSE;
-    // Another box that asks for the same size (both keep the picture whole, say) is served by
-    // the same decoding: each clock draws what a decoding for its own box would give.
-    PictureTarget held = {PictureFittedInSquare, pictures->pictureBox, pictures->pictureBox};
-    PictureTarget wanted = {PictureFittedInSquare, box, box};
-    return SameDecodedSize(&held, &wanted, pictures->pictureWidth, pictures->pictureHeight);
+    PictureTarget wanted = SquareTarget(box);
+    return ClockPictureServesTarget(pictures, &wanted);
 }
 
-void HoldClockPictures(const ClockLook *look, int box, int faceWidth, int faceHeight, const ClockLook **held,
-                       ClockPictures *pictures)
+BOOL ClockPictureServesTarget(const ClockPictures *pictures, const PictureTarget *target)
+{
+    const PictureTarget *held = &pictures->pictureTarget;
+    // A photo comes with its blurred copy, a middle picture without: neither serves the other.
+    if ((held->scaling == PicturePlacedAsPhoto) != (target->scaling == PicturePlacedAsPhoto))
+        return FALSE;
+    if (held->scaling == PictureAtOwnSize
+        || (held->scaling == target->scaling && held->boxWidth == target->boxWidth
+            && held->boxHeight == target->boxHeight))
+        return TRUE;
+    if (target->scaling == PictureAtOwnSize || target->boxWidth <= 0)
+        return FALSE;
+    // Another target that asks for the same size (both keep the picture whole, say) is served by
+    // the same decoding: each clock draws what a decoding for its own target would give.
+    return SameDecodedSize(held, target, pictures->pictureWidth, pictures->pictureHeight);
+}
+
+void HoldClockPictures(const ClockLook *look, const PictureTarget *target, int faceWidth, int faceHeight,
+                       const ClockLook **held, ClockPictures *pictures)
 {
     HoldClockWallpaper(look, faceWidth, faceHeight, pictures);
     if (*held == NULL) {
-        LoadClockMiddlePicture(look, box, pictures);
-    } else if (!SameClockPicture(*held, look) || !ClockPictureServes(pictures, box)) {
+        LoadClockMiddlePictureFor(look, target, pictures);
+    } else if (!SameClockPicture(*held, look) || !ClockPictureServesTarget(pictures, target)) {
         ReleaseClockPicture(pictures);
-        LoadClockMiddlePicture(look, box, pictures);
+        LoadClockMiddlePictureFor(look, target, pictures);
     }
     *held = look;
 }
@@ -197,6 +250,8 @@ void ReleaseClockPictures(ClockPictures *pictures)
         GdipDisposeImage(pictures->wallpaper);
     if (pictures->picture != NULL)
         GdipDisposeImage(pictures->picture);
+    if (pictures->blurred != NULL)
+        GdipDisposeImage(pictures->blurred);
     ZeroMemory(pictures, sizeof(*pictures));
 }
 
@@ -206,7 +261,7 @@ static BOOL BeginClockDrawing(int width, int height, const ClockInputs *inputs, 
     ZeroMemory(frame, sizeof(*frame));
     if (width <= 0 || height <= 0)
         return FALSE;
-    frame->geometry = ComputeClockGeometry(width, height);
+    frame->geometry = ComputeLookGeometry(inputs->look, width, height);
     GdipCreateSolidFill(0xFFFFFFFF, &frame->brush);
     frame->fullColor = FullColorFrom(inputs->look->baseColor);
     frame->darkColor = DarkColorFrom(inputs->look->baseColor);

@@ -6,6 +6,7 @@
 #include "render/clock_areas.h"
 #include "render/clock_date.h"
 #include "render/gdiplus_flat.h"
+#include "render/picture_loading.h"
 #include "render/typeface.h"
 
 extern const char homePageAddress[];   // the maker's home page, drawn by the overlay and opened by the dialog
@@ -38,13 +39,19 @@ struct ClockLook {
     // Tickabee's own typeface, for the numerals and the caption ("BD Cartoon Shout" wins
     // where it is installed); NULL or not loaded, and that not installed: no text is drawn.
     const ClockTypeface *typeface;
+    // ClockStyleDial, or ClockStylePhoto: the middle picture over the whole monitor and the
+    // clock on a translucent dial of `dialSize` over it (render/photo_layout.h); no wallpaper.
+    DWORD style;
+    DWORD dialSize;     // DialSizeSmall, DialSizeMedium or DialSizeLarge: the photo style's dial
 };
 
 // The look's two pictures, decoded once for every face drawn with them; NULL for a picture
 // that did not load (the wallpaper then shows white, the middle nothing).
 // The middle picture may be decoded smaller than it is, at the size a face draws it: its own
 // size (upright) is kept beside it, for the fit.
-// A filling wallpaper is decoded at the size it covers a face of: its own size is kept too.
+// In the photo style the middle picture comes with a blurred copy, a few dozen pixels across,
+// that the face stretches over what the photo leaves bare (made from the decoded picture, not
+// decoded again). A filling wallpaper is decoded at the size it covers a face of: its own size is kept too.
 struct ClockPictures {
     GpImage *wallpaper;
     UINT wallpaperWidth;    // the wallpaper's own size (upright); 0 x 0: read it from `wallpaper`
@@ -55,13 +62,24 @@ struct ClockPictures {
     GpImage *picture;
     UINT pictureWidth;    // the middle picture's own size; 0 x 0: read it from `picture`
     UINT pictureHeight;
-    int pictureBox;       // the box side it was decoded for (0: decoded whole)
+    PictureTarget pictureTarget;   // what it was decoded for (PictureAtOwnSize: decoded whole)
+    GpImage *blurred;     // the photo style's blurred copy; NULL: none
 };
 
 // The side of the square box a clock of width x height fits its middle picture into.
 int ClockPictureBox(int width, int height);
+// How the face of a clock of width x height, its face buffer `margin` larger on every side,
+// draws the look's middle picture: fitted into the dial's box, or as the photo style places it
+// over the whole face buffer.
+PictureTarget ClockPictureTarget(const ClockLook *look, int width, int height, int margin);
+// The look's middle picture decoded at the size `target` draws it (with the photo style's
+// blurred copy for a photo target or a look of the photo style).
+void LoadClockMiddlePictureFor(const ClockLook *look, const PictureTarget *target, ClockPictures *pictures);
+// Whether `pictures` holds the middle picture decoded as `target` would decode it.
+BOOL ClockPictureServesTarget(const ClockPictures *pictures, const PictureTarget *target);
 
-// Decodes the look's wallpaper and middle picture (within the size limits), the middle one whole.
+// Decodes the look's wallpaper (none in the photo style) and middle picture (within the size
+// limits), the middle one whole.
 void LoadClockPictures(const ClockLook *look, ClockPictures *pictures);
 // Each of the two on its own, for a caller that may stop between them; the middle picture
 // decoded no larger than a box of side `box` shows it (0: whole).
@@ -90,13 +108,13 @@ BOOL SameClockPicture(const ClockLook *a, const ClockLook *b);
 // would decode it: decoded whole, or at the size that box asks for (so that every clock draws
 // the pixels it would draw alone).
 BOOL ClockPictureServes(const ClockPictures *pictures, int box);
-// Makes `pictures` hold what `look` shows in a clock whose picture box has side `box` and whose
-// face is faceWidth x faceHeight, for clocks drawn one after the other: the first call (*held
-// NULL) decodes both pictures, a later one only a middle picture other than the one of *held, or
-// the same for a box it does not serve, and a filling wallpaper for a face it does not serve (the
-// wallpaper is the same for all). *held becomes `look`.
-void HoldClockPictures(const ClockLook *look, int box, int faceWidth, int faceHeight, const ClockLook **held,
-                       ClockPictures *pictures);
+// Makes `pictures` hold what `look` shows in a clock that decodes its picture for `target` and
+// whose face is faceWidth x faceHeight, for clocks drawn one after the other: the first call
+// (*held NULL) decodes both pictures, a later one only a middle picture other than the one of
+// *held, or the same for a target it does not serve, and a filling wallpaper for a face it does
+// not serve (the wallpaper is the same for all). *held becomes `look`.
+void HoldClockPictures(const ClockLook *look, const PictureTarget *target, int faceWidth, int faceHeight,
+                       const ClockLook **held, ClockPictures *pictures);
 
 // Everything one drawing of a clock is handed besides its buffers and the time.
 struct ClockInputs {

@@ -5,6 +5,7 @@
 #include <strsafe.h>
 
 #include "render/clock_date.h"
+#include "render/photo_layout.h"
 #include "render/typeface.h"
 
 namespace {
@@ -13,6 +14,9 @@ namespace {
 const WCHAR numeralCharacters[] = L"0123456789";
 const ARGB white = 0xFFFFFFFF;
 const ARGB dialShadowColor = 0x20000000;
+// The photo style's dial: white at alpha 176 of 255, so that the photo shows through it while
+// the numerals, the hands and the caption keep the dial style's contrast.
+const ARGB photoDialColor = 0xB0FFFFFF;
 const ARGB outlineColor = 0xFF4B4B4B;
 const ARGB captionColor = 0xFFE6E6E6;
 const ARGB captionHaloColor = 0x70000000;   // black at alpha 112 of 255
@@ -32,18 +36,6 @@ UINT PictureHeight(GpImage *image)
     if (image != NULL)
         GdipGetImageHeight(image, &height);
     return height;
-}
-
-// A picture's own size where it was kept beside it (it may have been decoded smaller), else
-// the size it was decoded at.
-void OwnPictureSize(GpImage *image, UINT keptWidth, UINT keptHeight, UINT *width, UINT *height)
-{
-    *width = keptWidth;
-    *height = keptHeight;
-    if (keptWidth == 0 || keptHeight == 0) {
-        *width = PictureWidth(image);
-        *height = PictureHeight(image);
-    }
 }
 
 // The wallpaper repeated at its own size from the world's origin over (left, top, width,
@@ -184,26 +176,10 @@ void DrawFilledWallpaper(GpGraphics *graphics, int width, int height, int margin
     PictureRect rect;
     if (!CoverPicture(-margin, -margin, width + 2 * margin, height + 2 * margin, ownWidth, ownHeight, &rect))
         return;
-    UINT decodedWidth = PictureWidth(wallpaper);
-    UINT decodedHeight = PictureHeight(wallpaper);
-    if (decodedWidth == (UINT)rect.width && decodedHeight == (UINT)rect.height) {
-        GdipDrawImageRectI(graphics, wallpaper, rect.x, rect.y, rect.width, rect.height);
-        return;
-    }
-    GpImageAttributes *attributes = NULL;
-    if (GdipCreateImageAttributes(&attributes) == Ok)
-        GdipSetImageAttributesWrapMode(attributes, WrapModeTileFlipXY, 0, FALSE);
-    InterpolationMode kept = InterpolationModeDefault;
-    GdipGetInterpolationMode(graphics, &kept);
-    GdipSetInterpolationMode(graphics, InterpolationModeHighQualityBicubic);
-    GdipDrawImageRectRectI(graphics, wallpaper, rect.x, rect.y, rect.width, rect.height, 0, 0, (INT)decodedWidth,
-                           (INT)decodedHeight, UnitPixel, attributes, NULL, NULL);
-    GdipSetInterpolationMode(graphics, kept);
-    if (attributes != NULL)
-        GdipDisposeImageAttributes(attributes);
+    DrawPictureIn(graphics, wallpaper, &rect, InterpolationModeHighQualityBicubic);
 }
 
-void DrawDial(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r)
+void DrawDial(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRadii *r, ARGB discColor)
 {
     int cx = inputs->geometry.centerX;
     int cy = inputs->geometry.centerY;
@@ -212,7 +188,7 @@ void DrawDial(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRa
     GdipFillEllipseI(graphics, (GpBrush *)inputs->brush, cx - r->r90 + dialShadowOffset,
                      cy - r->r90 + dialShadowOffset, 2 * r->r90 + dialShadowOffset,
                      2 * r->r90 + dialShadowOffset);
-    GdipSetSolidFillColor(inputs->brush, white);
+    GdipSetSolidFillColor(inputs->brush, discColor);
     GdipFillEllipseI(graphics, (GpBrush *)inputs->brush, cx - r->r85, cy - r->r85, 2 * r->r85, 2 * r->r85);
 }
 
@@ -587,6 +563,16 @@ void DrawDate(GpGraphics *graphics, const ClockFrameInputs *inputs, const FaceRa
 
 }  // namespace
 
+void OwnPictureSize(GpImage *image, UINT keptWidth, UINT keptHeight, UINT *width, UINT *height)
+{
+    *width = keptWidth;
+    *height = keptHeight;
+    if (keptWidth == 0 || keptHeight == 0) {
+        *width = PictureWidth(image);
+        *height = PictureHeight(image);
+    }
+}
+
 void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFrameInputs *inputs,
                    const ClockLook *look, const ClockPictures *pictures)
 {
@@ -600,20 +586,25 @@ void DrawClockFace(HDC faceDC, int width, int height, int margin, const ClockFra
         GdipTranslateWorldTransform(graphics, (REAL)margin, (REAL)margin, MatrixOrderPrepend);
     FaceRadii radii = ComputeFaceRadii(inputs->geometry.dialRadius);
 
-    if (look->wallpaperFit == WallpaperFill && pictures->wallpaper != NULL)
+    BOOL photo = look->style == ClockStylePhoto;
+    if (photo)
+        DrawPhoto(graphics, width, height, margin, pictures);
+    else if (look->wallpaperFit == WallpaperFill && pictures->wallpaper != NULL)
         DrawFilledWallpaper(graphics, width, height, margin, pictures);
     else
         DrawWallpaper(graphics, width, height, margin, pictures->wallpaper);
-    DrawDial(graphics, inputs, &radii);
+    DrawDial(graphics, inputs, &radii, photo ? photoDialColor : white);
     // With the date, the picture leaves it room above the 6 (DateRoomTop).
     int maxPictureBottom = INT_MAX;
     GpFontFamily *dateFamily = NULL;
     if (look->date[0] != L'\0') {
         dateFamily = ChooseTextFamily(look->date, look->typeface);
-        if (dateFamily != NULL)
+        if (dateFamily != NULL && !photo)
             maxPictureBottom = DateRoomTop(inputs, &radii, look->date, dateFamily);
     }
-    int pictureBottom = DrawMiddlePicture(graphics, inputs, &radii, pictures, maxPictureBottom);
+    // In the photo style the middle picture is the photo under the dial: nothing in the middle.
+    int pictureBottom = photo ? inputs->geometry.centerY
+                              : DrawMiddlePicture(graphics, inputs, &radii, pictures, maxPictureBottom);
     DrawRings(graphics, inputs, &radii);
 
     // Without a typeface the families stay NULL and neither numerals nor caption appear.

@@ -16,6 +16,27 @@ struct ClockFrameInputs {
     GpSolidFill *brush;   // the shared brush: created opaque white, recoloured by each use
 };
 
+// The clock's geometry for a look: the dial style's for width x height, or the photo style's
+// smaller dial about the same centre (ComputePhotoClockGeometry).
+ClockGeometry ComputeLookGeometry(const ClockLook *look, int width, int height);
+
+// A picture's own size where it was kept beside it (it may have been decoded smaller), else
+// the size it was decoded at.
+void OwnPictureSize(GpImage *image, UINT keptWidth, UINT keptHeight, UINT *width, UINT *height);
+
+// A decoded picture drawn into `rect`: copied as it is where it was decoded at that size, else
+// scaled with `scaling`, its edges taken from its own edge pixels rather than faded into what
+// lies under them. Never a texture fill (which some platforms sample pixel by pixel).
+void DrawPictureIn(GpGraphics *graphics, GpImage *image, const PictureRect *rect, InterpolationMode scaling);
+
+// The photo style's blurred copy of a decoded photo (ChooseBlurredCopySize); NULL when it could
+// not be made. The caller disposes of it.
+GpImage *MakeBlurredCopy(GpImage *picture);
+// The photo style's ground: black, then the photo over the face buffer (width x height and
+// `margin` on every side; the world's origin at the clock's corner) as PlacePhoto places it,
+// over its blurred, darkened copy where it leaves part of the buffer bare.
+void DrawPhoto(GpGraphics *graphics, int width, int height, int margin, const ClockPictures *pictures);
+
 // The static face into faceDC: wallpaper, shadow, disc, middle picture, rings,
 // numerals and caption, for the look's caption and colours and the decoded pictures.
 // The clock of width x height lies `margin` pixels in from the face buffer's corner; the

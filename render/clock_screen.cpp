@@ -162,8 +162,9 @@ static void DrawFacesOf(ClockScreen *screen, const ClockLook *looks, int lookSte
             continue;
         const ClockLook *look = &looks[i * lookStep];
         const ClockBuffers *buffers = &screen->clocks[i];
-        HoldClockPictures(look, ClockPictureBox(buffers->width, buffers->height), buffers->width + 2 * buffers->margin,
-                          buffers->height + 2 * buffers->margin, &held, &pictures);
+        PictureTarget target = ClockPictureTarget(look, buffers->width, buffers->height, buffers->margin);
+        HoldClockPictures(look, &target, buffers->width + 2 * buffers->margin, buffers->height + 2 * buffers->margin,
+                          &held, &pictures);
         ClockInputs inputs;
         ZeroMemory(&inputs, sizeof(inputs));
         inputs.look = look;

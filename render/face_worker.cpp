@@ -123,21 +123,30 @@ static void TakeKeptWallpaper(const ClockLook *look, ClockPictures *pictures)
     ReleaseKeptWallpaper();
 }
 
-// The kept middle picture into `pictures` when it is the one `look` shows decoded for `box`;
+// The middle picture fields of `from` (its photo style's blurred copy too) moved into `to`
+// (whose own are empty); `from` keeps none.
+static void MoveMiddlePicture(ClockPictures *from, ClockPictures *to)
+{
+    to->picture = from->picture;
+    to->pictureWidth = from->pictureWidth;
+    to->pictureHeight = from->pictureHeight;
+    to->pictureTarget = from->pictureTarget;
+    to->blurred = from->blurred;
+    from->picture = NULL;
+    from->blurred = NULL;
+    ReleaseClockPicture(from);
+}
+
+// The kept middle picture into `pictures` when it is the one `look` shows decoded for `target`;
 // TRUE when it was taken.
-static BOOL TakeKeptMiddle(const ClockLook *look, int box, ClockPictures *pictures)
+static BOOL TakeKeptMiddle(const ClockLook *look, const PictureTarget *target, ClockPictures *pictures)
 {
     PictureSource source;
     ReadPictureSource(look, imageFolderName, look->pictureName, look->pictureIsPath, &source);
     BOOL taken = kept.middle.picture != NULL && SameSource(&source, &kept.middleSource)
-              && ClockPictureServes(&kept.middle, box);
-    if (taken) {
-        pictures->picture = kept.middle.picture;
-        pictures->pictureWidth = kept.middle.pictureWidth;
-        pictures->pictureHeight = kept.middle.pictureHeight;
-        pictures->pictureBox = kept.middle.pictureBox;
-        ZeroMemory(&kept.middle, sizeof(kept.middle));
-    }
+              && ClockPictureServesTarget(&kept.middle, target);
+    if (taken)
+        MoveMiddlePicture(&kept.middle, pictures);
     ReleaseKeptMiddle();
     return taken;
 }
@@ -156,11 +165,7 @@ static void KeepPictures(const ClockLook *wallpaperLook, const ClockLook *middle
     if (middleLook != NULL && pictures->picture != NULL) {
         ReadPictureSource(middleLook, imageFolderName, middleLook->pictureName, middleLook->pictureIsPath,
                           &kept.middleSource);
-        kept.middle.picture = pictures->picture;
-        kept.middle.pictureWidth = pictures->pictureWidth;
-        kept.middle.pictureHeight = pictures->pictureHeight;
-        kept.middle.pictureBox = pictures->pictureBox;
-        pictures->picture = NULL;
+        MoveMiddlePicture(pictures, &kept.middle);
     }
 }
 
@@ -200,7 +205,9 @@ static void DrawFaces(FaceJob *job)
     const ClockLook *decoded = NULL;   // the look whose middle picture `pictures` holds
     if (job->keepPictures && job->clockCount > 0) {
         TakeKeptWallpaper(&job->looks[0], &pictures);
-        if (TakeKeptMiddle(&job->looks[0], ClockPictureBox(job->clocks[0].width, job->clocks[0].height), &pictures))
+        const ClockBuffers *first = &job->clocks[0];
+        PictureTarget target = ClockPictureTarget(&job->looks[0], first->width, first->height, first->margin);
+        if (TakeKeptMiddle(&job->looks[0], &target, &pictures))
             decoded = &job->looks[0];
     }
     for (int i = 0; i < job->clockCount && JobRunning(job); ++i) {
@@ -220,10 +227,10 @@ static void DrawFaces(FaceJob *job)
         if (!JobRunning(job))
             break;
         // Decoded at the size this clock draws it; again for a clock of another size that shows it next.
-        int box = ClockPictureBox(clock->width, clock->height);
-        if (decoded == NULL || !SameClockPicture(decoded, look) || !ClockPictureServes(&pictures, box)) {
+        PictureTarget target = ClockPictureTarget(look, clock->width, clock->height, clock->margin);
+        if (decoded == NULL || !SameClockPicture(decoded, look) || !ClockPictureServesTarget(&pictures, &target)) {
             ReleaseClockPicture(&pictures);
-            LoadClockMiddlePicture(look, box, &pictures);
+            LoadClockMiddlePictureFor(look, &target, &pictures);
             InterlockedIncrement(&picturesDecoded);
             decoded = look;
             if (!JobRunning(job))

@@ -8,6 +8,7 @@
 #include "render/clock_math.h"
 #include "render/picture_header.h"
 #include "render/picture_orientation.h"
+#include "render/photo_layout.h"
 
 // The decoder's scaling interface, which mingw-w64's wincodec.h does not declare; the layout
 // and identity are the platform's.
@@ -588,12 +589,17 @@ void ChooseDecodedSize(const PictureTarget *target, UINT width, UINT height, UIN
     if (target == NULL || target->boxWidth <= 0)
         return;
     PictureRect rect;
+    PhotoPlacement placement;
     if (target->scaling == PictureFittedInSquare) {
         if (!FitPicture(0, 0, target->boxWidth, width, height, &rect))
             return;
     } else if (target->scaling == PictureCoveringArea) {
         if (!CoverPicture(0, 0, target->boxWidth, target->boxHeight, width, height, &rect))
             return;
+    } else if (target->scaling == PicturePlacedAsPhoto) {
+        if (!PlacePhoto(target->boxWidth, target->boxHeight, width, height, &placement))
+            return;
+        rect = placement.rect;
     } else {
         return;
     }

@@ -49,17 +49,18 @@ GpImage *LoadPreviewPicture(const WCHAR *path, int longerSide, UINT *width, UINT
 
 // How a picture is to be drawn, for decoding it no larger than drawn: whole (nothing is
 // known of its size on screen), shrunk to fit a square box as the dial's middle picture is
-// (FitPicture, never enlarged), or scaled to cover an area as a filling wallpaper is
-// (CoverPicture).
+// (FitPicture, never enlarged), scaled to cover an area as a filling wallpaper is
+// (CoverPicture), or as the photo style places it over an area (PlacePhoto).
 enum PictureScaling {
     PictureAtOwnSize,
     PictureFittedInSquare,
-    PictureCoveringArea
+    PictureCoveringArea,
+    PicturePlacedAsPhoto
 };
 struct PictureTarget {
     PictureScaling scaling;
-    int boxWidth;    // the box's side for PictureFittedInSquare; the area's width for PictureCoveringArea
-    int boxHeight;   // the area's height for PictureCoveringArea
+    int boxWidth;    // the box's side for PictureFittedInSquare; the area's width for the other two
+    int boxHeight;   // the area's height for PictureCoveringArea and PicturePlacedAsPhoto
 };
 
 // The size a picture whose upright size is width x height is decoded at for `target`: the

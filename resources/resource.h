@@ -42,6 +42,12 @@
 #define IDS_ADD_TOO_LARGE       342
 #define IDS_ADD_UNREADABLE      343
 #define IDS_ADD_NOT_WRITTEN     344
+// The style and dial-size drop-downs' items
+#define IDS_STYLE_DIAL          350
+#define IDS_STYLE_PHOTO         351
+#define IDS_DIAL_SIZE_SMALL     352
+#define IDS_DIAL_SIZE_MEDIUM    353
+#define IDS_DIAL_SIZE_LARGE     354
 
 // Dialog templates
 #define IDD_ABOUT               133
@@ -82,6 +88,11 @@
 #define IDC_SHOW_DATE           1072
 // The home-page address at minute 7
 #define IDC_SHOW_HOME_PAGE      1073
+// The clock's style and the photo style's dial size
+#define IDC_STYLE               1074
+#define IDC_STYLE_LABEL         1075
+#define IDC_DIAL_SIZE           1076
+#define IDC_DIAL_SIZE_LABEL     1077
 // Whether the wallpaper fills the screen
 #define IDC_WALLPAPER_FIT       1078
 #define IDC_PREVIEW_LABEL       1080

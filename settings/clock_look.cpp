@@ -12,6 +12,8 @@ void ClockLookFromSettings(const Settings *settings, const ClockTypeface *typefa
     StringCchCopyW(look->pictureName, ARRAYSIZE(look->pictureName), settings->fileDial);
     StringCchCopyW(look->caption, ARRAYSIZE(look->caption), settings->text);
     look->baseColor = settings->baseColor;
+    look->style = settings->style;
+    look->dialSize = settings->dialSize;
     look->wallpaperFit = settings->wallpaperFit;
     look->typeface = typeface;
     // A full path only where a policy gave it: a user's own value names a picture of the folders.

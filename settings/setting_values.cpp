@@ -9,12 +9,17 @@ const WCHAR policyKeyPath[] = L"Software\\Policies\\Morvell\\Tickabee";
 static const DWORD dimChoices[] = {0, 15, 30, 60, 120};
 static const DWORD changeChoices[] = {0, 1, 5, 15, 30, 60};
 
+// The style and dial-size drop-downs' items, for 0, 1, 2...
+static const UINT styleTexts[] = {IDS_STYLE_DIAL, IDS_STYLE_PHOTO};
+static const UINT dialSizeTexts[] = {IDS_DIAL_SIZE_SMALL, IDS_DIAL_SIZE_MEDIUM, IDS_DIAL_SIZE_LARGE};
+
 // The controls of the options dialog, one kind each.
-#define EDIT(id) {SettingEdit, id, 0, 0, 0, NULL, 0, 0, 0, 0}
-#define PICTURES(list, add) {SettingPictureList, list, add, 0, 0, NULL, 0, 0, 0, 0}
-#define COLOR(id) {SettingColorButton, id, 0, 0, 0, NULL, 0, 0, 0, 0}
-#define CHECK(id, checked, unchecked) {SettingCheckBox, id, 0, checked, unchecked, NULL, 0, 0, 0, 0}
-#define MINUTES(id, choices, never, one, many) {SettingMinutes, id, 0, 0, 0, choices, ARRAYSIZE(choices), never, one, many}
+#define EDIT(id) {SettingEdit, id, 0, 0, 0, NULL, 0, 0, 0, 0, NULL}
+#define PICTURES(list, add) {SettingPictureList, list, add, 0, 0, NULL, 0, 0, 0, 0, NULL}
+#define COLOR(id) {SettingColorButton, id, 0, 0, 0, NULL, 0, 0, 0, 0, NULL}
+#define CHECK(id, checked, unchecked) {SettingCheckBox, id, 0, checked, unchecked, NULL, 0, 0, 0, 0, NULL}
+#define MINUTES(id, choices, never, one, many) {SettingMinutes, id, 0, 0, 0, choices, ARRAYSIZE(choices), never, one, many, NULL}
+#define CHOICES(id, label, texts) {SettingChoices, id, label, 0, 0, NULL, ARRAYSIZE(texts), 0, 0, 0, texts}
 
 const SettingValue settingValues[SettingValueCount] = {
     {L"fileDial", REG_SZ, 0, 0, ManagedFileDial, offsetof(Settings, fileDial), L"01.bmp", 0, NULL,
@@ -43,6 +48,10 @@ const SettingValue settingValues[SettingValueCount] = {
      DateHidden, ShowDateFromStoredValue, NULL, CHECK(IDC_SHOW_DATE, DateShown, DateHidden)},
     {L"showHomePage", REG_DWORD, HomePageHidden, HomePageShown, ManagedShowHomePage, offsetof(Settings, showHomePage),
      NULL, HomePageShown, ShowHomePageFromStoredValue, NULL, CHECK(IDC_SHOW_HOME_PAGE, HomePageShown, HomePageHidden)},
+    {L"style", REG_DWORD, StyleDial, StylePhoto, ManagedStyle, offsetof(Settings, style), NULL, StyleDial,
+     StyleFromStoredValue, NULL, CHOICES(IDC_STYLE, IDC_STYLE_LABEL, styleTexts)},
+    {L"dialSize", REG_DWORD, DialSmall, DialLarge, ManagedDialSize, offsetof(Settings, dialSize), NULL, DialMedium,
+     DialSizeFromStoredValue, NULL, CHOICES(IDC_DIAL_SIZE, IDC_DIAL_SIZE_LABEL, dialSizeTexts)},
     {L"wallpaperFit", REG_DWORD, WallpaperTile, WallpaperFill, ManagedWallpaperFit, offsetof(Settings, wallpaperFit),
      NULL, WallpaperTile, WallpaperFitFromStoredValue, NULL, CHECK(IDC_WALLPAPER_FIT, WallpaperFill, WallpaperTile)},
 };

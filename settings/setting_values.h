@@ -28,7 +28,8 @@ enum SettingControlKind {
     SettingPictureList,     // the selected name of a thumbnail list (a list of the picture folders)
     SettingColorButton,     // the colour the button's swatch shows, chosen with the colour chooser
     SettingCheckBox,        // checked for `checked`, unchecked for `unchecked`
-    SettingMinutes          // a drop-down of minutes: `choices`, and a stored number of others added
+    SettingMinutes,         // a drop-down of minutes: `choices`, and a stored number of others added
+    SettingChoices          // a drop-down of fixed texts: item i, `itemTexts[i]`, stands for the number i
 };
 
 struct SettingControl {
@@ -42,6 +43,7 @@ struct SettingControl {
     UINT neverText;         // SettingMinutes: the item for 0
     UINT oneText;           // the item for 1 minute, or 0 to use manyText
     UINT manyText;          // a format with one %lu
+    const UINT *itemTexts;  // SettingChoices: the string of each item (choiceCount of them)
 };
 
 struct SettingValue {
@@ -59,11 +61,11 @@ struct SettingValue {
 };
 
 enum {
-    SettingValueCount = 12
+    SettingValueCount = 14
 };
 
 // fileDial, fileBack, baseColor, text, monitors, shift, dimAfter, changeEvery, changeOwnOnly,
-// showDate, showHomePage, wallpaperFit.
+// showDate, showHomePage, style, dialSize, wallpaperFit.
 extern const SettingValue settingValues[SettingValueCount];
 
 // The policy key's path, under HKEY_LOCAL_MACHINE (the machine's) and HKEY_CURRENT_USER (the

@@ -62,6 +62,16 @@ DWORD ShowHomePageFromStoredValue(DWORD value)
     return value == HomePageHidden ? HomePageHidden : HomePageShown;
 }
 
+DWORD StyleFromStoredValue(DWORD value)
+{
+    return value == (DWORD)StylePhoto ? (DWORD)StylePhoto : (DWORD)StyleDial;
+}
+
+DWORD DialSizeFromStoredValue(DWORD value)
+{
+    return value <= (DWORD)DialLarge ? value : (DWORD)DialMedium;
+}
+
 DWORD WallpaperFitFromStoredValue(DWORD value)
 {
     return value == WallpaperFill ? WallpaperFill : WallpaperTile;

@@ -44,6 +44,15 @@ enum {
     HomePageShown = 1       // the default, also for any stored value but 0
 };
 
+// The clock's style, and the photo style's dial size (ClockStyle*, DialSize* of render/photo_layout.h).
+enum {
+    StyleDial = 0,          // the dial over the wallpaper (the default, also for any stored value but 1)
+    StylePhoto = 1,         // the middle picture over the whole monitor, the clock on a translucent dial
+    DialSmall = 0,
+    DialMedium = 1,         // the default, also for any stored value above 2
+    DialLarge = 2
+};
+
 // How the wallpaper covers the screen: WallpaperTile (0, the default, also for any stored
 // value but 1) repeats it at its own size; WallpaperFill (1) scales it to cover the monitor,
 // centred (render/clock.h).
@@ -61,6 +70,8 @@ enum {
     ManagedChangeOwnOnly = 1 << 8,
     ManagedShowDate = 1 << 9,
     ManagedShowHomePage = 1 << 10,
+    ManagedStyle = 1 << 11,
+    ManagedDialSize = 1 << 12,
     ManagedWallpaperFit = 1 << 13
 };
 
@@ -79,6 +90,8 @@ struct Settings {
     DWORD changeOwnOnly;    // ChangeOwnOnly or ChangeAllPictures
     DWORD showDate;         // DateShown or DateHidden
     DWORD showHomePage;     // HomePageShown or HomePageHidden
+    DWORD style;            // StyleDial or StylePhoto
+    DWORD dialSize;         // DialSmall, DialMedium or DialLarge: the photo style's dial
     DWORD wallpaperFit;     // WallpaperTile or WallpaperFill
     DWORD managed;          // Managed* bits: the settings a policy fixed (its value stands in the field)
 };
@@ -158,6 +171,12 @@ DWORD ShowDateFromStoredValue(DWORD value);
 
 // What a stored "showHomePage" stands for: HomePageHidden for 0, HomePageShown for anything else.
 DWORD ShowHomePageFromStoredValue(DWORD value);
+
+// What a stored "style" stands for: StylePhoto for 1, StyleDial for anything else.
+DWORD StyleFromStoredValue(DWORD value);
+
+// What a stored "dialSize" stands for: 0, 1 and 2 as stored, DialMedium for anything else.
+DWORD DialSizeFromStoredValue(DWORD value);
 
 // What a stored "wallpaperFit" stands for: WallpaperFill for 1, WallpaperTile for anything else.
 DWORD WallpaperFitFromStoredValue(DWORD value);

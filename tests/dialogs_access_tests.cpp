@@ -59,13 +59,17 @@ HWND FocusedControl()
 
 class AccessTest : public DialogsTest {
 protected:
-    // With the picture changing every control applies ("Only my own pictures" is disabled, out
-    // of the tab order and its access key's reach, while it never changes); nothing is stored.
+    // With the picture changing and the photo style every control applies ("Only my own
+    // pictures" is disabled, out of the tab order and its access key's reach, while it never
+    // changes; the clock's size while the style is the dial); nothing is stored.
     void LetThePictureChange()
     {
         HWND change = GetDlgItem(dialog, IDC_CHANGE_EVERY);
         SendMessageW(change, CB_SETCURSEL, 1, 0);
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CHANGE_EVERY, CBN_SELCHANGE), (LPARAM)change);
+        HWND style = GetDlgItem(dialog, IDC_STYLE);
+        SendMessageW(style, CB_SETCURSEL, StylePhoto, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_STYLE, CBN_SELCHANGE), (LPARAM)style);
     }
 
     // Alt and a letter, as TranslateMessage makes it of the keys.

@@ -79,6 +79,10 @@ protected:
             return IsDlgButtonChecked(dialog, IDC_SHOW_DATE) == BST_CHECKED ? L"date" : L"no date";
         if (setting == L"showHomePage")
             return IsDlgButtonChecked(dialog, IDC_SHOW_HOME_PAGE) == BST_CHECKED ? L"address" : L"no address";
+        if (setting == L"style")
+            return DimText(IDC_STYLE);
+        if (setting == L"dialSize")
+            return DimText(IDC_DIAL_SIZE);
         if (setting == L"wallpaperFit")
             return IsDlgButtonChecked(dialog, IDC_WALLPAPER_FIT) == BST_CHECKED ? L"fill" : L"tile";
         return DimText();
@@ -126,12 +130,16 @@ const ManagedCase managedCases[] = {
     {L"showDate", {IDC_SHOW_DATE}, REG_DWORD, Bytes(1), L"date", Bytes(1), REG_SZ, L"no date"},
     {L"showHomePage", {IDC_SHOW_HOME_PAGE}, REG_DWORD, Bytes((DWORD)0), L"no address", Bytes(2), REG_DWORD,
      L"address"},
+    {L"style", {IDC_STYLE, IDC_STYLE_LABEL}, REG_DWORD, Bytes(1), L"Photo", Bytes(2), REG_DWORD, L"Dial"},
+    {L"dialSize", {IDC_DIAL_SIZE, IDC_DIAL_SIZE_LABEL}, REG_DWORD, Bytes(2), L"Large", Bytes(3), REG_DWORD,
+     L"Medium"},
     {L"wallpaperFit", {IDC_WALLPAPER_FIT}, REG_DWORD, Bytes(1), L"fill", Bytes(2), REG_DWORD, L"tile"},
 };
 
 const int everyControl[] = {IDC_IMAGE_LIST, IDC_ADD_PICTURES, IDC_WALLPAPER_LIST, IDC_ADD_WALLPAPERS,
                             IDC_COLOR_BUTTON, IDC_TEXT_EDIT, IDC_EVERY_MONITOR, IDC_SHIFT, IDC_DIM_AFTER,
                             IDC_CHANGE_EVERY, IDC_CHANGE_OWN_ONLY, IDC_SHOW_DATE, IDC_SHOW_HOME_PAGE,
+                            IDC_STYLE_LABEL,  IDC_STYLE,           IDC_DIAL_SIZE_LABEL, IDC_DIAL_SIZE,
                             IDC_WALLPAPER_FIT};
 
 TEST_F(ManagedDialog, EachManagedSettingShowsThePolicysValueDisabledAndOkLeavesItsUserValueAlone)
@@ -150,8 +158,13 @@ TEST_F(ManagedDialog, EachManagedSettingShowsThePolicysValueDisabledAndOkLeavesI
                 EXPECT_EQ(Shown(c.name), valid ? c.shown : c.shownWithout);
                 for (int id : everyControl) {
                     bool fixed = valid && std::find(c.controls.begin(), c.controls.end(), id) != c.controls.end();
-                    // "Only my own pictures" applies only where the picture changes (by default never).
-                    bool applies = id != IDC_CHANGE_OWN_ONLY || (valid && wcscmp(c.name, L"changeEvery") == 0);
+                    // "Only my own pictures" applies only where the picture changes (by default never),
+                    // the clock's size only in the photo style (by default the dial).
+                    bool applies = true;
+                    if (id == IDC_CHANGE_OWN_ONLY)
+                        applies = valid && wcscmp(c.name, L"changeEvery") == 0;
+                    if (id == IDC_DIAL_SIZE || id == IDC_DIAL_SIZE_LABEL)
+                        applies = valid && wcscmp(c.name, L"style") == 0;
                     EXPECT_EQ(Enabled(id), !fixed && applies) << "control " << id;
                 }
                 EXPECT_EQ(ManagedLineShown(), valid);

@@ -127,6 +127,42 @@ protected:
         FreeSurface(before);
         *before = after;
     }
+    // A drop-down's item chosen as the user chooses it.
+    void Choose(int comboId, int index)
+    {
+        HWND combo = GetDlgItem(dialog, comboId);
+        SendMessageW(combo, CB_SETCURSEL, (WPARAM)index, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE), (LPARAM)combo);
+    }
+    // The preview of the stored settings against the render tool's of the same settings, time
+    // and size: every pixel alike.
+    void ExpectTheRenderToolsPreview()
+    {
+        ASSERT_NE(Open(), nullptr);
+        ASSERT_TRUE(WaitForPreview());
+        Surface shown;
+        ReadPreview(&shown);
+
+        std::wstring out = pictures.root + L"\\render-preview.png";
+        wchar_t arguments[512];
+        StringCchPrintfW(arguments, ARRAYSIZE(arguments), L"%dx%d %02u:%02u:%02u \"%s\" --preview", shown.width,
+                         shown.height, time.wHour, time.wMinute, time.wSecond, out.c_str());
+        ChildProcess child = {};
+        ASSERT_TRUE(StartChild(CommandLineOf(BuildPath(L"tickabee-render.exe"), arguments), &child));
+        ASSERT_EQ(WaitChild(&child, 60000), 0u);
+        PicturePixels rendered;
+        ASSERT_TRUE(ReadPicture(out, &rendered));
+        DeleteFileW(out.c_str());
+        ASSERT_EQ(rendered.width, shown.width);
+        ASSERT_EQ(rendered.height, shown.height);
+        int differing = 0;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x)
+                if (ChannelDistance(rendered.At(x, y), ArgbFromColorref(SurfacePixel(shown, x, y))) > 8)
+                    ++differing;
+        EXPECT_EQ(differing, 0) << "of " << shown.width * shown.height << " pixels";
+        FreeSurface(&shown);
+    }
     SYSTEMTIME time;
 };
 
@@ -150,6 +186,8 @@ TEST_F(PreviewTest, ShowsTheClockAgainAfterAColourAPictureAndATextChange)
                               [&] { ClickItem(IDC_WALLPAPER_LIST, ItemIndex(IDC_WALLPAPER_LIST, L"Stripes.bmp")); });
     // Stripes.bmp, 300 x 300 of a gradient, scaled to cover the clock instead of tiled.
     ExpectPreviewChangesAfter("the wallpaper filling the screen", 1000, &shown, [&] { Click(IDC_WALLPAPER_FIT); });
+    ExpectPreviewChangesAfter("photo style", 1000, &shown, [&] { Choose(IDC_STYLE, StylePhoto); });
+    ExpectPreviewChangesAfter("clock size", 1000, &shown, [&] { Choose(IDC_DIAL_SIZE, DialLarge); });
     ExpectPreviewChangesAfter("text", 50, &shown, [&] {
         HWND edit = GetDlgItem(dialog, IDC_TEXT_EDIT);
         SetFocus(edit);
@@ -221,30 +259,19 @@ TEST_F(PreviewTest, IsTheRenderToolsPreviewOfTheSameSettings)
     SetUserString(L"text", L"Same clock");
     DWORD color = RGB(250, 120, 20);
     SetUserValueRaw(L"baseColor", REG_DWORD, &color, sizeof(color));
-    ASSERT_NE(Open(), nullptr);
-    ASSERT_TRUE(WaitForPreview());
-    Surface shown;
-    ReadPreview(&shown);
+    ExpectTheRenderToolsPreview();
+}
 
-    std::wstring out = pictures.root + L"\\render-preview.png";
-    wchar_t arguments[512];
-    StringCchPrintfW(arguments, ARRAYSIZE(arguments), L"%dx%d %02u:%02u:%02u \"%s\" --preview", shown.width, shown.height,
-                     time.wHour, time.wMinute, time.wSecond, out.c_str());
-    ChildProcess child = {};
-    ASSERT_TRUE(StartChild(CommandLineOf(BuildPath(L"tickabee-render.exe"), arguments), &child));
-    ASSERT_EQ(WaitChild(&child, 60000), 0u);
-    PicturePixels rendered;
-    ASSERT_TRUE(ReadPicture(out, &rendered));
-    DeleteFileW(out.c_str());
-    ASSERT_EQ(rendered.width, shown.width);
-    ASSERT_EQ(rendered.height, shown.height);
-    int differing = 0;
-    for (int y = 0; y < shown.height; ++y)
-        for (int x = 0; x < shown.width; ++x)
-            if (ChannelDistance(rendered.At(x, y), ArgbFromColorref(SurfacePixel(shown, x, y))) > 8)
-                ++differing;
-    EXPECT_EQ(differing, 0) << "of " << shown.width * shown.height << " pixels";
-    FreeSurface(&shown);
+// The same in the photo style, with its small dial.
+TEST_F(PreviewTest, IsTheRenderToolsPreviewInThePhotoStyle)
+{
+    SetInstallPath(pictures.root.c_str());
+    SetUserString(L"fileDial", L"Bee.bmp");
+    SetUserString(L"text", L"Same clock");
+    DWORD photo = StylePhoto, small = DialSmall;
+    SetUserValueRaw(L"style", REG_DWORD, &photo, sizeof(photo));
+    SetUserValueRaw(L"dialSize", REG_DWORD, &small, sizeof(small));
+    ExpectTheRenderToolsPreview();
 }
 
 // Held on its thread before its face is drawn.

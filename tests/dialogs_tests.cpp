@@ -831,6 +831,79 @@ TEST_F(DialogsTest, ChangeAndDateChosenAreStoredByOkNotByCancelAndSetToDefaultPu
     EXPECT_EQ(UserDwordText(L"showDate"), "0");
 }
 
+// The style and the clock's size: two drop-downs of fixed texts, the dial and the medium clock by
+// default; the size applies (and is enabled) only in the photo style; OK stores what is chosen,
+// Cancel nothing, and Set to default puts the defaults back without storing them.
+TEST_F(DialogsTest, StyleAndClockSizeAreChosenStoredByOkAndTheSizeAppliesToThePhotoStyleOnly)
+{
+    ASSERT_NE(Open(), nullptr);
+    const struct {
+        int id;
+        std::vector<std::string> items;
+    } combos[] = {{IDC_STYLE, {"Dial", "Photo"}}, {IDC_DIAL_SIZE, {"Small", "Medium", "Large"}}};
+    for (const auto &c : combos) {
+        HWND combo = GetDlgItem(dialog, c.id);
+        EXPECT_EQ(GetWindowLongW(combo, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+        ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), (LRESULT)c.items.size());
+        for (size_t i = 0; i < c.items.size(); ++i) {
+            char text[64] = "";
+            SendMessageA(combo, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text);
+            EXPECT_EQ(text, c.items[i]);
+        }
+    }
+    EXPECT_EQ(DimText(dialog, IDC_STYLE), "Dial");
+    EXPECT_EQ(DimText(dialog, IDC_DIAL_SIZE), "Medium");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_DIAL_SIZE))) << "the dial style has no clock size";
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_DIAL_SIZE_LABEL)));
+    SelectDim(dialog, StylePhoto, IDC_STYLE);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_DIAL_SIZE)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_DIAL_SIZE_LABEL)));
+    EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, IDC_STYLE), FALSE), GetDlgItem(dialog, IDC_DIAL_SIZE));
+    SelectDim(dialog, DialLarge, IDC_DIAL_SIZE);
+    Click(IDCANCEL);
+    EXPECT_FALSE(UserSettingsKeyExists());
+    CloseEnded();
+
+    ASSERT_NE(Open(), nullptr);
+    SelectDim(dialog, StylePhoto, IDC_STYLE);
+    SelectDim(dialog, DialSmall, IDC_DIAL_SIZE);
+    Click(IDOK);
+    EXPECT_EQ(UserDwordText(L"style"), "1");
+    EXPECT_EQ(UserDwordText(L"dialSize"), "0");
+    CloseEnded();
+
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(DimText(dialog, IDC_STYLE), "Photo");
+    EXPECT_EQ(DimText(dialog, IDC_DIAL_SIZE), "Small");
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_DIAL_SIZE))) << "stored: the photo style";
+    // Back to the dial: the size keeps its choice, disabled, and is stored as it is.
+    SelectDim(dialog, StyleDial, IDC_STYLE);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_DIAL_SIZE)));
+    SelectDim(dialog, StylePhoto, IDC_STYLE);
+    Click(IDC_SET_DEFAULT);
+    EXPECT_EQ(DimText(dialog, IDC_STYLE), "Dial");
+    EXPECT_EQ(DimText(dialog, IDC_DIAL_SIZE), "Medium");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_DIAL_SIZE))) << "the default is the dial";
+    EXPECT_EQ(UserDwordText(L"style"), "1") << "Set to default stores nothing";
+    Click(IDOK);
+    EXPECT_EQ(UserDwordText(L"style"), "0");
+    EXPECT_EQ(UserDwordText(L"dialSize"), "1");
+}
+
+// A stored number past the drop-downs' items shows what it stands for: the dial, the medium clock.
+TEST_F(DialogsTest, StoredStyleAndSizeOutOfRangeShowWhatTheyStandFor)
+{
+    DWORD two = 2, nine = 9;
+    SetUserValueRaw(L"style", REG_DWORD, &two, sizeof(two));
+    SetUserValueRaw(L"dialSize", REG_DWORD, &nine, sizeof(nine));
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(DimText(dialog, IDC_STYLE), "Dial");
+    EXPECT_EQ(DimText(dialog, IDC_DIAL_SIZE), "Medium");
+    Click(IDOK);
+    EXPECT_EQ(UserDwordText(L"style"), "0");
+    EXPECT_EQ(UserDwordText(L"dialSize"), "1");
+}
+
 // The home-page address: shown by default, its box after the date's in the tab order with its
 // access key; unticked and OK stores 0, which the next opening shows; Set to default ticks it again.
 TEST_F(DialogsTest, TheHomePageAddressIsOnByDefaultAndOffOnceUntickedAndStored)

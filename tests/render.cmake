@@ -9,6 +9,8 @@ tickabee_test(picture_cycle_pure_tests PURE SOURCES picture_cycle_pure_tests.cpp
 tickabee_test(render_picture_pure_tests PURE SOURCES render_picture_pure_tests.cpp LIBS tickabee_render)
 tickabee_test(render_drawing_tests TIMEOUT 300 RESOURCES SOURCES render_drawing_tests.cpp LIBS render_support)
 add_dependencies(render_drawing_tests pictures)
+# The photo style: its placement tables and its clock drawn over pictures made at run time.
+tickabee_test(render_photo_tests TIMEOUT 300 RESOURCES SOURCES render_photo_tests.cpp LIBS render_support)
 # Sets the install path, the settings and the typeface mapping of the test prefix.
 # The typeface from the program's resources, the families of captions in many scripts.
 tickabee_test(render_text_tests RESOURCES TIMEOUT 300 SOURCES render_text_tests.cpp LIBS render_support)

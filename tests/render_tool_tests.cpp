@@ -416,36 +416,46 @@ bool IsBlack(const PicturePixels &picture, int x, int y)
     return (picture.At(x, y) & 0xFFFFFF) == 0;
 }
 
+// In both styles: the photo style places each monitor's photo for that monitor's size.
 TEST_F(RenderTool, EachMonitorGetsTheClockAOneMonitorSaverOfItsSizeDraws)
 {
-    PicturePixels large;
-    PicturePixels small;
-    ASSERT_TRUE(Render(L"1024x768", L"10:08:30", L"", &large));
-    ASSERT_TRUE(Render(L"800x600", L"10:08:30", L"", &small));
-    struct { const wchar_t *layout; int largeX; int smallX; } cases[] = {
-        {L"1024x768+0+0,800x600+1024+0", 0, 1024},
-        {L"800x600+0+0,1024x768-1024+0", 0, 1024},   // the main one on the right: from x = -1024
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.layout, c.layout + wcslen(c.layout)));
-        PicturePixels screen;
-        ASSERT_TRUE(Render(c.layout, L"10:08:30", L"", &screen));
-        EXPECT_EQ(screen.width, 1824);
-        EXPECT_EQ(screen.height, 768);
-        EXPECT_TRUE(SameBlock(screen, c.largeX, 0, large));
-        EXPECT_TRUE(SameBlock(screen, c.smallX, 0, small));
-        // Below the smaller monitor no monitor shows anything.
-        EXPECT_TRUE(IsBlack(screen, 1024, 600));
-        EXPECT_TRUE(IsBlack(screen, 1823, 767));
-    }
-    // A layout of one monitor, or of two showing the same, is the plain size's picture.
-    const wchar_t *sameLayouts[] = {L"1024x768+0+0", L"1024x768+0+0,1024x768+0+0", L"1024x768-300-200"};
-    for (const wchar_t *layout : sameLayouts) {
-        PicturePixels screen;
-        ASSERT_TRUE(Render(layout, L"10:08:30", L"", &screen));
-        ASSERT_EQ(screen.width, 1024);
-        ASSERT_EQ(screen.height, 768);
-        EXPECT_TRUE(SameBlock(screen, 0, 0, large)) << std::string(layout, layout + wcslen(layout));
+    PicturePixels dialStyle;
+    for (DWORD style : {(DWORD)StyleDial, (DWORD)StylePhoto}) {
+        SCOPED_TRACE(style == StylePhoto ? "the photo style" : "the dial style");
+        SetUserValueRaw(L"style", REG_DWORD, &style, sizeof(style));
+        PicturePixels large;
+        PicturePixels small;
+        ASSERT_TRUE(Render(L"1024x768", L"10:08:30", L"", &large));
+        ASSERT_TRUE(Render(L"800x600", L"10:08:30", L"", &small));
+        if (style == StyleDial)
+            dialStyle = large;
+        else
+            EXPECT_NE(large.pixels, dialStyle.pixels) << "the style was not taken";
+        struct { const wchar_t *layout; int largeX; int smallX; } cases[] = {
+            {L"1024x768+0+0,800x600+1024+0", 0, 1024},
+            {L"800x600+0+0,1024x768-1024+0", 0, 1024},   // the main one on the right: from x = -1024
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.layout, c.layout + wcslen(c.layout)));
+            PicturePixels screen;
+            ASSERT_TRUE(Render(c.layout, L"10:08:30", L"", &screen));
+            EXPECT_EQ(screen.width, 1824);
+            EXPECT_EQ(screen.height, 768);
+            EXPECT_TRUE(SameBlock(screen, c.largeX, 0, large));
+            EXPECT_TRUE(SameBlock(screen, c.smallX, 0, small));
+            // Below the smaller monitor no monitor shows anything.
+            EXPECT_TRUE(IsBlack(screen, 1024, 600));
+            EXPECT_TRUE(IsBlack(screen, 1823, 767));
+        }
+        // A layout of one monitor, or of two showing the same, is the plain size's picture.
+        const wchar_t *sameLayouts[] = {L"1024x768+0+0", L"1024x768+0+0,1024x768+0+0", L"1024x768-300-200"};
+        for (const wchar_t *layout : sameLayouts) {
+            PicturePixels screen;
+            ASSERT_TRUE(Render(layout, L"10:08:30", L"", &screen));
+            ASSERT_EQ(screen.width, 1024);
+            ASSERT_EQ(screen.height, 768);
+            EXPECT_TRUE(SameBlock(screen, 0, 0, large)) << std::string(layout, layout + wcslen(layout));
+        }
     }
 }
 

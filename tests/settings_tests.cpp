@@ -41,6 +41,8 @@ void ExpectDefaults(const Settings &s)
     EXPECT_EQ(s.changeOwnOnly, (DWORD)ChangeOwnOnly);
     EXPECT_EQ(s.showDate, (DWORD)DateHidden);
     EXPECT_EQ(s.showHomePage, (DWORD)HomePageShown);
+    EXPECT_EQ(s.style, (DWORD)StyleDial);
+    EXPECT_EQ(s.dialSize, (DWORD)DialMedium);
     EXPECT_EQ(s.wallpaperFit, (DWORD)WallpaperTile);
 }
 
@@ -371,6 +373,10 @@ DWORD LoadedDword(const Settings &s, const wchar_t *valueName)
         return s.showDate;
     if (wcscmp(valueName, L"showHomePage") == 0)
         return s.showHomePage;
+    if (wcscmp(valueName, L"style") == 0)
+        return s.style;
+    if (wcscmp(valueName, L"dialSize") == 0)
+        return s.dialSize;
     if (wcscmp(valueName, L"wallpaperFit") == 0)
         return s.wallpaperFit;
     return s.dimAfter;
@@ -479,6 +485,24 @@ INSTANTIATE_TEST_SUITE_P(
         DwordSettingCase{"home_zero_as_string", L"showHomePage", true, REG_SZ, {'0', 0, 0, 0}, HomePageShown},
         DwordSettingCase{"home_zero_as_binary", L"showHomePage", true, REG_BINARY, Dword(0), HomePageShown},
         DwordSettingCase{"home_zero_too_short", L"showHomePage", true, REG_DWORD, {0, 0}, HomePageShown},
+        // style: 1 alone is the photo style.
+        DwordSettingCase{"style_missing", L"style", false, REG_NONE, {}, StyleDial},
+        DwordSettingCase{"style_zero", L"style", true, REG_DWORD, Dword(0), StyleDial},
+        DwordSettingCase{"style_one", L"style", true, REG_DWORD, Dword(1), StylePhoto},
+        DwordSettingCase{"style_two", L"style", true, REG_DWORD, Dword(2), StyleDial},
+        DwordSettingCase{"style_all_bits", L"style", true, REG_DWORD, Dword(0xFFFFFFFF), StyleDial},
+        DwordSettingCase{"style_one_as_string", L"style", true, REG_SZ, oneAsText, StyleDial},
+        DwordSettingCase{"style_one_as_binary", L"style", true, REG_BINARY, Dword(1), StyleDial},
+        DwordSettingCase{"style_one_too_long", L"style", true, REG_DWORD, {1, 0, 0, 0, 0}, StyleDial},
+        // dialSize: 0, 1 and 2 as stored, anything else the medium dial.
+        DwordSettingCase{"size_missing", L"dialSize", false, REG_NONE, {}, DialMedium},
+        DwordSettingCase{"size_small", L"dialSize", true, REG_DWORD, Dword(0), DialSmall},
+        DwordSettingCase{"size_medium", L"dialSize", true, REG_DWORD, Dword(1), DialMedium},
+        DwordSettingCase{"size_large", L"dialSize", true, REG_DWORD, Dword(2), DialLarge},
+        DwordSettingCase{"size_three", L"dialSize", true, REG_DWORD, Dword(3), DialMedium},
+        DwordSettingCase{"size_all_bits", L"dialSize", true, REG_DWORD, Dword(0xFFFFFFFF), DialMedium},
+        DwordSettingCase{"size_large_as_qword", L"dialSize", true, REG_QWORD, {2, 0, 0, 0, 0, 0, 0, 0}, DialMedium},
+        DwordSettingCase{"size_large_too_short", L"dialSize", true, REG_DWORD, {2, 0}, DialMedium},
         // wallpaperFit: 1 alone fills the screen; the default tiles.
         DwordSettingCase{"fit_missing", L"wallpaperFit", false, REG_NONE, {}, WallpaperTile},
         DwordSettingCase{"fit_zero", L"wallpaperFit", true, REG_DWORD, Dword(0), WallpaperTile},
@@ -503,6 +527,13 @@ TEST(DwordSettings, StoredValuesAndWhatTheyStandFor)
         EXPECT_EQ(ChangeOwnOnlyFromStoredValue(value), (DWORD)ChangeOwnOnly) << value;
     for (DWORD value : {0u, 2u, 0xFFFFFFFFu})
         EXPECT_EQ(ShowDateFromStoredValue(value), (DWORD)DateHidden) << value;
+    EXPECT_EQ(StyleFromStoredValue(1), (DWORD)StylePhoto);
+    for (DWORD value : {0u, 2u, 0xFFFFFFFFu})
+        EXPECT_EQ(StyleFromStoredValue(value), (DWORD)StyleDial) << value;
+    for (DWORD value : {0u, 1u, 2u})
+        EXPECT_EQ(DialSizeFromStoredValue(value), value);
+    for (DWORD value : {3u, 0x80000000u, 0xFFFFFFFFu})
+        EXPECT_EQ(DialSizeFromStoredValue(value), (DWORD)DialMedium) << value;
     EXPECT_EQ(ShowHomePageFromStoredValue(0), (DWORD)HomePageHidden);
     for (DWORD value : {1u, 2u, 0xFFFFFFFFu})
         EXPECT_EQ(ShowHomePageFromStoredValue(value), (DWORD)HomePageShown) << value;
@@ -709,8 +740,8 @@ TEST_F(SettingsRegistry, SaveNeverWritesTheInstallFolder)
     DWORD values = 0;
     RegQueryInfoKeyW(key, NULL, NULL, NULL, NULL, NULL, NULL, &values, NULL, NULL, NULL, NULL);
     // baseColor, text, fileBack, fileDial, monitors, shift, dimAfter, changeEvery, changeOwnOnly, showDate,
-    // showHomePage, wallpaperFit
-    EXPECT_EQ(values, 12u);
+    // showHomePage, style, dialSize, wallpaperFit
+    EXPECT_EQ(values, 14u);
     RegCloseKey(key);
 }
 
@@ -788,6 +819,8 @@ const PolicyCase policyCases[] = {
     {L"showDate", ManagedShowDate, false, L"", L"", L"", DateShown, DateHidden, DateShown, REG_DWORD, Dword(2)},
     {L"showHomePage", ManagedShowHomePage, false, L"", L"", L"", HomePageShown, HomePageHidden, HomePageShown,
      REG_DWORD, Dword(2)},
+    {L"style", ManagedStyle, false, L"", L"", L"", StyleDial, StylePhoto, StyleDial, REG_DWORD, Dword(2)},
+    {L"dialSize", ManagedDialSize, false, L"", L"", L"", DialSmall, DialLarge, DialMedium, REG_DWORD, Dword(3)},
     {L"wallpaperFit", ManagedWallpaperFit, false, L"", L"", L"", WallpaperFill, WallpaperTile, WallpaperFill,
      REG_DWORD, Dword(2)},
 };
@@ -817,6 +850,10 @@ DWORD FieldNumber(const Settings &s, const wchar_t *name)
         return s.showDate;
     if (wcscmp(name, L"showHomePage") == 0)
         return s.showHomePage;
+    if (wcscmp(name, L"style") == 0)
+        return s.style;
+    if (wcscmp(name, L"dialSize") == 0)
+        return s.dialSize;
     if (wcscmp(name, L"wallpaperFit") == 0)
         return s.wallpaperFit;
     return s.dimAfter;

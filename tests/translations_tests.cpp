@@ -70,6 +70,12 @@ const struct Buffer {
     {IDS_ADD_TOO_LARGE, 256, false, 0},
     {IDS_ADD_UNREADABLE, 256, false, 0},
     {IDS_ADD_NOT_WRITTEN, 256, false, 0},
+    // The style and dial-size drop-downs' items, read as the minutes' are.
+    {IDS_STYLE_DIAL, 64, false, 0},
+    {IDS_STYLE_PHOTO, 64, false, 0},
+    {IDS_DIAL_SIZE_SMALL, 64, false, 0},
+    {IDS_DIAL_SIZE_MEDIUM, 64, false, 0},
+    {IDS_DIAL_SIZE_LARGE, 64, false, 0},
 };
 
 const UINT dialogIds[] = {IDD_OPTIONS, IDD_ABOUT};

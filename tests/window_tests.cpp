@@ -1921,11 +1921,14 @@ protected:
 
     // One tick at `time`, as the timer gives it: the window paints, and the face jobs it
     // started meanwhile get time to draw (a second goes by between two ticks).
-    void TickAt(const SYSTEMTIME &time)
+    // Without `settle`, only the tick's own paint: nothing else (a fade's timer) runs meanwhile.
+    void TickAt(const SYSTEMTIME &time, BOOL settle = TRUE)
     {
         changeNow = time;
         SendMessageA(window, WM_TIMER, 1, 0);
         UpdateWindow(window);
+        if (!settle)
+            return;
         WaitForFaceJobs(10000);
         PumpMessages(20);
     }
@@ -2406,6 +2409,30 @@ FrameImage ReadFramePixels(HDC dc, int width, int height)
     return frame;
 }
 
+// A copy of a clock's face as it is now, the old side of a fade that blends into the face itself.
+struct KeptFace {
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ previous;
+};
+
+KeptFace KeepFace(const ClockBuffers &clock)
+{
+    KeptFace kept;
+    kept.dc = CreateCompatibleDC(clock.faceDC);
+    kept.bitmap = CreateCompatibleBitmap(clock.faceDC, clock.width, clock.height);
+    kept.previous = SelectObject(kept.dc, kept.bitmap);
+    BitBlt(kept.dc, 0, 0, clock.width, clock.height, clock.faceDC, 0, 0, SRCCOPY);
+    return kept;
+}
+
+void ReleaseKeptFace(KeptFace *kept)
+{
+    SelectObject(kept->dc, kept->previous);
+    DeleteObject(kept->bitmap);
+    DeleteDC(kept->dc);
+}
+
 // The frame the window draws at `time` over `faceDC` (its clock's size, no margin): the same
 // look's hands, drawn whole into a bitmap of the frame's format.
 FrameImage ReferenceFrame(HDC faceDC, const ClockBuffers &clock, const SYSTEMTIME &time)
@@ -2467,18 +2494,13 @@ TEST_F(SaverChanges, TheNewFrameFadesInOverTheOldOneAndEndsExactlyOnIt)
     const ClockBuffers &clock = Buffers();
     ASSERT_EQ(clock.margin, 0);
     // The old face, kept aside: the fade blends into its own buffer.
-    HDC oldFace = CreateCompatibleDC(clock.faceDC);
-    HBITMAP oldBitmap = CreateCompatibleBitmap(clock.faceDC, clock.width, clock.height);
-    HGDIOBJ previous = SelectObject(oldFace, oldBitmap);
-    BitBlt(oldFace, 0, 0, clock.width, clock.height, clock.faceDC, 0, 0, SRCCOPY);
+    KeptFace oldFace = KeepFace(clock);
 
     SYSTEMTIME change = On18December(10, 1, 0);
-    changeNow = change;
-    SendMessageA(window, WM_TIMER, 1, 0);
-    UpdateWindow(window);
+    TickAt(change, FALSE);
     EXPECT_TRUE(SaverFading());
     EXPECT_EQ(SaverFadeStep(), 1);
-    FrameImage oldFrame = ReferenceFrame(oldFace, clock, change);
+    FrameImage oldFrame = ReferenceFrame(oldFace.dc, clock, change);
     FrameImage newFrame = ReferenceFrame(clock.faceDC, clock, change);
     ASSERT_EQ(oldFrame.pixels.size(), (size_t)clock.width * clock.height);
     ASSERT_EQ(newFrame.pixels.size(), oldFrame.pixels.size());
@@ -2532,9 +2554,59 @@ TEST_F(SaverChanges, TheNewFrameFadesInOverTheOldOneAndEndsExactlyOnIt)
     EXPECT_TRUE(ReadFramePixels(clock.frameDC, clock.width, clock.height).pixels
                 == ReferenceFrame(clock.faceDC, clock, next).pixels);
     ReleaseDC(window, windowDC);
-    SelectObject(oldFace, previous);
-    DeleteObject(oldBitmap);
-    DeleteDC(oldFace);
+    ReleaseKeptFace(&oldFace);
+    EXPECT_FALSE(TornDown());
+}
+
+// The photo style full screen: the picture is shown over the whole monitor (a small one whole
+// over its blurred, darkened copy: the corners show the copy), and at a change the new photo
+// fades in over the old one, every paint between the two frames, the last the new frame.
+TEST_F(SaverChanges, InThePhotoStyleTheNewPhotoFillsTheScreenAndFadesIn)
+{
+    host.settings.style = StylePhoto;
+    ASSERT_NE(OpenSaverAt(On18December(10, 0, 30)), nullptr);
+    for (int s = 31; s < 60; ++s)
+        TickAt(On18December(10, 0, s));
+    const ClockBuffers &clock = Buffers();
+    ASSERT_EQ(clock.margin, 0);
+    // The blurred copy of a one-colour picture is that colour, darkened by half.
+    auto shaded = [](COLORREF c) {
+        return RGB(GetRValue(c) * 127 / 255, GetGValue(c) * 127 / 255, GetBValue(c) * 127 / 255);
+    };
+    auto alike = [](COLORREF a, COLORREF b) {
+        return abs((int)GetRValue(a) - (int)GetRValue(b)) <= 3 && abs((int)GetGValue(a) - (int)GetGValue(b)) <= 3
+            && abs((int)GetBValue(a) - (int)GetBValue(b)) <= 3;
+    };
+    COLORREF before = ExpectedPicture(On18December(10, 0, 59));
+    COLORREF corner = GetPixel(clock.frameDC, 4, clock.height - 5);
+    EXPECT_TRUE(alike(corner, shaded(before))) << std::hex << corner;
+    KeptFace oldFace = KeepFace(clock);
+
+    SYSTEMTIME change = On18December(10, 1, 0);
+    TickAt(change, FALSE);
+    EXPECT_TRUE(SaverFading());
+    FrameImage oldFrame = ReferenceFrame(oldFace.dc, clock, change);
+    FrameImage newFrame = ReferenceFrame(clock.faceDC, clock, change);
+    ASSERT_NE(oldFrame.pixels, newFrame.pixels);
+    for (int step = 1; step <= FadeSteps; ++step) {
+        SCOPED_TRACE("the fade's paint " + std::to_string(step));
+        if (step > 1) {
+            SendMessageA(window, WM_TIMER, FadeTimerId, 0);
+            UpdateWindow(window);
+        }
+        FrameImage frame = ReadFramePixels(clock.frameDC, clock.width, clock.height);
+        FadeComparison c = CompareFadeFrame(frame, oldFrame, newFrame, 0);
+        EXPECT_EQ(c.outside, 0) << "pixels outside the old and the new frame";
+        if (step < FadeSteps)
+            EXPECT_GT(c.between, 1000) << "no fade between the two";
+        else
+            EXPECT_TRUE(frame.pixels == newFrame.pixels) << "the fade did not end on the new frame";
+    }
+    COLORREF after = ExpectedPicture(change);
+    ASSERT_NE(after, before);
+    corner = GetPixel(clock.frameDC, clock.width - 5, 4);
+    EXPECT_TRUE(alike(corner, shaded(after))) << std::hex << corner;
+    ReleaseKeptFace(&oldFace);
     EXPECT_FALSE(TornDown());
 }
 

@@ -1,7 +1,8 @@
 // tickabee-bench: how long the clock's paints take and how much memory they hold.
 //
 //   tickabee-bench [--json] [--frames N] [--steady N] [--faces N] [--folder PATH]
-//   tickabee-bench [--json] [--fill] --change PHOTOS   (--fill: the wallpaper fills each monitor)
+//   tickabee-bench [--json] [--fill] [--photo] --change PHOTOS   (--fill: the wallpaper fills each monitor;
+//                                                     --photo: the clocks in the photo style)
 //
 // For each full-screen size: the first DrawClock (face and frame), a steady DrawClock
 // (frame only), a whole steady paint (frame plus the copy to a device context
@@ -47,6 +48,7 @@ struct BenchOptions {
     int faceRuns;        // repetitions of the first paint
     WCHAR folder[MAX_PATH];
     WCHAR changeFolder[MAX_PATH];   // --change: the photos of the picture's change, measured alone
+    DWORD changeStyle;              // --photo: the change in the photo style (else the dial's)
     BOOL fill;                      // --fill: with the change, the wallpaper fills each monitor
 };
 
@@ -544,6 +546,8 @@ BOOL ReadOptions(BenchOptions *options)
             options->fill = TRUE;
         else if (lstrcmpW(a, L"--change") == 0 && hasValue)
             StringCchCopyW(options->changeFolder, ARRAYSIZE(options->changeFolder), arguments[++i]);
+        else if (lstrcmpW(a, L"--photo") == 0)
+            options->changeStyle = StylePhoto;
         else if (lstrcmpW(a, L"--folder") == 0 && hasValue)
             StringCchCopyW(options->folder, ARRAYSIZE(options->folder), arguments[++i]);
         else
@@ -562,7 +566,7 @@ int main()
     BenchOptions options;
     if (!ReadOptions(&options)) {
         fprintf(stderr, "usage: tickabee-bench [--json] [--frames N] [--steady N] [--faces N] [--folder PATH]\n"
-                        "       tickabee-bench [--json] [--fill] --change PHOTOS\n");
+                        "       tickabee-bench [--json] [--fill] [--photo] --change PHOTOS\n");
         return 2;
     }
     if (options.changeFolder[0] != L'\0') {
@@ -571,7 +575,7 @@ int main()
             fprintf(stderr, "GDI+ did not start\n");
             return 1;
         }
-        int result = RunChangeBench(options.changeFolder, options.json, options.fill);
+        int result = RunChangeBench(options.changeFolder, options.json, options.fill, options.changeStyle);
         GdiplusShutdown(changeToken);
         return result;
     }

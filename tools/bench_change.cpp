@@ -77,7 +77,7 @@ BOOL FirstPicture(const WCHAR *folder, const WCHAR *subfolder, WCHAR *name, size
 
 }  // namespace
 
-int RunChangeBench(const WCHAR *folder, BOOL json, BOOL fill)
+int RunChangeBench(const WCHAR *folder, BOOL json, BOOL fill, DWORD style)
 {
     Settings settings;
     ZeroMemory(&settings, sizeof(settings));
@@ -91,6 +91,7 @@ int RunChangeBench(const WCHAR *folder, BOOL json, BOOL fill)
     settings.changeEvery = 1;
     settings.showDate = DateShown;
     settings.wallpaperFit = fill ? WallpaperFill : WallpaperTile;
+    settings.style = style;
     PictureCycle cycle;
     ReadPictureCycle(&settings, &cycle);
 
@@ -222,16 +223,17 @@ int RunChangeBench(const WCHAR *folder, BOOL json, BOOL fill)
     const ClockBuffers &one = clocks.clocks[0];
     double faceMB = (double)(one.width + 2 * one.margin) * (one.height + 2 * one.margin) * bytesPerPixel / megabyte;
 
+    const char *styleName = style == StylePhoto ? "photo" : "dial";
     if (json) {
-        printf("{\"change\": {\"monitors\": 3, \"wallpaper\": \"%s\", \"faceJobMs\": %.1f, \"longestGapMs\": %.1f, \"steadyPrivateMB\": %.1f, "
+        printf("{\"change\": {\"style\": \"%s\", \"monitors\": 3, \"wallpaper\": \"%s\", \"faceJobMs\": %.1f, \"longestGapMs\": %.1f, \"steadyPrivateMB\": %.1f, "
                "\"peakPrivateMB\": %.1f, \"afterPrivateMB\": %.1f, \"faceMB\": %.1f, \"startPeakWorkingSetMB\": %.1f, "
                "\"changePeakWorkingSetMB\": %.1f, \"fadeSteps\": %d, \"fadeStepMedianMs\": %.1f, \"fadeStepLongestMs\": %.1f}}\n",
-               fill ? "fill" : "tile", job.elapsedMs, longestGap, steadyMB, peakMB, afterMB, faceMB, startPeakMB,
+               styleName, fill ? "fill" : "tile", job.elapsedMs, longestGap, steadyMB, peakMB, afterMB, faceMB, startPeakMB,
                changePeakMB, (int)fadeStepMs.size(), fadeMedianMs, fadeLongestMs);
     } else {
-        printf("change, 3 x 1920x1080, 4000x3000 photos, the wallpaper %s: face job %.0f ms, longest gap between painted seconds %.0f ms, "
+        printf("change (%s style), 3 x 1920x1080, 4000x3000 photos, the wallpaper %s: face job %.0f ms, longest gap between painted seconds %.0f ms, "
                "private memory %.1f MB steady, %.1f MB at its peak, %.1f MB after (a face %.1f MB)\n",
-               fill ? "filling" : "tiled", job.elapsedMs, longestGap, steadyMB, peakMB, afterMB, faceMB);
+               styleName, fill ? "filling" : "tiled", job.elapsedMs, longestGap, steadyMB, peakMB, afterMB, faceMB);
         printf("peak working set: %.1f MB after the first faces (the same photos decoded), %.1f MB after the change\n",
                startPeakMB, changePeakMB);
         printf("fade: %d paints, %.1f ms a paint (median), %.1f ms the longest (the blend of three faces, "

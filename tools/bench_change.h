@@ -7,6 +7,6 @@
 // face job's time, the longest gap between two painted seconds, the cost of each paint of the
 // fade (the new faces blended over the old ones in FadeSteps paints within the change's second)
 // and the private memory before, at its peak during and after the change. With `fill`, the
-// wallpaper fills each monitor (wallpaperFit) instead of tiling. 0 when measured, 1 when the
-// folder has no pictures.
-int RunChangeBench(const WCHAR *folder, BOOL json, BOOL fill);
+// wallpaper fills each monitor (wallpaperFit) instead of tiling; `style` is the clocks'
+// (StyleDial or StylePhoto). 0 when measured, 1 when the folder has no pictures.
+int RunChangeBench(const WCHAR *folder, BOOL json, BOOL fill, DWORD style);

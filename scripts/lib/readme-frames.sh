@@ -11,6 +11,7 @@ readme_frames=(
   "clock-800x600.png|800x600 03:07:45|baseColor=0x003C14DC;fileBack=32.png;fileDial=02.png;text=Busy bee!"
   "clock-date-1024x768.png|1024x768 2026-12-18T10:08:30|showDate=0x1"
   "clock-1920x1080.png|1920x1080 2026-12-18T10:10:30|baseColor=0x0000FFFF;fileDial=02.png;showDate=0x1;text=Joyeux Noël, Zoé!"
+  "photo-1920x1080.png|1920x1080 2026-12-18T10:10:30|style=0x1;fileDial=05.jpg;showDate=0x1"
 )
 
 readme_settings_key='HKCU\Software\Morvell\Tickabee'

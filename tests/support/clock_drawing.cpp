@@ -12,7 +12,8 @@ void DrawClockForSettings(HDC faceDC, HDC frameDC, BOOL drawFace, int width, int
     // As the saver decodes them: the middle picture at the size this clock's face draws it.
     if (drawFace) {
         LoadClockWallpaperFor(&look, width, height, &pictures);
-        LoadClockMiddlePicture(&look, ClockPictureBox(width, height), &pictures);
+        PictureTarget target = ClockPictureTarget(&look, width, height, 0);
+        LoadClockMiddlePictureFor(&look, &target, &pictures);
     }
     ClockInputs inputs;
     ZeroMemory(&inputs, sizeof(inputs));
