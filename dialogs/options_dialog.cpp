@@ -286,19 +286,31 @@ static void ShowManagedSettings(HWND dialog, DWORD managed)
 
 // "Only my own pictures" says which pictures the middle one changes through: it applies (and
 // can be changed) only while the picture changes, and no policy fixes it. The clock's size is
-// the photo style's: it applies only while that style is chosen, and no policy fixes it.
+// the photo style's: it applies only while that style is chosen, and no policy fixes it. The
+// wallpaper and its fill are the dial style's: they apply only while that style is chosen, and
+// no policy fixes them; a list that does not apply takes no drops. Their choices are kept and
+// stored whatever applies.
 static void ShowWhatApplies(HWND dialog, const OptionsDialogState *state)
 {
+    DWORD managed = state->settings.managed;
     for (const SettingValue &value : settingValues) {
         if (value.control.id == IDC_CHANGE_EVERY) {
             DWORD minutes = SelectedMinutes(dialog, &value.control, SettingNumberOf(&state->settings, &value));
-            BOOL managed = (state->settings.managed & ManagedChangeOwnOnly) != 0;
-            EnableWindow(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY), minutes != 0 && !managed);
+            EnableWindow(GetDlgItem(dialog, IDC_CHANGE_OWN_ONLY), minutes != 0 && !(managed & ManagedChangeOwnOnly));
         } else if (value.control.id == IDC_STYLE) {
             DWORD style = SelectedChoice(dialog, &value.control, SettingNumberOf(&state->settings, &value));
-            BOOL applies = style == StylePhoto && !(state->settings.managed & ManagedDialSize);
-            EnableWindow(GetDlgItem(dialog, IDC_DIAL_SIZE_LABEL), applies);
-            EnableWindow(GetDlgItem(dialog, IDC_DIAL_SIZE), applies);
+            BOOL sizeApplies = style == StylePhoto && !(managed & ManagedDialSize);
+            EnableWindow(GetDlgItem(dialog, IDC_DIAL_SIZE_LABEL), sizeApplies);
+            EnableWindow(GetDlgItem(dialog, IDC_DIAL_SIZE), sizeApplies);
+            BOOL dial = style != StylePhoto;
+            BOOL wallpaperApplies = dial && !(managed & ManagedFileBack);
+            HWND wallpapers = GetDlgItem(dialog, IDC_WALLPAPER_LIST);
+            EnableWindow(GetDlgItem(dialog, IDC_WALLPAPER_LABEL), dial);
+            EnableWindow(wallpapers, wallpaperApplies);
+            if (wallpapers != NULL)
+                DragAcceptFiles(wallpapers, wallpaperApplies);
+            EnableWindow(GetDlgItem(dialog, IDC_ADD_WALLPAPERS), wallpaperApplies);
+            EnableWindow(GetDlgItem(dialog, IDC_WALLPAPER_FIT), dial && !(managed & ManagedWallpaperFit));
         }
     }
 }

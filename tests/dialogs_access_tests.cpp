@@ -59,17 +59,18 @@ HWND FocusedControl()
 
 class AccessTest : public DialogsTest {
 protected:
-    // With the picture changing and the photo style every control applies ("Only my own
-    // pictures" is disabled, out of the tab order and its access key's reach, while it never
-    // changes; the clock's size while the style is the dial); nothing is stored.
-    void LetThePictureChange()
+    // With the picture changing every control of the style applies ("Only my own pictures" is
+    // disabled, out of the tab order and its access key's reach, while it never changes; the
+    // clock's size while the style is the dial; the wallpaper, Add wallpapers and the fill
+    // while it is the photo); nothing is stored.
+    void LetThePictureChange(DWORD style)
     {
         HWND change = GetDlgItem(dialog, IDC_CHANGE_EVERY);
         SendMessageW(change, CB_SETCURSEL, 1, 0);
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CHANGE_EVERY, CBN_SELCHANGE), (LPARAM)change);
-        HWND style = GetDlgItem(dialog, IDC_STYLE);
-        SendMessageW(style, CB_SETCURSEL, StylePhoto, 0);
-        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_STYLE, CBN_SELCHANGE), (LPARAM)style);
+        HWND combo = GetDlgItem(dialog, IDC_STYLE);
+        SendMessageW(combo, CB_SETCURSEL, style, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_STYLE, CBN_SELCHANGE), (LPARAM)combo);
     }
 
     // Alt and a letter, as TranslateMessage makes it of the keys.
@@ -81,15 +82,37 @@ protected:
     }
 };
 
+// The keyboard in each style: the controls of the other style are disabled, skipped by Tab
+// and out of their access keys' reach, as the dialog manager does.
+class AccessInStyle : public AccessTest, public ::testing::WithParamInterface<DWORD> {
+protected:
+    // The clock's size is the photo style's; the wallpaper, its label, Add wallpapers and the
+    // fill are the dial style's; the other controls are both styles'.
+    static bool Applies(int id)
+    {
+        if (id == IDC_DIAL_SIZE_LABEL || id == IDC_DIAL_SIZE)
+            return GetParam() == StylePhoto;
+        if (id == IDC_WALLPAPER_LABEL || id == IDC_WALLPAPER_LIST || id == IDC_ADD_WALLPAPERS
+            || id == IDC_WALLPAPER_FIT)
+            return GetParam() == StyleDial;
+        return true;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothStyles, AccessInStyle, ::testing::Values((DWORD)StyleDial, (DWORD)StylePhoto),
+                         [](const ::testing::TestParamInfo<DWORD> &info) {
+                             return std::string(info.param == StylePhoto ? "Photo" : "Dial");
+                         });
+
 // Tab visits every control that takes the focus, in the table's order, and comes back to the
 // first; Shift+Tab goes the other way. The dialog opens with the focus on the first.
-TEST_F(AccessTest, TabVisitsTheControlsInTheLayoutsOrder)
+TEST_P(AccessInStyle, TabVisitsTheControlsInTheLayoutsOrder)
 {
     ASSERT_NE(Open(), nullptr);
-    LetThePictureChange();
+    LetThePictureChange(GetParam());
     std::vector<int> expected;
     for (const DialogControl &control : optionsControls) {
-        if (control.tabStop)
+        if (control.tabStop && Applies(control.id))
             expected.push_back(control.id);
     }
     ASSERT_FALSE(expected.empty());
@@ -133,10 +156,11 @@ LRESULT CALLBACK RecordingDialogProc(HWND window, UINT message, WPARAM wParam, L
 
 // Every access key is the table's and no two are alike; each moves the focus to its control
 // (a label's to the control after it) or clicks its button; a check box is focused and toggled.
-TEST_F(AccessTest, EachAccessKeyReachesItsControl)
+// A control of the other style's takes no key: the focus stays, nothing is clicked or toggled.
+TEST_P(AccessInStyle, EachAccessKeyReachesItsControl)
 {
     ASSERT_NE(Open(), nullptr);
-    LetThePictureChange();
+    LetThePictureChange(GetParam());
     std::string keys;
     for (const DialogControl &control : optionsControls) {
         std::string text = WindowTextA(GetDlgItem(dialog, control.id));
@@ -159,6 +183,12 @@ TEST_F(AccessTest, EachAccessKeyReachesItsControl)
         clickedButtons.clear();
         bool checked = IsDlgButtonChecked(dialog, control.id) == BST_CHECKED;
         PressAltLetter(control.accessKey);
+        if (!Applies(control.id)) {
+            EXPECT_EQ(GetDlgCtrlID(FocusedControl()), IDOK) << "a disabled control took its key";
+            EXPECT_TRUE(clickedButtons.empty());
+            EXPECT_EQ(IsDlgButtonChecked(dialog, control.id) == BST_CHECKED, checked);
+            continue;
+        }
         switch (control.keyAction) {
         case KeyFocusesNext:
             ASSERT_LT(i + 1, ARRAYSIZE(optionsControls));

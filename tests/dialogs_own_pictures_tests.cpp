@@ -945,6 +945,33 @@ TEST_F(OwnPicturesTest, FilesDroppedOnAListAreAddedToThatList)
     EXPECT_EQ(UserString(L"fileBack"), bee);
 }
 
+// In the photo style the wallpaper is unused: its list takes no drops (nothing is copied, the
+// list stays as it was); back in the dial style it takes them again.
+TEST_F(OwnPicturesTest, FilesDroppedOnTheWallpapersInThePhotoStyleAreNotAdded)
+{
+    ASSERT_NE(Open(), nullptr);
+    HWND style = GetDlgItem(dialog, IDC_STYLE);
+    HWND list = List(IDC_WALLPAPER_LIST);
+    std::vector<std::wstring> wallpapers = ListTexts(list);
+    SendMessageW(style, CB_SETCURSEL, StylePhoto, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_STYLE, CBN_SELCHANGE), (LPARAM)style);
+    ASSERT_FALSE(IsWindowEnabled(list));
+    EXPECT_EQ(GetWindowLongW(list, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    DropWithoutWaiting(IDC_WALLPAPER_LIST, {Chosen(L"sunny.png")});
+    PumpDialog(200);
+    EXPECT_FALSE(OwnPicturesBeingAdded());
+    EXPECT_EQ(ListTexts(list), wallpapers);
+    EXPECT_FALSE(Exists(UserWallpaper(L"sunny.png")));
+
+    SendMessageW(style, CB_SETCURSEL, StyleDial, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_STYLE, CBN_SELCHANGE), (LPARAM)style);
+    EXPECT_TRUE(IsWindowEnabled(list));
+    EXPECT_NE(GetWindowLongW(list, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    Drop(IDC_WALLPAPER_LIST, {Chosen(L"sunny.png")});
+    EXPECT_EQ(FileBytes(UserWallpaper(L"sunny.png")), FileBytes(Chosen(L"sunny.png")));
+    EXPECT_EQ(SelectedText(list), L"sunny.png");
+}
+
 // Delete on a picture of the user's folder asks once; No keeps it, Yes deletes that copy only.
 // The removed picture was selected: the default one is. An install folder's picture the
 // user's copy hid shows again; Delete on an install folder's picture does nothing.

@@ -28,6 +28,14 @@ protected:
     }
 
     bool Enabled(int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
+
+    // Chooses a style as the user does: the drop-down's item, then its notification.
+    void ChooseStyle(DWORD style)
+    {
+        HWND combo = GetDlgItem(dialog, IDC_STYLE);
+        SendMessageW(combo, CB_SETCURSEL, style, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_STYLE, CBN_SELCHANGE), (LPARAM)combo);
+    }
     bool ManagedLineShown() { return IsWindowVisible(GetDlgItem(dialog, IDC_MANAGED)) != FALSE; }
 
     std::wstring Selected(int listId)
@@ -140,7 +148,7 @@ const int everyControl[] = {IDC_IMAGE_LIST, IDC_ADD_PICTURES, IDC_WALLPAPER_LIST
                             IDC_COLOR_BUTTON, IDC_TEXT_EDIT, IDC_EVERY_MONITOR, IDC_SHIFT, IDC_DIM_AFTER,
                             IDC_CHANGE_EVERY, IDC_CHANGE_OWN_ONLY, IDC_SHOW_DATE, IDC_SHOW_HOME_PAGE,
                             IDC_STYLE_LABEL,  IDC_STYLE,           IDC_DIAL_SIZE_LABEL, IDC_DIAL_SIZE,
-                            IDC_WALLPAPER_FIT};
+                            IDC_WALLPAPER_FIT, IDC_WALLPAPER_LABEL};
 
 TEST_F(ManagedDialog, EachManagedSettingShowsThePolicysValueDisabledAndOkLeavesItsUserValueAlone)
 {
@@ -159,12 +167,17 @@ TEST_F(ManagedDialog, EachManagedSettingShowsThePolicysValueDisabledAndOkLeavesI
                 for (int id : everyControl) {
                     bool fixed = valid && std::find(c.controls.begin(), c.controls.end(), id) != c.controls.end();
                     // "Only my own pictures" applies only where the picture changes (by default never),
-                    // the clock's size only in the photo style (by default the dial).
+                    // the clock's size only in the photo style (by default the dial), the
+                    // wallpaper and its fill only in the dial style.
+                    bool photo = valid && wcscmp(c.name, L"style") == 0;
                     bool applies = true;
                     if (id == IDC_CHANGE_OWN_ONLY)
                         applies = valid && wcscmp(c.name, L"changeEvery") == 0;
                     if (id == IDC_DIAL_SIZE || id == IDC_DIAL_SIZE_LABEL)
-                        applies = valid && wcscmp(c.name, L"style") == 0;
+                        applies = photo;
+                    if (id == IDC_WALLPAPER_LABEL || id == IDC_WALLPAPER_LIST || id == IDC_ADD_WALLPAPERS
+                        || id == IDC_WALLPAPER_FIT)
+                        applies = !photo;
                     EXPECT_EQ(Enabled(id), !fixed && applies) << "control " << id;
                 }
                 EXPECT_EQ(ManagedLineShown(), valid);
@@ -179,6 +192,77 @@ TEST_F(ManagedDialog, EachManagedSettingShowsThePolicysValueDisabledAndOkLeavesI
                 CloseEnded();
             }
         }
+    }
+}
+
+// The wallpaper and its fill are the dial style's: while the photo style is chosen their
+// controls are disabled (the list takes no drops), and the dial enables them again unless a
+// policy fixes them. Their values are kept: OK after the switching stores the user's own
+// wallpaper and fill unchanged (or leaves them alone where a policy fixes them).
+TEST_F(ManagedDialog, TheWallpaperAndItsFillApplyToTheDialStyleOnlyAndKeepTheirValues)
+{
+    const struct {
+        const char *name;
+        bool wallpaperManaged;
+        bool fitManaged;
+    } cases[] = {
+        {"no policy", false, false},
+        {"the wallpaper's policy", true, false},
+        {"the fill's policy", false, true},
+        {"both policies", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteUserSettings();
+        DeletePolicies();
+        SetUserString(L"fileBack", L"Stripes.bmp");
+        DWORD fill = WallpaperFill;
+        SetUserValueRaw(L"wallpaperFit", REG_DWORD, &fill, sizeof(fill));
+        if (c.wallpaperManaged) {
+            ASSERT_TRUE(SetPolicyString(HKEY_LOCAL_MACHINE, L"fileBack", L"tile.bmp"));
+        }
+        if (c.fitManaged) {
+            ASSERT_TRUE(SetPolicyDword(HKEY_CURRENT_USER, L"wallpaperFit", WallpaperTile));
+        }
+        ASSERT_NE(Open(), nullptr);
+        const std::wstring wallpaper = c.wallpaperManaged ? L"tile.bmp" : L"Stripes.bmp";
+        const bool filled = !c.fitManaged;
+        // Opened in the dial style; then the photo style, the dial again, the photo again.
+        const DWORD styles[] = {StyleDial, StylePhoto, StyleDial, StylePhoto};
+        for (size_t step = 0; step < ARRAYSIZE(styles); ++step) {
+            DWORD style = styles[step];
+            SCOPED_TRACE(style == StylePhoto ? "photo" : "dial");
+            if (step > 0)
+                ChooseStyle(style);
+            bool dial = style == StyleDial;
+            EXPECT_EQ(Shown(L"style"), dial ? L"Dial" : L"Photo");
+            EXPECT_EQ(Enabled(IDC_WALLPAPER_LABEL), dial);
+            EXPECT_EQ(Enabled(IDC_WALLPAPER_LIST), dial && !c.wallpaperManaged);
+            EXPECT_EQ(Enabled(IDC_ADD_WALLPAPERS), dial && !c.wallpaperManaged);
+            EXPECT_EQ(GetWindowLongW(List(IDC_WALLPAPER_LIST), GWL_EXSTYLE) & WS_EX_ACCEPTFILES ? true : false,
+                      dial && !c.wallpaperManaged)
+                << "drops taken";
+            EXPECT_EQ(Enabled(IDC_WALLPAPER_FIT), dial && !c.fitManaged);
+            EXPECT_EQ(Enabled(IDC_DIAL_SIZE), !dial);
+            EXPECT_EQ(Shown(L"fileBack"), wallpaper) << "the choice is kept";
+            EXPECT_EQ(Shown(L"wallpaperFit"), filled ? L"fill" : L"tile");
+            // The tab order skips what is disabled, as the dialog manager does.
+            EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, IDC_WALLPAPER_LIST), FALSE)
+                          == GetDlgItem(dialog, IDC_ADD_WALLPAPERS),
+                      dial && !c.wallpaperManaged);
+        }
+        EXPECT_EQ(ManagedLineShown(), c.wallpaperManaged || c.fitManaged);
+        Click(IDOK);
+        EXPECT_TRUE(Ended());
+        EXPECT_EQ(UserString(L"fileBack"), L"Stripes.bmp");
+        DWORD type = REG_NONE;
+        std::vector<BYTE> stored;
+        ASSERT_TRUE(QueryUserValue(L"wallpaperFit", &type, &stored));
+        ASSERT_EQ(stored.size(), sizeof(DWORD));
+        EXPECT_EQ(*(const DWORD *)stored.data(), (DWORD)WallpaperFill);
+        ASSERT_TRUE(QueryUserValue(L"style", &type, &stored));
+        EXPECT_EQ(*(const DWORD *)stored.data(), (DWORD)StylePhoto);
+        CloseEnded();
     }
 }
 
